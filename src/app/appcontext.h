@@ -1,0 +1,39 @@
+// The process-wide state of one run: titles, folders, the open data set and the hooks through
+// which the data layer reaches windows it cannot see. There is exactly one, reached by ctx().
+#pragma once
+
+#include <QString>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace snv::data { class DataSet; }
+
+namespace snv {
+
+struct AppContext {
+    QString appTitle = QStringLiteral("Snapvale");
+    QString dataPath;     // data-set folder, always ending in a separator
+    QString installPath;  // install folder, always ending in a separator
+    QString programFolder; // read-only program files: templates, workgroup file, help
+    QString startFolder;  // current directory once the data set was opened
+
+    // Open data set (workspace, database, shared recordsets); replaced on every open.
+    std::shared_ptr<data::DataSet> dataSet;
+
+    // Filled in by the windows that own these behaviours.
+    std::function<void(const QString &windowName)> setCallingCard;
+    std::function<void(const QString &tabId)> refreshAlbumTab;
+    std::function<bool(const QString &windowName)> isWindowLoaded;
+    // Ends the program at once (after a fatal start-up message); tests replace it.
+    std::function<void(int exitCode)> endProgram = [](int code) { std::exit(code); };
+};
+
+AppContext &ctx();
+// Starts a fresh context (tests call this in init()).
+void resetContext();
+
+// Program folder: the build's share/snapvale beside bin/, or the installed share/snapvale.
+QString locateProgramFolder();
+
+} // namespace snv

@@ -1,0 +1,37 @@
+// The settings store: every preference of the program goes through GetSetting/SaveSetting.
+// Layout: scope root \ SOFTWARE \ application name \ section, value name = key. Section and
+// key names match without regard to letter case on every platform.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+namespace snv {
+
+// A failure of the settings store, numbered from the base 0x80040000 as the callers expect.
+class SettingsError : public std::runtime_error {
+public:
+    SettingsError(std::uint32_t number, const QString &description);
+    std::uint32_t number() const { return m_number; }
+    QString description() const { return m_description; }
+
+    static constexpr std::uint32_t Base = 0x80040000u;
+    static constexpr std::uint32_t AppNameEmpty = Base + 1000;
+    static constexpr std::uint32_t SectionEmpty = Base + 1001;
+    static constexpr std::uint32_t KeyEmpty = Base + 1002;
+    static constexpr std::uint32_t StoreFailure = Base + 2000;
+
+private:
+    std::uint32_t m_number;
+    QString m_description;
+};
+
+enum class SettingScope { User, Machine };
+
+QString GetSetting(const QString &appName, const QString &section, const QString &key,
+                   const QString &defaultValue = {}, SettingScope scope = SettingScope::User);
+void SaveSetting(const QString &appName, const QString &section, const QString &key,
+                 const QString &value, SettingScope scope = SettingScope::User);
+
+} // namespace snv

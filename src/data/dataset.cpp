@@ -1,0 +1,207 @@
+#include "dataset.h"
+
+#include "app/appcontext.h"
+#include "app/dialogs.h"
+#include "app/errorreport.h"
+#include "app/settings.h"
+#include "credentials.h"
+#include "engine/database.h"
+#include "engine/engineerror.h"
+
+#include <QDir>
+
+namespace snv::data {
+
+DataSet::DataSet(std::unique_ptr<Workspace> workspace, std::unique_ptr<Database> db)
+    : m_workspace(std::move(workspace)), m_db(std::move(db))
+{
+}
+
+DataSet::~DataSet() { close(); }
+
+Recordset *DataSet::identifierTable(const QString &kind)
+{
+    if (kind == QLatin1String("PhotoID"))
+        return m_photoIds.get();
+    if (kind == QLatin1String("OccasionID"))
+        return m_occasionIds.get();
+    if (kind == QLatin1String("PeopleID"))
+        return m_peopleIds.get();
+    if (kind == QLatin1String("SelectionID"))
+        return m_selectionIds.get();
+    return nullptr;
+}
+
+void DataSet::openSharedRecordsets()
+{
+    auto open = [this](const QString &table, const QString &index) {
+        auto rs = m_db->openTable(table);
+        if (!index.isEmpty())
+            rs->setIndex(index);
+        return rs;
+    };
+    openPhotoTable();
+    m_photoPeople = open(QStringLiteral("PhotoPeople"), QStringLiteral("PhotoID"));
+    m_people = open(QStringLiteral("People"), QStringLiteral("PeopleID"));
+    m_occasion = open(QStringLiteral("Occasion"), QStringLiteral("OccasionID"));
+    m_photoIds = open(QStringLiteral("PhotoID"), QStringLiteral("PhotoID"));
+    m_occasionIds = open(QStringLiteral("OccasionID"), QStringLiteral("OccasionID"));
+    m_peopleIds = open(QStringLiteral("PeopleID"), QStringLiteral("PeopleID"));
+    m_selection = open(QStringLiteral("Selection"), QString());
+    m_selectionIds = open(QStringLiteral("SelectionID"), QStringLiteral("SelectionID"));
+    m_selectionPhoto = open(QStringLiteral("SelectionPhoto"), QStringLiteral("SelectionID"));
+    m_selectionPeople = open(QStringLiteral("SelectionPeople"), QStringLiteral("SelectionID"));
+    m_tab = open(QStringLiteral("Tab"), QStringLiteral("TabName"));
+    m_parameter = open(QStringLiteral("Parameter"), QStringLiteral("PrimaryKey"));
+}
+
+void DataSet::openPhotoTable()
+{
+    m_photo = m_db->openTable(QStringLiteral("Photo"));
+    m_photoAlbum = false;
+    if (!m_photo->bof()) {
+        m_photo->moveLast();
+        m_photo->moveFirst();
+    }
+}
+
+void DataSet::openAlbumPhotos(const QString &selectionId, bool separate)
+{
+    auto photos = m_db->openQuery(QStringLiteral("SELECT Photo.* FROM Photo INNER JOIN SelectionPhoto "
+                                                 "ON Photo.PhotoID = SelectionPhoto.PhotoID "
+                                                 "WHERE SelectionPhoto.SelectionID = ?1"),
+                                  {selectionId});
+    if (photos->recordCount() > 0) {
+        photos->moveLast();
+        photos->moveFirst();
+    }
+    if (separate) {
+        m_albumPhotos = std::move(photos);
+    } else {
+        m_photo = std::move(photos);
+        m_photoAlbum = true;
+    }
+}
+
+void DataSet::close()
+{
+    for (auto *rs : {&m_photo, &m_photoPeople, &m_people, &m_occasion, &m_photoIds, &m_occasionIds, &m_peopleIds,
+                     &m_selection, &m_selectionIds, &m_selectionPhoto, &m_selectionPeople, &m_tab, &m_parameter,
+                     &m_albumPhotos})
+        rs->reset();
+    if (m_db)
+        m_db->close();
+    m_db.reset();
+    m_workspace.reset();
+}
+
+DataSet &currentDataSet()
+{
+    if (!ctx().dataSet)
+        throw EngineError(jet::InvalidArgument, QStringLiteral("No data set is open."));
+    return *ctx().dataSet;
+}
+
+namespace {
+
+QString loadingMessage(const EngineError &e)
+{
+    const QString cr(QLatin1Char('\r'));
+    const QString number = QStringLiteral("Error No.: ") + QString::number(e.number());
+    if (e.number() == jet::FileNotFound)
+        return QStringLiteral("Snapvale data file is not found.") + cr + number;
+    return QStringLiteral("Snapvale data file already open.") + cr
+        + QStringLiteral("Possible cause: You may already have a copy of Snapvale running.") + cr + number;
+}
+
+void reportOpenFailure(const EngineError &e)
+{
+    ErrorReport(QStringLiteral("Snapvale data, Open Connection."), e.number(), e.description());
+}
+
+} // namespace
+
+bool OpenDataSet(bool quietWhenMissing)
+{
+    AppContext &app = ctx();
+    // Only one data set is open at a time; the previous one lets go of its file first.
+    app.dataSet.reset();
+
+    const Credentials credentials = engineCredentials();
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<Database> db;
+    try {
+        workspace = std::make_unique<Workspace>(WorkspaceName, credentials.user, credentials.password,
+                                                app.programFolder + WorkgroupFileName);
+    } catch (const EngineError &e) {
+        reportOpenFailure(e);
+        return false;
+    }
+    try {
+        db = workspace->openDatabase(app.dataPath + DataSetFileName, {true, false, false}, credentials.connectText());
+    } catch (const EngineError &e) {
+        if (e.number() == jet::FileNotFound && quietWhenMissing)
+            return false;
+        if (e.number() != jet::FileNotFound && e.number() != jet::AlreadyOpenExclusive) {
+            // Any other failure (not a data set, unreadable, wrong password) is explained and
+            // the caller offers the data-set dialog again.
+            reportOpenFailure(e);
+            return false;
+        }
+        dialogs().message({QStringLiteral("Loading Error"), loadingMessage(e), Icon::None, Buttons::Ok, {}});
+        app.endProgram(1);
+        return false;
+    }
+    try {
+        auto dataSet = std::make_shared<DataSet>(std::move(workspace), std::move(db));
+        dataSet->openSharedRecordsets();
+        app.startFolder = app.programFolder;
+        const QString appPath = GetSetting(QStringLiteral("Snapvale"), QStringLiteral("General"), QStringLiteral("AppPath"),
+                                           QString(), SettingScope::Machine);
+        app.installPath = appPath.isEmpty() ? app.programFolder : QDir(appPath).absolutePath() + QLatin1Char('/');
+        app.dataSet = std::move(dataSet);
+        return true;
+    } catch (const EngineError &e) {
+        reportOpenFailure(e);
+        return false;
+    } catch (const SettingsError &e) {
+        reportOpenFailure(EngineError(int(e.number()), e.description()));
+        return false;
+    }
+}
+
+void OpenPhotoTable() { currentDataSet().openPhotoTable(); }
+
+void OpenAlbumPhotos(const QString &selectionId, bool separate) { currentDataSet().openAlbumPhotos(selectionId, separate); }
+
+void DeleteAlbum(QString &selectionId)
+{
+    DataSet &ds = currentDataSet();
+    Transaction tx(ds.db());
+    if (selectionId.isEmpty()) {
+        selectionId = ds.selection().text(QStringLiteral("SelectionID"));
+        ds.selection().deleteRecord();
+    } else {
+        ds.db().execute(QStringLiteral("DELETE FROM Selection WHERE rowid = (SELECT rowid FROM Selection WHERE SelectionID = ?1 LIMIT 1)"),
+                        {selectionId});
+    }
+    ds.db().execute(QStringLiteral("DELETE FROM SelectionPeople WHERE SelectionID = ?1"), {selectionId});
+    ds.db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1"), {selectionId});
+    tx.commit();
+}
+
+QString FieldText(const Recordset &recordset, const QString &fieldName) { return recordset.text(fieldName); }
+
+void SetCallingCard(const QString &windowName)
+{
+    if (ctx().setCallingCard)
+        ctx().setCallingCard(windowName);
+}
+
+void RefreshAlbumTabOf(const QString &tabId)
+{
+    if (ctx().refreshAlbumTab)
+        ctx().refreshAlbumTab(tabId);
+}
+
+} // namespace snv::data

@@ -1,0 +1,305 @@
+#include "database.h"
+
+#include "engineerror.h"
+#include "queryrecordset.h"
+#include "statement.h"
+#include "tablerecordset.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace snv::data {
+
+namespace {
+const QString MetaTable = QStringLiteral("snv_meta");
+
+QString indexSqlName(const QString &table, const QString &index) { return table + QLatin1Char('.') + index; }
+} // namespace
+
+QString Database::metaTable() { return MetaTable; }
+
+Database::Database(const QString &path, const OpenOptions &options) : m_path(path)
+{
+    if (!options.create && !QFileInfo(path).isFile())
+        throw EngineError(jet::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (options.create)
+        flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw EngineError(jetNumberFor(rc, message), QStringLiteral("Cannot open '%1': %2").arg(path, message));
+    }
+    sqlite3_extended_result_codes(m_db, 0);
+    try {
+        // Reading the schema tells a database from any other file.
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (options.exclusive) {
+            // Held until close: a second process gets SQLITE_BUSY at once, reported as 3356.
+            execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+            if (!options.readOnly) {
+                scalar(QStringLiteral("PRAGMA journal_mode = WAL"));
+                execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            }
+            execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            execute(QStringLiteral("COMMIT"));
+        }
+    } catch (const EngineError &e) {
+        close();
+        if (e.number() == jet::AlreadyOpenExclusive)
+            throw EngineError(jet::AlreadyOpenExclusive,
+                              QStringLiteral("The file '%1' is already opened exclusively by another user.").arg(path));
+        if (e.number() == jet::UnrecognizedFormat || e.number() == jet::Corrupt)
+            throw EngineError(e.number(), QStringLiteral("Unrecognized database format '%1'.").arg(path));
+        throw;
+    }
+}
+
+Database::~Database() { close(); }
+
+void Database::close()
+{
+    if (!m_db)
+        return;
+    qDeleteAll(m_cache);
+    m_cache.clear();
+    m_tableDefs.clear();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void Database::requireOpen() const
+{
+    if (!m_db)
+        throw EngineError(jet::InvalidArgument, QStringLiteral("Object invalid or no longer set."));
+}
+
+Statement &Database::cached(const QString &sql)
+{
+    requireOpen();
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end())
+        it = m_cache.insert(sql, new Statement(m_db, sql, true));
+    return **it;
+}
+
+int Database::execute(const QString &sql, const QVariantList &params)
+{
+    requireOpen();
+    Statement st(m_db, sql);
+    return st.execute(params);
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    requireOpen();
+    Statement st(m_db, sql);
+    st.bindAll(params);
+    return st.step() ? st.column(0) : QVariant();
+}
+
+std::unique_ptr<Recordset> Database::openTable(const QString &table)
+{
+    requireOpen();
+    if (!hasTable(table))
+        throw EngineError(jet::InputTableMissing,
+                          QStringLiteral("The database engine cannot find the input table or query '%1'.").arg(table));
+    return std::make_unique<TableRecordset>(*this, table);
+}
+
+std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const QVariantList &params)
+{
+    requireOpen();
+    return std::make_unique<QueryRecordset>(*this, sql, params);
+}
+
+void Database::createTable(const TableDef &table)
+{
+    requireOpen();
+    QStringList columns;
+    for (const FieldDef &f : table.fields) {
+        QString column = quoteIdentifier(f.name) + QLatin1Char(' ');
+        if (f.attributes > 0 && (f.attributes & AutoIncrementField)) {
+            column += QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        } else {
+            column += declaredType(f);
+            if (f.type == FieldType::Text || f.type == FieldType::Memo) {
+                column += QStringLiteral(" COLLATE NOCASE");
+                if (!f.allowZeroLength)
+                    column += QStringLiteral(" CHECK (%1 <> '')").arg(quoteIdentifier(f.name));
+            }
+        }
+        columns << column;
+    }
+    Transaction tx(*this);
+    execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.name), columns.join(QStringLiteral(", "))));
+    for (const IndexDef &ix : table.indexes) {
+        QStringList fields;
+        for (const QString &f : ix.fields)
+            fields << quoteIdentifier(f);
+        execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                    .arg(quoteIdentifier(indexSqlName(table.name, ix.name)), quoteIdentifier(table.name),
+                         fields.join(QStringLiteral(", "))));
+    }
+    tx.commit();
+    m_tableDefs.remove(table.name.toLower());
+}
+
+QStringList Database::tableNames() const
+{
+    requireOpen();
+    QStringList names;
+    Statement st(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name <> ?1 ORDER BY name"));
+    st.bind(1, MetaTable);
+    while (st.step())
+        names << st.column(0).toString();
+    return names;
+}
+
+bool Database::hasTable(const QString &table) const
+{
+    requireOpen();
+    Statement st(m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    st.bind(1, table);
+    return st.step();
+}
+
+TableDef Database::tableDef(const QString &table) const
+{
+    requireOpen();
+    auto cachedDef = m_tableDefs.constFind(table.toLower());
+    if (cachedDef != m_tableDefs.constEnd())
+        return *cachedDef;
+    TableDef def;
+    Statement name(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    name.bind(1, table);
+    if (!name.step())
+        throw EngineError(jet::InputTableMissing,
+                          QStringLiteral("The database engine cannot find the input table or query '%1'.").arg(table));
+    def.name = name.column(0).toString();
+    Statement info(m_db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"));
+    info.bind(1, def.name);
+    while (info.step()) {
+        FieldDef f = fieldFromDeclaration(info.column(0).toString(), info.column(1).toString());
+        if (info.column(2).toInt() > 0 && f.type == FieldType::Long)
+            f.attributes = AutoIncrementField;
+        def.fields << f;
+    }
+    Statement indexes(m_db, QStringLiteral("SELECT il.name, ii.name FROM pragma_index_list(?1) AS il, pragma_index_info(il.name) AS ii "
+                                           "WHERE il.origin = 'c' ORDER BY il.name, ii.seqno"));
+    indexes.bind(1, def.name);
+    const QString prefix = def.name + QLatin1Char('.');
+    while (indexes.step()) {
+        QString ixName = indexes.column(0).toString();
+        if (ixName.startsWith(prefix, Qt::CaseInsensitive))
+            ixName = ixName.mid(prefix.size());
+        if (def.indexes.isEmpty() || def.indexes.last().name != ixName)
+            def.indexes << IndexDef{ixName, {}};
+        def.indexes.last().fields << indexes.column(1).toString();
+    }
+    m_tableDefs.insert(table.toLower(), def);
+    return def;
+}
+
+namespace {
+struct BlobHandle {
+    sqlite3_blob *blob = nullptr;
+    ~BlobHandle() { sqlite3_blob_close(blob); }
+};
+
+void openBlob(sqlite3 *db, BlobHandle &h, const QString &table, const QString &column, qint64 rowid, bool write)
+{
+    const int rc = sqlite3_blob_open(db, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid,
+                                     write ? 1 : 0, &h.blob);
+    if (rc != SQLITE_OK)
+        throwSqlite(rc, db, table + QLatin1Char('.') + column);
+}
+} // namespace
+
+qint64 Database::blobSize(const QString &table, const QString &column, qint64 rowid)
+{
+    requireOpen();
+    BlobHandle h;
+    openBlob(m_db, h, table, column, rowid, false);
+    return sqlite3_blob_bytes(h.blob);
+}
+
+QByteArray Database::readBlob(const QString &table, const QString &column, qint64 rowid, qint64 offset, qint64 length)
+{
+    requireOpen();
+    BlobHandle h;
+    openBlob(m_db, h, table, column, rowid, false);
+    const qint64 size = sqlite3_blob_bytes(h.blob);
+    const qint64 n = std::max<qint64>(0, std::min(length, size - offset));
+    QByteArray bytes(n, Qt::Uninitialized);
+    if (n > 0) {
+        const int rc = sqlite3_blob_read(h.blob, bytes.data(), int(n), int(offset));
+        if (rc != SQLITE_OK)
+            throwSqlite(rc, m_db, table + QLatin1Char('.') + column);
+    }
+    return bytes;
+}
+
+void Database::writeBlob(const QString &table, const QString &column, qint64 rowid, qint64 offset, const QByteArray &bytes)
+{
+    requireOpen();
+    BlobHandle h;
+    openBlob(m_db, h, table, column, rowid, true);
+    const int rc = sqlite3_blob_write(h.blob, bytes.constData(), int(bytes.size()), int(offset));
+    if (rc != SQLITE_OK)
+        throwSqlite(rc, m_db, table + QLatin1Char('.') + column);
+    m_blobWrites++;
+}
+
+qint64 Database::changeStamp() const
+{
+    return m_db ? sqlite3_total_changes64(m_db) + m_blobWrites : 0;
+}
+
+QString Database::metaValue(const QString &name) const
+{
+    requireOpen();
+    Statement exists(m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"));
+    exists.bind(1, MetaTable);
+    if (!exists.step())
+        return {};
+    Statement st(m_db, QStringLiteral("SELECT Value FROM snv_meta WHERE Name = ?1"));
+    st.bind(1, name);
+    return st.step() ? st.column(0).toString() : QString();
+}
+
+void Database::setMetaValue(const QString &name, const QString &value)
+{
+    execute(QStringLiteral("CREATE TABLE IF NOT EXISTS snv_meta (Name TEXT PRIMARY KEY, Value TEXT)"));
+    execute(QStringLiteral("INSERT OR REPLACE INTO snv_meta (Name, Value) VALUES (?1, ?2)"), {name, value});
+}
+
+// Savepoints nest, so a Transaction may be opened inside another one.
+Transaction::Transaction(Database &db) : m_db(db)
+{
+    static int counter = 0;
+    m_name = QStringLiteral("snv_tx%1").arg(++counter);
+    m_db.execute(QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+Transaction::~Transaction()
+{
+    if (m_done || !m_db.isOpen())
+        return;
+    try {
+        m_db.execute(QStringLiteral("ROLLBACK TO ") + m_name);
+        m_db.execute(QStringLiteral("RELEASE ") + m_name);
+    } catch (...) {
+        // Nothing more can be done from a destructor; the connection reports it next time.
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.execute(QStringLiteral("RELEASE ") + m_name);
+    m_done = true;
+}
+
+} // namespace snv::data

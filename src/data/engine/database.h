@@ -1,0 +1,91 @@
+// An open database file: statements, recordsets, table creation, long binary access and
+// transactions. One SQLite connection; opened through a Workspace.
+#pragma once
+
+#include "recordset.h"
+#include "tabledef.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+
+namespace snv::data {
+
+class Statement;
+
+struct OpenOptions {
+    bool exclusive = false;
+    bool readOnly = false;
+    bool create = false; // create the file when it does not exist (schema builder, tools)
+};
+
+class Database {
+public:
+    // Opens `path` without any credential check; Workspace::openDatabase is the normal way in.
+    Database(const QString &path, const OpenOptions &options);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    QString fileName() const { return m_path; }
+    bool isOpen() const { return m_db != nullptr; }
+    void close();
+
+    // Runs one statement with bound values; returns the number of rows it changed.
+    int execute(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, or Null.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    std::unique_ptr<Recordset> openTable(const QString &table);
+    std::unique_ptr<Recordset> openQuery(const QString &sql, const QVariantList &params = {});
+
+    void createTable(const TableDef &table);
+    bool hasTable(const QString &table) const;
+    QStringList tableNames() const;
+    TableDef tableDef(const QString &table) const;
+
+    // Long binary values in chunks.
+    qint64 blobSize(const QString &table, const QString &column, qint64 rowid);
+    QByteArray readBlob(const QString &table, const QString &column, qint64 rowid, qint64 offset, qint64 length);
+    void writeBlob(const QString &table, const QString &column, qint64 rowid, qint64 offset, const QByteArray &bytes);
+
+    // Counts every change made through this connection; recordsets compare it to know that
+    // their cursor may have missed a change.
+    qint64 changeStamp() const;
+    sqlite3 *handle() const { return m_db; }
+    Statement &cached(const QString &sql); // prepared once, kept for the connection's life
+
+    // Engine-private metadata (password hash and the like), kept out of tableNames().
+    QString metaValue(const QString &name) const;
+    void setMetaValue(const QString &name, const QString &value);
+
+    static QString metaTable();
+
+private:
+    void requireOpen() const;
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QHash<QString, Statement *> m_cache;
+    mutable QHash<QString, TableDef> m_tableDefs; // by lower-case name
+    qint64 m_blobWrites = 0; // blob writes are not counted by SQLite's change counter
+};
+
+// A scope in which statements apply whole or not at all. Nests (savepoints). Rolls back when
+// left without commit(); a failed commit throws.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    void commit();
+
+private:
+    Database &m_db;
+    QString m_name;
+    bool m_done = false;
+};
+
+} // namespace snv::data

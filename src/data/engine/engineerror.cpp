@@ -1,0 +1,53 @@
+#include "engineerror.h"
+
+#include <sqlite3.h>
+
+namespace snv::data {
+
+EngineError::EngineError(int number, const QString &description)
+    : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+{
+}
+
+int jetNumberFor(int resultCode, const QString &sqliteMessage)
+{
+    switch (resultCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return jet::AlreadyOpenExclusive;
+    case SQLITE_CANTOPEN:
+        return jet::CannotOpen;
+    case SQLITE_NOTADB:
+        return jet::UnrecognizedFormat;
+    case SQLITE_CORRUPT:
+        return jet::Corrupt;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return jet::ReadOnly;
+    case SQLITE_FULL:
+        return jet::DiskFull;
+    case SQLITE_IOERR:
+        return jet::DiskIo;
+    case SQLITE_CONSTRAINT:
+        return sqliteMessage.contains(QLatin1String("CHECK")) ? jet::ZeroLengthNotAllowed
+                                                              : jet::DuplicateValue;
+    case SQLITE_ERROR:
+        if (sqliteMessage.startsWith(QLatin1String("no such table")))
+            return jet::InputTableMissing;
+        if (sqliteMessage.startsWith(QLatin1String("no such column")))
+            return jet::ItemNotFound;
+        return jet::SyntaxError;
+    default:
+        return jet::Unspecified;
+    }
+}
+
+void throwSqlite(int resultCode, sqlite3 *db, const QString &context)
+{
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                               : QString::fromUtf8(sqlite3_errstr(resultCode));
+    const QString description = context.isEmpty() ? message : message + QStringLiteral(" (") + context + QLatin1Char(')');
+    throw EngineError(jetNumberFor(resultCode, message), description);
+}
+
+} // namespace snv::data

@@ -1,0 +1,54 @@
+// Engine failures carry a Jet-style number and description; callers tell conditions apart by
+// number (3024 file not found, 3356 opened exclusively elsewhere) as the windows expect.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace snv::data {
+
+namespace jet {
+constexpr int UpdateWithoutEdit = 3020;
+constexpr int NoCurrentRecord = 3021;
+constexpr int DuplicateValue = 3022;
+constexpr int FileNotFound = 3024;
+constexpr int DiskFull = 3026;
+constexpr int ReadOnly = 3027;
+constexpr int WorkgroupMissing = 3028;
+constexpr int InvalidAccount = 3029;
+constexpr int InvalidPassword = 3031;
+constexpr int DiskIo = 3043;
+constexpr int CannotOpen = 3051;
+constexpr int Corrupt = 3049;
+constexpr int NoCurrentIndex = 3019;
+constexpr int InputTableMissing = 3078;
+constexpr int SyntaxError = 3075;
+constexpr int RecordDeleted = 3167;
+constexpr int ItemNotFound = 3265;
+constexpr int ZeroLengthNotAllowed = 3315;
+constexpr int UnrecognizedFormat = 3343;
+constexpr int AlreadyOpenExclusive = 3356;
+constexpr int NotUpdatable = 3027;
+constexpr int InvalidArgument = 3001;
+constexpr int Unspecified = 3000;
+} // namespace jet
+
+class EngineError : public std::runtime_error {
+public:
+    EngineError(int number, const QString &description);
+    int number() const { return m_number; }
+    QString description() const { return m_description; }
+
+private:
+    int m_number;
+    QString m_description;
+};
+
+// The one place where SQLite result codes become engine errors. `context` names the file or
+// statement involved and goes into the description.
+[[noreturn]] void throwSqlite(int resultCode, sqlite3 *db, const QString &context = {});
+int jetNumberFor(int resultCode, const QString &sqliteMessage);
+
+} // namespace snv::data

@@ -1,0 +1,214 @@
+#include "queryrecordset.h"
+
+#include "database.h"
+#include "engineerror.h"
+#include "statement.h"
+
+namespace snv::data {
+
+namespace {
+[[noreturn]] void noCurrentRecord()
+{
+    throw EngineError(jet::NoCurrentRecord, QStringLiteral("No current record."));
+}
+} // namespace
+
+QueryRecordset::QueryRecordset(Database &db, const QString &sql, const QVariantList &params)
+    : Recordset(db, RecordsetKind::Dynaset), m_sql(sql), m_params(params)
+{
+    requery();
+}
+
+void QueryRecordset::requery()
+{
+    cancelUpdate();
+    Statement st(m_db.handle(), m_sql);
+    st.bindAll(m_params);
+    QStringList names;
+    m_origins.clear();
+    for (int i = 0; i < st.columnCount(); ++i) {
+        names << st.columnName(i);
+        m_origins << Origin{st.columnTable(i), st.columnOrigin(i)};
+    }
+    setFields(names);
+    m_rows.clear();
+    while (st.step()) {
+        QVariantList row;
+        row.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i)
+            row << st.column(i);
+        m_rows << row;
+    }
+    m_deleted = QVector<bool>(m_rows.size(), false);
+    m_row = 0;
+    m_pos = Position::Bof;
+    moveTo(0, 1);
+    if (m_pos != Position::OnRecord)
+        m_pos = Position::Empty;
+}
+
+// Goes to `row` or, if it was deleted, the nearest live row in `direction`.
+void QueryRecordset::moveTo(int row, int direction)
+{
+    while (row >= 0 && row < m_rows.size() && m_deleted.at(row))
+        row += direction;
+    m_row = row;
+    if (row < 0)
+        m_pos = Position::Bof;
+    else if (row >= m_rows.size())
+        m_pos = Position::Eof;
+    else
+        m_pos = Position::OnRecord;
+}
+
+void QueryRecordset::moveFirst()
+{
+    cancelUpdate();
+    moveTo(0, 1);
+    if (m_pos != Position::OnRecord)
+        noCurrentRecord();
+}
+
+void QueryRecordset::moveLast()
+{
+    cancelUpdate();
+    moveTo(int(m_rows.size()) - 1, -1);
+    if (m_pos != Position::OnRecord)
+        noCurrentRecord();
+}
+
+void QueryRecordset::moveNext()
+{
+    if (m_pos == Position::Eof || m_pos == Position::Empty)
+        noCurrentRecord();
+    cancelUpdate();
+    moveTo(m_pos == Position::Bof ? 0 : m_row + 1, 1);
+}
+
+void QueryRecordset::movePrevious()
+{
+    if (m_pos == Position::Bof || m_pos == Position::Empty)
+        noCurrentRecord();
+    cancelUpdate();
+    moveTo(m_pos == Position::Eof ? int(m_rows.size()) - 1 : m_row - 1, -1);
+}
+
+qint64 QueryRecordset::recordCount()
+{
+    return std::count(m_deleted.cbegin(), m_deleted.cend(), false);
+}
+
+Bookmark QueryRecordset::bookmark() const
+{
+    requireCurrent();
+    return m_row;
+}
+
+void QueryRecordset::setBookmark(Bookmark mark)
+{
+    if (mark < 0 || mark >= m_rows.size() || m_deleted.at(int(mark)))
+        throw EngineError(jet::InvalidArgument, QStringLiteral("Not a valid bookmark."));
+    cancelUpdate();
+    m_row = int(mark);
+    m_pos = Position::OnRecord;
+}
+
+QVariant QueryRecordset::currentValue(int field) const
+{
+    return m_rows.at(m_row).at(field);
+}
+
+QString QueryRecordset::baseTableOf(const QList<int> &fields) const
+{
+    QString table;
+    for (int f : fields) {
+        const QString t = m_origins.at(f).table;
+        if (t.isEmpty() || (!table.isEmpty() && t.compare(table, Qt::CaseInsensitive) != 0))
+            throw EngineError(jet::NotUpdatable, QStringLiteral("Cannot update. Database or object is read-only."));
+        table = t;
+    }
+    if (table.isEmpty())
+        throw EngineError(jet::NotUpdatable, QStringLiteral("Cannot update. Database or object is read-only."));
+    return table;
+}
+
+QString QueryRecordset::rowMatch(const QString &table, QVariantList &params) const
+{
+    QStringList terms;
+    const QVariantList &row = m_rows.at(m_row);
+    for (int i = 0; i < m_origins.size(); ++i) {
+        if (m_origins.at(i).table.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        terms << quoteIdentifier(m_origins.at(i).column) + QStringLiteral(" IS ?");
+        params << row.at(i);
+    }
+    return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)")
+        .arg(quoteIdentifier(table), terms.join(QStringLiteral(" AND ")));
+}
+
+Bookmark QueryRecordset::insertRow(const QList<int> &fields, const QVariantList &values)
+{
+    const QString table = baseTableOf(fields);
+    QStringList names, marks;
+    for (int f : fields) {
+        names << quoteIdentifier(m_origins.at(f).column);
+        marks << QStringLiteral("?");
+    }
+    m_db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                 values);
+    QVariantList row;
+    for (int i = 0; i < m_fields.size(); ++i)
+        row << (fields.contains(i) ? values.at(fields.indexOf(i)) : QVariant());
+    m_rows << row;
+    m_deleted << false;
+    if (m_pos == Position::Empty)
+        m_pos = Position::Eof;
+    return m_rows.size() - 1;
+}
+
+void QueryRecordset::updateRow(const QList<int> &fields, const QVariantList &values)
+{
+    const QString table = baseTableOf(fields);
+    QStringList sets;
+    for (int f : fields)
+        sets << quoteIdentifier(m_origins.at(f).column) + QStringLiteral(" = ?");
+    QVariantList params = values;
+    const QString match = rowMatch(table, params);
+    m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteIdentifier(table), sets.join(QStringLiteral(", ")), match), params);
+    for (int i = 0; i < fields.size(); ++i) {
+        // Every column of this row read from the same table field shows the new value.
+        const Origin changed = m_origins.at(fields.at(i));
+        for (int c = 0; c < m_origins.size(); ++c)
+            if (m_origins.at(c).table.compare(changed.table, Qt::CaseInsensitive) == 0
+                && m_origins.at(c).column.compare(changed.column, Qt::CaseInsensitive) == 0)
+                m_rows[m_row][c] = values.at(i);
+    }
+}
+
+void QueryRecordset::deleteRow()
+{
+    QList<int> all;
+    for (int i = 0; i < m_origins.size(); ++i)
+        if (!m_origins.at(i).table.isEmpty())
+            all << i;
+    if (all.isEmpty())
+        throw EngineError(jet::NotUpdatable, QStringLiteral("Cannot update. Database or object is read-only."));
+    // A joined row is deleted from the table of its first column.
+    const QString table = m_origins.at(all.first()).table;
+    QVariantList params;
+    const QString match = rowMatch(table, params);
+    m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(table), match), params);
+    m_deleted[m_row] = true;
+}
+
+Recordset::BlobLocation QueryRecordset::blobLocation(int field)
+{
+    const QString table = baseTableOf({field});
+    QVariantList params;
+    const QString match = rowMatch(table, params);
+    const qint64 rowid = m_db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quoteIdentifier(table), match), params).toLongLong();
+    return {table, m_origins.at(field).column, rowid};
+}
+
+} // namespace snv::data

@@ -1,0 +1,52 @@
+// Dynaset over a query: its rows are read at open and at requery. Edits, additions and
+// deletions go to the one table that the edited columns come from; the row is found by the
+// values it was read with.
+#pragma once
+
+#include "recordset.h"
+
+#include <QList>
+#include <QVector>
+
+namespace snv::data {
+
+class QueryRecordset final : public Recordset {
+public:
+    QueryRecordset(Database &db, const QString &sql, const QVariantList &params);
+
+    void moveFirst() override;
+    void moveLast() override;
+    void moveNext() override;
+    void movePrevious() override;
+    qint64 recordCount() override;
+    Bookmark bookmark() const override;
+    void setBookmark(Bookmark mark) override;
+    void requery() override;
+
+protected:
+    QVariant currentValue(int field) const override;
+    Bookmark insertRow(const QList<int> &fields, const QVariantList &values) override;
+    void updateRow(const QList<int> &fields, const QVariantList &values) override;
+    void deleteRow() override;
+    BlobLocation blobLocation(int field) override;
+
+private:
+    struct Origin {
+        QString table;
+        QString column;
+    };
+
+    QString baseTableOf(const QList<int> &fields) const;
+    // "rowid = (SELECT rowid ... matching the row as read)" for the current row in `table`.
+    QString rowMatch(const QString &table, QVariantList &params) const;
+    void moveTo(int row, int direction);
+
+    QString m_sql;
+    QVariantList m_params;
+    QList<Origin> m_origins;
+    QVector<QVariantList> m_rows;
+    QVector<bool> m_deleted;
+    int m_row = -1;
+};
+
+} // namespace snv::data

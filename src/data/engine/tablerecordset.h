@@ -1,0 +1,65 @@
+// Table-mode recordset. The current record is the current row of a live, forward- or
+// backward-stepping statement ordered by the current index, so walking costs one sqlite3_step
+// a move. Any change made through the connection makes that statement stale; the next move then
+// restarts it from the remembered key (index values + rowid) of the current record.
+#pragma once
+
+#include "recordset.h"
+#include "statement.h"
+
+#include <QHash>
+#include <memory>
+
+namespace snv::data {
+
+class TableRecordset final : public Recordset {
+public:
+    TableRecordset(Database &db, const QString &table);
+
+    void moveFirst() override;
+    void moveLast() override;
+    void moveNext() override;
+    void movePrevious() override;
+    qint64 recordCount() override;
+    void setIndex(const QString &indexName) override;
+    void seek(SeekOp op, const QVariantList &keys) override;
+    Bookmark bookmark() const override;
+    void setBookmark(Bookmark mark) override;
+    void requery() override;
+
+protected:
+    QVariant currentValue(int field) const override;
+    Bookmark insertRow(const QList<int> &fields, const QVariantList &values) override;
+    void updateRow(const QList<int> &fields, const QVariantList &values) override;
+    void deleteRow() override;
+    BlobLocation blobLocation(int field) override;
+
+private:
+    enum class Cursor { None, Forward, Backward, Single };
+
+    Statement &statement(const QString &sql);
+    QString orderBy(bool forward) const;
+    QString keyCondition(bool forward, bool inclusive, const QVariantList &key) const;
+    void start(bool forward, bool fromKey, bool inclusive);
+    bool locate(qint64 rowid) const; // makes rowid the current record; false when it is gone
+    void ensureLive() const;
+    void loadKey() const;
+    void step(bool forward);
+    bool cursorLive() const;
+
+    QString m_table;
+    QString m_quotedTable;
+    QList<int> m_keyFields; // positions of the current index's fields
+    QStringList m_keyNames;
+
+    mutable QHash<QString, std::shared_ptr<Statement>> m_statements;
+    mutable Statement *m_cur = nullptr;
+    mutable Cursor m_cursor = Cursor::None;
+    mutable qint64 m_stamp = -1;
+    mutable qint64 m_rowid = 0;
+    mutable QVariantList m_key;
+    qint64 m_countStamp = -1;
+    qint64 m_count = 0;
+};
+
+} // namespace snv::data

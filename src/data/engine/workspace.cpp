@@ -1,0 +1,100 @@
+#include "workspace.h"
+
+#include "app/passwordhash.h"
+#include "engineerror.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace snv::data {
+
+namespace {
+const QString DatabasePasswordKey = QStringLiteral("DatabasePassword");
+
+[[noreturn]] void invalidAccount()
+{
+    throw EngineError(jet::InvalidAccount, QStringLiteral("Not a valid account name or password."));
+}
+} // namespace
+
+ConnectText ConnectText::parse(const QString &text)
+{
+    ConnectText c;
+    for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = part.left(eq).trimmed().toLower();
+        const QString value = part.mid(eq + 1);
+        if (key == QLatin1String("uid"))
+            c.user = value;
+        else if (key == QLatin1String("pwd"))
+            c.password = value;
+    }
+    return c;
+}
+
+QString ConnectText::toString() const { return QStringLiteral("uid=%1;pwd=%2").arg(user, password); }
+
+Workspace::Workspace(const QString &name, const QString &user, const QString &password, const QString &workgroupFile)
+    : m_name(name), m_user(user)
+{
+    if (!QFileInfo(workgroupFile).isFile())
+        throw EngineError(jet::WorkgroupMissing,
+                          QStringLiteral("The workgroup information file '%1' is missing.").arg(workgroupFile));
+    try {
+        Database workgroup(workgroupFile, {false, true, false});
+        const QVariant hash = workgroup.scalar(QStringLiteral("SELECT PasswordHash FROM Accounts WHERE Name = ?1"), {user});
+        if (hash.isNull() || !verifyPassword(hash.toString(), password))
+            invalidAccount();
+    } catch (const EngineError &e) {
+        if (e.number() == jet::InvalidAccount)
+            throw;
+        throw EngineError(jet::WorkgroupMissing,
+                          QStringLiteral("The workgroup information file '%1' cannot be read: %2").arg(workgroupFile, e.description()));
+    }
+}
+
+std::unique_ptr<Database> Workspace::openDatabase(const QString &path, const OpenOptions &options, const QString &connect)
+{
+    const ConnectText c = ConnectText::parse(connect);
+    if (!c.user.isEmpty() && c.user != m_user)
+        invalidAccount();
+    auto db = std::make_unique<Database>(path, options);
+    const QString stored = db->metaValue(DatabasePasswordKey);
+    if (!stored.isEmpty() && !verifyPassword(stored, c.password))
+        throw EngineError(jet::InvalidPassword, QStringLiteral("Not a valid password."));
+    return db;
+}
+
+void Workspace::compactDatabase(const QString &source, const QString &target, const QString &connect)
+{
+    if (QFileInfo::exists(target))
+        throw EngineError(jet::InvalidArgument, QStringLiteral("Database '%1' already exists.").arg(target));
+    {
+        auto db = openDatabase(source, {true, false, false}, connect);
+        db->execute(QStringLiteral("VACUUM INTO ?1"), {target});
+    }
+    Database copy(target, OpenOptions{false, false, false});
+    copy.scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    const QString check = copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    copy.close();
+    if (check != QLatin1String("ok"))
+        throw EngineError(jet::Corrupt, QStringLiteral("The compacted copy '%1' failed its integrity check: %2").arg(target, check));
+}
+
+void Workspace::createWorkgroupFile(const QString &path, const QString &user, const QString &password)
+{
+    QFile::remove(path);
+    Database db(path, {false, false, true});
+    db.execute(QStringLiteral("CREATE TABLE Accounts (Name TEXT PRIMARY KEY, PasswordHash TEXT NOT NULL)"));
+    db.execute(QStringLiteral("INSERT INTO Accounts (Name, PasswordHash) VALUES (?1, ?2)"),
+               {user, hashPassword(password, HashCost::Light)});
+}
+
+void Workspace::setDatabasePassword(Database &db, const QString &password)
+{
+    db.setMetaValue(DatabasePasswordKey, password.isEmpty() ? QString() : hashPassword(password, HashCost::Light));
+}
+
+} // namespace snv::data

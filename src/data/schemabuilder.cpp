@@ -1,0 +1,133 @@
+#include "schemabuilder.h"
+
+#include "app/appcontext.h"
+#include "app/dialogs.h"
+#include "app/errorreport.h"
+#include "credentials.h"
+#include "engine/engineerror.h"
+#include "engine/workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace snv::data {
+
+namespace {
+
+QString withSeparator(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+void copyFile(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    QFile source(from);
+    if (!source.copy(to))
+        throw EngineError(jet::DiskIo, QStringLiteral("Could not copy '%1' to '%2': %3").arg(from, to, source.errorString()));
+    // Copies of read-only installed files must be writable in the data set.
+    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+}
+
+TableDef tableFromTemplate(Database &rows, const QString &key, const QString &table)
+{
+    TableDef def{table, {}, {}};
+    auto fields = rows.openQuery(QStringLiteral("SELECT * FROM TableStructure WHERE DatabaseName = ?1 AND TableName = ?2 ORDER BY rowid"),
+                                 {key, table});
+    for (; !fields->eof(); fields->moveNext()) {
+        const int attributes = fields->value(QStringLiteral("FieldAttributes")).toInt();
+        def.fields << FieldDef{fields->text(QStringLiteral("FieldName")),
+                               FieldType(TemplateTypeCode(fields->text(QStringLiteral("FieldType")))),
+                               fields->value(QStringLiteral("FieldSize")).toInt(), attributes > 0 ? attributes : 0,
+                               fields->value(QStringLiteral("AllowZeroLength")).toBool()};
+    }
+    // Consecutive rows with the same index name make one index, fields in row order.
+    auto indexes = rows.openQuery(QStringLiteral("SELECT * FROM TableIndex WHERE DatabaseName = ?1 AND TableName = ?2 ORDER BY rowid"),
+                                  {key, table});
+    for (; !indexes->eof(); indexes->moveNext()) {
+        const QString name = indexes->text(QStringLiteral("IndexName"));
+        if (def.indexes.isEmpty() || def.indexes.last().name != name)
+            def.indexes << IndexDef{name, {}};
+        def.indexes.last().fields << indexes->text(QStringLiteral("FieldName"));
+    }
+    return def;
+}
+
+} // namespace
+
+int TemplateTypeCode(const QString &typeName)
+{
+    static const QHash<QString, FieldType> codes{
+        {QStringLiteral("dbBoolean"), FieldType::Boolean}, {QStringLiteral("dbByte"), FieldType::Byte},
+        {QStringLiteral("dbInteger"), FieldType::Integer}, {QStringLiteral("dbLong"), FieldType::Long},
+        {QStringLiteral("dbSingle"), FieldType::Single},   {QStringLiteral("dbDouble"), FieldType::Double},
+        {QStringLiteral("dbDate"), FieldType::Date},       {QStringLiteral("dbText"), FieldType::Text},
+        {QStringLiteral("dbLongBinary"), FieldType::LongBinary}, {QStringLiteral("dbMemo"), FieldType::Memo},
+    };
+    return int(codes.value(typeName, FieldType::Unknown));
+}
+
+QString TemplateKeyFor(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    if (QFileInfo(name).suffix().compare(QLatin1String("qrn"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("QRN");
+    if (name.startsWith(QLatin1String("snv"), Qt::CaseInsensitive))
+        return name.left(4) + QStringLiteral(".dat");
+    return name;
+}
+
+bool BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QString &databaseKey)
+{
+    try {
+        const QString connect = engineCredentials().connectText();
+        auto target = workspace.openDatabase(targetPath, {true, false, false}, connect);
+        auto rows = workspace.openDatabase(withSeparator(ctx().dataPath) + TemplateRowsFileName, {false, true, false}, connect);
+        databaseKey = TemplateKeyFor(targetPath);
+        auto tables = rows->openQuery(QStringLiteral("SELECT TableName FROM TableStructure WHERE DatabaseName = ?1 "
+                                                     "GROUP BY TableName ORDER BY MIN(rowid)"),
+                                      {databaseKey});
+        for (; !tables->eof(); tables->moveNext())
+            target->createTable(tableFromTemplate(*rows, databaseKey, tables->text(QStringLiteral("TableName"))));
+        return true;
+    } catch (const EngineError &e) {
+        ErrorReport(QStringLiteral("General, Data Definition."), e.number(), e.description());
+        return false;
+    }
+}
+
+bool CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, const QString &folder)
+{
+    const QString target = withSeparator(folder.isEmpty() ? ctx().dataPath : folder) + fileName;
+    if (QFileInfo::exists(target))
+        return true;
+    const QString templateFile = ctx().programFolder + TemplateFileName;
+    if (!QFileInfo::exists(templateFile)) {
+        inform(QStringLiteral("Data File"),
+               QStringLiteral("Template setup configuration file is missing.") + QLatin1Char('\r')
+                   + QStringLiteral("Please reinstall Snapvale, or ask Snapvale support for the file."),
+               Icon::Critical);
+        return false;
+    }
+    try {
+        copyFile(templateFile, target);
+        copyFile(ctx().programFolder + TemplateRowsFileName, withSeparator(ctx().dataPath) + TemplateRowsFileName);
+        QString key;
+        if (!BuildTablesFromTemplate(workspace, target, key)) {
+            // The half-built file goes; it is the one made above, wherever it was made.
+            QFile::remove(target);
+            QFile::remove(target + QStringLiteral("-wal"));
+            return false;
+        }
+        return true;
+    } catch (const EngineError &e) {
+        QFile::remove(target);
+        ErrorReport(QStringLiteral("Data File, ") + fileName, e.number(), e.description());
+        return false;
+    }
+}
+
+} // namespace snv::data

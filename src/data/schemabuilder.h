@@ -1,0 +1,25 @@
+// New database files start as a copy of the empty "Template.cfg" and get their tables, fields
+// and indexes from the rows of the template tables in "Template1.cfg".
+#pragma once
+
+#include <QString>
+
+namespace snv::data {
+
+class Workspace;
+
+// DAO type code for a template type name ("dbText" -> 10); 0 for an unknown name.
+int TemplateTypeCode(const QString &typeName);
+// The template key that selects the rows for a database file name.
+QString TemplateKeyFor(const QString &fileName);
+
+// Creates folder + fileName from the template unless it exists (an existing file is never
+// touched). Empty folder = the data path. Reports failures to the user; returns success.
+bool CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, const QString &folder = {});
+// Creates the tables of the file's template key in an existing database file.
+bool BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QString &databaseKey);
+
+inline const QString TemplateFileName = QStringLiteral("Template.cfg");
+inline const QString TemplateRowsFileName = QStringLiteral("Template1.cfg");
+
+} // namespace snv::data

@@ -1,0 +1,355 @@
+// The engine layer over SQLite: table-mode cursors, indexes, seeks, edits, dynasets, blobs,
+// transactions and exclusive opening.
+#include "data/engine/database.h"
+#include "data/engine/engineerror.h"
+#include "data/engine/statement.h"
+#include "data/engine/workspace.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace snv::data;
+
+class TestEngine : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_db;
+
+    static QStringList walk(Recordset &rs, const QString &field)
+    {
+        QStringList seen;
+        if (rs.recordCount() == 0)
+            return seen;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            seen << rs.text(field);
+        return seen;
+    }
+
+    static QStringList walkBack(Recordset &rs, const QString &field)
+    {
+        QStringList seen;
+        for (rs.moveLast(); !rs.bof(); rs.movePrevious())
+            seen << rs.text(field);
+        return seen;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_db = std::make_unique<Database>(m_dir.filePath(QStringLiteral("t.db")), OpenOptions{true, false, true});
+        m_db->createTable({QStringLiteral("People"),
+                           {{QStringLiteral("PeopleID"), FieldType::Text, 6},
+                            {QStringLiteral("Name"), FieldType::Text, 50},
+                            {QStringLiteral("Town"), FieldType::Text, 50}},
+                           {{QStringLiteral("PeopleID"), {QStringLiteral("PeopleID")}},
+                            {QStringLiteral("Town_Name"), {QStringLiteral("Town"), QStringLiteral("Name")}}}});
+        const QList<QVariantList> rows{
+            {QStringLiteral("000003"), QStringLiteral("carol"), QStringLiteral("York")},
+            {QStringLiteral("000001"), QStringLiteral("Alice"), QVariant()},
+            {QStringLiteral("000002"), QStringLiteral("bob"), QStringLiteral("york")},
+            {QStringLiteral("000004"), QStringLiteral("Dora"), QStringLiteral("Bath")},
+        };
+        for (const QVariantList &r : rows)
+            m_db->execute(QStringLiteral("INSERT INTO People VALUES (?1, ?2, ?3)"), r);
+    }
+
+    void cleanup()
+    {
+        m_db.reset();
+        QFile::remove(m_dir.filePath(QStringLiteral("t.db")));
+    }
+
+    void walksInIndexOrder_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("natural order") << QString() << QStringList{"carol", "Alice", "bob", "Dora"};
+        QTest::newRow("by id") << QStringLiteral("PeopleID") << QStringList{"Alice", "bob", "carol", "Dora"};
+        // Null sorts first; text compares without regard to case.
+        QTest::newRow("two fields with null") << QStringLiteral("town_name") << QStringList{"Alice", "Dora", "bob", "carol"};
+    }
+
+    void walksInIndexOrder()
+    {
+        QFETCH(QString, index);
+        QFETCH(QStringList, names);
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        rs->setIndex(index);
+        QCOMPARE(walk(*rs, QStringLiteral("Name")), names);
+        std::reverse(names.begin(), names.end());
+        QCOMPARE(walkBack(*rs, QStringLiteral("Name")), names);
+        QCOMPARE(rs->recordCount(), 4);
+    }
+
+    void boundaries()
+    {
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        QVERIFY(!rs->bof() && !rs->eof()); // opened on the first record
+        rs->moveLast();
+        rs->moveNext();
+        QVERIFY(rs->eof());
+        QVERIFY_THROWS_EXCEPTION(EngineError, rs->moveNext());
+        QVERIFY_THROWS_EXCEPTION(EngineError, rs->value(QStringLiteral("Name")));
+        rs->movePrevious();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Dora"));
+
+        m_db->execute(QStringLiteral("DELETE FROM People"));
+        auto empty = m_db->openTable(QStringLiteral("People"));
+        QVERIFY(empty->bof() && empty->eof());
+        QCOMPARE(empty->recordCount(), 0);
+        try {
+            empty->moveFirst();
+            QFAIL("moveFirst on an empty table must fail");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.number(), jet::NoCurrentRecord);
+        }
+    }
+
+    void seek_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<int>("op");
+        QTest::addColumn<QVariantList>("keys");
+        QTest::addColumn<QString>("found"); // empty = no match
+        QTest::newRow("equal") << "PeopleID" << int(SeekOp::Equal) << QVariantList{"000002"} << "bob";
+        QTest::newRow("equal missing") << "PeopleID" << int(SeekOp::Equal) << QVariantList{"000009"} << "";
+        QTest::newRow(">= exact") << "PeopleID" << int(SeekOp::GreaterOrEqual) << QVariantList{"000003"} << "carol";
+        QTest::newRow(">= between") << "PeopleID" << int(SeekOp::GreaterOrEqual) << QVariantList{"0000025"} << "carol";
+        QTest::newRow(">= beyond") << "PeopleID" << int(SeekOp::GreaterOrEqual) << QVariantList{"000005"} << "";
+        QTest::newRow("equal ignores case") << "Town_Name" << int(SeekOp::Equal) << QVariantList{"YORK", "CAROL"} << "carol";
+        QTest::newRow("equal on a prefix") << "Town_Name" << int(SeekOp::Equal) << QVariantList{"york"} << "bob";
+        QTest::newRow("equal null") << "Town_Name" << int(SeekOp::Equal) << QVariantList{QVariant()} << "Alice";
+        QTest::newRow(">= two fields") << "Town_Name" << int(SeekOp::GreaterOrEqual) << QVariantList{"York", "bz"} << "carol";
+        QTest::newRow(">= two fields next group") << "Town_Name" << int(SeekOp::GreaterOrEqual) << QVariantList{"Bath", "E"} << "bob";
+    }
+
+    void seek()
+    {
+        QFETCH(QString, index);
+        QFETCH(int, op);
+        QFETCH(QVariantList, keys);
+        QFETCH(QString, found);
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        rs->setIndex(index);
+        rs->seek(SeekOp(op), keys);
+        QCOMPARE(rs->noMatch(), found.isEmpty());
+        if (!found.isEmpty()) {
+            QCOMPARE(rs->text(QStringLiteral("Name")), found);
+            // Walking goes on from the found record in index order.
+            const QStringList order = walk(*rs, QStringLiteral("Name"));
+            rs->seek(SeekOp(op), keys);
+            rs->moveNext();
+            if (!rs->eof())
+                QCOMPARE(rs->text(QStringLiteral("Name")), order.at(order.indexOf(found) + 1));
+        }
+    }
+
+    void seekNeedsIndex()
+    {
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        QVERIFY_THROWS_EXCEPTION(EngineError, rs->seek(SeekOp::Equal, {QStringLiteral("x")}));
+    }
+
+    void seesChangesMadeElsewhere()
+    {
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        rs->setIndex(QStringLiteral("PeopleID"));
+        rs->moveFirst();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Alice"));
+        m_db->execute(QStringLiteral("INSERT INTO People VALUES ('0000015', 'Ann', NULL)"));
+        m_db->execute(QStringLiteral("DELETE FROM People WHERE PeopleID = '000002'"));
+        rs->moveNext();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Ann"));
+        rs->moveNext();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("carol"));
+        m_db->execute(QStringLiteral("UPDATE People SET Town = 'Leeds' WHERE PeopleID = '000003'"));
+        QCOMPARE(rs->text(QStringLiteral("Town")), QStringLiteral("Leeds"));
+        QCOMPARE(rs->recordCount(), 4);
+        m_db->execute(QStringLiteral("DELETE FROM People WHERE PeopleID = '000003'"));
+        try {
+            rs->value(QStringLiteral("Name"));
+            QFAIL("reading a deleted record must fail");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.number(), jet::RecordDeleted);
+        }
+        rs->moveNext();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Dora"));
+    }
+
+    void editAddDelete()
+    {
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        rs->setIndex(QStringLiteral("PeopleID"));
+        rs->seek(SeekOp::Equal, {QStringLiteral("000002")});
+        const Bookmark bob = rs->bookmark();
+        rs->edit();
+        rs->setValue(QStringLiteral("Name"), QStringLiteral("Bob \"the\" O'Brien \\ Müller"));
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Bob \"the\" O'Brien \\ Müller"));
+        rs->update();
+        QCOMPARE(rs->lastModified(), bob);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM People WHERE PeopleID = '000002'")).toString(),
+                 QStringLiteral("Bob \"the\" O'Brien \\ Müller"));
+
+        rs->addNew();
+        rs->setValue(QStringLiteral("PeopleID"), QStringLiteral("000000"));
+        rs->setValue(QStringLiteral("Name"), QStringLiteral("Zed"));
+        rs->update();
+        QCOMPARE(rs->text(QStringLiteral("PeopleID")), QStringLiteral("000002")); // stays where it was
+        rs->setBookmark(rs->lastModified());
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Zed"));
+        rs->movePrevious();
+        QVERIFY(rs->bof()); // "000000" is first in id order
+
+        rs->moveFirst();
+        rs->deleteRecord();
+        QVERIFY_THROWS_EXCEPTION(EngineError, rs->value(QStringLiteral("Name")));
+        rs->moveNext();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Alice"));
+        QCOMPARE(rs->recordCount(), 4);
+
+        QVERIFY_THROWS_EXCEPTION(EngineError, rs->update()); // no AddNew or Edit
+        QVERIFY_THROWS_EXCEPTION(EngineError, rs->value(QStringLiteral("NoSuchField")));
+    }
+
+    void editingAnIndexFieldKeepsTheRecordCurrent()
+    {
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        rs->setIndex(QStringLiteral("PeopleID"));
+        rs->moveFirst();
+        rs->edit();
+        rs->setValue(QStringLiteral("PeopleID"), QStringLiteral("000009"));
+        rs->update();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Alice"));
+        rs->moveNext();
+        QVERIFY(rs->eof());
+    }
+
+    void findByCriteria()
+    {
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        rs->setIndex(QStringLiteral("PeopleID"));
+        auto inYork = [](const Recordset &r) { return r.text(QStringLiteral("Town")).toLower() == QLatin1String("york"); };
+        QVERIFY(rs->findFirst(inYork));
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("bob"));
+        QVERIFY(rs->findNext(inYork));
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("carol"));
+        QVERIFY(!rs->findNext(inYork));
+        QVERIFY(rs->noMatch());
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("carol")); // stays put
+        QVERIFY(rs->findLast(inYork));
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("carol"));
+        QVERIFY(rs->findPrevious(inYork));
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("bob"));
+    }
+
+    void dynasetEditsItsTable()
+    {
+        auto q = m_db->openQuery(QStringLiteral("SELECT * FROM People WHERE Town = ?1 ORDER BY PeopleID"), {QStringLiteral("YORK")});
+        QCOMPARE(q->kind(), RecordsetKind::Dynaset);
+        QCOMPARE(q->recordCount(), 2);
+        QCOMPARE(walk(*q, QStringLiteral("Name")), (QStringList{"bob", "carol"}));
+        q->moveFirst();
+        q->edit();
+        q->setValue(QStringLiteral("Town"), QStringLiteral("Hull"));
+        q->update();
+        QCOMPARE(q->text(QStringLiteral("Town")), QStringLiteral("Hull"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Town FROM People WHERE PeopleID = '000002'")).toString(), QStringLiteral("Hull"));
+        q->moveNext();
+        q->deleteRecord();
+        QCOMPARE(q->recordCount(), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt(), 3);
+        q->requery();
+        QCOMPARE(q->recordCount(), 0);
+        QVERIFY(q->bof() && q->eof());
+
+        auto computed = m_db->openQuery(QStringLiteral("SELECT COUNT(*) AS n FROM People"));
+        QCOMPARE(computed->value(QStringLiteral("n")).toInt(), 3);
+        computed->edit();
+        computed->setValue(QStringLiteral("n"), 5);
+        QVERIFY_THROWS_EXCEPTION(EngineError, computed->update());
+    }
+
+    void longBinaryInChunks()
+    {
+        m_db->createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
+        QByteArray bytes;
+        for (int i = 0; i < 300000; ++i)
+            bytes.append(char(i * 7));
+        auto rs = m_db->openTable(QStringLiteral("Image"));
+        rs->addNew();
+        rs->setValue(QStringLiteral("ImageID"), 1);
+        rs->setValue(QStringLiteral("Image"), QVariant::fromValue(ZeroBlob{bytes.size()}));
+        rs->update();
+        rs->setBookmark(rs->lastModified());
+        for (qint64 at = 0; at < bytes.size(); at += 65536)
+            rs->writeChunk(QStringLiteral("Image"), at, bytes.mid(at, 65536));
+        QByteArray back;
+        for (qint64 at = 0; at < rs->blobSize(QStringLiteral("Image")); at += 50000)
+            back += rs->getChunk(QStringLiteral("Image"), at, 50000);
+        QCOMPARE(back, bytes);
+    }
+
+    void transactionRollsBackUnlessCommitted()
+    {
+        {
+            Transaction tx(*m_db);
+            m_db->execute(QStringLiteral("DELETE FROM People"));
+            Transaction inner(*m_db);
+            m_db->execute(QStringLiteral("INSERT INTO People VALUES ('000009', 'x', 'y')"));
+            inner.commit();
+        }
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt(), 4);
+        {
+            Transaction tx(*m_db);
+            m_db->execute(QStringLiteral("DELETE FROM People WHERE PeopleID = '000001'"));
+            tx.commit();
+        }
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt(), 3);
+    }
+
+    void tableDefinitionReadsBack()
+    {
+        const TableDef def = m_db->tableDef(QStringLiteral("people"));
+        QCOMPARE(def.name, QStringLiteral("People"));
+        QCOMPARE(def.fields.size(), 3);
+        QCOMPARE(def.fields.at(1).type, FieldType::Text);
+        QCOMPARE(def.fields.at(1).size, 50);
+        QCOMPARE(def.indexes.size(), 2);
+        QCOMPARE(m_db->tableNames(), QStringList{QStringLiteral("People")});
+    }
+
+    void openErrors_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing") << QByteArray() << false << jet::FileNotFound;
+        QTest::newRow("not a database") << QByteArray("this is a text file, not a database\n").repeated(200) << true
+                                        << jet::UnrecognizedFormat;
+    }
+
+    void openErrors()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, create);
+        QFETCH(int, number);
+        const QString path = m_dir.filePath(QStringLiteral("other.cfg"));
+        QFile::remove(path);
+        if (create) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        try {
+            Database db(path, {true, false, false});
+            QFAIL("opening must fail");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.number(), number);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "tst_engine.moc"

@@ -1,0 +1,82 @@
+#include "scripteddialogs.h"
+
+#include <QTest>
+#include <stdexcept>
+
+namespace snv::test {
+
+namespace {
+// An optional text packed in a QVariant: invalid = cancelled.
+QVariant packText(const std::optional<QString> &text) { return text ? QVariant(*text) : QVariant(); }
+} // namespace
+
+ScriptedDialogs::ScriptedDialogs() { m_previous = setDialogs(this); }
+
+ScriptedDialogs::~ScriptedDialogs() { setDialogs(m_previous); }
+
+void ScriptedDialogs::answer(Answer a) { m_answers.push_back(QVariant::fromValue(int(a))); }
+
+void ScriptedDialogs::answerText(const std::optional<QString> &text) { m_answers.push_back(packText(text)); }
+
+void ScriptedDialogs::clear()
+{
+    m_asked.clear();
+    m_answers.clear();
+}
+
+QVariant ScriptedDialogs::next(const QString &what)
+{
+    if (m_answers.empty()) {
+        QTest::qFail(qPrintable(QStringLiteral("Unexpected dialog: ") + what), __FILE__, __LINE__);
+        throw std::runtime_error("unexpected dialog: " + what.toStdString());
+    }
+    QVariant v = m_answers.front();
+    m_answers.pop_front();
+    return v;
+}
+
+Answer ScriptedDialogs::message(const MessageRequest &request)
+{
+    AskedDialog asked{AskedDialog::Kind::Message, request, {}, {}, {}};
+    m_asked << asked;
+    return Answer(next(request.title + QStringLiteral(": ") + request.text).toInt());
+}
+
+std::optional<QString> ScriptedDialogs::input(const InputRequest &request)
+{
+    m_asked << AskedDialog{AskedDialog::Kind::Input, {}, request, {}, {}};
+    const QVariant v = next(request.title + QStringLiteral(": ") + request.prompt);
+    return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+
+std::optional<QString> ScriptedDialogs::chooseFile(const FileRequest &request)
+{
+    m_asked << AskedDialog{AskedDialog::Kind::File, {}, {}, request, {}};
+    const QVariant v = next(QStringLiteral("file dialog ") + request.title);
+    return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+
+std::optional<QString> ScriptedDialogs::password(const PasswordRequest &request)
+{
+    m_asked << AskedDialog{AskedDialog::Kind::Password, {}, {}, {}, request};
+    const QVariant v = next(QStringLiteral("password prompt ") + request.title);
+    return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+
+QString ScriptedDialogs::lastMessage() const
+{
+    for (auto it = m_asked.crbegin(); it != m_asked.crend(); ++it)
+        if (it->kind == AskedDialog::Kind::Message)
+            return it->message.text;
+    return {};
+}
+
+QString ScriptedDialogs::lastTitle() const
+{
+    for (auto it = m_asked.crbegin(); it != m_asked.crend(); ++it)
+        if (it->kind == AskedDialog::Kind::Message)
+            return it->message.title;
+    return {};
+}
+
+} // namespace snv::test

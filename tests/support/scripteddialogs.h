@@ -1,0 +1,50 @@
+// Dialogs for tests: each request is recorded, and answered from a queue of planned answers.
+// A request with no planned answer fails the running test.
+#pragma once
+
+#include "app/dialogs.h"
+
+#include <QList>
+#include <QVariant>
+#include <deque>
+
+namespace snv::test {
+
+struct AskedDialog {
+    enum class Kind { Message, Input, File, Password } kind;
+    MessageRequest message;
+    InputRequest input;
+    FileRequest file;
+    PasswordRequest password;
+};
+
+class ScriptedDialogs : public Dialogs {
+public:
+    ScriptedDialogs();  // installs itself
+    ~ScriptedDialogs() override; // restores the previous implementation
+
+    // Planned answers, used in order. An empty optional answers "cancelled".
+    void answer(Answer a);
+    void answerText(const std::optional<QString> &text);
+
+    Answer message(const MessageRequest &request) override;
+    std::optional<QString> input(const InputRequest &request) override;
+    std::optional<QString> chooseFile(const FileRequest &request) override;
+    std::optional<QString> password(const PasswordRequest &request) override;
+
+    const QList<AskedDialog> &asked() const { return m_asked; }
+    // Text of the last message box, or empty text.
+    QString lastMessage() const;
+    QString lastTitle() const;
+    bool allAnswersUsed() const { return m_answers.empty(); }
+    void clear();
+
+private:
+    QVariant next(const QString &what);
+
+    QList<AskedDialog> m_asked;
+    std::deque<QVariant> m_answers;
+    Dialogs *m_previous = nullptr;
+};
+
+} // namespace snv::test

@@ -1,0 +1,49 @@
+#include "testenvironment.h"
+
+#include "app/appcontext.h"
+#include "data/credentials.h"
+#include "data/dataset.h"
+#include "data/engine/workspace.h"
+#include "data/schemabuilder.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace snv::test {
+
+QString TestEnvironment::programFolder() { return QStringLiteral(SNV_TEST_PROGRAM_DIR "/"); }
+
+TestEnvironment::TestEnvironment()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, m_dir.path() + QStringLiteral("/user"));
+        QSettings::setPath(format, QSettings::SystemScope, m_dir.path() + QStringLiteral("/system"));
+    }
+    resetContext();
+    ctx().programFolder = programFolder();
+    ctx().dataPath = dataFolder();
+    ctx().endProgram = [this](int code) { m_exitCode = code; };
+    QDir().mkpath(dataFolder());
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    ctx().dataSet.reset();
+    m_dialogs.reset();
+    resetContext();
+}
+
+bool TestEnvironment::openNewDataSet()
+{
+    const data::Credentials c = data::engineCredentials();
+    data::Workspace workspace(data::WorkspaceName, c.user, c.password, ctx().programFolder + data::WorkgroupFileName);
+    if (!data::CreateDatabaseFromTemplate(workspace, data::DataSetFileName, dataFolder()))
+        return false;
+    return data::OpenDataSet(false);
+}
+
+} // namespace snv::test
