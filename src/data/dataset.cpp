@@ -125,6 +125,8 @@ bool OpenDataSet(bool quietWhenMissing)
 {
     AppContext &app = ctx();
     // Only one data set is open at a time; the previous one lets go of its file first.
+    if (app.dataSet)
+        app.dataSet->close();
     app.dataSet.reset();
 
     const Credentials credentials = engineCredentials();

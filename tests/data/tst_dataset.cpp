@@ -1,0 +1,291 @@
+// Data sets: creation from the template, opening with the shared recordsets, identifiers,
+// parameters and the shared album operations.
+#include "testenvironment.h"
+
+#include "app/appcontext.h"
+#include "app/settings.h"
+#include "data/credentials.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/engine/engineerror.h"
+#include "data/identifiers.h"
+#include "data/schemabuilder.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace snv;
+using namespace snv::data;
+
+class TestDataSet : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+
+    static std::unique_ptr<Workspace> workspace()
+    {
+        const Credentials c = engineCredentials();
+        return std::make_unique<Workspace>(WorkspaceName, c.user, c.password, ctx().programFolder + WorkgroupFileName);
+    }
+
+    static Database &db() { return currentDataSet().db(); }
+
+private Q_SLOTS:
+    void init() { m_env = std::make_unique<test::TestEnvironment>(); }
+    void cleanup() { m_env.reset(); }
+
+    void newDataSetHoldsTheWholeSchema()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        QVERIFY(m_env->dialogs().asked().isEmpty());
+        QCOMPARE(db().tableNames(),
+                 (QStringList{"Occasion", "OccasionID", "Parameter", "People", "PeopleID", "Photo", "PhotoID", "PhotoPeople",
+                              "Selection", "SelectionID", "SelectionPeople", "SelectionPhoto", "Tab"}));
+        QStringList photoFields;
+        for (const FieldDef &f : db().tableDef(QStringLiteral("Photo")).fields)
+            photoFields << f.name;
+        QCOMPARE(photoFields, (QStringList{"PhotoID", "OccasionID", "OccasionDate", "OccasionTime", "AlbumRef", "AlbumPageRef",
+                                           "AlbumPhotoRef", "FilmRef", "FilmPhotoRef", "Address", "Town", "Country", "Note",
+                                           "FileName", "FolderName"}));
+        bool folderFile = false;
+        for (const IndexDef &ix : db().tableDef(QStringLiteral("Photo")).indexes)
+            folderFile |= ix.name == QLatin1String("FolderFile") && ix.fields == QStringList{"FolderName", "FileName"};
+        QVERIFY(folderFile);
+        QVERIFY(QFile::exists(m_env->dataFolder() + TemplateRowsFileName));
+        // The shared recordsets carry their indexes.
+        QCOMPARE(currentDataSet().photo().index(), QString());
+        QCOMPARE(currentDataSet().tab().index(), QStringLiteral("TabName"));
+        QCOMPARE(currentDataSet().parameter().index(), QStringLiteral("PrimaryKey"));
+        QCOMPARE(currentDataSet().selectionPhoto().index(), QStringLiteral("SelectionID"));
+    }
+
+    void readableByTheCommandLineTool()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        ctx().dataSet.reset();
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {m_env->dataFolder() + DataSetFileName, QStringLiteral(".indexes Photo")});
+        QVERIFY(sqlite.waitForFinished());
+        QVERIFY2(sqlite.exitCode() == 0, sqlite.readAllStandardError().constData());
+        QVERIFY(sqlite.readAllStandardOutput().contains("Photo.FolderFile"));
+    }
+
+    void existingDataSetIsNeverTouched()
+    {
+        const QString path = m_env->dataFolder() + DataSetFileName;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+        f.close();
+        auto ws = workspace();
+        QVERIFY(CreateDatabaseFromTemplate(*ws, DataSetFileName, m_env->dataFolder()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("precious"));
+        QVERIFY(!QFile::exists(m_env->dataFolder() + TemplateRowsFileName));
+    }
+
+    void missingTemplateIsReported()
+    {
+        QTemporaryDir emptyProgram;
+        auto ws = workspace();
+        ctx().programFolder = emptyProgram.path() + QLatin1Char('/');
+        m_env->dialogs().answer(Answer::Ok);
+        QVERIFY(!CreateDatabaseFromTemplate(*ws, DataSetFileName, m_env->dataFolder()));
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Data File"));
+        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Template setup configuration file is missing.\r")));
+        QVERIFY(!QFile::exists(m_env->dataFolder() + DataSetFileName));
+    }
+
+    void failedBuildRemovesTheHalfBuiltFile()
+    {
+        // A data path whose template rows cannot be read: the build fails after the copy.
+        auto ws = workspace();
+        QTemporaryDir other;
+        ctx().dataPath = other.path() + QStringLiteral("/not-there/");
+        m_env->dialogs().answer(Answer::Ok);
+        QVERIFY(!CreateDatabaseFromTemplate(*ws, QStringLiteral("snvi0001.dat"), m_env->dataFolder()));
+        QVERIFY(!QFile::exists(m_env->dataFolder() + QStringLiteral("snvi0001.dat")));
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
+    }
+
+    void templateKeys_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("data set") << "Snapvale.cfg" << "Snapvale.cfg";
+        QTest::newRow("image db") << "snvi0007.dat" << "snvi.dat";
+        QTest::newRow("thumb db") << "/x/y/snvt0001.dat" << "snvt.dat";
+        QTest::newRow("notes") << "Family.QRN" << "QRN";
+        QTest::newRow("catalogue") << "Explore.cfg" << "Explore.cfg";
+    }
+
+    void templateKeys()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, key);
+        QCOMPARE(TemplateKeyFor(file), key);
+    }
+
+    void typeCodes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("code");
+        const QList<std::pair<const char *, int>> codes{{"dbBoolean", 1}, {"dbByte", 2},  {"dbInteger", 3},    {"dbLong", 4},
+                                                        {"dbSingle", 6},  {"dbDouble", 7}, {"dbDate", 8},      {"dbText", 10},
+                                                        {"dbLongBinary", 11}, {"dbMemo", 12}, {"dbCurrency", 0}, {"", 0}};
+        for (const auto &[name, code] : codes)
+            QTest::newRow(name) << QString::fromLatin1(name) << code;
+    }
+
+    void typeCodes()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, code);
+        QCOMPARE(TemplateTypeCode(name), code);
+    }
+
+    void imageDatabasesGetTheirTables()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        QVERIFY(CreateDatabaseFromTemplate(currentDataSet().workspace(), QStringLiteral("snvi0003.dat")));
+        auto image = currentDataSet().workspace().openDatabase(m_env->dataFolder() + QStringLiteral("snvi0003.dat"), {},
+                                                               engineCredentials().connectText());
+        QCOMPARE(image->tableNames(), QStringList{QStringLiteral("Image")});
+        QCOMPARE(image->tableDef(QStringLiteral("Image")).fields.at(1).type, FieldType::LongBinary);
+    }
+
+    void identifiers()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        QCOMPARE(NextID(QStringLiteral("PhotoID")), QStringLiteral("000001"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(PhotoID) FROM PhotoID")).toString(), QStringLiteral("000002"));
+        db().execute(QStringLiteral("DELETE FROM PeopleID"));
+        db().execute(QStringLiteral("INSERT INTO PeopleID VALUES ('000010'), ('000004')"));
+        QCOMPARE(NextID(QStringLiteral("PeopleID")), QStringLiteral("000004"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(PeopleID) FROM PeopleID")).toString(), QStringLiteral("000010"));
+        QCOMPARE(NextID(QStringLiteral("PeopleID")), QStringLiteral("000010"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(PeopleID) FROM PeopleID")).toString(), QStringLiteral("000011"));
+        QCOMPARE(NextID(QStringLiteral("TabID")), QString());
+        QCOMPARE(FormatID(7), QStringLiteral("000007"));
+        QCOMPARE(FormatID(123456), QStringLiteral("123456"));
+        db().execute(QStringLiteral("INSERT INTO SelectionID VALUES ('999999')"));
+        // The counter cannot grow to seven digits: the kind is full and nothing changes.
+        QVERIFY_THROWS_EXCEPTION(EngineError, NextID(QStringLiteral("SelectionID")));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(SelectionID) FROM SelectionID")).toString(), QStringLiteral("999999"));
+    }
+
+    void parameters()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        QCOMPARE(ParameterValue(db(), 9), QString());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Parameter")).toInt(), 10);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Parameter WHERE Parameter = '-'")).toInt(), 10);
+        ParameterValue(db(), 239, QStringLiteral("key with 'quotes' and \"doubles\""));
+        QCOMPARE(ParameterValue(db(), 239), QStringLiteral("key with 'quotes' and \"doubles\""));
+        ParameterValue(db(), 239, QString());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Parameter FROM Parameter WHERE Dummy = 239")).toString(), QStringLiteral("-"));
+        QCOMPARE(ParameterValue(db(), 239), QString());
+        QCOMPARE(ParameterValue(db(), 9, ParameterNotPassed), QString());
+    }
+
+    void missingDataSet()
+    {
+        QVERIFY(!OpenDataSet(true));
+        QVERIFY(m_env->dialogs().asked().isEmpty());
+        QCOMPARE(m_env->endedWith(), -1);
+
+        m_env->dialogs().answer(Answer::Ok);
+        QVERIFY(!OpenDataSet(false));
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Loading Error"));
+        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Snapvale data file is not found.\rError No.: 3024"));
+        QCOMPARE(m_env->endedWith(), 1);
+    }
+
+    void dataSetOpenInAnotherProcess()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        ctx().dataSet.reset();
+        QProcess holder;
+        holder.start(QCoreApplication::applicationDirPath() + QStringLiteral("/snv_open_probe"),
+                     {ctx().programFolder, m_env->dataFolder() + DataSetFileName, QStringLiteral("hold")});
+        QVERIFY(holder.waitForReadyRead());
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("0"));
+        m_env->dialogs().answer(Answer::Ok);
+        QVERIFY(!OpenDataSet(true));
+        QCOMPARE(m_env->dialogs().lastMessage(),
+                 QStringLiteral("Snapvale data file already open.\rPossible cause: You may already have a copy of Snapvale running.\rError No.: 3356"));
+        QCOMPARE(m_env->endedWith(), 1);
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished());
+        // The holder is gone: the data set opens again.
+        QVERIFY(OpenDataSet(true));
+    }
+
+    void notADataSetIsReportedAndNotFatal()
+    {
+        QFile f(m_env->dataFolder() + DataSetFileName);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+        f.close();
+        m_env->dialogs().answer(Answer::Ok);
+        QVERIFY(!OpenDataSet(true));
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
+        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Snapvale data, Open Connection.\r\nNumber: 3343")));
+        QCOMPARE(m_env->endedWith(), -1);
+    }
+
+    void wrongDatabasePasswordIsReported()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        ctx().dataSet.reset();
+        SaveSetting(ctx().appTitle, QStringLiteral("Engine"), QStringLiteral("Database Password"), QStringLiteral("wrong"));
+        m_env->dialogs().answer(Answer::Ok);
+        QVERIFY(!OpenDataSet(true));
+        QVERIFY(m_env->dialogs().lastMessage().contains(QStringLiteral("Number: 3031")));
+    }
+
+    void reopeningReplacesTheDataSet()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        auto first = ctx().dataSet;
+        QVERIFY(OpenDataSet(false));
+        QVERIFY(ctx().dataSet != first);
+        QCOMPARE(ctx().installPath, ctx().programFolder);
+    }
+
+    void albumPhotosAndDeleteAlbum()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        for (const char *sql : {"INSERT INTO Photo (PhotoID, FileName) VALUES ('000001', 'a.jpg'), ('000002', 'b.jpg'), ('000003', 'c.jpg')",
+                                "INSERT INTO Selection (SelectionID, AlbumName, AlbumSize) VALUES ('000001', 'One', '2'), ('000002', 'Two', '1')",
+                                "INSERT INTO SelectionPhoto VALUES ('000001', '000001'), ('000001', '000003'), ('000002', '000002')",
+                                "INSERT INTO SelectionPeople VALUES ('000001', '000005'), ('000002', '000005')"})
+            db().execute(QString::fromLatin1(sql));
+        DataSet &ds = currentDataSet();
+        OpenAlbumPhotos(QStringLiteral("000001"), false);
+        QVERIFY(ds.photoShowsAlbum());
+        QCOMPARE(ds.photo().recordCount(), 2);
+        QCOMPARE(FieldText(ds.photo(), QStringLiteral("FileName")), QStringLiteral("a.jpg"));
+        QCOMPARE(FieldText(ds.photo(), QStringLiteral("Town")), QString());
+        OpenAlbumPhotos(QStringLiteral("000009"), true);
+        QVERIFY(ds.albumPhotos()->bof() && ds.albumPhotos()->eof());
+        OpenPhotoTable();
+        QVERIFY(!ds.photoShowsAlbum());
+        QCOMPARE(ds.photo().recordCount(), 3);
+
+        QString id = QStringLiteral("000002");
+        DeleteAlbum(id);
+        ds.selection().moveFirst();
+        QString current;
+        DeleteAlbum(current);
+        QCOMPARE(current, QStringLiteral("000001"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Selection")).toInt(), 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto")).toInt(), 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SelectionPeople")).toInt(), 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo")).toInt(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataSet)
+#include "tst_dataset.moc"
