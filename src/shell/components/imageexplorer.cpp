@@ -1,0 +1,250 @@
+// The image explorer window.
+#include "imageexplorer.h"
+#include "imagefiles.h"
+#include "printpreview.h"
+#include "thumbnailframe.h"
+
+#include "app/dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace snv::shell {
+
+namespace {
+const QString renameTitle = QStringLiteral("Rename image file");
+const QString deleteTitle = QStringLiteral("Delete image file");
+
+QString startFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+} // namespace
+
+ImageExplorer::ImageExplorer(QWidget *parent)
+    : ToolWindow(QStringLiteral("frmImageExplorer"), tr("Image Explorer"), parent),
+      m_folders(new QFileSystemModel(this)), m_tree(new QTreeView), m_thumbs(new ThumbnailFrame),
+      m_status(new QLabel)
+{
+    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_folders->setReadOnly(true);
+    m_tree->setObjectName(QStringLiteral("tvFolder"));
+    m_tree->setAccessibleName(tr("Folders"));
+    m_tree->setModel(m_folders);
+    for (int column = 1; column < m_folders->columnCount(); ++column)
+        m_tree->hideColumn(column);
+    m_tree->header()->hide();
+    m_thumbs->setObjectName(QStringLiteral("Thumb"));
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+
+    auto *splitter = new QSplitter;
+    splitter->addWidget(m_tree);
+    splitter->addWidget(m_thumbs);
+    splitter->setStretchFactor(1, 3);
+    auto *layout = new QVBoxLayout(this);
+    buildActions();
+    layout->addWidget(splitter, 1);
+    layout->addWidget(m_status);
+    resize(900, 600);
+
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &index) { listFolder(m_folders->filePath(index)); });
+    connect(m_thumbs, &ThumbnailFrame::doubleClicked, this, &ImageExplorer::openPhotoCard);
+}
+
+ImageExplorer::~ImageExplorer() = default;
+
+void ImageExplorer::buildActions()
+{
+    auto *toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("Toolbar"));
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuImage"));
+    const auto add = [&](const char *name, const QString &text, QKeySequence key, void (ImageExplorer::*slot)()) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+        toolbar->addAction(action);
+        menu->addAction(action);
+    };
+    add("mnuPhotoCardAdd", tr("&Add PhotoCard"), QKeySequence(Qt::CTRL | Qt::Key_N), &ImageExplorer::addPhotoCards);
+    add("mnuPhotoCardOpen", tr("&Open PhotoCard"), QKeySequence(Qt::CTRL | Qt::Key_O), &ImageExplorer::openPhotoCard);
+    add("mnuImageRename", tr("Re&name Image File"), QKeySequence(Qt::Key_F2), &ImageExplorer::renameImage);
+    add("mnuImageDelete", tr("&Delete Image File"), QKeySequence(QKeySequence::Delete), &ImageExplorer::deleteImage);
+    add("mnuImagePrint", tr("&Print Image"), QKeySequence(QKeySequence::Print), &ImageExplorer::printImage);
+    layout()->addWidget(toolbar);
+    connect(m_thumbs, &ThumbnailFrame::rightClicked, menu, [menu](const QString &, const QPoint &pos) { menu->popup(pos); });
+}
+
+void ImageExplorer::setDataPath(const QString &dataPath) { m_dataPath = dataPath; }
+
+void ImageExplorer::showEvent(QShowEvent *event)
+{
+    if (m_folder.isEmpty()) {
+        m_folders->setRootPath(QString());
+        showFolder(startFolder());
+    }
+    ToolWindow::showEvent(event);
+}
+
+void ImageExplorer::showFolder(const QString &folder)
+{
+    const QModelIndex index = m_folders->index(folder);
+    if (index.isValid()) {
+        m_tree->setCurrentIndex(index); // lists it through currentChanged
+        m_tree->scrollTo(index);
+    }
+    if (m_folder != storedFolderName(folder))
+        listFolder(folder);
+}
+
+void ImageExplorer::listFolder(const QString &folder)
+{
+    m_thumbs->clear();
+    m_folder = folder.isEmpty() ? QString() : storedFolderName(folder);
+    setCaptionDetail(m_folder);
+    if (m_folder.isEmpty())
+        return;
+    const QFileInfoList files = imageFilesIn(m_folder);
+    m_thumbs->setUpdatesEnabled(false);
+    for (const QFileInfo &file : files) {
+        const int item = m_thumbs->prepare(file.absoluteFilePath(), file.fileName(), m_folder);
+        m_thumbs->showFile(item, file.absoluteFilePath());
+        markItem(item);
+    }
+    m_thumbs->setUpdatesEnabled(true);
+    showStatus();
+}
+
+void ImageExplorer::refreshMarks()
+{
+    for (int item : m_thumbs->items())
+        markItem(item);
+}
+
+void ImageExplorer::markItem(int item)
+{
+    bool exists = false;
+    Q_EMIT photoCardExist(m_thumbs->fileName(item), m_thumbs->folderName(item), exists);
+    m_thumbs->setMarked(item, exists);
+}
+
+void ImageExplorer::showStatus()
+{
+    m_status->setText(tr("%n image(s)", nullptr, m_thumbs->count()));
+}
+
+bool ImageExplorer::requireSelection()
+{
+    if (m_thumbs->selectedItem() < 0) {
+        inform(windowTitle(), tr("Select an image file first."));
+        return false;
+    }
+    return true;
+}
+
+void ImageExplorer::addPhotoCards()
+{
+    if (!requireSelection())
+        return;
+    const QList<int> selected = m_thumbs->selectedItems();
+    const bool quiet = selected.size() > 1;
+    for (int item : selected) {
+        Q_EMIT photoCardAdd(m_thumbs->fileName(item), m_thumbs->folderName(item), quiet);
+        markItem(item);
+    }
+}
+
+void ImageExplorer::openPhotoCard()
+{
+    if (!requireSelection())
+        return;
+    QString id;
+    Q_EMIT photoCardID(m_thumbs->selectedFileName(), m_thumbs->selectedFolderName(), id);
+    if (id.isEmpty()) {
+        inform(windowTitle(), tr("No PhotoCard uses this image file."));
+        return;
+    }
+    Q_EMIT photoCardOpen(id);
+}
+
+void ImageExplorer::renameImage()
+{
+    if (!requireSelection())
+        return;
+    const int item = m_thumbs->selectedItem();
+    const QString oldName = m_thumbs->fileName(item);
+    const std::optional<QString> answer = dialogs().input({renameTitle, tr("Enter file name"), oldName});
+    const QString newName = answer ? answer->trimmed() : QString();
+    if (newName.isEmpty() || newName == oldName)
+        return;
+    // A typed name stays in its folder: no separators, no "." or "..".
+    if (newName.contains(QLatin1Char('/')) || newName.contains(QDir::separator()) || newName == QLatin1String(".") || newName == QLatin1String("..")) {
+        inform(renameTitle, tr("A file name cannot contain a folder."), Icon::Warning);
+        return;
+    }
+    QFile file(joinPath(m_folder, oldName));
+    const QString newPath = joinPath(m_folder, newName);
+    QString failure;
+    if (QFileInfo::exists(newPath))
+        failure = tr("A file named %1 already exists.").arg(newName);
+    else if (!file.rename(newPath))
+        failure = file.errorString();
+    if (!failure.isEmpty()) {
+        inform(renameTitle, failure, Icon::Warning);
+        return;
+    }
+    const QString folder = m_thumbs->folderName(item);
+    m_thumbs->setItem(item, newPath, newName, folder);
+    Q_EMIT imageRenamed(oldName, folder, newName, folder);
+}
+
+void ImageExplorer::deleteImage()
+{
+    if (!requireSelection())
+        return;
+    const int item = m_thumbs->selectedItem();
+    const QString name = m_thumbs->fileName(item);
+    const QString folder = m_thumbs->folderName(item);
+    const QString question = tr("Image file %1 will be deleted from your drive.").arg(name) + QStringLiteral("\n\n") + tr("Delete Image File ?");
+    if (!askYesNo(deleteTitle, question, Answer::No, Icon::Warning))
+        return;
+    QFile file(joinPath(folder, name));
+    if (!file.remove()) {
+        inform(deleteTitle, file.errorString(), Icon::Warning);
+        return;
+    }
+    m_thumbs->removeItem(item);
+    showStatus();
+    Q_EMIT imageDeleted(name, folder);
+}
+
+void ImageExplorer::printImage()
+{
+    if (!requireSelection())
+        return;
+    if (!m_print) {
+        m_print = new PrintPreview(this);
+        m_print->setAppTitle(appTitle());
+        m_print->setDataPath(m_dataPath);
+    }
+    m_print->prepare();
+    m_print->print(joinPath(m_thumbs->selectedFolderName(), m_thumbs->selectedFileName()), m_thumbs->selectedFileName());
+    Q_EMIT imagePrint();
+}
+
+} // namespace snv::shell

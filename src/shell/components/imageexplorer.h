@@ -1,0 +1,70 @@
+// The image explorer: a folder tree and a thumbnail grid of the chosen folder's image files,
+// with commands that create and open PhotoCards and rename, delete and print image files.
+// The program answers its questions through the signals below, connected directly (the
+// out-arguments are read when the emit returns).
+#pragma once
+
+#include "toolwindow.h"
+
+class QFileSystemModel;
+class QTreeView;
+class QLabel;
+
+namespace snv::shell {
+
+class ThumbnailFrame;
+class PrintPreview;
+
+class ImageExplorer : public ToolWindow {
+    Q_OBJECT
+public:
+    explicit ImageExplorer(QWidget *parent = nullptr);
+    ~ImageExplorer() override;
+
+    void setDataPath(const QString &dataPath);
+    QString dataPath() const { return m_dataPath; }
+
+    // Lists the image files of `folder` and selects it in the tree. The folders of the internal
+    // image store ("@:\Home") will be listed here too once the store can be browsed.
+    void showFolder(const QString &folder);
+    QString currentFolder() const { return m_folder; }
+    // Asks again, for every listed file, whether a PhotoCard uses it.
+    void refreshMarks();
+
+public Q_SLOTS:
+    // One selected file: PhotoCardAdd with quiet false; several: each with quiet true.
+    void addPhotoCards();
+    void openPhotoCard();
+    void renameImage();
+    void deleteImage();
+    void printImage();
+
+Q_SIGNALS:
+    void imageRenamed(const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder);
+    void imageDeleted(const QString &file, const QString &folder);
+    void photoCardAdd(const QString &file, const QString &folder, bool quiet);
+    void photoCardExist(const QString &file, const QString &folder, bool &exists);
+    void photoCardID(const QString &file, const QString &folder, QString &id);
+    void photoCardOpen(const QString &id);
+    void imagePrint();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildActions();
+    void listFolder(const QString &folder);
+    void markItem(int item);
+    bool requireSelection();
+    void showStatus();
+
+    QFileSystemModel *m_folders;
+    QTreeView *m_tree;
+    ThumbnailFrame *m_thumbs;
+    QLabel *m_status;
+    PrintPreview *m_print = nullptr;
+    QString m_dataPath;
+    QString m_folder;
+};
+
+} // namespace snv::shell

@@ -1,0 +1,19 @@
+// Image files of a folder, and the folder and name texts stored for a file.
+#pragma once
+
+#include <QFileInfoList>
+#include <QString>
+#include <QStringList>
+
+namespace snv::shell {
+
+// Name patterns ("*.jpg", ...) of every image format the program can read.
+QStringList imageNameFilters();
+// The readable image files directly in `folder`, by name (case-insensitive).
+QFileInfoList imageFilesIn(const QString &folder);
+// A folder as stored with a file: native separators, no trailing separator (a root keeps its own).
+QString storedFolderName(const QString &folder);
+// The full path of `fileName` in `folder`.
+QString joinPath(const QString &folder, const QString &fileName);
+
+} // namespace snv::shell

@@ -1,0 +1,141 @@
+// The image sorter window.
+#include "imagesorter.h"
+#include "imagefiles.h"
+#include "photodate.h"
+
+#include "app/dialogs.h"
+
+#include <QCollator>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
+
+namespace snv::shell {
+
+ImageEntry readImageEntry(const QString &path)
+{
+    const QFileInfo info(path);
+    QDateTime taken = dateTaken(path);
+    if (!taken.isValid())
+        taken = info.lastModified();
+    return {info.fileName(), taken, info.size()};
+}
+
+void sortImages(QList<ImageEntry> &entries, SortKey key)
+{
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto byName = [&](const ImageEntry &a, const ImageEntry &b) { return collator.compare(a.fileName, b.fileName) < 0; };
+    std::stable_sort(entries.begin(), entries.end(), [&](const ImageEntry &a, const ImageEntry &b) {
+        if (key == SortKey::DateTaken && a.dateTaken != b.dateTaken)
+            return a.dateTaken < b.dateTaken;
+        if (key == SortKey::Size && a.size != b.size)
+            return a.size < b.size;
+        return byName(a, b);
+    });
+}
+
+ImageSorter::ImageSorter(QWidget *parent)
+    : ToolWindow(QStringLiteral("frmImageSorter"), tr("Image Sorter"), parent),
+      m_folder(new QLineEdit), m_sortBy(new QComboBox), m_list(new QTreeWidget)
+{
+    buildControls();
+    resize(640, 480);
+}
+
+void ImageSorter::buildControls()
+{
+    m_folder->setObjectName(QStringLiteral("txtFolder"));
+    m_sortBy->setObjectName(QStringLiteral("cboSortBy"));
+    m_sortBy->addItems({tr("Name"), tr("Date Taken"), tr("Size")});
+    m_list->setObjectName(QStringLiteral("lstImages"));
+    m_list->setAccessibleName(tr("Images"));
+    m_list->setHeaderLabels({tr("Name"), tr("Date Taken"), tr("Size")});
+    m_list->setRootIsDecorated(false);
+    auto *browse = new QPushButton(tr("&Browse..."));
+    browse->setObjectName(QStringLiteral("cmdBrowse"));
+
+    auto *folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_folder, 1);
+    folderRow->addWidget(browse);
+    auto *form = new QFormLayout;
+    form->addRow(tr("&Folder:"), folderRow);
+    form->addRow(tr("&Sort by:"), m_sortBy);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_list, 1);
+
+    connect(browse, &QPushButton::clicked, this, &ImageSorter::browse);
+    connect(m_folder, &QLineEdit::editingFinished, this, &ImageSorter::reload);
+    connect(m_sortBy, &QComboBox::currentIndexChanged, this, &ImageSorter::fillList);
+}
+
+void ImageSorter::show(int mode)
+{
+    setWindowModality(mode == 0 ? Qt::NonModal : Qt::ApplicationModal);
+    ToolWindow::show();
+}
+
+void ImageSorter::setFolder(const QString &folder)
+{
+    m_folder->setText(folder);
+    reload();
+}
+
+QString ImageSorter::folder() const { return m_folder->text(); }
+
+void ImageSorter::setSortKey(SortKey key) { m_sortBy->setCurrentIndex(int(key)); }
+
+SortKey ImageSorter::sortKey() const { return SortKey(m_sortBy->currentIndex()); }
+
+QStringList ImageSorter::fileNames() const
+{
+    QStringList names;
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row)
+        names << m_list->topLevelItem(row)->text(0);
+    return names;
+}
+
+void ImageSorter::browse()
+{
+    FileRequest request;
+    request.mode = FileMode::Folder;
+    request.title = tr("Choose a folder of images");
+    request.folder = folder();
+    if (const std::optional<QString> chosen = dialogs().chooseFile(request))
+        setFolder(*chosen);
+}
+
+void ImageSorter::reload()
+{
+    QStringList paths;
+    for (const QFileInfo &file : imageFilesIn(folder()))
+        paths << file.absoluteFilePath();
+    // Reading EXIF headers is disk-bound work; spread it over the pool.
+    m_entries = QtConcurrent::blockingMapped<QList<ImageEntry>>(paths, readImageEntry);
+    setCaptionDetail(folder());
+    fillList();
+}
+
+void ImageSorter::fillList()
+{
+    sortImages(m_entries, sortKey());
+    m_list->clear();
+    const QLocale locale;
+    for (const ImageEntry &entry : std::as_const(m_entries)) {
+        auto *item = new QTreeWidgetItem({entry.fileName, locale.toString(entry.dateTaken, QLocale::ShortFormat),
+                                          locale.formattedDataSize(entry.size)});
+        m_list->addTopLevelItem(item);
+    }
+}
+
+} // namespace snv::shell

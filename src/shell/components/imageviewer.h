@@ -1,0 +1,52 @@
+// The image viewer: one image fitted to the window or at 100%, with first/previous/next/last
+// that ask the program to move through its cards (ThumbNav 1 to 4).
+#pragma once
+
+#include "toolwindow.h"
+
+#include <QImage>
+
+class QLabel;
+class QScrollArea;
+class QToolButton;
+
+namespace snv::shell {
+
+class ImageViewer : public ToolWindow {
+    Q_OBJECT
+public:
+    enum Direction { First = 1, Previous = 2, Next = 3, Last = 4 };
+
+    explicit ImageViewer(QWidget *parent = nullptr);
+
+    // Clears the previous image and opens the window.
+    void prepare();
+    // Loads `fullPath` at once (a temporary file may be deleted afterwards) and shows it with
+    // `caption` in the title. False when the file cannot be read; the window then says so.
+    bool display(const QString &fullPath, const QString &caption);
+
+    bool isFitted() const { return m_fitted; }
+    void setFitted(bool fitted);
+    // Size at which the image is drawn now.
+    QSize shownSize() const;
+    QImage image() const { return m_image; }
+
+Q_SIGNALS:
+    void thumbNav(int direction);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildToolbar();
+    void addShortcut(const QKeySequence &key, int direction);
+    void redraw();
+
+    QScrollArea *m_scroll;
+    QLabel *m_picture;
+    QToolButton *m_zoom = nullptr;
+    QImage m_image;
+    bool m_fitted = true;
+};
+
+} // namespace snv::shell

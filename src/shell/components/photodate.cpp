@@ -1,0 +1,35 @@
+// EXIF date reading through Exiv2.
+#include "photodate.h"
+
+#include <exiv2/exiv2.hpp>
+
+namespace snv::shell {
+
+namespace {
+QDateTime parseExifDate(const std::string &text)
+{
+    return QDateTime::fromString(QString::fromStdString(text).trimmed(), QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+}
+} // namespace
+
+QDateTime dateTaken(const QString &path)
+{
+    try {
+        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        image->readMetadata();
+        const Exiv2::ExifData &exif = image->exifData();
+        for (const char *key : {"Exif.Photo.DateTimeOriginal", "Exif.Image.DateTime"}) {
+            const auto it = exif.findKey(Exiv2::ExifKey(key));
+            if (it != exif.end()) {
+                const QDateTime date = parseExifDate(it->toString());
+                if (date.isValid())
+                    return date;
+            }
+        }
+    } catch (const Exiv2::Error &) {
+        // Not an image Exiv2 knows, or unreadable: no date.
+    }
+    return {};
+}
+
+} // namespace snv::shell

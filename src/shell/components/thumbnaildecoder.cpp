@@ -1,0 +1,46 @@
+// Reduced-size decoding of image files for thumbnails.
+#include "thumbnaildecoder.h"
+
+#include <QImageReader>
+
+namespace snv::shell {
+
+QSize fitSize(QSize image, QSize box, bool enlarge)
+{
+    if (image.isEmpty() || box.isEmpty())
+        return {};
+    if (!enlarge && image.width() <= box.width() && image.height() <= box.height())
+        return image;
+    const QSize fitted = image.scaled(box, Qt::KeepAspectRatio);
+    return fitted.expandedTo(QSize(1, 1));
+}
+
+namespace {
+QImage decodeWith(QImageReader &reader, QSize box)
+{
+    reader.setAutoTransform(true);
+    QSize stored = reader.size();
+    if (stored.isValid()) {
+        // The box applies to the picture as shown, after any EXIF rotation.
+        const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+        const QSize shownBox = turned ? box.transposed() : box;
+        reader.setScaledSize(fitSize(stored, shownBox));
+    }
+    // Fast DCT and plain upsampling: a thumbnail shows no difference.
+    reader.setQuality(25);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (!stored.isValid() || image.width() > box.width() || image.height() > box.height())
+        image = image.scaled(fitSize(image.size(), box), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+} // namespace
+
+QImage decodeThumbnail(const QString &path, QSize box)
+{
+    QImageReader reader(path);
+    return decodeWith(reader, box);
+}
+
+} // namespace snv::shell

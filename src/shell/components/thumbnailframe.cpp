@@ -1,0 +1,210 @@
+// The thumbnail control.
+#include "thumbnailframe.h"
+#include "thumbnailloader.h"
+
+#include <QListWidget>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace snv::shell {
+
+namespace {
+enum Role { HandleRole = Qt::UserRole + 1, KeyRole, FileRole, FolderRole, MarkedRole, PictureRole };
+
+QIcon blankIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap blank(ThumbnailFrame::thumbnailSize());
+        blank.fill(QColor(224, 224, 224));
+        return QIcon(blank);
+    }();
+    return icon;
+}
+} // namespace
+
+QSize ThumbnailFrame::thumbnailSize() { return {128, 96}; }
+
+ThumbnailFrame::ThumbnailFrame(QWidget *parent)
+    : QWidget(parent), m_list(new QListWidget(this)), m_loader(new ThumbnailLoader(thumbnailSize(), this))
+{
+    setObjectName(QStringLiteral("ThumbnailFrame"));
+    m_list->setObjectName(QStringLiteral("lstThumbnails"));
+    m_list->setAccessibleName(tr("Thumbnails"));
+    m_list->setViewMode(QListView::IconMode);
+    m_list->setIconSize(thumbnailSize());
+    m_list->setGridSize(thumbnailSize() + QSize(24, 40));
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setMovement(QListView::Static);
+    m_list->setUniformItemSizes(true);
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setWordWrap(true);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    setFocusProxy(m_list);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+
+    connect(m_loader, &ThumbnailLoader::decoded, this, &ThumbnailFrame::onDecoded);
+    connect(m_loader, &ThumbnailLoader::idle, this, &ThumbnailFrame::loadingFinished);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *i) { Q_EMIT clicked(i->data(KeyRole).toString()); });
+    connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *i) { Q_EMIT doubleClicked(i->data(KeyRole).toString()); });
+    connect(m_list, &QWidget::customContextMenuRequested, this, &ThumbnailFrame::onContextMenu);
+}
+
+ThumbnailFrame::~ThumbnailFrame() = default;
+
+void ThumbnailFrame::clear()
+{
+    m_loader->cancelAll();
+    m_list->clear();
+    m_items.clear();
+}
+
+int ThumbnailFrame::prepare(const QString &key, const QString &fileName, const QString &folderName)
+{
+    const int handle = m_nextHandle++;
+    auto *item = new QListWidgetItem(blankIcon(), fileName);
+    item->setData(HandleRole, handle);
+    item->setData(KeyRole, key);
+    item->setData(FolderRole, folderName);
+    item->setData(FileRole, fileName);
+    item->setToolTip(fileName);
+    m_list->addItem(item);
+    m_items.insert(handle, item);
+    return handle;
+}
+
+void ThumbnailFrame::showFile(int item, const QString &fullPath, FileUse use)
+{
+    if (!m_items.contains(item))
+        return;
+    m_loader->request(item, fullPath, use == FileUse::Temporary);
+}
+
+void ThumbnailFrame::stopLoading() { m_loader->cancelAll(); }
+
+bool ThumbnailFrame::isLoading() const { return m_loader->isBusy(); }
+
+void ThumbnailFrame::removeItem(int item)
+{
+    delete m_items.take(item);
+}
+
+void ThumbnailFrame::setItem(int item, const QString &key, const QString &fileName, const QString &folderName)
+{
+    if (QListWidgetItem *i = itemOf(item)) {
+        i->setData(KeyRole, key);
+        i->setText(fileName);
+        i->setToolTip(fileName);
+        i->setData(FileRole, fileName);
+        i->setData(FolderRole, folderName);
+    }
+}
+
+void ThumbnailFrame::setMarked(int item, bool marked)
+{
+    QListWidgetItem *i = itemOf(item);
+    if (!i)
+        return;
+    i->setData(MarkedRole, marked);
+    QFont font = m_list->font();
+    font.setBold(marked);
+    i->setFont(font);
+    i->setData(Qt::AccessibleDescriptionRole, marked ? tr("Has a PhotoCard") : QString());
+}
+
+bool ThumbnailFrame::isMarked(int item) const
+{
+    const QListWidgetItem *i = itemOf(item);
+    return i && i->data(MarkedRole).toBool();
+}
+
+int ThumbnailFrame::count() const { return m_list->count(); }
+
+QList<int> ThumbnailFrame::items() const
+{
+    QList<int> handles;
+    for (int row = 0; row < m_list->count(); ++row)
+        handles << handleOf(m_list->item(row));
+    return handles;
+}
+
+int ThumbnailFrame::findKey(const QString &key) const
+{
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        if (it.value()->data(KeyRole).toString() == key)
+            return it.key();
+    return -1;
+}
+
+QString ThumbnailFrame::key(int item) const { return textOf(item, KeyRole); }
+QString ThumbnailFrame::fileName(int item) const { return textOf(item, FileRole); }
+QString ThumbnailFrame::folderName(int item) const { return textOf(item, FolderRole); }
+
+bool ThumbnailFrame::hasPicture(int item) const { return pictureSize(item).isValid(); }
+
+QSize ThumbnailFrame::pictureSize(int item) const
+{
+    const QListWidgetItem *i = itemOf(item);
+    return i ? i->data(PictureRole).toSize() : QSize();
+}
+
+QString ThumbnailFrame::selectedKey() const { return textOf(selectedItem(), KeyRole); }
+QString ThumbnailFrame::selectedFileName() const { return textOf(selectedItem(), FileRole); }
+QString ThumbnailFrame::selectedFolderName() const { return textOf(selectedItem(), FolderRole); }
+
+int ThumbnailFrame::selectedItem() const
+{
+    const QListWidgetItem *current = m_list->currentItem();
+    return current && current->isSelected() ? handleOf(current) : -1;
+}
+
+QList<int> ThumbnailFrame::selectedItems() const
+{
+    QList<int> handles;
+    for (int row = 0; row < m_list->count(); ++row)
+        if (m_list->item(row)->isSelected())
+            handles << handleOf(m_list->item(row));
+    return handles;
+}
+
+void ThumbnailFrame::select(int item)
+{
+    if (QListWidgetItem *i = itemOf(item))
+        m_list->setCurrentItem(i);
+}
+
+QListWidgetItem *ThumbnailFrame::itemOf(int item) const { return m_items.value(item, nullptr); }
+
+int ThumbnailFrame::handleOf(const QListWidgetItem *item) const
+{
+    return item ? item->data(HandleRole).toInt() : -1;
+}
+
+QString ThumbnailFrame::textOf(int item, int role) const
+{
+    const QListWidgetItem *i = itemOf(item);
+    return i ? i->data(role).toString() : QString();
+}
+
+void ThumbnailFrame::onDecoded(int item, const QImage &image)
+{
+    QListWidgetItem *i = itemOf(item);
+    if (!i || image.isNull())
+        return;
+    i->setIcon(QIcon(QPixmap::fromImage(image)));
+    i->setData(PictureRole, image.size());
+}
+
+void ThumbnailFrame::onContextMenu(const QPoint &pos)
+{
+    QListWidgetItem *i = m_list->itemAt(pos);
+    if (!i)
+        return;
+    if (!i->isSelected())
+        m_list->setCurrentItem(i);
+    Q_EMIT rightClicked(i->data(KeyRole).toString(), m_list->viewport()->mapToGlobal(pos));
+}
+
+} // namespace snv::shell

@@ -1,0 +1,32 @@
+// Common ground of the tool windows: application title in the caption, the is-open query and
+// showing a window in front.
+#pragma once
+
+#include <QWidget>
+
+namespace snv::shell {
+
+class ToolWindow : public QWidget {
+    Q_OBJECT
+public:
+    ToolWindow(const QString &objectName, const QString &toolName, QWidget *parent = nullptr);
+
+    void setAppTitle(const QString &title);
+    QString appTitle() const { return m_appTitle; }
+    // Shows the window (restored if minimised) and brings it to the front.
+    void show();
+    bool isOpen() const { return isVisible(); }
+
+protected:
+    // Caption: the tool's name, then the detail (a file, a folder) when there is one.
+    void setCaptionDetail(const QString &detail);
+
+private:
+    void updateCaption();
+
+    QString m_toolName;
+    QString m_appTitle;
+    QString m_detail;
+};
+
+} // namespace snv::shell
