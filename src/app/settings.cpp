@@ -35,10 +35,13 @@ Location checked(const QString &appName, const QString &section, const QString &
 // One store per application name: HKxx\SOFTWARE\<app> on Windows, <config>/<app>.conf elsewhere.
 std::unique_ptr<QSettings> openStore(const QString &app, SettingScope scope)
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat,
-                                       scope == SettingScope::Machine ? QSettings::SystemScope
-                                                                      : QSettings::UserScope,
-                                       app);
+    auto store = std::make_unique<QSettings>(QSettings::NativeFormat,
+                                             scope == SettingScope::Machine ? QSettings::SystemScope
+                                                                            : QSettings::UserScope,
+                                             app);
+    // The user scope must not see machine values through QSettings' fallback.
+    store->setFallbacksEnabled(false);
+    return store;
 }
 
 QString matching(const QStringList &names, const QString &wanted)

@@ -1,0 +1,34 @@
+#include "errorreport.h"
+
+#include "dialogs.h"
+
+namespace snv {
+
+QString errorReportText(const QString &area, qint64 number, const QString &description)
+{
+    const QString rule = QStringLiteral("---------------------------------------------");
+    return QStringList{
+        QStringLiteral("Area: ") + area,
+        QStringLiteral("Number: ") + QString::number(number),
+        QStringLiteral("Error: ") + description,
+        rule,
+        QStringLiteral("Please do not ignore this error."),
+        rule,
+        QStringLiteral("Please report the area, number and error above, with anything else you "
+                       "think relevant, by e-mail to support@snapvale.org."),
+    }.join(QStringLiteral("\r\n"));
+}
+
+void ErrorReport(const QString &area, qint64 number, const QString &description)
+{
+    try {
+        dialogs().message({.title = ErrorReportTitle,
+                           .text = errorReportText(area, number, description),
+                           .icon = Icon::Critical,
+                           .buttons = Buttons::Ok});
+    } catch (...) {
+        // The report is the last resort of every handler: it never fails visibly.
+    }
+}
+
+} // namespace snv

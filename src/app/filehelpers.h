@@ -1,0 +1,27 @@
+// File-name helpers shared by every window. Disk paths use the native separator, while virtual
+// image-store paths ("@:\Home\...") keep backslashes on every platform, so both count as
+// separators when a path is taken apart.
+#pragma once
+
+#include <QString>
+
+namespace snv {
+
+// True when `path` names an existing file; any lookup failure counts as false.
+bool FileExists(const QString &path);
+// `folder` + separator + `name`, never doubling the separator. Backslash for virtual "@:" folders
+// and folders already written with backslashes, otherwise '/'.
+QString JoinPath(const QString &folder, const QString &name);
+// Everything before the last separator; `path` unchanged when it has none.
+QString FolderOf(const QString &path);
+// Everything after the last separator; `path` unchanged when it has none.
+QString FileNameOf(const QString &path);
+// Everything before the last "." of the file name; `name` unchanged when it has none.
+QString NameWithoutExtension(const QString &name);
+// Everything after the last "." of the file name; empty text when it has none.
+QString ExtensionOf(const QString &name);
+
+// True for a folder of the internal image store ("@:\Home...").
+bool IsVirtualFolder(const QString &folder);
+
+} // namespace snv

@@ -1,0 +1,70 @@
+#include "windowregistry.h"
+
+#include "app/appcontext.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+
+namespace snv {
+
+namespace {
+
+// Qt clears WA_DeleteOnClose when a window closes and only then schedules its deletion, so the
+// windows that closed for good are noted here as their close event goes by.
+class ClosingWatch : public QObject {
+public:
+    bool closedForGood(const QWidget *window) const
+    {
+        return window->isHidden() && std::any_of(m_closed.cbegin(), m_closed.cend(), [&](const QPointer<QWidget> &w) {
+                   return w == window;
+               });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(watched);
+            m_closed.removeAll(nullptr);
+            if (window->isWindow() && window->testAttribute(Qt::WA_DeleteOnClose))
+                m_closed.append(window); // a refused close leaves it shown, hence still loaded
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QWidget>> m_closed;
+};
+
+ClosingWatch *closingWatch()
+{
+    static QPointer<ClosingWatch> watch;
+    if (!watch && qApp) {
+        watch = new ClosingWatch;
+        watch->setParent(qApp);
+        qApp->installEventFilter(watch);
+    }
+    return watch;
+}
+
+} // namespace
+
+bool IsWindowLoaded(const QString &windowName)
+{
+    const ClosingWatch *watch = closingWatch();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget *window) {
+        return window->objectName() == windowName && !(watch && watch->closedForGood(window));
+    });
+}
+
+void installWindowRegistry()
+{
+    closingWatch();
+    ctx().isWindowLoaded = IsWindowLoaded;
+}
+
+} // namespace snv

@@ -1,0 +1,76 @@
+// The common error report: its lines, title, icon and button.
+#include "app/errorreport.h"
+#include "testenvironment.h"
+
+#include <QTest>
+
+using namespace snv;
+
+class TestErrorReport : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestEnvironment> env;
+
+private Q_SLOTS:
+    void init() { env = std::make_unique<test::TestEnvironment>(); }
+    void cleanup() { env.reset(); }
+
+    void reportShowsAreaNumberAndError()
+    {
+        env->dialogs().answer(Answer::Ok);
+        ErrorReport("Snapvale data, Open Connection.", 3024, "Could not find file 'Snapvale.cfg'.");
+
+        QCOMPARE(env->dialogs().asked().size(), 1);
+        const MessageRequest &box = env->dialogs().asked().first().message;
+        QCOMPARE(box.title, QString("Snapvale Error Reporting"));
+        QCOMPARE(box.icon, Icon::Critical);
+        QCOMPARE(box.buttons, Buttons::Ok);
+        const QStringList lines = box.text.split("\r\n");
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines.at(0), QString("Area: Snapvale data, Open Connection."));
+        QCOMPARE(lines.at(1), QString("Number: 3024"));
+        QCOMPARE(lines.at(2), QString("Error: Could not find file 'Snapvale.cfg'."));
+        QCOMPARE(lines.at(3), QString("---------------------------------------------"));
+        QCOMPARE(lines.at(4), QString("Please do not ignore this error."));
+        QCOMPARE(lines.at(5), QString("---------------------------------------------"));
+        QVERIFY(lines.at(6).contains("@"));
+    }
+
+    void numbersAreDecimal_data()
+    {
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("settings error") << qint64(0x800403E8) << "Number: 2147746792";
+        QTest::newRow("negative") << qint64(-2147221504) << "Number: -2147221504";
+        QTest::newRow("zero") << qint64(0) << "Number: 0";
+    }
+
+    void numbersAreDecimal()
+    {
+        QFETCH(qint64, number);
+        QFETCH(QString, line);
+        QCOMPARE(errorReportText("Compact data file.", number, "x").split("\r\n").at(1), line);
+    }
+
+    void reportNeverFailsVisibly()
+    {
+        // A dialog layer that throws: the report still returns.
+        struct Throwing : Dialogs {
+            int calls = 0;
+            Answer message(const MessageRequest &) override
+            {
+                ++calls;
+                throw std::runtime_error("no display");
+            }
+            std::optional<QString> input(const InputRequest &) override { return {}; }
+            std::optional<QString> chooseFile(const FileRequest &) override { return {}; }
+            std::optional<QString> password(const PasswordRequest &) override { return {}; }
+        } throwing;
+        Dialogs *previous = setDialogs(&throwing);
+        ErrorReport("General, Data Definition.", 3010, "Table exists.");
+        setDialogs(previous);
+        QCOMPARE(throwing.calls, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestErrorReport)
+#include "test_errorreport.moc"

@@ -1,0 +1,139 @@
+// The settings store: defaults, empty writes, name checks, letter case, scopes and deep sections.
+#include "app/settings.h"
+#include "testenvironment.h"
+
+#include <QTest>
+
+using namespace snv;
+
+class TestSettings : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestEnvironment> env;
+
+private Q_SLOTS:
+    void init() { env = std::make_unique<test::TestEnvironment>(); }
+    void cleanup() { env.reset(); }
+
+    void neverWrittenKeyGivesDefault()
+    {
+        QCOMPARE(GetSetting("Snapvale", "General\\Data Set", "Data Path", "fallback"), QString("fallback"));
+        SaveSetting("Snapvale", "General\\Data Set", "Other", "x");
+        QCOMPARE(GetSetting("Snapvale", "General\\Data Set", "Data Path", "fallback"), QString("fallback"));
+    }
+
+    void valueRoundTripsExactly()
+    {
+        SaveSetting("Snapvale", "General\\Data Set", "Data Path", "/home/ann/Photos, old/");
+        SaveSetting("Snapvale", "General\\cdl", "pcfPath", "  padded  ");
+        QCOMPARE(GetSetting("Snapvale", "General\\Data Set", "Data Path"), QString("/home/ann/Photos, old/"));
+        QCOMPARE(GetSetting("Snapvale", "General\\cdl", "pcfPath"), QString("  padded  "));
+    }
+
+    void emptyWriteKeepsValue()
+    {
+        SaveSetting("Snapvale", "General\\Loaded", "Album", "1");
+        SaveSetting("Snapvale", "General\\Loaded", "Album", "");
+        QCOMPARE(GetSetting("Snapvale", "General\\Loaded", "Album", "0"), QString("1"));
+    }
+
+    void emptyWriteOfNewKeyStoresNothing()
+    {
+        SaveSetting("Snapvale", "PhotoCard", "AddedRemotely", "");
+        QCOMPARE(GetSetting("Snapvale", "PhotoCard", "AddedRemotely", "none"), QString("none"));
+    }
+
+    void blankNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("app");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<quint32>("number");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("app empty") << "" << "General" << "Key" << 0x800403E8u << "AppName may not be empty";
+        QTest::newRow("app blanks") << "   " << "General" << "Key" << 0x800403E8u << "AppName may not be empty";
+        QTest::newRow("app checked first") << " " << " " << " " << 0x800403E8u << "AppName may not be empty";
+        QTest::newRow("section blanks") << "Snapvale" << "  " << "Key" << 0x800403E9u << "Section may not be empty";
+        QTest::newRow("section before key") << "Snapvale" << "" << "" << 0x800403E9u << "Section may not be empty";
+        QTest::newRow("key blanks") << "Snapvale" << "General" << "\t " << 0x800403EAu << "Key may not be empty";
+    }
+
+    void blankNamesAreRefused()
+    {
+        QFETCH(QString, app);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(quint32, number);
+        QFETCH(QString, description);
+        for (bool save : {false, true}) {
+            try {
+                if (save)
+                    SaveSetting(app, section, key, "value");
+                else
+                    GetSetting(app, section, key, "default");
+                QFAIL("no error raised");
+            } catch (const SettingsError &error) {
+                QCOMPARE(error.number(), number);
+                QCOMPARE(error.description(), description);
+            }
+        }
+    }
+
+    void namesMatchWithoutLetterCase_data()
+    {
+        QTest::addColumn<QString>("writeSection");
+        QTest::addColumn<QString>("writeKey");
+        QTest::addColumn<QString>("readSection");
+        QTest::addColumn<QString>("readKey");
+        QTest::newRow("key") << "General\\Loaded" << "Printpreview" << "General\\Loaded" << "PrintPreview";
+        QTest::newRow("section") << "General\\Loaded" << "QRN" << "general\\LOADED" << "qrn";
+        QTest::newRow("deep section") << "Dialog\\D20" << "Left" << "DIALOG\\d20" << "LEFT";
+    }
+
+    void namesMatchWithoutLetterCase()
+    {
+        QFETCH(QString, writeSection);
+        QFETCH(QString, writeKey);
+        QFETCH(QString, readSection);
+        QFETCH(QString, readKey);
+        SaveSetting("Snapvale", writeSection, writeKey, "1");
+        QCOMPARE(GetSetting("Snapvale", readSection, readKey, "0"), QString("1"));
+        // Writing through the other spelling changes the same value instead of adding a second.
+        SaveSetting("Snapvale", readSection, readKey, "2");
+        QCOMPARE(GetSetting("Snapvale", writeSection, writeKey, "0"), QString("2"));
+    }
+
+    void appNameIsTrimmed()
+    {
+        SaveSetting(" Snapvale ", "PhotoCard", "AddedRemotely", "7");
+        QCOMPARE(GetSetting("Snapvale", "PhotoCard", "AddedRemotely"), QString("7"));
+    }
+
+    void machineScopeIsSeparate()
+    {
+        SaveSetting("Snapvale", "General", "AppPath", "/opt/snapvale/", SettingScope::Machine);
+        QCOMPARE(GetSetting("Snapvale", "General", "AppPath", "none"), QString("none"));
+        SaveSetting("Snapvale", "General", "AppPath", "/home/ann/snapvale/");
+        QCOMPARE(GetSetting("Snapvale", "General", "AppPath", "", SettingScope::Machine), QString("/opt/snapvale/"));
+        QCOMPARE(GetSetting("Snapvale", "General", "AppPath"), QString("/home/ann/snapvale/"));
+    }
+
+    void deeperSectionsAreSeparateLevels()
+    {
+        SaveSetting("Snapvale", "Dialog\\D20", "Left", "120");
+        SaveSetting("Snapvale", "Dialog\\D21", "Left", "340.5");
+        SaveSetting("Snapvale", "Dialog", "Left", "9");
+        QCOMPARE(GetSetting("Snapvale", "Dialog\\D20", "Left"), QString("120"));
+        QCOMPARE(GetSetting("Snapvale", "Dialog\\D21", "Left"), QString("340.5"));
+        QCOMPARE(GetSetting("Snapvale", "Dialog", "Left"), QString("9"));
+        QCOMPARE(GetSetting("Snapvale", "Dialog\\D22", "Left", "none"), QString("none"));
+    }
+
+    void applicationNamesAreSeparate()
+    {
+        SaveSetting("Snapvale", "General", "Key", "a");
+        QCOMPARE(GetSetting("Other", "General", "Key", "none"), QString("none"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"
