@@ -157,7 +157,10 @@ QString ThumbnailFrame::selectedFolderName() const { return textOf(selectedItem(
 int ThumbnailFrame::selectedItem() const
 {
     const QListWidgetItem *current = m_list->currentItem();
-    return current && current->isSelected() ? handleOf(current) : -1;
+    if (current && current->isSelected())
+        return handleOf(current);
+    const QList<int> selected = selectedItems();
+    return selected.isEmpty() ? -1 : selected.first();
 }
 
 QList<int> ThumbnailFrame::selectedItems() const

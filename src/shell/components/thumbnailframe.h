@@ -50,11 +50,11 @@ public:
     bool hasPicture(int item) const;
     QSize pictureSize(int item) const;
 
-    // The current item (empty texts when none) and every selected item.
+    // The selected item's texts (empty texts when none) and every selected item.
     QString selectedKey() const;
     QString selectedFileName() const;
     QString selectedFolderName() const;
-    int selectedItem() const; // -1 when none
+    int selectedItem() const; // the current item if selected, else the first selected; -1 for none
     QList<int> selectedItems() const;
     void select(int item);
 
