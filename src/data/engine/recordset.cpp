@@ -20,13 +20,17 @@ void Recordset::setFields(const QStringList &names)
 {
     m_fields = names;
     m_fieldIndex.clear();
-    for (int i = names.size() - 1; i >= 0; --i) // the first of equal names wins
+    m_exactIndex.clear();
+    for (int i = int(names.size()) - 1; i >= 0; --i) { // the first of equal names wins
         m_fieldIndex.insert(names.at(i).toLower(), i);
+        m_exactIndex.insert(names.at(i), i);
+    }
 }
 
 int Recordset::fieldIndex(const QString &name) const
 {
-    return m_fieldIndex.value(name.toLower(), -1);
+    const auto exact = m_exactIndex.constFind(name);
+    return exact != m_exactIndex.constEnd() ? *exact : m_fieldIndex.value(name.toLower(), -1);
 }
 
 void Recordset::requireCurrent() const
@@ -75,7 +79,22 @@ QVariant Recordset::value(int field) const
 
 QString Recordset::text(const QString &field) const
 {
-    const QVariant v = value(field);
+    return text(requireField(field));
+}
+
+QString Recordset::text(int field) const
+{
+    if (m_editMode != EditMode::None) {
+        const QVariant v = value(field);
+        return v.isNull() ? QString() : v.toString();
+    }
+    requireCurrent();
+    return currentText(field);
+}
+
+QString Recordset::currentText(int field) const
+{
+    const QVariant v = currentValue(field);
     return v.isNull() ? QString() : v.toString();
 }
 

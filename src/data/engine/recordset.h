@@ -50,6 +50,7 @@ public:
     QVariant value(const QString &field) const;
     QVariant value(int field) const;
     QString text(const QString &field) const; // Null reads as empty text
+    QString text(int field) const;            // by position: for loops over many records
     void setValue(const QString &field, const QVariant &value);
 
     void addNew();
@@ -83,6 +84,7 @@ protected:
     Recordset(Database &db, RecordsetKind kind);
 
     virtual QVariant currentValue(int field) const = 0;
+    virtual QString currentText(int field) const;
     virtual Bookmark insertRow(const QList<int> &fields, const QVariantList &values) = 0;
     virtual void updateRow(const QList<int> &fields, const QVariantList &values) = 0;
     virtual void deleteRow() = 0;
@@ -102,6 +104,7 @@ protected:
     RecordsetKind m_kind;
     QStringList m_fields;
     QHash<QString, int> m_fieldIndex; // lower-case name -> position
+    QHash<QString, int> m_exactIndex; // name as defined -> position (the usual spelling)
     QString m_index;
     Position m_pos = Position::Empty;
     bool m_noMatch = false;

@@ -130,6 +130,12 @@ QVariant Statement::column(int column) const
     }
 }
 
+QString Statement::columnText(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)) : QString();
+}
+
 qint64 Statement::columnInt64(int column) const { return sqlite3_column_int64(m_stmt, column); }
 
 bool Statement::columnIsNull(int column) const

@@ -34,6 +34,7 @@ public:
     QString columnOrigin(int column) const; // originating column name
     QVariant column(int column) const;
     qint64 columnInt64(int column) const;
+    QString columnText(int column) const; // Null reads as empty text
     bool columnIsNull(int column) const;
 
     sqlite3_stmt *handle() const { return m_stmt; }

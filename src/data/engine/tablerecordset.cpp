@@ -13,6 +13,7 @@ TableRecordset::TableRecordset(Database &db, const QString &table)
     for (const FieldDef &f : def.fields)
         names << f.name;
     setFields(names);
+    m_columnOf = QVector<int>(names.size(), -1);
     m_pos = Position::Bof;
     start(true, false, false);
     if (m_pos == Position::Eof)
@@ -25,6 +26,24 @@ Statement &TableRecordset::statement(const QString &sql)
     if (it == m_statements.end())
         it = m_statements.insert(sql, std::make_shared<Statement>(m_db.handle(), sql, true));
     return **it;
+}
+
+QString TableRecordset::selectFrom() const
+{
+    QString sql = QStringLiteral("SELECT rowid");
+    for (int f : m_selected)
+        sql += QStringLiteral(", ") + quoteIdentifier(m_fields.at(f));
+    return sql + QStringLiteral(" FROM ") + m_quotedTable;
+}
+
+int TableRecordset::columnOf(int field) const
+{
+    if (m_columnOf.at(field) < 0) {
+        m_selected << field;
+        m_columnOf[field] = int(m_selected.size());
+        m_cursor = Cursor::None; // the next read re-reads the current row with the new field
+    }
+    return m_columnOf.at(field);
 }
 
 QString TableRecordset::orderBy(bool forward) const
@@ -77,13 +96,13 @@ void TableRecordset::loadKey() const
     m_rowid = m_cur->columnInt64(0);
     m_key.clear();
     for (int f : m_keyFields)
-        m_key << m_cur->column(f + 1);
+        m_key << m_cur->column(m_columnOf.at(f));
 }
 
 // Opens a stepping statement (from the start or from the current key) and steps once.
 void TableRecordset::start(bool forward, bool fromKey, bool inclusive)
 {
-    QString sql = QStringLiteral("SELECT rowid, * FROM ") + m_quotedTable;
+    QString sql = selectFrom();
     if (fromKey)
         sql += keyCondition(forward, inclusive, m_key);
     sql += orderBy(forward);
@@ -108,7 +127,7 @@ void TableRecordset::start(bool forward, bool fromKey, bool inclusive)
 bool TableRecordset::locate(qint64 rowid) const
 {
     auto *self = const_cast<TableRecordset *>(this);
-    Statement &st = self->statement(QStringLiteral("SELECT rowid, * FROM ") + m_quotedTable + QStringLiteral(" WHERE rowid = ?1"));
+    Statement &st = self->statement(selectFrom() + QStringLiteral(" WHERE rowid = ?1"));
     st.reset();
     st.bind(1, rowid);
     m_stamp = m_db.changeStamp();
@@ -212,7 +231,7 @@ void TableRecordset::setIndex(const QString &indexName)
     m_keyNames = names;
     m_keyFields.clear();
     for (const QString &n : names)
-        m_keyFields << fieldIndex(n);
+        columnOf(m_keyFields.emplace_back(fieldIndex(n)));
     // The current record stays current, now placed in the new order.
     if (m_pos == Position::OnRecord && !locate(m_rowid))
         m_pos = Position::Deleted;
@@ -285,8 +304,16 @@ void TableRecordset::requery()
 
 QVariant TableRecordset::currentValue(int field) const
 {
+    const int column = columnOf(field);
     ensureLive();
-    return m_cur->column(field + 1);
+    return m_cur->column(column);
+}
+
+QString TableRecordset::currentText(int field) const
+{
+    const int column = columnOf(field);
+    ensureLive();
+    return m_cur->columnText(column);
 }
 
 Bookmark TableRecordset::insertRow(const QList<int> &fields, const QVariantList &values)

@@ -29,6 +29,7 @@ public:
 
 protected:
     QVariant currentValue(int field) const override;
+    QString currentText(int field) const override;
     Bookmark insertRow(const QList<int> &fields, const QVariantList &values) override;
     void updateRow(const QList<int> &fields, const QVariantList &values) override;
     void deleteRow() override;
@@ -39,6 +40,8 @@ private:
 
     Statement &statement(const QString &sql);
     QString orderBy(bool forward) const;
+    QString selectFrom() const;
+    int columnOf(int field) const; // statement column of a field, selecting it first if needed
     QString keyCondition(bool forward, bool inclusive, const QVariantList &key) const;
     void start(bool forward, bool fromKey, bool inclusive);
     bool locate(qint64 rowid) const; // makes rowid the current record; false when it is gone
@@ -51,6 +54,10 @@ private:
     QString m_quotedTable;
     QList<int> m_keyFields; // positions of the current index's fields
     QStringList m_keyNames;
+    // The cursor selects only the fields read so far (plus the index fields): walking a table
+    // while reading a few fields then costs little more than a bare loop over those fields.
+    mutable QList<int> m_selected;
+    mutable QVector<int> m_columnOf; // field -> statement column, -1 when not selected
 
     mutable QHash<QString, std::shared_ptr<Statement>> m_statements;
     mutable Statement *m_cur = nullptr;

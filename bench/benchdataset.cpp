@@ -1,0 +1,68 @@
+#include "benchdataset.h"
+
+#include "app/appcontext.h"
+#include "app/dialogs.h"
+#include "data/credentials.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/identifiers.h"
+#include "data/schemabuilder.h"
+
+#include <QDir>
+#include <QSettings>
+#include <stdexcept>
+
+namespace snv::bench {
+
+namespace {
+// Benchmarks must never stop for a question: any dialog is a failure of the run.
+class NoDialogs : public Dialogs {
+public:
+    Answer message(const MessageRequest &r) override { throw std::runtime_error(r.text.toStdString()); }
+    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const FileRequest &) override { return std::nullopt; }
+    std::optional<QString> password(const PasswordRequest &) override { return std::nullopt; }
+};
+NoDialogs noDialogs;
+} // namespace
+
+BenchDataSet::BenchDataSet()
+{
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, m_dir.path() + QStringLiteral("/user"));
+        QSettings::setPath(format, QSettings::SystemScope, m_dir.path() + QStringLiteral("/system"));
+    }
+    setDialogs(&noDialogs);
+    ctx().programFolder = QStringLiteral(SNV_BENCH_PROGRAM_DIR "/");
+    ctx().dataPath = folder();
+    QDir().mkpath(folder());
+}
+
+QString BenchDataSet::create(int cards, bool people)
+{
+    using namespace data;
+    const Credentials c = engineCredentials();
+    Workspace ws(WorkspaceName, c.user, c.password, ctx().programFolder + WorkgroupFileName);
+    QFile::remove(folder() + DataSetFileName);
+    if (!CreateDatabaseFromTemplate(ws, DataSetFileName, folder()))
+        throw std::runtime_error("could not create the data set");
+    auto db = ws.openDatabase(folder() + DataSetFileName, {true, false, false}, c.connectText());
+    Transaction tx(*db);
+    for (int i = 1; i <= cards; ++i) {
+        const QString id = FormatID(i % 1000000);
+        db->execute(QStringLiteral("INSERT INTO Photo (PhotoID, OccasionID, OccasionDate, Town, FileName, FolderName) "
+                                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
+                    {id, FormatID(1 + i % 40), QStringLiteral("%1/%2/19%3").arg(1 + i % 28).arg(1 + i % 12).arg(50 + i % 50),
+                     QStringLiteral("Town %1").arg(i % 300), QStringLiteral("IMG_%1.jpg").arg(i),
+                     QStringLiteral("/home/family/Pictures/Roll %1").arg(i / 36)});
+        if (people)
+            for (int p = 0; p < 3; ++p)
+                db->execute(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"),
+                            {id, FormatID(1 + (i * 3 + p) % 500)});
+    }
+    db->execute(QStringLiteral("INSERT INTO PhotoID VALUES (?1)"), {FormatID(cards % 1000000 + 1)});
+    tx.commit();
+    return folder();
+}
+
+} // namespace snv::bench
