@@ -1,0 +1,105 @@
+// Type-ahead completion of an entry box from a list and from an editable combo box.
+#include "app/ui/typeahead.h"
+#include "typing.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+using snv::TypeAhead;
+using snv::TypeAheadResult;
+
+Q_DECLARE_METATYPE(snv::TypeAheadResult)
+
+class TypeAheadTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void completesFromList_data();
+    void completesFromList();
+    void completesFromCombo();
+    void programTextIsNotCompleted();
+};
+
+void TypeAheadTest::completesFromList_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("currentRow");
+    QTest::addColumn<TypeAheadResult>("result");
+
+    QTest::newRow("first match") << "bi" << "Birthday" << "rthday" << 0 << TypeAheadResult::Completed;
+    QTest::newRow("capitals taken from the entry") << "WED" << "Wedding" << "ding" << 2 << TypeAheadResult::Completed;
+    QTest::newRow("whole name") << "wedding" << "Wedding" << "" << 2 << TypeAheadResult::Completed;
+    QTest::newRow("no match") << "x" << "x" << "" << -1 << TypeAheadResult::NoMatch;
+    QTest::newRow("longer than every entry") << "weddings" << "Weddings" << "" << 2 << TypeAheadResult::NoMatch;
+    QTest::newRow("non-ASCII letters") << QStringLiteral("äng") << QStringLiteral("Ängelholm") << "elholm" << 1
+                                       << TypeAheadResult::Completed;
+    QTest::newRow("quotes") << "o'" << "O'Brien \"Bud\"" << "Brien \"Bud\"" << 3 << TypeAheadResult::Completed;
+}
+
+void TypeAheadTest::completesFromList()
+{
+    QFETCH(QString, keys);
+    QListWidget list;
+    list.addItems({QStringLiteral("Birthday"), QStringLiteral("Ängelholm"), QStringLiteral("Wedding"),
+                   QStringLiteral("O'Brien \"Bud\"")});
+    QLineEdit box;
+    auto *typeAhead = new TypeAhead(&box, [&list](const QString &t) { return snv::completeInList(&list, t); });
+    QSignalSpy spy(typeAhead, &TypeAhead::typed);
+    list.setCurrentRow(-1);
+
+    snv::test::typeText(&box, keys);
+
+    QTEST(box.text(), "text");
+    QTEST(box.selectedText(), "selected");
+    QTEST(list.currentRow(), "currentRow");
+    QVERIFY(!spy.isEmpty());
+    QTEST(spy.last().at(0).value<TypeAheadResult>(), "result");
+}
+
+void TypeAheadTest::completesFromCombo()
+{
+    QComboBox combo;
+    combo.addItems({QStringLiteral("Birth"), QStringLiteral("Birthday"), QStringLiteral("Christmas")});
+    auto *typeAhead = TypeAhead::attach(&combo);
+    QSignalSpy spy(typeAhead, &TypeAhead::typed);
+    combo.setCurrentIndex(-1);
+
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("chr"));
+    QCOMPARE(combo.currentIndex(), 2);
+    QCOMPARE(combo.currentText(), QStringLiteral("Christmas"));
+    QCOMPARE(combo.lineEdit()->selectedText(), QStringLiteral("istmas"));
+
+    // A deleting key leaves the shortened text alone.
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(combo.lineEdit()->text(), QStringLiteral("Chr"));
+    QCOMPARE(spy.last().at(0).value<TypeAheadResult>(), TypeAheadResult::Skipped);
+
+    combo.lineEdit()->clear();
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("birthd"));
+    QCOMPARE(combo.currentIndex(), 1);
+    QCOMPARE(combo.lineEdit()->selectedText(), QStringLiteral("ay"));
+
+    // Emptying the box by keyboard is reported so that the owner can disable its New button.
+    combo.lineEdit()->selectAll();
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Delete);
+    QCOMPARE(spy.last().at(0).value<TypeAheadResult>(), TypeAheadResult::Emptied);
+}
+
+void TypeAheadTest::programTextIsNotCompleted()
+{
+    QListWidget list;
+    list.addItems({QStringLiteral("Birthday")});
+    QLineEdit box;
+    auto *typeAhead = new TypeAhead(&box, [&list](const QString &t) { return snv::completeInList(&list, t); });
+    QSignalSpy spy(typeAhead, &TypeAhead::typed);
+    box.setText(QStringLiteral("Bi"));
+    QCOMPARE(box.text(), QStringLiteral("Bi"));
+    QCOMPARE(spy.count(), 0);
+}
+
+QTEST_MAIN(TypeAheadTest)
+#include "tst_typeahead.moc"
