@@ -1,0 +1,83 @@
+// The internal image store ("Internal Imaging System"): the catalogue "Explore.cfg" with its
+// virtual folders under "@:\Home", and numbered image databases "snvi####.dat" holding the
+// bytes. Everything lives in the data-set folder, so the store travels with its data set.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace snv::data {
+
+class Recordset;
+class Workspace;
+
+inline const QString StoreCatalogueFileName = QStringLiteral("Explore.cfg");
+inline const QString StoreHomeFolder = QStringLiteral("@:\\Home");
+// An image database stops receiving new images once it is larger than this (100 MiB).
+constexpr qint64 ImageDatabaseLimit = 104857600;
+
+// True when an image database of `fileLength` bytes must not receive the next image.
+bool ImageDatabaseFull(qint64 fileLength, qint64 limit = ImageDatabaseLimit);
+// "snvi" + four digits + ".dat".
+QString ImageDatabaseFileName(const QString &imageDatabaseId);
+// The number after `imageDatabaseId` ("0001" -> "0002").
+QString NextImageDatabaseId(const QString &imageDatabaseId);
+// The name an image gets in a folder: the file-name part of `name`, made unique by " (1)",
+// " (2)"... before the extension while `taken` says the candidate is in use.
+QString UniqueStoredName(const QString &name, const std::function<bool(const QString &)> &taken);
+
+// Finds an image by virtual folder and name. imageId stays 0 when there is none (also when the
+// store has no catalogue yet).
+void LocateStoredImage(Workspace &workspace, const QString &imageName, const QString &virtualPath,
+                       qint64 &imageId, QString &imageDatabaseId, QString &thumbDatabaseId);
+// Writes the stored image's bytes to `outFile`; false on any failure (nothing is reported).
+bool ExtractStoredImage(qint64 imageId, const QString &imageDatabaseId, const QString &outFile);
+// Writes the long binary `field` of `record`'s current record to `outFile` in chunks. The file
+// appears complete or not at all; an existing file that cannot be replaced throws.
+void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString &field);
+// Fills the long binary `field` of `record`'s current record (room already reserved with
+// ZeroBlob of the file's size) from `sourceFile` in chunks; throws when the file cannot be read
+// or changed its size.
+void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString &field);
+// Adds `sourceFile` to the store's root folder. `name` in: the wanted name; out: the name given.
+// Returns "@:\Home", or empty text when the image database could not be created (the user was
+// told). Other failures throw EngineError; either way nothing is added to the catalogue.
+QString ImportImageToStore(const QString &sourceFile, QString &name);
+
+// The image names of a virtual folder, by name; empty when there is no such folder.
+QStringList StoredImageNames(const QString &virtualFolder);
+// Closes the cached image database (the data set closes, tests clean up).
+void ReleaseImageStoreCache();
+
+// Tests and tools: the size above which a new image database is started.
+void SetImageDatabaseLimit(qint64 limit);
+
+// A stored image copied out to a temporary file for a viewer, printer or reader; the file is
+// removed when this object goes.
+class TemporaryImageFile {
+public:
+    TemporaryImageFile() = default;
+    explicit TemporaryImageFile(QString path) : m_path(std::move(path)) {}
+    ~TemporaryImageFile();
+    TemporaryImageFile(TemporaryImageFile &&other) noexcept;
+    TemporaryImageFile &operator=(TemporaryImageFile &&other) noexcept;
+    TemporaryImageFile(const TemporaryImageFile &) = delete;
+    TemporaryImageFile &operator=(const TemporaryImageFile &) = delete;
+
+    bool isValid() const { return !m_path.isEmpty(); }
+    QString path() const { return m_path; }
+    // Hands the file over (a component that deletes it itself); this object forgets it.
+    QString release();
+
+private:
+    QString m_path;
+};
+
+enum class ExtractStatus { Extracted, NotFound, Unreadable };
+
+// Copies the image `fileName` of virtual folder `folderName` to a temporary file keeping its
+// extension. `status` tells "IIS Image does not exist..." (NotFound) from "...is not
+// readable." (Unreadable).
+TemporaryImageFile extractForViewing(const QString &folderName, const QString &fileName, ExtractStatus *status = nullptr);
+
+} // namespace snv::data
