@@ -33,7 +33,7 @@ QString startFolder()
 } // namespace
 
 ImageExplorer::ImageExplorer(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmImageExplorer"), tr("Image Explorer"), parent),
+    : ToolWindow(QStringLiteral("frmImageExplorer"), tr("Image Explorer"), ExplorerPlacement, parent),
       m_folders(new QFileSystemModel(this)), m_tree(new QTreeView), m_thumbs(new ThumbnailFrame),
       m_status(new QLabel)
 {

@@ -45,7 +45,7 @@ void sortImages(QList<ImageEntry> &entries, SortKey key)
 }
 
 ImageSorter::ImageSorter(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmImageSorter"), tr("Image Sorter"), parent),
+    : ToolWindow(QStringLiteral("frmImageSorter"), tr("Image Sorter"), SorterPlacement, parent),
       m_folder(new QLineEdit), m_sortBy(new QComboBox), m_list(new QTreeWidget)
 {
     buildControls();

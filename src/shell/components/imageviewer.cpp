@@ -13,7 +13,7 @@
 namespace snv::shell {
 
 ImageViewer::ImageViewer(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmImageViewer"), tr("Image Viewer"), parent),
+    : ToolWindow(QStringLiteral("frmImageViewer"), tr("Image Viewer"), ViewerPlacement, parent),
       m_scroll(new QScrollArea), m_picture(new QLabel)
 {
     m_picture->setObjectName(QStringLiteral("picImage"));

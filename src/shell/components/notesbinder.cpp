@@ -27,7 +27,7 @@ constexpr int IdRole = Qt::UserRole + 1;
 } // namespace
 
 NotesBinder::NotesBinder(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmNotesBinder"), tr("Notes Binder"), parent),
+    : ToolWindow(QStringLiteral("frmNotesBinder"), tr("Notes Binder"), NotesPlacement, parent),
       m_tree(new QTreeWidget), m_title(new QLineEdit), m_body(new QPlainTextEdit)
 {
     buildControls();

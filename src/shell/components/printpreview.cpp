@@ -22,7 +22,7 @@ const QString openFilter = QStringLiteral("Images|*.jpg;*.jpeg;*.png;*.bmp;*.gif
 }
 
 PrintPreview::PrintPreview(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmPrintPreview"), tr("Print Preview"), parent),
+    : ToolWindow(QStringLiteral("frmPrintPreview"), tr("Print Preview"), PrintPreviewPlacement, parent),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       m_preview(new QPrintPreviewWidget(m_printer.get()))
 {

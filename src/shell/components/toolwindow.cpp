@@ -1,13 +1,19 @@
 // Common ground of the tool windows.
 #include "toolwindow.h"
 
+#include "app/ui/help.h"
+#include "app/ui/helpcontext.h"
+#include "app/ui/windowplacement.h"
+
 namespace snv::shell {
 
-ToolWindow::ToolWindow(const QString &objectName, const QString &toolName, QWidget *parent)
+ToolWindow::ToolWindow(const QString &objectName, const QString &toolName, int placementNumber, QWidget *parent)
     : QWidget(parent, Qt::Window), m_toolName(toolName)
 {
     setObjectName(objectName);
     updateCaption();
+    installWindowPlacement(this, placementNumber, Placement::PositionAndSize);
+    installHelpKey(this, helpcontext::Contents);
 }
 
 void ToolWindow::setAppTitle(const QString &title)

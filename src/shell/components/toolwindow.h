@@ -1,5 +1,5 @@
-// Common ground of the tool windows: application title in the caption, the is-open query and
-// showing a window in front.
+// Common ground of the tool windows: application title in the caption, the is-open query,
+// showing a window in front, its placement kept in the settings store and F1 help.
 #pragma once
 
 #include <QWidget>
@@ -9,7 +9,10 @@ namespace snv::shell {
 class ToolWindow : public QWidget {
     Q_OBJECT
 public:
-    ToolWindow(const QString &objectName, const QString &toolName, QWidget *parent = nullptr);
+    // Placement numbers of the tools (settings "Dialog\D<number>"), after the program's own windows.
+    enum PlacementNumber { ExplorerPlacement = 40, ViewerPlacement, PrintPreviewPlacement, SorterPlacement, NotesPlacement };
+
+    ToolWindow(const QString &objectName, const QString &toolName, int placementNumber, QWidget *parent = nullptr);
 
     void setAppTitle(const QString &title);
     QString appTitle() const { return m_appTitle; }

@@ -1,0 +1,175 @@
+// Thumbnail decoding speed on 300 photo-like 12-megapixel JPEGs: the program's reduced-size
+// decoder on one thread, on every core, and through the thumbnail control, side by side with
+// vipsthumbnail on the same files. Prints thumbnails per second; asserts nothing.
+#include "shell/components/thumbnaildecoder.h"
+#include "shell/components/thumbnailframe.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+#include <cstdio>
+
+using namespace snv::shell;
+
+namespace {
+
+constexpr int PhotoCount = 300;
+const QSize PhotoSize(4000, 3000);
+
+// Smooth colour fields with sensor-like noise: compresses like a photograph, not like a
+// flat test card.
+QImage photoLike(quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage field(8, 6, QImage::Format_RGB32);
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x)
+            field.setPixel(x, y, random.generate() | 0xff000000u);
+    QImage photo = field.scaled(PhotoSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    quint32 state = seed | 1u;
+    for (int y = 0; y < photo.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            state ^= state << 13; state ^= state >> 17; state ^= state << 5;
+            const int n = int(state % 17) - 8;
+            const QRgb p = line[x];
+            line[x] = qRgb(qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255), qBound(0, qBlue(p) + n, 255));
+        }
+    }
+    return photo;
+}
+
+QStringList photoSet(const QString &folder)
+{
+    QDir().mkpath(folder);
+    QStringList files;
+    for (int i = 0; i < PhotoCount; ++i)
+        files << QDir(folder).filePath(QStringLiteral("photo%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+    QStringList missing;
+    for (const QString &file : files)
+        if (!QFile::exists(file))
+            missing << file;
+    if (!missing.isEmpty()) {
+        std::printf("making %lld photos of %dx%d in %s (once)...\n", qlonglong(missing.size()), PhotoSize.width(),
+                    PhotoSize.height(), qPrintable(folder));
+        std::fflush(stdout);
+        QtConcurrent::blockingMap(missing, [](const QString &file) {
+            const QString partial = file + QStringLiteral(".part");
+            if (photoLike(quint32(qHash(file))).save(partial, "JPG", 90))
+                QFile::rename(partial, file);
+        });
+    }
+    return files;
+}
+
+qint64 readAll(const QStringList &files)
+{
+    qint64 bytes = 0;
+    for (const QString &file : files) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            bytes += f.readAll().size();
+    }
+    return bytes;
+}
+
+void report(const char *what, int count, qint64 ms, int threads)
+{
+    const double rate = ms > 0 ? count * 1000.0 / ms : 0;
+    std::printf("%-44s %6lld ms  %7.1f thumbnails/s  %6.1f per core (%d)\n", what, qlonglong(ms), rate, rate / threads, threads);
+}
+
+qint64 timeDecoder(const QStringList &files, int threads, int &decoded)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+    QElapsedTimer timer;
+    timer.start();
+    const QList<QImage> thumbs = QtConcurrent::blockingMapped<QList<QImage>>(
+        &pool, files, [](const QString &file) { return decodeThumbnail(file, ThumbnailFrame::thumbnailSize()); });
+    const qint64 ms = timer.elapsed();
+    decoded = int(std::count_if(thumbs.begin(), thumbs.end(), [](const QImage &i) { return !i.isNull(); }));
+    return ms;
+}
+
+qint64 timeControl(const QStringList &files, int &shown)
+{
+    ThumbnailFrame frame;
+    QSignalSpy finished(&frame, &ThumbnailFrame::loadingFinished);
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString &file : files)
+        frame.showFile(frame.prepare(file, QFileInfo(file).fileName(), QFileInfo(file).path()), file);
+    finished.wait(600000);
+    const qint64 ms = timer.elapsed();
+    shown = 0;
+    for (int item : frame.items())
+        shown += frame.hasPicture(item);
+    return ms;
+}
+
+// -1 when vipsthumbnail could not run.
+qint64 timeVips(const QStringList &files, int concurrency)
+{
+    QTemporaryDir out;
+    QProcess vips;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (concurrency > 0)
+        env.insert(QStringLiteral("VIPS_CONCURRENCY"), QString::number(concurrency));
+    vips.setProcessEnvironment(env);
+    const QSize box = ThumbnailFrame::thumbnailSize();
+    QStringList args{QStringLiteral("-s"), QStringLiteral("%1x%2").arg(box.width()).arg(box.height()),
+                     QStringLiteral("-o"), out.path() + QStringLiteral("/%s.jpg")};
+    args << files;
+    QElapsedTimer timer;
+    timer.start();
+    vips.start(QStringLiteral("vipsthumbnail"), args);
+    if (!vips.waitForFinished(600000) || vips.exitStatus() != QProcess::NormalExit || vips.exitCode() != 0)
+        return -1;
+    return timer.elapsed();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString cache = qEnvironmentVariableIsSet("SNV_BENCH_CACHE") ? qEnvironmentVariable("SNV_BENCH_CACHE")
+                                                                      : QStringLiteral(SNV_BENCH_CACHE);
+    const QStringList files = photoSet(cache + QStringLiteral("/photos12mp"));
+    const qint64 bytes = readAll(files); // warm the page cache for every contender alike
+    const int cores = QThread::idealThreadCount();
+    std::printf("%d JPEGs of %dx%d, %.0f MB, thumbnails fitting %dx%d, %d cores\n", PhotoCount, PhotoSize.width(),
+                PhotoSize.height(), bytes / 1e6, ThumbnailFrame::thumbnailSize().width(),
+                ThumbnailFrame::thumbnailSize().height(), cores);
+
+    int decoded = 0;
+    report("Snapvale decoder, 1 thread", PhotoCount, timeDecoder(files, 1, decoded), 1);
+    report("Snapvale decoder, every core", PhotoCount, timeDecoder(files, cores, decoded), cores);
+    int shown = 0;
+    report("Snapvale ThumbnailFrame (pool, to the screen)", PhotoCount, timeControl(files, shown), cores);
+    std::printf("decoded %d of %d, shown %d of %d\n", decoded, PhotoCount, shown, PhotoCount);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail")).isEmpty()) {
+        std::printf("vipsthumbnail: skipped (not installed; Debian package libvips-tools)\n");
+        return 0;
+    }
+    const qint64 vipsOne = timeVips(files, 1);
+    const qint64 vipsAll = timeVips(files, 0);
+    if (vipsOne < 0 || vipsAll < 0) {
+        std::printf("vipsthumbnail: skipped (it failed on these files)\n");
+        return 0;
+    }
+    report("vipsthumbnail, VIPS_CONCURRENCY=1", PhotoCount, vipsOne, 1);
+    report("vipsthumbnail, default concurrency", PhotoCount, vipsAll, cores);
+    return 0;
+}
