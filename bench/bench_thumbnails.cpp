@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentMap>
 #include <cstdio>
 
@@ -99,12 +100,21 @@ qint64 timeDecoder(const QStringList &files, int threads, int &decoded)
     return ms;
 }
 
-qint64 timeControl(const QStringList &files, int &shown)
+// Also measures the longest time the interface thread did not get to its events while the
+// control loaded (a 5 ms heartbeat timer).
+qint64 timeControl(const QStringList &files, int &shown, qint64 &longestStall)
 {
     ThumbnailFrame frame;
     QSignalSpy finished(&frame, &ThumbnailFrame::loadingFinished);
-    QElapsedTimer timer;
+    QElapsedTimer timer, beat;
+    QTimer heartbeat;
+    longestStall = 0;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        longestStall = qMax(longestStall, beat.restart());
+    });
     timer.start();
+    beat.start();
+    heartbeat.start(5);
     for (const QString &file : files)
         frame.showFile(frame.prepare(file, QFileInfo(file).fileName(), QFileInfo(file).path()), file);
     finished.wait(600000);
@@ -156,8 +166,10 @@ int main(int argc, char **argv)
     report("Snapvale decoder, 1 thread", PhotoCount, timeDecoder(files, 1, decoded), 1);
     report("Snapvale decoder, every core", PhotoCount, timeDecoder(files, cores, decoded), cores);
     int shown = 0;
-    report("Snapvale ThumbnailFrame (pool, to the screen)", PhotoCount, timeControl(files, shown), cores);
-    std::printf("decoded %d of %d, shown %d of %d\n", decoded, PhotoCount, shown, PhotoCount);
+    qint64 stall = 0;
+    report("Snapvale ThumbnailFrame (pool, to the screen)", PhotoCount, timeControl(files, shown, stall), cores);
+    std::printf("decoded %d of %d, shown %d of %d; longest interface stall while loading: %lld ms\n", decoded,
+                PhotoCount, shown, PhotoCount, qlonglong(stall));
 
     if (QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail")).isEmpty()) {
         std::printf("vipsthumbnail: skipped (not installed; Debian package libvips-tools)\n");
