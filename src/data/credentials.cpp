@@ -10,15 +10,25 @@ namespace snv::data {
 
 QString Credentials::connectText() const { return ConnectText{user, databasePassword}.toString(); }
 
-Credentials engineCredentials(const QString &defaultsFile)
+namespace {
+// A user setting, falling back on the program's defaults file.
+QString settingWithDefault(const QString &defaultsFile, const QString &section, const QString &key)
 {
     const QSettings defaults(defaultsFile, QSettings::IniFormat);
-    auto setting = [&](const QString &key) {
-        const QString fallback = defaults.value(QStringLiteral("Engine/") + key).toString();
-        return GetSetting(ctx().appTitle, QStringLiteral("Engine"), key, fallback);
-    };
+    return GetSetting(ctx().appTitle, section, key, defaults.value(section + QLatin1Char('/') + key).toString());
+}
+} // namespace
+
+Credentials engineCredentials(const QString &defaultsFile)
+{
+    auto setting = [&](const QString &key) { return settingWithDefault(defaultsFile, QStringLiteral("Engine"), key); };
     return {setting(QStringLiteral("Workspace User")), setting(QStringLiteral("Workspace Password")),
             setting(QStringLiteral("Database Password"))};
+}
+
+QString defaultPcfKey()
+{
+    return settingWithDefault(ctx().programFolder + QStringLiteral("Defaults.ini"), QStringLiteral("PCF"), QStringLiteral("Default Key"));
 }
 
 Credentials engineCredentials()

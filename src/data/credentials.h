@@ -19,6 +19,10 @@ Credentials engineCredentials(const QString &defaultsFile);
 // The program's credentials: defaults from Defaults.ini in the program folder.
 Credentials engineCredentials();
 
+// The key that scrambles PCF files when a data set has none of its own (settings "PCF",
+// "Default Key", falling back on Defaults.ini).
+QString defaultPcfKey();
+
 inline const QString WorkspaceName = QStringLiteral("NewJetWorkspace");
 inline const QString WorkgroupFileName = QStringLiteral("Snapvale.dat");
 

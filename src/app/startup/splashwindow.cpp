@@ -1,0 +1,103 @@
+#include "splashwindow.h"
+
+#include "app/appcontext.h"
+#include "app/settings.h"
+#include "datasetdialog.h"
+#include "data/dataset.h"
+#include "shell/aboutbox.h"
+#include "shell/mainwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace snv::startup {
+
+namespace {
+QString withSeparator(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+} // namespace
+
+SplashWindow::SplashWindow(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_version(new QLabel(this)), m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("imgSnapvale"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(96, 96));
+    picture->setAlignment(Qt::AlignCenter);
+    auto *title = new QLabel(QStringLiteral("<h1>%1</h1>").arg(ctx().appTitle), this);
+    title->setAlignment(Qt::AlignCenter);
+    m_version->setObjectName(QStringLiteral("lblVersion"));
+    m_version->setAlignment(Qt::AlignRight);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(picture);
+    layout->addWidget(title);
+    layout->addWidget(m_version);
+    resize(420, 260);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &SplashWindow::handOver);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void SplashWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_activated) {
+        m_activated = true;
+        QTimer::singleShot(0, this, &SplashWindow::activate);
+    }
+}
+
+void SplashWindow::activate()
+{
+    m_activated = true;
+    AppContext &app = ctx();
+    app.dataPath = GetSetting(app.appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"));
+    const bool firstUse = app.dataPath.isEmpty();
+    if (firstUse) // an installed program folder is not writable: first use looks in the user's data folder
+        app.dataPath = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + app.appTitle;
+    app.dataPath = withSeparator(app.dataPath);
+    if (!data::OpenDataSet(true)) {
+        DataSetDialog dialog;
+        dialog.UserInfo(firstUse);
+        if (dialog.exec() != QDialog::Accepted)
+            return; // the dialog has ended the program
+    }
+    m_timer->start(HandOverDelayMs);
+    m_version->setText(shell::versionText());
+}
+
+void SplashWindow::handOver()
+{
+    auto *main = new shell::MainWindow;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->show();
+    close();
+    QApplication::restoreOverrideCursor();
+    if (!main->openAfterStart()) {
+        // Refused supervisor password: end at once, writing nothing.
+        if (ctx().dataSet)
+            ctx().dataSet->close();
+        ctx().endProgram(0);
+        return;
+    }
+    Q_EMIT mainWindowShown(main);
+}
+
+} // namespace snv::startup

@@ -1,0 +1,95 @@
+#include "compactwindow.h"
+
+#include "app/appcontext.h"
+#include "app/errorreport.h"
+#include "app/ui/help.h"
+#include "app/ui/helpcontext.h"
+#include "data/compaction.h"
+#include "data/dataset.h"
+#include "data/engine/engineerror.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace snv::shell {
+
+CompactWindow::CompactWindow(QWidget *owner, std::function<void()> closeComponents)
+    : QDialog(owner), m_closeComponents(std::move(closeComponents))
+{
+    setObjectName(QStringLiteral("frmCompactData"));
+    setWindowTitle(QStringLiteral("Compact and Repair"));
+    setModal(true);
+    auto *animation = new QProgressBar(this); // a busy indicator in place of the animation
+    animation->setObjectName(QStringLiteral("Picture1"));
+    animation->setRange(0, 0);
+    animation->setTextVisible(false);
+    animation->setAccessibleName(QStringLiteral("Compacting"));
+    auto *note = new QLabel(QStringLiteral("Compacting and Repairing data files, this might take sometime."), this);
+    note->setObjectName(QStringLiteral("Label1"));
+    note->setWordWrap(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(animation);
+    layout->addWidget(note);
+    installHelpKey(this, helpcontext::Compaction);
+}
+
+void CompactWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        QTimer::singleShot(0, this, [this] {
+            run();
+            accept();
+        });
+    }
+}
+
+void CompactWindow::closeOtherWindows()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w != this && w != parentWidget() && w->isVisible())
+            w->close();
+}
+
+void CompactWindow::run()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (m_closeComponents)
+            m_closeComponents();
+        closeOtherWindows();
+        if (ctx().dataSet)
+            ctx().dataSet->close(); // connections belong to this thread: close them here
+        // The file work runs beside the event loop so that this window stays alive.
+        using Outcome = std::optional<data::EngineError>;
+        QFutureWatcher<Outcome> watcher;
+        QEventLoop loop;
+        connect(&watcher, &QFutureWatcher<Outcome>::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(QtConcurrent::run([]() -> Outcome {
+            try {
+                data::CompactDataSetFile();
+                return std::nullopt;
+            } catch (const data::EngineError &e) {
+                return e;
+            }
+        }));
+        if (!watcher.isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (const Outcome failure = watcher.result())
+            throw *failure;
+    } catch (const data::EngineError &e) {
+        ErrorReport(QStringLiteral("Compact data file."), e.number(), e.description());
+    }
+    data::OpenDataSet(false);
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace snv::shell

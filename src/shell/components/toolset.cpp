@@ -1,0 +1,42 @@
+#include "toolset.h"
+
+#include "imageexplorer.h"
+#include "imagesorter.h"
+#include "imageviewer.h"
+#include "notesbinder.h"
+#include "printpreview.h"
+
+namespace snv::shell {
+
+namespace {
+ToolSet *running = nullptr;
+}
+
+ToolSet::ToolSet(const QString &appTitle, const QString &dataPath)
+    : m_explorer(std::make_unique<ImageExplorer>()), m_viewer(std::make_unique<ImageViewer>()),
+      m_notes(std::make_unique<NotesBinder>()), m_print(std::make_unique<PrintPreview>()),
+      m_sorter(std::make_unique<ImageSorter>())
+{
+    for (ToolWindow *tool : std::initializer_list<ToolWindow *>{m_explorer.get(), m_viewer.get(), m_notes.get(), m_print.get(), m_sorter.get()})
+        tool->setAppTitle(appTitle);
+    m_explorer->setDataPath(dataPath);
+    m_notes->setDataPath(dataPath);
+    m_print->setDataPath(dataPath);
+    running = this;
+}
+
+ToolSet::~ToolSet()
+{
+    if (running == this)
+        running = nullptr;
+}
+
+void ToolSet::closeAll()
+{
+    for (ToolWindow *tool : std::initializer_list<ToolWindow *>{m_explorer.get(), m_viewer.get(), m_notes.get(), m_print.get(), m_sorter.get()})
+        tool->close();
+}
+
+ToolSet *ToolSet::current() { return running; }
+
+} // namespace snv::shell

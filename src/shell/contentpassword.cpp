@@ -1,0 +1,84 @@
+#include "contentpassword.h"
+
+#include "app/dialogs.h"
+#include "app/passwordhash.h"
+#include "components/passwordprompt.h"
+#include "data/dataset.h"
+#include "data/identifiers.h"
+
+#include <QRegularExpression>
+
+namespace snv::shell {
+
+namespace {
+
+using data::ParameterValue;
+namespace parameter = data::parameter;
+
+data::Database &db() { return data::currentDataSet().db(); }
+
+// The leading number of a text, as a stored switch is read ("1", " 2x" -> 2, "on" -> 0).
+int leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const auto match = number.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+bool contentProtectionOn() { return leadingNumber(ParameterValue(db(), parameter::ContentProtection)) > 0; }
+
+QString enablePasswordCaption(bool protectionOn)
+{
+    return protectionOn ? QStringLiteral("Disable Content &Password") : QStringLiteral("Enable Content &Password");
+}
+
+bool verifySupervisorPassword()
+{
+    const QString stored = ParameterValue(db(), parameter::ContentPassword);
+    if (stored.isEmpty())
+        return true;
+    PasswordPrompt prompt;
+    bool accepted = false;
+    prompt.verify(stored, accepted);
+    if (accepted && !isPasswordHash(stored))
+        ParameterValue(db(), parameter::ContentPassword, hashPassword(stored));
+    return accepted;
+}
+
+QString toggleContentProtection()
+{
+    const bool on = contentProtectionOn();
+    if (!verifySupervisorPassword())
+        return enablePasswordCaption(on);
+    if (!on) {
+        if (ParameterValue(db(), parameter::ContentPassword).isEmpty()) {
+            inform(QStringLiteral("Content Password"),
+                   QStringLiteral("You must first set password before you can turn on Content Password Protection"));
+            return enablePasswordCaption(false);
+        }
+        ParameterValue(db(), parameter::ContentProtection, QStringLiteral("1"));
+        inform(QStringLiteral("Content protection"), QStringLiteral("Content Protection has been turned on."));
+        return enablePasswordCaption(true);
+    }
+    ParameterValue(db(), parameter::ContentProtection, QStringLiteral("0"));
+    inform(QStringLiteral("Content protection"), QStringLiteral("Content Protection has been turned off."));
+    return enablePasswordCaption(false);
+}
+
+void changeContentPassword()
+{
+    if (!verifySupervisorPassword())
+        return;
+    PasswordPrompt prompt;
+    QString hash;
+    bool accepted = false;
+    prompt.newPassword(hash, accepted);
+    if (!accepted)
+        return;
+    ParameterValue(db(), parameter::ContentPassword, hash);
+    inform(QStringLiteral("Content Protection"), QStringLiteral("The supervisor password was successfully changed."));
+}
+
+} // namespace snv::shell

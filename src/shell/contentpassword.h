@@ -1,0 +1,20 @@
+// Content protection: the supervisor password (kept as a salted hash in parameter 10) and the
+// on/off switch (parameter 9) that travel with the data set.
+#pragma once
+
+#include <QString>
+
+namespace snv::shell {
+
+bool contentProtectionOn();
+QString enablePasswordCaption(bool protectionOn);
+
+// Asks for the supervisor password when one is set; true when none is set or it was given.
+// A password still stored as plain text is replaced by its hash once it has been given.
+bool verifySupervisorPassword();
+
+// The Tools menu commands; each returns the caption that the enable item must show after it.
+QString toggleContentProtection();
+void changeContentPassword();
+
+} // namespace snv::shell

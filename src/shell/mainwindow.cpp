@@ -1,0 +1,406 @@
+#include "mainwindow.h"
+
+#include "aboutbox.h"
+#include "app/appcontext.h"
+#include "app/settings.h"
+#include "app/ui/help.h"
+#include "app/ui/helpcontext.h"
+#include "app/ui/windowplacement.h"
+#include "app/ui/windowregistry.h"
+#include "compactwindow.h"
+#include "components/imageexplorer.h"
+#include "components/imagesorter.h"
+#include "components/imageviewer.h"
+#include "components/notesbinder.h"
+#include "components/printpreview.h"
+#include "components/toolset.h"
+#include "components/toolwindow.h"
+#include "contentpassword.h"
+#include "data/credentials.h"
+#include "data/dataset.h"
+#include "data/identifiers.h"
+#include "links.h"
+#include "photocardevents.h"
+#include "photocardwindowport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace snv::shell {
+
+namespace {
+
+constexpr int PlacementNumber = 18;
+
+struct ToolbarButton {
+    const char *key;
+    const char *toolTip;
+    QStyle::StandardPixmap icon;
+};
+
+constexpr ToolbarButton toolbarButtons[] = {
+    {"PhotoCard", "PhotoCard", QStyle::SP_FileIcon},
+    {"AlbumCard", "AlbumCard", QStyle::SP_FileDialogDetailedView},
+    {"Album", "Albums", QStyle::SP_DirIcon},
+    {"Explorer", "Image Explorer Tool", QStyle::SP_DirOpenIcon},
+    {"Notes", "Notes Pad Tool", QStyle::SP_FileDialogContentsView},
+    {"Print", "Image Pad Tool", QStyle::SP_DialogSaveButton},
+    {"ImageSort", "Image Sorting Tool", QStyle::SP_FileDialogListView},
+    {"Tools", "Tools", QStyle::SP_ComputerIcon},
+    {"Mail", "Open Mail or Internet Browser", QStyle::SP_DriveNetIcon},
+    {"Library", "Occasion / Content Names Library", QStyle::SP_DirHomeIcon},
+    {"Help", "", QStyle::SP_DialogHelpButton},
+};
+
+// Runs a tool's show operation under the busy pointer.
+template <typename Show>
+void busy(Show show)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    show();
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_tools(std::make_unique<ToolSet>(ctx().appTitle, ctx().dataPath)), m_card(makePhotoCardPort())
+{
+    setObjectName(QStringLiteral("frmToolbar"));
+    setWindowTitle(ctx().appTitle);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->addWidget(buildCaption());
+    layout->addWidget(buildToolbar());
+    buildMenus();
+    connectCommands();
+    connectExplorer();
+    installHelpKey(this, helpcontext::MainWindow);
+    adjustSize();
+    setFixedSize(sizeHint());
+    restoreWindowPlacement(this, PlacementNumber, Placement::Position);
+
+    data::Database &db = data::currentDataSet().db();
+    if (data::ParameterValue(db, data::parameter::PcfKey).isEmpty())
+        data::ParameterValue(db, data::parameter::PcfKey, data::defaultPcfKey());
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget *MainWindow::buildCaption()
+{
+    m_caption = new QWidget(this);
+    m_caption->setObjectName(QStringLiteral("picCaption"));
+    m_caption->setAutoFillBackground(true);
+    m_caption->setBackgroundRole(QPalette::Highlight);
+    m_caption->installEventFilter(this);
+    auto *title = new QLabel(ctx().appTitle, m_caption);
+    title->setForegroundRole(QPalette::HighlightedText);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *row = new QHBoxLayout(m_caption);
+    row->setContentsMargins(4, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(title, 1);
+    // Right to left as on screen: minimise, reduce/restore, close.
+    const QList<std::pair<QString, QString>> buttons{{QStringLiteral("r"), QStringLiteral("Close Snapvale")},
+                                                     {QStringLiteral("3"), QStringLiteral("Close Toolbar")},
+                                                     {QStringLiteral("6"), QStringLiteral("Minimize Toolbar")}};
+    for (int i = 0; i < buttons.size(); ++i) {
+        auto *b = new QToolButton(m_caption);
+        b->setObjectName(QStringLiteral("cmdCaption"));
+        b->setProperty("Index", i + 1);
+        b->setAutoRaise(true);
+        m_captionButtons << b;
+        setCaptionButton(i + 1, buttons.at(i).first, buttons.at(i).second);
+    }
+    for (int i = int(m_captionButtons.size()) - 1; i >= 0; --i)
+        row->addWidget(m_captionButtons.at(i));
+    connect(m_captionButtons.at(0), &QToolButton::clicked, this, &QWidget::close);
+    connect(m_captionButtons.at(1), &QToolButton::clicked, this, &MainWindow::toggleReduced);
+    connect(m_captionButtons.at(2), &QToolButton::clicked, this, &QWidget::showMinimized);
+    return m_caption;
+}
+
+// The caption buttons keep their symbol-font codes ("r" close, "3"/"4" reduce/restore,
+// "6" minimise) as a property and show the matching symbol.
+void MainWindow::setCaptionButton(int index, const QString &symbol, const QString &toolTip)
+{
+    static const QHash<QString, QString> glyphs{{QStringLiteral("r"), QStringLiteral("\u2715")},
+                                                {QStringLiteral("3"), QStringLiteral("\u25C0")},
+                                                {QStringLiteral("4"), QStringLiteral("\u25B6")},
+                                                {QStringLiteral("6"), QStringLiteral("\u25BC")}};
+    QToolButton *b = m_captionButtons.at(index - 1);
+    b->setProperty("Symbol", symbol);
+    b->setText(glyphs.value(symbol));
+    b->setToolTip(toolTip);
+    b->setAccessibleName(toolTip);
+}
+
+QWidget *MainWindow::buildToolbar()
+{
+    auto *frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("picToolbar"));
+    frame->installEventFilter(this);
+    m_toolbar = new QToolBar(frame);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
+    m_toolbar->setIconSize(QSize(24, 24));
+    for (const ToolbarButton &b : toolbarButtons) {
+        QAction *action = m_toolbar->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.key));
+        action->setObjectName(QString::fromLatin1(b.key));
+        action->setToolTip(QString::fromLatin1(b.toolTip));
+        m_toolbar->widgetForAction(action)->setAccessibleName(QString::fromLatin1(b.key));
+    }
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 50, 0); // the toolbar's width plus a margin, as the window is laid out
+    row->addWidget(m_toolbar);
+    return frame;
+}
+
+QMenu *MainWindow::addMenu(const QString &name, const QString &title, const QList<std::pair<QString, QString>> &items)
+{
+    auto *menu = new QMenu(title, this);
+    menu->setObjectName(name);
+    for (const auto &[itemName, caption] : items) {
+        QAction *action = caption.isEmpty() ? menu->addSeparator() : menu->addAction(caption);
+        action->setObjectName(itemName);
+    }
+    m_menus << menu;
+    return menu;
+}
+
+void MainWindow::buildMenus()
+{
+    addMenu(QStringLiteral("mnuCaption"), QStringLiteral("Caption"),
+            {{QStringLiteral("mnuCaptionReduce"), QStringLiteral("&Reduce")},
+             {QStringLiteral("mnuCaptionMinimize"), QStringLiteral("&Minimize")},
+             {QStringLiteral("mnuCaptionClose"), QStringLiteral("&Close")}});
+    addMenu(QStringLiteral("mnuMail"), QStringLiteral("Mail"),
+            {{QStringLiteral("mnuTellAFriend"), QStringLiteral("Tell A &Friend")},
+             {QStringLiteral("mnuNewEmail"), QStringLiteral("&Mail Message")},
+             {QStringLiteral("mnuInternetBrowser"), QStringLiteral("&Internet Browser")}});
+    addMenu(QStringLiteral("mnuLibrary"), QStringLiteral("Library"),
+            {{QStringLiteral("mnuOccasionLibrary"), QStringLiteral("Occasion")},
+             {QStringLiteral("mnuContentLibrary"), QStringLiteral("Content Names")}});
+    addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
+            {{QStringLiteral("mnuToolsCompact"), QStringLiteral("Compact and &Repair Data File")},
+             {QStringLiteral("mnuEnablePassword"), QStringLiteral("Enable Content &Password")},
+             {QStringLiteral("mnuChangePassword"), QStringLiteral("&Change Content Password")}});
+    addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"),
+            {{QStringLiteral("mnuHelpTopic"), QStringLiteral("&Contents")},
+             {QStringLiteral("mnuHelpBar1"), QString()},
+             {QStringLiteral("mnuWWWHomepage"), QStringLiteral("Snapvale on the &Web")},
+             {QStringLiteral("mnuHelpAbout"), QStringLiteral("&About")}});
+}
+
+QMenu *MainWindow::menu(const QString &name) const
+{
+    for (QMenu *m : m_menus)
+        if (m->objectName() == name)
+            return m;
+    return nullptr;
+}
+
+QAction *MainWindow::toolbarAction(const QString &key) const
+{
+    for (QAction *a : m_toolbar->actions())
+        if (a->objectName() == key)
+            return a;
+    return nullptr;
+}
+
+QAction *MainWindow::menuItem(const QString &name) const
+{
+    for (QMenu *m : m_menus)
+        for (QAction *a : m->actions())
+            if (a->objectName() == name)
+                return a;
+    return nullptr;
+}
+
+// A drop-down menu opens at the left edge of its button, just below the toolbar.
+void MainWindow::dropDown(const QString &toolbarKey, QMenu *menu)
+{
+    QWidget *button = m_toolbar->widgetForAction(toolbarAction(toolbarKey));
+    const QPoint below(button->mapTo(this, QPoint(0, 0)).x(), m_toolbar->mapTo(this, QPoint(0, m_toolbar->height())).y());
+    menu->popup(mapToGlobal(below));
+}
+
+void MainWindow::connectCommands()
+{
+    auto on = [this](QAction *action, auto slot) { connect(action, &QAction::triggered, this, slot); };
+    on(toolbarAction(QStringLiteral("PhotoCard")), [this] { m_card->showCard(); });
+    on(toolbarAction(QStringLiteral("Explorer")), [this] { busy([this] { m_tools->explorer().show(); }); });
+    on(toolbarAction(QStringLiteral("Notes")), [this] { busy([this] { m_tools->notes().show(); }); });
+    on(toolbarAction(QStringLiteral("Print")), [this] { busy([this] { m_tools->printPreview().show(); }); });
+    on(toolbarAction(QStringLiteral("ImageSort")), [this] { busy([this] { m_tools->sorter().show(0); }); });
+    for (const char *key : {"Tools", "Mail", "Library", "Help"})
+        on(toolbarAction(QString::fromLatin1(key)), [this, key] {
+            dropDown(QString::fromLatin1(key), menu(QStringLiteral("mnu") + QString::fromLatin1(key)));
+        });
+
+    on(menuItem(QStringLiteral("mnuCaptionReduce")), &MainWindow::toggleReduced);
+    on(menuItem(QStringLiteral("mnuCaptionMinimize")), &QWidget::showMinimized);
+    on(menuItem(QStringLiteral("mnuCaptionClose")), &QWidget::close);
+    on(menuItem(QStringLiteral("mnuTellAFriend")), [] { openLink(tellAFriendLink(), LinkKind::Mail); });
+    on(menuItem(QStringLiteral("mnuNewEmail")), [] { openLink(QStringLiteral("mailto:"), LinkKind::Mail); });
+    on(menuItem(QStringLiteral("mnuInternetBrowser")), [] { openLink(QStringLiteral("about:blank"), LinkKind::Browser); });
+    on(menuItem(QStringLiteral("mnuWWWHomepage")), [] { openLink(HomePage, LinkKind::Browser); });
+    on(menuItem(QStringLiteral("mnuHelpTopic")), [] { ShowHelpContents(); });
+    on(menuItem(QStringLiteral("mnuHelpAbout")), &MainWindow::showAbout);
+    on(menuItem(QStringLiteral("mnuToolsCompact")), &MainWindow::compactDataFile);
+    on(menuItem(QStringLiteral("mnuEnablePassword")),
+       [this] { menuItem(QStringLiteral("mnuEnablePassword"))->setText(toggleContentProtection()); });
+    on(menuItem(QStringLiteral("mnuChangePassword")), [] { changeContentPassword(); });
+}
+
+void MainWindow::connectExplorer()
+{
+    ImageExplorer &explorer = m_tools->explorer();
+    PhotoCardPort &card = *m_card;
+    connect(&explorer, &ImageExplorer::imageRenamed, this,
+            [&card](const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder) {
+                imageRenamed(card, oldFile, oldFolder, newFile, newFolder);
+            });
+    connect(&explorer, &ImageExplorer::imageDeleted, this,
+            [&card](const QString &file, const QString &folder) { imageDeleted(card, file, folder); });
+    connect(&explorer, &ImageExplorer::photoCardAdd, this, [this, &card](const QString &file, const QString &folder, bool quiet) {
+        photoCardAdd(card, file, folder, quiet, windowTitle());
+    });
+    connect(&explorer, &ImageExplorer::photoCardExist, this,
+            [](const QString &file, const QString &folder, bool &exists) { exists = photoCardCount(file, folder) > 0; },
+            Qt::DirectConnection);
+    connect(&explorer, &ImageExplorer::photoCardID, this,
+            [](const QString &file, const QString &folder, QString &id) { id = photoCardId(file, folder, id); },
+            Qt::DirectConnection);
+    connect(&explorer, &ImageExplorer::photoCardOpen, this, [&card](const QString &id) { photoCardOpen(card, id); });
+    connect(&m_tools->viewer(), &ImageViewer::thumbNav, this, [&card](int direction) { thumbNav(card, direction); });
+}
+
+void MainWindow::toggleReduced()
+{
+    m_resizing = true;
+    if (!m_reduced) {
+        m_fullHeight = height();
+        setFixedHeight(m_caption->height() + 2);
+        setCaptionButton(2, QStringLiteral("4"), QStringLiteral("Open Toolbar"));
+    } else {
+        setFixedHeight(m_fullHeight);
+        setCaptionButton(2, QStringLiteral("3"), QStringLiteral("Close Toolbar"));
+    }
+    m_reduced = !m_reduced;
+    m_resizing = false;
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_caption || watched->objectName() == QLatin1String("picToolbar")) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *press = static_cast<QMouseEvent *>(event);
+            if (press->button() == Qt::LeftButton && windowHandle()) {
+                windowHandle()->startSystemMove(); // dragging by the strip or the body
+                return true;
+            }
+            if (press->button() == Qt::RightButton) {
+                menu(QStringLiteral("mnuCaption"))->popup(press->globalPosition().toPoint());
+                return true;
+            }
+        }
+        if (event->type() == QEvent::MouseButtonDblClick && watched == m_caption) {
+            toggleReduced();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::compactDataFile()
+{
+    CompactWindow window(this, [this] {
+        m_tools->explorer().close();
+        m_tools->printPreview().close();
+    });
+    window.exec();
+}
+
+void MainWindow::showAbout() { (new AboutBox(this))->show(); }
+
+bool MainWindow::openAfterStart()
+{
+    if (contentProtectionOn()) {
+        menuItem(QStringLiteral("mnuEnablePassword"))->setText(enablePasswordCaption(true));
+        if (!verifySupervisorPassword())
+            return false;
+    }
+    // Tool windows open at the last exit open again; a failure leaves the rest to open.
+    const auto loaded = [](const char *key, const char *fallback) {
+        try {
+            return GetSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QString::fromLatin1(key), QString::fromLatin1(fallback))
+                       .trimmed() == QLatin1String("1");
+        } catch (...) {
+            return false;
+        }
+    };
+    const auto attempt = [](auto open) {
+        try {
+            open();
+        } catch (...) {
+        }
+    };
+    if (loaded("ImageExplorer", "1"))
+        attempt([this] { m_tools->explorer().show(); });
+    if (loaded("PrintPreview", "0"))
+        attempt([this] { m_tools->printPreview().show(); });
+    if (loaded("QRN", "1"))
+        attempt([this] { m_tools->notes().show(); });
+    if (loaded("ISort", "1"))
+        attempt([this] { m_tools->sorter().show(0); });
+    return true;
+}
+
+void MainWindow::writeLoadedTools()
+{
+    const auto flag = [](bool open) { return open ? QStringLiteral("1") : QStringLiteral("0"); };
+    const QString section = QStringLiteral("General\\Loaded");
+    SaveSetting(ctx().appTitle, section, QStringLiteral("ImageExplorer"), flag(m_tools->explorer().isOpen()));
+    SaveSetting(ctx().appTitle, section, QStringLiteral("Printpreview"), flag(m_tools->printPreview().isOpen()));
+    SaveSetting(ctx().appTitle, section, QStringLiteral("QRN"), flag(m_tools->notes().isOpen()));
+    SaveSetting(ctx().appTitle, section, QStringLiteral("ISort"), flag(m_tools->sorter().isOpen()));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    try {
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("Album"),
+                    IsWindowLoaded(QStringLiteral("frmAlbum")) ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!isMinimized())
+            saveWindowPlacement(this, PlacementNumber, Placement::Position);
+        // Every other window goes, the last opened first; the tools are told last.
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+            if (*it != this && (*it)->isVisible() && !qobject_cast<ToolWindow *>(*it))
+                (*it)->close();
+        writeLoadedTools();
+    } catch (const SettingsError &) {
+        // Preferences that cannot be written must not keep the program from ending.
+    }
+    m_tools->closeAll();
+    if (ctx().dataSet)
+        ctx().dataSet->close();
+    ctx().dataSet.reset();
+    event->accept();
+    QApplication::quit();
+}
+
+} // namespace snv::shell

@@ -1,0 +1,67 @@
+// The main window: a small frameless floating window with its own caption strip and a toolbar
+// whose buttons open the program's windows, start the tools and drop down the command menus.
+// Closing it ends the program.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace snv::shell {
+
+class PhotoCardPort;
+class ToolSet;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    ToolSet &tools() { return *m_tools; }
+    QMenu *menu(const QString &name) const; // "mnuTools", "mnuMail", ...
+    QAction *toolbarAction(const QString &key) const;
+    QAction *menuItem(const QString &name) const;
+    bool isReduced() const { return m_reduced; }
+
+    // The start-up hand-over: password gate, then the tool windows open at the last exit.
+    // Returns false when the supervisor password was refused (the program must end).
+    bool openAfterStart();
+
+public Q_SLOTS:
+    void toggleReduced();
+    void compactDataFile();
+    void showAbout();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildCaption();
+    QWidget *buildToolbar();
+    void buildMenus();
+    QMenu *addMenu(const QString &name, const QString &title, const QList<std::pair<QString, QString>> &items);
+    void dropDown(const QString &toolbarKey, QMenu *menu);
+    void connectCommands();
+    void connectExplorer();
+    void writeLoadedTools();
+    void setCaptionButton(int index, const QString &symbol, const QString &toolTip);
+
+    std::unique_ptr<ToolSet> m_tools;
+    std::unique_ptr<PhotoCardPort> m_card;
+    QWidget *m_caption = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QList<QToolButton *> m_captionButtons;
+    QList<QMenu *> m_menus;
+    int m_fullHeight = 0;
+    bool m_reduced = false;
+    bool m_resizing = false;
+};
+
+} // namespace snv::shell

@@ -1,0 +1,133 @@
+#include "photocardevents.h"
+
+#include "app/appcontext.h"
+#include "app/dialogs.h"
+#include "app/settings.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/identifiers.h"
+#include "photocardport.h"
+
+namespace snv::shell {
+
+namespace {
+
+data::Database &db() { return data::currentDataSet().db(); }
+
+// After a rename or delete, the card on show is re-read if it showed the old file.
+void refreshCard(PhotoCardPort &card, const QString &file, const QString &folder)
+{
+    if (!card.loaded() || card.editMode() != 0 || data::currentDataSet().photo().recordCount() == 0)
+        return;
+    if (card.shownFileName() == file && card.shownFolderName() == folder)
+        card.updateControls();
+}
+
+const QString CrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+int photoCardCount(const QString &file, const QString &folder)
+{
+    return db().scalar(QStringLiteral("SELECT COUNT(PhotoID) FROM Photo WHERE FileName = ?1 AND FolderName = ?2"), {file, folder}).toInt();
+}
+
+QString photoCardId(const QString &file, const QString &folder, const QString &unchanged)
+{
+    const QVariant id = db().scalar(QStringLiteral("SELECT PhotoID FROM Photo WHERE FileName = ?1 AND FolderName = ?2"), {file, folder});
+    return id.isNull() ? unchanged : id.toString();
+}
+
+void imageRenamed(PhotoCardPort &card, const QString &oldFile, const QString &oldFolder, const QString &newFile,
+                  const QString &newFolder)
+{
+    db().execute(QStringLiteral("UPDATE Photo SET FileName = ?1, FolderName = ?2 WHERE FileName = ?3 AND FolderName = ?4"),
+                 {newFile, newFolder, oldFile, oldFolder});
+    refreshCard(card, oldFile, oldFolder);
+}
+
+void imageDeleted(PhotoCardPort &card, const QString &file, const QString &folder)
+{
+    db().execute(QStringLiteral("UPDATE Photo SET FileName = ' ', FolderName = ' ' WHERE FileName = ?1 AND FolderName = ?2"),
+                 {file, folder});
+    refreshCard(card, file, folder);
+}
+
+QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &folder, bool quiet, const QString &caption)
+{
+    const int exist = photoCardCount(file, folder);
+    if (exist > 0) {
+        const QString count = QString::number(exist);
+        const QString text = quiet ? QStringLiteral("Image File: ") + file + CrLf + QStringLiteral(" In Folder: ") + folder + CrLf + CrLf
+                                         + count + QStringLiteral(" PhotoCard already exist with same image.") + CrLf + CrLf
+                                         + QStringLiteral("Add another PhotoCard ?")
+                                   : count + QStringLiteral(" PhotoCard already exist with same image.") + QStringLiteral("\r\r")
+                                         + QStringLiteral("Add another PhotoCard ?");
+        if (!askYesNo(caption, text, Answer::No))
+            return {};
+    }
+    data::Database &database = db();
+    data::Transaction tx(database);
+    const QString id = data::NextID(QStringLiteral("PhotoID"));
+    database.execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES (?1, ?2, ?3)"), {id, file, folder});
+    tx.commit();
+
+    data::Recordset &photo = data::currentDataSet().photo();
+    if (photo.recordCount() > 0 && !photo.bof() && !photo.eof()) {
+        photo.moveLast();
+        photo.moveFirst();
+    }
+    const QString section = QStringLiteral("PhotoCard");
+    const QString key = QStringLiteral("AddedRemotely");
+    const int added = GetSetting(QStringLiteral("Snapvale"), section, key, QStringLiteral("0")).toInt();
+    SaveSetting(QStringLiteral("Snapvale"), section, key, QString::number(added + 1));
+    if (quiet)
+        return id;
+    if (askYesNo(caption, QStringLiteral("PhotoCard created.") + CrLf + CrLf + QStringLiteral("Open PhotoCard to enter image details."))) {
+        photoCardOpen(card, QString());
+    } else if (card.loaded() && card.editMode() == 0) {
+        card.updateControls();
+        card.enableDisable(false);
+    }
+    return id;
+}
+
+void photoCardOpen(PhotoCardPort &card, const QString &id)
+{
+    if (card.loaded()) {
+        if (card.showsAlbum()) {
+            card.unload();
+            data::OpenPhotoTable();
+        } else if (card.editMode() > 0) {
+            card.unload(); // unsaved edits are dropped, as the user asked to open another card
+        }
+    }
+    data::Recordset &photo = data::currentDataSet().photo();
+    if (id.isEmpty()) {
+        if (photo.recordCount() > 0)
+            photo.moveLast();
+        card.updateControls();
+        card.showCard();
+        return;
+    }
+    const QString previous = photo.index();
+    photo.setIndex(QStringLiteral("PhotoID"));
+    photo.seek(data::SeekOp::GreaterOrEqual, {id});
+    const bool found = !photo.noMatch();
+    photo.setIndex(previous);
+    if (!found)
+        return;
+    card.updateControls();
+    card.enableDisable(false);
+    card.showCard();
+}
+
+void thumbNav(PhotoCardPort &card, int direction)
+{
+    card.navRecord(direction - 1);
+    card.viewPicture();
+    if (card.shownFileName().trimmed().isEmpty() || card.shownFolderName().trimmed().isEmpty())
+        card.focusCard();
+}
+
+} // namespace snv::shell

@@ -1,0 +1,23 @@
+// The main window's answers to the image explorer's questions and notices about PhotoCards,
+// and to the viewer's navigation keys.
+#pragma once
+
+#include <QString>
+
+namespace snv::shell {
+
+class PhotoCardPort;
+
+int photoCardCount(const QString &file, const QString &folder);
+QString photoCardId(const QString &file, const QString &folder, const QString &unchanged = {});
+
+void imageRenamed(PhotoCardPort &card, const QString &oldFile, const QString &oldFolder, const QString &newFile,
+                  const QString &newFolder);
+void imageDeleted(PhotoCardPort &card, const QString &file, const QString &folder);
+// Creates a PhotoCard for an image file; `caption` titles the questions. Returns the new id or
+// empty text when the user chose not to add one.
+QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &folder, bool quiet, const QString &caption);
+void photoCardOpen(PhotoCardPort &card, const QString &id);
+void thumbNav(PhotoCardPort &card, int direction);
+
+} // namespace snv::shell
