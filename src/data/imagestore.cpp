@@ -1,0 +1,352 @@
+// The internal image store: lookups, chunked copies in and out of image databases, and import.
+#include "imagestore.h"
+
+#include "app/appcontext.h"
+#include "app/filehelpers.h"
+#include "credentials.h"
+#include "dataset.h"
+#include "engine/engineerror.h"
+#include "engine/statement.h"
+#include "identifiers.h"
+#include "schemabuilder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace snv::data {
+
+namespace {
+
+const QString RootKey = QStringLiteral("_0000");
+const QString ImageField = QStringLiteral("Image");
+constexpr qint64 ChunkSize = 1024 * 1024;
+qint64 imageDatabaseLimit = ImageDatabaseLimit;
+
+// The most recently used image database and its Image table stay open between calls.
+struct ImageDatabaseCache {
+    QString path;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Recordset> images;
+
+    void release()
+    {
+        images.reset();
+        db.reset();
+        path.clear();
+    }
+};
+
+ImageDatabaseCache &cache()
+{
+    static ImageDatabaseCache instance;
+    return instance;
+}
+
+QString storePath(const QString &fileName) { return JoinPath(QDir::cleanPath(ctx().dataPath), fileName); }
+
+std::unique_ptr<Database> openStoreFile(const QString &fileName, Workspace &workspace = currentDataSet().workspace())
+{
+    auto db = workspace.openDatabase(storePath(fileName), OpenOptions{}, engineCredentials().connectText());
+    // A rollback journal keeps every committed byte in the file itself, so the file's length is
+    // what the rollover rule reads, and large images are written once rather than twice.
+    db->scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    return db;
+}
+
+Recordset &imageTable(const QString &imageDatabaseId)
+{
+    ImageDatabaseCache &c = cache();
+    const QString path = storePath(ImageDatabaseFileName(imageDatabaseId));
+    if (c.path != path || !c.db) {
+        c.release();
+        c.db = openStoreFile(ImageDatabaseFileName(imageDatabaseId));
+        c.images = c.db->openTable(QStringLiteral("Image"));
+        c.images->setIndex(QStringLiteral("ImageID"));
+        c.path = path;
+    }
+    return *c.images;
+}
+
+[[noreturn]] void fileFailure(const QString &what, const QString &path, const QString &reason)
+{
+    throw EngineError(jet::DiskIo, QStringLiteral("%1 '%2': %3").arg(what, path, reason));
+}
+
+// The key of a virtual folder, or empty text when one of its folders does not exist.
+QString folderKey(Database &catalogue, const QString &virtualPath)
+{
+    QString key = RootKey;
+    const QStringList segments = virtualPath.mid(StoreHomeFolder.size() + 1).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    for (const QString &segment : segments) {
+        key = catalogue.scalar(QStringLiteral("SELECT KeyID FROM Folder WHERE ParentID = ?1 AND FolderName = ?2"), {key, segment}).toString();
+        if (key.isEmpty())
+            return {};
+    }
+    return key;
+}
+
+// Writes the image bytes as one committed Image row; a stale row with the same id (left by an
+// import whose catalogue write failed) is replaced.
+void storeImageBytes(const QString &imageDatabaseId, qint64 imageId, const QString &sourceFile, qint64 size)
+{
+    Recordset &images = imageTable(imageDatabaseId);
+    Database &db = images.database();
+    Transaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM Image WHERE ImageID = ?1"), {imageId});
+    images.addNew();
+    images.setValue(QStringLiteral("ImageID"), imageId);
+    images.setValue(ImageField, QVariant::fromValue(ZeroBlob{size}));
+    images.update();
+    images.setBookmark(images.lastModified());
+    StoreFileInBlob(sourceFile, images, ImageField);
+    tx.commit();
+}
+
+void removeImageBytes(const QString &imageDatabaseId, qint64 imageId)
+{
+    try {
+        imageTable(imageDatabaseId).database().execute(QStringLiteral("DELETE FROM Image WHERE ImageID = ?1"), {imageId});
+    } catch (const EngineError &) {
+        // Unreferenced either way: the next import with this id replaces the row.
+    }
+}
+
+// The number of the image database that receives the next image of `size` bytes.
+QString receivingDatabaseId(Recordset &idRow)
+{
+    QString number = QStringLiteral("0001");
+    if (idRow.recordCount() > 0) {
+        idRow.moveFirst();
+        if (!idRow.text(QStringLiteral("ImageDatabaseID")).trimmed().isEmpty())
+            number = idRow.text(QStringLiteral("ImageDatabaseID")).trimmed();
+    }
+    const QFileInfo file(storePath(ImageDatabaseFileName(number)));
+    if (file.exists() && ImageDatabaseFull(file.size(), imageDatabaseLimit))
+        number = NextImageDatabaseId(number);
+    if (idRow.recordCount() > 0)
+        idRow.edit();
+    else
+        idRow.addNew();
+    idRow.setValue(QStringLiteral("ImageDatabaseID"), number);
+    idRow.update();
+    return number;
+}
+
+void addImageProperties(Database &catalogue, qint64 imageId, const QString &databaseId, const QString &name,
+                        const QString &sourceFile, qint64 size)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    catalogue.execute(QStringLiteral("INSERT INTO ImageProperties (KeyID, ImageID, ThumbDatabaseID, ImageDatabaseID, ImageName, "
+                                     "Created, Modified, Accessed, FileSize, FileType, SourceFile) "
+                                     "VALUES (?1, ?2, '0000', ?3, ?4, ?5, ?5, ?5, ?6, ?7, ?8)"),
+                      {RootKey, imageId, databaseId, name, now, size, ExtensionOf(name), sourceFile});
+}
+
+} // namespace
+
+bool ImageDatabaseFull(qint64 fileLength, qint64 limit) { return fileLength > limit; }
+
+QString ImageDatabaseFileName(const QString &imageDatabaseId)
+{
+    return QStringLiteral("snvi") + imageDatabaseId + QStringLiteral(".dat");
+}
+
+QString NextImageDatabaseId(const QString &imageDatabaseId)
+{
+    return QStringLiteral("%1").arg(imageDatabaseId.toInt() + 1, 4, 10, QLatin1Char('0'));
+}
+
+QString UniqueStoredName(const QString &name, const std::function<bool(const QString &)> &taken)
+{
+    const QString fileName = FileNameOf(name);
+    const QString extension = ExtensionOf(fileName);
+    const QString base = NameWithoutExtension(fileName);
+    const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    QString candidate = base + dotted;
+    for (int n = 1; taken(candidate); ++n)
+        candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(dotted);
+    return candidate;
+}
+
+void SetImageDatabaseLimit(qint64 limit) { imageDatabaseLimit = limit; }
+
+void ReleaseImageStoreCache() { cache().release(); }
+
+void LocateStoredImage(Workspace &workspace, const QString &imageName, const QString &virtualPath,
+                       qint64 &imageId, QString &imageDatabaseId, QString &thumbDatabaseId)
+{
+    imageId = 0;
+    const QString path = storePath(StoreCatalogueFileName);
+    if (!QFileInfo::exists(path))
+        return;
+    auto catalogue = openStoreFile(StoreCatalogueFileName, workspace);
+    const QString key = folderKey(*catalogue, virtualPath);
+    if (key.isEmpty())
+        return;
+    auto found = catalogue->openQuery(QStringLiteral("SELECT ImageID, ImageDatabaseID, ThumbDatabaseID FROM ImageProperties "
+                                                     "WHERE KeyID = ?1 AND ImageName = ?2"),
+                                      {key, imageName});
+    if (found->eof())
+        return;
+    imageId = found->value(0).toLongLong();
+    imageDatabaseId = found->text(1);
+    thumbDatabaseId = found->text(2);
+}
+
+bool ExtractStoredImage(qint64 imageId, const QString &imageDatabaseId, const QString &outFile)
+{
+    try {
+        Recordset &images = imageTable(imageDatabaseId);
+        images.seek(SeekOp::Equal, {imageId});
+        if (images.noMatch())
+            return false;
+        ExtractBlobToFile(outFile, images, ImageField);
+        return true;
+    } catch (const EngineError &) {
+        return false;
+    }
+}
+
+void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString &field)
+{
+    QSaveFile out(outFile);
+    if (!out.open(QIODevice::WriteOnly))
+        fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
+    const qint64 size = record.blobSize(field);
+    for (qint64 offset = 0; offset < size; offset += ChunkSize) {
+        const QByteArray chunk = record.getChunk(field, offset, std::min(ChunkSize, size - offset));
+        if (out.write(chunk) != chunk.size())
+            fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
+    }
+    if (!out.commit())
+        fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
+}
+
+void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString &field)
+{
+    QFile in(sourceFile);
+    if (!in.open(QIODevice::ReadOnly))
+        fileFailure(QStringLiteral("Cannot read"), sourceFile, in.errorString());
+    const qint64 size = record.blobSize(field);
+    if (in.size() != size)
+        fileFailure(QStringLiteral("Cannot read"), sourceFile, QStringLiteral("the file changed while it was stored"));
+    for (qint64 offset = 0; offset < size;) {
+        const QByteArray chunk = in.read(std::min(ChunkSize, size - offset));
+        if (chunk.isEmpty())
+            fileFailure(QStringLiteral("Cannot read"), sourceFile, in.errorString());
+        record.writeChunk(field, offset, chunk);
+        offset += chunk.size();
+    }
+}
+
+QString ImportImageToStore(const QString &sourceFile, QString &name)
+{
+    QFile source(sourceFile);
+    if (!source.open(QIODevice::ReadOnly))
+        fileFailure(QStringLiteral("Cannot read"), sourceFile, source.errorString());
+    const qint64 size = source.size();
+    source.close();
+
+    Workspace &workspace = currentDataSet().workspace();
+    if (!CreateDatabaseFromTemplate(workspace, StoreCatalogueFileName, ctx().dataPath))
+        return {};
+    auto catalogue = openStoreFile(StoreCatalogueFileName, workspace);
+    // The catalogue rows are written last, after the image bytes are committed in their own file:
+    // a failure before that leaves nothing that the catalogue refers to.
+    Transaction tx(*catalogue);
+    const QString databaseId = receivingDatabaseId(*catalogue->openTable(QStringLiteral("ImageDatabaseID")));
+    if (!CreateDatabaseFromTemplate(workspace, ImageDatabaseFileName(databaseId), ctx().dataPath))
+        return {};
+    const qint64 imageId = NextImageID(*catalogue->openTable(QStringLiteral("ImageID")));
+    try {
+        storeImageBytes(databaseId, imageId, sourceFile, size);
+    } catch (const EngineError &) {
+        // A connection that failed mid-write is closed, so that the next open rolls back whatever
+        // the failed write left in its journal.
+        ReleaseImageStoreCache();
+        throw;
+    }
+    try {
+        const QString stored = UniqueStoredName(name, [&](const QString &candidate) {
+            return catalogue->scalar(QStringLiteral("SELECT COUNT(*) FROM ImageProperties WHERE KeyID = ?1 AND ImageName = ?2"),
+                                     {RootKey, candidate}).toLongLong() > 0;
+        });
+        addImageProperties(*catalogue, imageId, databaseId, stored, sourceFile, size);
+        tx.commit();
+        name = stored;
+    } catch (const EngineError &) {
+        removeImageBytes(databaseId, imageId);
+        throw;
+    }
+    return StoreHomeFolder;
+}
+
+QStringList StoredImageNames(const QString &virtualFolder)
+{
+    QStringList names;
+    if (!QFileInfo::exists(storePath(StoreCatalogueFileName)))
+        return names;
+    auto catalogue = openStoreFile(StoreCatalogueFileName);
+    const QString key = folderKey(*catalogue, virtualFolder);
+    if (key.isEmpty())
+        return names;
+    auto rows = catalogue->openQuery(QStringLiteral("SELECT ImageName FROM ImageProperties WHERE KeyID = ?1 ORDER BY ImageName"), {key});
+    for (; !rows->eof(); rows->moveNext())
+        names << rows->text(0);
+    return names;
+}
+
+TemporaryImageFile::~TemporaryImageFile()
+{
+    if (!m_path.isEmpty())
+        QFile::remove(m_path);
+}
+
+TemporaryImageFile::TemporaryImageFile(TemporaryImageFile &&other) noexcept : m_path(other.release()) {}
+
+TemporaryImageFile &TemporaryImageFile::operator=(TemporaryImageFile &&other) noexcept
+{
+    if (this != &other) {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+        m_path = other.release();
+    }
+    return *this;
+}
+
+QString TemporaryImageFile::release() { return std::exchange(m_path, QString()); }
+
+TemporaryImageFile extractForViewing(const QString &folderName, const QString &fileName, ExtractStatus *status)
+{
+    ExtractStatus result = ExtractStatus::NotFound;
+    TemporaryImageFile image;
+    try {
+        qint64 imageId = 0;
+        QString databaseId, thumbId;
+        LocateStoredImage(currentDataSet().workspace(), fileName, folderName, imageId, databaseId, thumbId);
+        if (imageId != 0) {
+            result = ExtractStatus::Unreadable;
+            QTemporaryFile reserve(QDir::tempPath() + QStringLiteral("/snapvale-XXXXXX.") + ExtensionOf(fileName));
+            reserve.setAutoRemove(false);
+            if (reserve.open()) {
+                TemporaryImageFile file(reserve.fileName());
+                reserve.close();
+                if (ExtractStoredImage(imageId, databaseId, file.path())) {
+                    image = std::move(file);
+                    result = ExtractStatus::Extracted;
+                }
+            }
+        }
+    } catch (const EngineError &) {
+        // A catalogue that cannot be read: the image cannot be found.
+    }
+    if (status)
+        *status = result;
+    return image;
+}
+
+} // namespace snv::data
