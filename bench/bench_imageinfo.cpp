@@ -5,6 +5,7 @@
 #include "pagecache.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -104,10 +105,13 @@ void printGoal(const char *what, const std::optional<double> &ours, const std::o
 int main(int argc, char **argv)
 {
   QCoreApplication app(argc, argv);
-  QTemporaryDir dir;
+  // An optional folder argument keeps the files for the next run, which reuses them.
+  QTemporaryDir temporary;
+  const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+  QDir().mkpath(folder);
   QElapsedTimer making;
   making.start();
-  const snv::bench::ImageCorpus corpus = snv::bench::makeImageCorpus(dir.path(), kFiles);
+  const snv::bench::ImageCorpus corpus = snv::bench::makeImageCorpus(folder, kFiles);
   if (corpus.files.isEmpty())
     return 1;
   std::vector<std::string> native;

@@ -93,13 +93,14 @@ ImageCorpus makeImageCorpus(const QString &folder, int count)
   exif.close();
 
   const QString source = dir.filePath("source.miff");
-  if (!runConvert(folder, {"-size", "2400x1600", "-seed", "7", "plasma:fractal", "-blur", "0x1", source}, source))
+  if (!QFileInfo::exists(source)
+      && !runConvert(folder, {"-size", "2400x1600", "-seed", "7", "plasma:fractal", "-blur", "0x1", source}, source))
     return {};
   QStringList made;
   for (const Original &original : originals(exifFile)) {
     const QString target = dir.filePath(QString("orig_%1_%2.%3").arg(original.name, original.size,
                                                                       extensionFor(original)));
-    if (!makeOriginal(folder, original, target))
+    if (!QFileInfo::exists(target) && !makeOriginal(folder, original, target))
       return {};
     made.append(target);
   }
@@ -108,7 +109,7 @@ ImageCorpus makeImageCorpus(const QString &folder, int count)
   for (int i = 0; i < count; ++i) {
     const QString &source = made[i % made.size()];
     const QString target = dir.filePath(QString("img_%1.%2").arg(i, 4, 10, QChar('0')).arg(QFileInfo(source).suffix()));
-    if (!QFile::copy(source, target))
+    if (!QFileInfo::exists(target) && !QFile::copy(source, target))
       return {};
     corpus.files.append(target);
     corpus.totalBytes += QFileInfo(target).size();

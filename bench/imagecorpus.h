@@ -13,7 +13,7 @@ struct ImageCorpus {
 };
 
 // Makes `count` files in `folder`: copies of a few dozen originals of every kind and of varied
-// sizes. Returns an empty corpus, with a message on stderr, when ImageMagick fails.
+// sizes; files already there from an earlier run are kept. Returns an empty corpus, with a message on stderr, when ImageMagick fails.
 ImageCorpus makeImageCorpus(const QString &folder, int count);
 
 }  // namespace snv::bench

@@ -13,12 +13,14 @@ namespace snv::intake {
 namespace {
 
 // A read cut short by a signal is retried; any other short read of a regular file means its end.
-// O_NONBLOCK keeps a path that names a FIFO from blocking the caller.
+// O_NONBLOCK keeps a path that names a FIFO from blocking the caller. Read-ahead is turned off:
+// only the head is wanted, and on a cold cache the kernel would otherwise fetch several times it.
 std::ptrdiff_t readHead(const char *nativePath, HeaderBuffer &buffer)
 {
   const int fd = ::open(nativePath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
     return -1;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
   ssize_t got;
   do
     got = ::read(fd, buffer.data(), buffer.size());
