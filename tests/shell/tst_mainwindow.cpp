@@ -1,0 +1,237 @@
+// The main window: toolbar and menus, reduce and restore, what it writes at exit, reopening
+// the tools, the password gate and compaction.
+#include "testenvironment.h"
+
+#include "app/appcontext.h"
+#include "app/settings.h"
+#include "components/imageexplorer.h"
+#include "components/imagesorter.h"
+#include "components/notesbinder.h"
+#include "components/printpreview.h"
+#include "components/toolset.h"
+#include "data/compaction.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/identifiers.h"
+#include "mainwindow.h"
+#include "app/passwordhash.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace snv;
+using namespace snv::shell;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+
+    static QString loaded(const QString &key)
+    {
+        return GetSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), key, QStringLiteral("unset"));
+    }
+
+    static QToolButton *captionButton(MainWindow &w, int index)
+    {
+        for (QToolButton *b : w.findChildren<QToolButton *>(QStringLiteral("cmdCaption")))
+            if (b->property("Index").toInt() == index)
+                return b;
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        QVERIFY(m_env->openNewDataSet());
+    }
+    void cleanup() { m_env.reset(); }
+
+    void toolbarButtonsInOrder()
+    {
+        MainWindow w;
+        QStringList keys, tips;
+        for (QAction *a : w.findChild<QToolBar *>(QStringLiteral("Toolbar"))->actions()) {
+            keys << a->objectName();
+            tips << a->toolTip();
+        }
+        QCOMPARE(keys, (QStringList{"PhotoCard", "AlbumCard", "Album", "Explorer", "Notes", "Print", "ImageSort", "Tools", "Mail",
+                                    "Library", "Help"}));
+        QCOMPARE(tips.mid(0, 10), (QStringList{"PhotoCard", "AlbumCard", "Albums", "Image Explorer Tool", "Notes Pad Tool",
+                                               "Image Pad Tool", "Image Sorting Tool", "Tools", "Open Mail or Internet Browser",
+                                               "Occasion / Content Names Library"}));
+        QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    void menus_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("caption") << "mnuCaption" << QStringList{"mnuCaptionReduce=&Reduce", "mnuCaptionMinimize=&Minimize", "mnuCaptionClose=&Close"};
+        QTest::newRow("mail") << "mnuMail" << QStringList{"mnuTellAFriend=Tell A &Friend", "mnuNewEmail=&Mail Message", "mnuInternetBrowser=&Internet Browser"};
+        QTest::newRow("library") << "mnuLibrary" << QStringList{"mnuOccasionLibrary=Occasion", "mnuContentLibrary=Content Names"};
+        QTest::newRow("tools") << "mnuTools" << QStringList{"mnuToolsCompact=Compact and &Repair Data File", "mnuEnablePassword=Enable Content &Password",
+                                                           "mnuChangePassword=&Change Content Password"};
+        QTest::newRow("help") << "mnuHelp" << QStringList{"mnuHelpTopic=&Contents", "mnuHelpBar1=", "mnuWWWHomepage=Snapvale on the &Web", "mnuHelpAbout=&About"};
+    }
+
+    void menus()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, items);
+        MainWindow w;
+        QStringList seen;
+        for (QAction *a : w.menu(menu)->actions())
+            seen << a->objectName() + QLatin1Char('=') + a->text();
+        QCOMPARE(seen, items);
+    }
+
+    void reduceAndRestore()
+    {
+        MainWindow w;
+        w.show();
+        const int height = w.height();
+        QToolButton *reduce = captionButton(w, 2);
+        QCOMPARE(reduce->toolTip(), QStringLiteral("Close Toolbar"));
+        reduce->click();
+        QVERIFY(w.isReduced());
+        QVERIFY(w.height() < height);
+        QCOMPARE(reduce->property("Symbol").toString(), QStringLiteral("4"));
+        QCOMPARE(reduce->toolTip(), QStringLiteral("Open Toolbar"));
+        w.menuItem(QStringLiteral("mnuCaptionReduce"))->trigger();
+        QCOMPARE(w.height(), height);
+        QCOMPARE(reduce->property("Symbol").toString(), QStringLiteral("3"));
+        QCOMPARE(captionButton(w, 1)->toolTip(), QStringLiteral("Close Snapvale"));
+        QCOMPARE(captionButton(w, 3)->toolTip(), QStringLiteral("Minimize Toolbar"));
+    }
+
+    void storesTheDefaultPcfKey()
+    {
+        MainWindow w;
+        QCOMPARE(data::ParameterValue(data::currentDataSet().db(), data::parameter::PcfKey), QStringLiteral("Tavernix-K3917q-Wumbo-#-582!"));
+    }
+
+    void closingRecordsTheOpenToolsAndClosesTheDataSet()
+    {
+        auto *w = new MainWindow;
+        w->show();
+        w->move(123, 77);
+        w->tools().notes().show();
+        w->tools().printPreview().show();
+        QVERIFY(w->close());
+        QCOMPARE(loaded(QStringLiteral("Album")), QStringLiteral("0"));
+        QCOMPARE(loaded(QStringLiteral("ImageExplorer")), QStringLiteral("0"));
+        QCOMPARE(loaded(QStringLiteral("PrintPreview")), QStringLiteral("1")); // written as "Printpreview"
+        QCOMPARE(loaded(QStringLiteral("QRN")), QStringLiteral("1"));
+        QCOMPARE(loaded(QStringLiteral("ISort")), QStringLiteral("0"));
+        QCOMPARE(GetSetting(ctx().appTitle, QStringLiteral("Dialog\\D18"), QStringLiteral("Left")), QString::number(w->x()));
+        QVERIFY(!ctx().dataSet);
+        QVERIFY(!w->tools().notes().isOpen());
+        delete w;
+        QVERIFY(data::OpenDataSet(false)); // the file was let go
+    }
+
+    void reopensTheToolsOfTheLastRun_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // key=value written before start
+        QTest::addColumn<QStringList>("open");   // explorer, print, notes, sorter
+        QTest::newRow("nothing stored") << QStringList{} << QStringList{"explorer", "notes", "sorter"};
+        QTest::newRow("all off") << QStringList{"ImageExplorer=0", "Printpreview=0", "QRN=0", "ISort=0"} << QStringList{};
+        QTest::newRow("print only") << QStringList{"ImageExplorer=0", "PrintPreview=1", "QRN=0", "ISort=0"} << QStringList{"print"};
+    }
+
+    void reopensTheToolsOfTheLastRun()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, open);
+        for (const QString &pair : stored)
+            SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        MainWindow w;
+        QVERIFY(w.openAfterStart());
+        QStringList opened;
+        if (w.tools().explorer().isOpen())
+            opened << QStringLiteral("explorer");
+        if (w.tools().printPreview().isOpen())
+            opened << QStringLiteral("print");
+        if (w.tools().notes().isOpen())
+            opened << QStringLiteral("notes");
+        if (w.tools().sorter().isOpen())
+            opened << QStringLiteral("sorter");
+        QCOMPARE(opened, open);
+        w.tools().closeAll();
+    }
+
+    void passwordGate()
+    {
+        data::Database &db = data::currentDataSet().db();
+        data::ParameterValue(db, data::parameter::ContentProtection, QStringLiteral("1"));
+        data::ParameterValue(db, data::parameter::ContentPassword, hashPassword(QStringLiteral("s3cret")));
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ImageExplorer"), QStringLiteral("0"));
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("QRN"), QStringLiteral("0"));
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ISort"), QStringLiteral("0"));
+        {
+            MainWindow w;
+            m_env->dialogs().answerText(QStringLiteral("wrong"));
+            QVERIFY(!w.openAfterStart());
+            QCOMPARE(w.menuItem(QStringLiteral("mnuEnablePassword"))->text(), QStringLiteral("Disable Content &Password"));
+        }
+        MainWindow w;
+        m_env->dialogs().answerText(QStringLiteral("s3cret"));
+        QVERIFY(w.openAfterStart());
+        QVERIFY(m_env->dialogs().allAnswersUsed());
+    }
+
+    void compactionKeepsTheDataAndClosesOtherWindows()
+    {
+        data::Database &db = data::currentDataSet().db();
+        db.execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES ('000001', 'Zoë''s \"day\".jpg', '/p')"));
+        db.execute(QStringLiteral("CREATE TABLE Bulk (x)"));
+        for (int i = 0; i < 200; ++i)
+            db.execute(QStringLiteral("INSERT INTO Bulk VALUES (randomblob(2000))"));
+        db.execute(QStringLiteral("DELETE FROM Bulk"));
+        QFile leftover(m_env->dataFolder() + data::CompactedFileName);
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.write("half written by an earlier run");
+        leftover.close();
+        QVERIFY(db.scalar(QStringLiteral("PRAGMA freelist_count")).toInt() > 0);
+
+        MainWindow w;
+        w.show();
+        w.tools().explorer().show();
+        QWidget other;
+        other.setObjectName(QStringLiteral("frmPhotoCard"));
+        other.show();
+        w.compactDataFile();
+        QVERIFY(!other.isVisible());
+        QVERIFY(!w.tools().explorer().isOpen());
+        QVERIFY(m_env->dialogs().asked().isEmpty());
+        // Only the data set remains (with its open log while it is open again).
+        QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files), (QStringList{"Snapvale.cfg", "Snapvale.cfg-wal", "Template1.cfg"}));
+        QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("PRAGMA freelist_count")).toInt(), 0); // free pages are gone
+        QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT FileName FROM Photo")).toString(),
+                 QStringLiteral("Zoë's \"day\".jpg"));
+        QCOMPARE(data::currentDataSet().photo().recordCount(), 1);
+    }
+
+    void failedCompactionLeavesTheDataSet()
+    {
+        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID) VALUES ('000001')"));
+        MainWindow w;
+        // A folder where the compacted copy should go makes the compaction fail.
+        QVERIFY(QDir().mkpath(m_env->dataFolder() + data::CompactedFileName + QStringLiteral("/x")));
+        m_env->dialogs().answer(Answer::Ok);
+        w.compactDataFile();
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
+        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Compact data file.\r\n")));
+        QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo")).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,252 @@
+// Content protection commands and the answers to the image explorer's PhotoCard events.
+#include "testenvironment.h"
+
+#include "app/appcontext.h"
+#include "app/passwordhash.h"
+#include "app/settings.h"
+#include "contentpassword.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/identifiers.h"
+#include "photocardevents.h"
+#include "photocardport.h"
+
+#include <QTest>
+
+using namespace snv;
+using namespace snv::shell;
+
+namespace {
+
+// Records what the main window asks of the card window.
+class FakeCard : public PhotoCardPort {
+public:
+    bool isLoaded = false;
+    int mode = 0;
+    bool album = false;
+    QString file, folder;
+    QStringList calls;
+
+    bool loaded() const override { return isLoaded; }
+    int editMode() const override { return mode; }
+    bool showsAlbum() const override { return album; }
+    QString shownFileName() const override { return file; }
+    QString shownFolderName() const override { return folder; }
+    void updateControls() override
+    {
+        calls << QStringLiteral("update");
+        if (data::currentDataSet().photo().hasCurrent())
+            file = data::currentDataSet().photo().text(QStringLiteral("FileName"));
+    }
+    void enableDisable(bool enable) override { calls << QStringLiteral("enable %1").arg(enable); }
+    void navRecord(int direction) override { calls << QStringLiteral("nav %1").arg(direction); }
+    void viewPicture() override { calls << QStringLiteral("view"); }
+    void unload() override
+    {
+        calls << QStringLiteral("unload");
+        isLoaded = false;
+    }
+    void showCard() override
+    {
+        calls << QStringLiteral("show");
+        isLoaded = true;
+    }
+    void focusCard() override { calls << QStringLiteral("focus"); }
+};
+
+data::Database &db() { return data::currentDataSet().db(); }
+QString param(int n) { return data::ParameterValue(db(), n); }
+
+} // namespace
+
+class TestShellCommands : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        QVERIFY(m_env->openNewDataSet());
+        db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES "
+                                    "('000001', 'a.jpg', '/p'), ('000003', 'O''Neil \"x\".jpg', '/p/ü'), ('000005', 'a.jpg', '/p')"));
+        db().execute(QStringLiteral("INSERT INTO PhotoID VALUES ('000006')"));
+    }
+    void cleanup() { m_env.reset(); }
+
+    void turningProtectionOnNeedsAPassword()
+    {
+        m_env->dialogs().answer(Answer::Ok);
+        QCOMPARE(toggleContentProtection(), QStringLiteral("Enable Content &Password"));
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Content Password"));
+        QCOMPARE(m_env->dialogs().lastMessage(),
+                 QStringLiteral("You must first set password before you can turn on Content Password Protection"));
+        QCOMPARE(param(9), QString());
+    }
+
+    void passwordLifecycle()
+    {
+        // No password yet: changing it asks for no old one.
+        m_env->dialogs().answerText(QStringLiteral("Grandma's 1st"));
+        m_env->dialogs().answer(Answer::Ok);
+        changeContentPassword();
+        QCOMPARE(m_env->dialogs().asked().size(), 2);
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Content Protection"));
+        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("The supervisor password was successfully changed."));
+        QVERIFY(isPasswordHash(param(10)));
+        QVERIFY(!param(10).contains(QStringLiteral("Grandma")));
+
+        m_env->dialogs().answerText(QStringLiteral("Grandma's 1st"));
+        m_env->dialogs().answer(Answer::Ok);
+        QCOMPARE(toggleContentProtection(), QStringLiteral("Disable Content &Password"));
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Content protection"));
+        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Content Protection has been turned on."));
+        QCOMPARE(param(9), QStringLiteral("1"));
+        QVERIFY(contentProtectionOn());
+
+        // A refused entry changes nothing and shows nothing.
+        m_env->dialogs().clear();
+        m_env->dialogs().answerText(QStringLiteral("grandma's 1st"));
+        QCOMPARE(toggleContentProtection(), QStringLiteral("Disable Content &Password"));
+        QCOMPARE(m_env->dialogs().asked().size(), 1);
+        QCOMPARE(param(9), QStringLiteral("1"));
+
+        m_env->dialogs().answerText(QStringLiteral("Grandma's 1st"));
+        m_env->dialogs().answer(Answer::Ok);
+        QCOMPARE(toggleContentProtection(), QStringLiteral("Enable Content &Password"));
+        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Content Protection has been turned off."));
+        QCOMPARE(param(9), QStringLiteral("0"));
+    }
+
+    void aPlainStoredPasswordIsHashedOnceGiven()
+    {
+        data::ParameterValue(db(), 10, QStringLiteral("old plain"));
+        m_env->dialogs().answerText(QStringLiteral("old plain"));
+        QVERIFY(verifySupervisorPassword());
+        QVERIFY(isPasswordHash(param(10)));
+        QVERIFY(verifyPassword(param(10), QStringLiteral("old plain")));
+    }
+
+    void protectionSwitch_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("one") << "1" << true;
+        QTest::newRow("text") << "yes" << false;
+        QTest::newRow("number then text") << "2x" << true;
+    }
+
+    void protectionSwitch()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, on);
+        data::ParameterValue(db(), 9, stored);
+        QCOMPARE(contentProtectionOn(), on);
+    }
+
+    void addingACardForAnImageThatHasTwo_data()
+    {
+        QTest::addColumn<bool>("quiet");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("quiet") << true
+                               << "Image File: a.jpg\r\n In Folder: /p\r\n\r\n2 PhotoCard already exist with same image.\r\n\r\nAdd another PhotoCard ?";
+        QTest::newRow("not quiet") << false << "2 PhotoCard already exist with same image.\r\rAdd another PhotoCard ?";
+    }
+
+    void addingACardForAnImageThatHasTwo()
+    {
+        QFETCH(bool, quiet);
+        QFETCH(QString, question);
+        FakeCard card;
+        m_env->dialogs().answer(Answer::No);
+        QCOMPARE(photoCardAdd(card, QStringLiteral("a.jpg"), QStringLiteral("/p"), quiet, QStringLiteral("Snapvale")), QString());
+        QCOMPARE(m_env->dialogs().lastMessage(), question);
+        QCOMPARE(m_env->dialogs().asked().last().message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(photoCardCount(QStringLiteral("a.jpg"), QStringLiteral("/p")), 2);
+    }
+
+    void addingACard()
+    {
+        FakeCard card;
+        m_env->dialogs().answer(Answer::Yes);
+        const QString id = photoCardAdd(card, QStringLiteral("new \"one\".jpg"), QStringLiteral("/q/é"), false, QStringLiteral("Snapvale"));
+        QCOMPARE(id, QStringLiteral("000006"));
+        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("PhotoCard created.\r\n\r\nOpen PhotoCard to enter image details."));
+        QCOMPARE(photoCardId(QStringLiteral("new \"one\".jpg"), QStringLiteral("/q/é")), id);
+        QCOMPARE(GetSetting(QStringLiteral("Snapvale"), QStringLiteral("PhotoCard"), QStringLiteral("AddedRemotely")), QStringLiteral("1"));
+        QCOMPARE(card.calls, (QStringList{"update", "show"}));
+        QCOMPARE(card.file, QStringLiteral("new \"one\".jpg")); // the last card of the catalogue
+
+        FakeCard quietCard;
+        photoCardAdd(quietCard, QStringLiteral("b.jpg"), QStringLiteral("/q"), true, QStringLiteral("Snapvale"));
+        QVERIFY(quietCard.calls.isEmpty());
+        QCOMPARE(GetSetting(QStringLiteral("Snapvale"), QStringLiteral("PhotoCard"), QStringLiteral("AddedRemotely")), QStringLiteral("2"));
+    }
+
+    void renameAndDelete()
+    {
+        FakeCard card;
+        card.isLoaded = true;
+        card.file = QStringLiteral("O'Neil \"x\".jpg");
+        card.folder = QStringLiteral("/p/ü");
+        imageRenamed(card, QStringLiteral("O'Neil \"x\".jpg"), QStringLiteral("/p/ü"), QStringLiteral("b.jpg"), QStringLiteral("/r"));
+        QCOMPARE(photoCardId(QStringLiteral("b.jpg"), QStringLiteral("/r")), QStringLiteral("000003"));
+        QCOMPARE(card.calls, QStringList{"update"});
+
+        card.calls.clear();
+        imageRenamed(card, QStringLiteral("none.jpg"), QStringLiteral("/p"), QStringLiteral("c.jpg"), QStringLiteral("/p"));
+        QVERIFY(card.calls.isEmpty());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = 'c.jpg'")).toInt(), 0);
+
+        imageDeleted(card, QStringLiteral("a.jpg"), QStringLiteral("/p"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = ' ' AND FolderName = ' '")).toInt(), 2);
+    }
+
+    void openingACard_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("shown"); // empty = nothing opened
+        QTest::newRow("exact") << "000003" << "O'Neil \"x\".jpg";
+        QTest::newRow("next above") << "000004" << "a.jpg";
+        QTest::newRow("none above") << "000009" << "";
+        QTest::newRow("last of the catalogue") << "" << "a.jpg";
+    }
+
+    void openingACard()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, shown);
+        FakeCard card;
+        photoCardOpen(card, id);
+        QCOMPARE(card.isLoaded, !shown.isEmpty());
+        QCOMPARE(card.file, shown);
+        QCOMPARE(data::currentDataSet().photo().index(), QString());
+    }
+
+    void openingACardLeavesAnAlbumView()
+    {
+        data::OpenAlbumPhotos(QStringLiteral("000001"), false);
+        FakeCard card;
+        card.isLoaded = true;
+        card.album = true;
+        photoCardOpen(card, QStringLiteral("000001"));
+        QVERIFY(!data::currentDataSet().photoShowsAlbum());
+        QCOMPARE(card.calls, (QStringList{"unload", "update", "enable 0", "show"}));
+    }
+
+    void viewerNavigation()
+    {
+        FakeCard card;
+        card.file = QStringLiteral(" ");
+        card.folder = QStringLiteral("/p");
+        thumbNav(card, 3);
+        QCOMPARE(card.calls, (QStringList{"nav 2", "view", "focus"}));
+    }
+};
+
+QTEST_MAIN(TestShellCommands)
+#include "tst_shellcommands.moc"
