@@ -1,0 +1,153 @@
+#include "librarycommands.h"
+
+#include "app/appcontext.h"
+#include "app/dialogs.h"
+#include "app/errorreport.h"
+#include "data/engine/engineerror.h"
+#include "librarynotifier.h"
+#include "nameitem.h"
+#include "namestore.h"
+
+#include <QApplication>
+#include <QListWidget>
+
+namespace snv::library {
+
+namespace {
+
+const QChar Cr(u'\r');
+
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+void notifyChanged(const LibraryKind &kind, OccasionReload reload)
+{
+    if (&kind == &occasionKind())
+        Q_EMIT LibraryNotifier::instance().occasionsChanged(reload);
+    else
+        Q_EMIT LibraryNotifier::instance().peopleChanged();
+}
+
+// Rename and Delete act on the current item, and only while it is selected.
+QListWidgetItem *selectedCurrent(QListWidget *list)
+{
+    QListWidgetItem *current = list->currentItem();
+    return current && current->isSelected() ? current : nullptr;
+}
+
+} // namespace
+
+QString strForm(qint64 n) { return n >= 0 ? QStringLiteral(" %1").arg(n) : QString::number(n); }
+
+LibraryCommands::LibraryCommands(const LibraryKind &kind, QListWidget *all) : m_kind(kind), m_all(all) {}
+
+bool attempt(const LibraryKind &kind, const QString &command, const std::function<void()> &work)
+{
+    const QString area = kind.windowCaption + QStringLiteral(", ") + command + QLatin1Char('.');
+    try {
+        work();
+        return true;
+    } catch (const data::EngineError &e) {
+        ErrorReport(area, e.number(), e.description());
+    } catch (const std::exception &e) {
+        ErrorReport(area, 0, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void LibraryCommands::load(const QStringList &chosen, QListWidget *chosenList)
+{
+    QList<NamedId> names;
+    if (!attempt(m_kind, QStringLiteral("Load"), [&] { names = readNames(m_kind); }) || names.isEmpty())
+        return;
+    m_all->clear();
+    for (const NamedId &n : names)
+        addName(chosenList && chosen.contains(n.name, Qt::CaseSensitive) ? chosenList : m_all, n.name, n.id);
+}
+
+void LibraryCommands::merge()
+{
+    QListWidgetItem *target = m_all->currentItem();
+    QList<QListWidgetItem *> merged;
+    QString listText, targetName;
+    for (int row = 0; row < m_all->count(); ++row) {
+        QListWidgetItem *item = m_all->item(row);
+        if (!item->isSelected())
+            continue;
+        if (item == target) {
+            targetName = item->text();
+        } else {
+            merged.append(item);
+            listText += Cr + item->text();
+        }
+    }
+    if (!target || merged.size() + (target->isSelected() ? 1 : 0) < 2)
+        return;
+    const QString prompt = listText + Cr + QString(50, u'-') + Cr + QStringLiteral("Into: ") + targetName;
+    if (dialogs().message({.title = MergeTitle, .text = prompt, .icon = Icon::None, .buttons = Buttons::YesNo,
+                           .defaultAnswer = Answer::No}) != Answer::Yes)
+        return;
+    BusyPointer busy;
+    QList<int> ids;
+    for (const QListWidgetItem *item : merged)
+        ids.append(idOf(item));
+    if (!attempt(m_kind, QStringLiteral("Merge"), [&] { mergeNames(m_kind, idOf(target), ids); }))
+        return;
+    target->setSelected(false);
+    qDeleteAll(merged);
+    notifyChanged(m_kind, OccasionReload::SelectRecordOccasion);
+}
+
+void LibraryCommands::rename()
+{
+    QListWidgetItem *current = selectedCurrent(m_all);
+    if (!current)
+        return;
+    const QString oldName = current->text();
+    const std::optional<QString> answer =
+        dialogs().input({.title = QStringLiteral("Rename"), .prompt = oldName, .defaultText = oldName});
+    if (!answer || answer->isEmpty() || *answer == oldName)
+        return;
+    BusyPointer busy;
+    std::optional<QList<int>> renamed;
+    if (!attempt(m_kind, QStringLiteral("Rename"), [&] { renamed = renameName(m_kind, oldName, *answer); }))
+        return;
+    if (!renamed) {
+        inform(ctx().appTitle, QLatin1Char('\'') + *answer + QStringLiteral("' already exist."), Icon::None);
+        return;
+    }
+    for (int row = m_all->count() - 1; row >= 0; --row)
+        if (renamed->contains(idOf(m_all->item(row))))
+            m_all->item(row)->setText(*answer);
+    notifyChanged(m_kind, OccasionReload::KeepChoice);
+}
+
+void LibraryCommands::remove()
+{
+    QListWidgetItem *current = selectedCurrent(m_all);
+    if (!current)
+        return;
+    Usage usage;
+    {
+        BusyPointer busy;
+        if (!attempt(m_kind, QStringLiteral("Delete"), [&] { usage = usageOf(m_kind, idOf(current)); }))
+            return;
+    }
+    if (usage.photoCards != 0 || usage.albumCards != 0) {
+        const QString question = QStringLiteral("In use by ") + strForm(usage.photoCards) + QStringLiteral(" PhotoCard's and ")
+            + strForm(usage.albumCards) + QStringLiteral(" AlbumCard's") + Cr + Cr + QStringLiteral("Delete '")
+            + current->text() + QLatin1Char('\'');
+        if (!askYesNo(m_kind.deleteTitle, question, Answer::No))
+            return;
+    }
+    BusyPointer busy;
+    if (!attempt(m_kind, QStringLiteral("Delete"), [&] { deleteName(m_kind, idOf(current)); }))
+        return;
+    delete current;
+    notifyChanged(m_kind, OccasionReload::KeepChoice);
+}
+
+} // namespace snv::library

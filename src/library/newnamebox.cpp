@@ -1,0 +1,72 @@
+#include "newnamebox.h"
+
+#include "librarycommands.h"
+#include "nameitem.h"
+#include "namestore.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace snv::library {
+
+NewNameBox::NewNameBox(const LibraryKind &kind, QLineEdit *box, QPushButton *newButton, QList<QListWidget *> lists,
+                       std::function<QListWidget *()> target)
+    : QObject(box), m_kind(kind), m_box(box), m_new(newButton), m_lists(std::move(lists)), m_target(std::move(target))
+{
+    m_new->setEnabled(false);
+    auto *typeAhead = new TypeAhead(box, [this](const QString &typed) { return complete(typed); });
+    connect(typeAhead, &TypeAhead::typed, this, &NewNameBox::typed);
+    connect(m_new, &QPushButton::clicked, this, &NewNameBox::addNew);
+    // Leaving the box for anything but New throws the typed text away.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (old == m_box && now != m_new)
+            m_box->clear();
+    });
+}
+
+std::optional<QString> NewNameBox::complete(const QString &typed)
+{
+    for (QListWidget *list : m_lists)
+        if (std::optional<QString> entry = completeInList(list, typed))
+            return entry;
+    return std::nullopt;
+}
+
+void NewNameBox::typed(TypeAheadResult result)
+{
+    if (result != TypeAheadResult::Skipped)
+        m_new->setEnabled(result == TypeAheadResult::NoMatch);
+}
+
+bool NewNameBox::taken(const QString &name) const
+{
+    for (const QListWidget *list : m_lists)
+        if (firstRowStartingWith(*list->model(), name) >= 0)
+            return true;
+    return false;
+}
+
+void NewNameBox::clear()
+{
+    m_new->setEnabled(false);
+    m_box->clear();
+}
+
+void NewNameBox::addNew()
+{
+    const QString name = m_box->text();
+    if (name.isEmpty() || taken(name)) {
+        clear();
+        return;
+    }
+    attempt(m_kind, QStringLiteral("New"), [&] {
+        const int id = appendName(m_kind, name);
+        QListWidget *list = m_target();
+        list->scrollToItem(addName(list, name, id));
+    });
+    clear();
+}
+
+} // namespace snv::library

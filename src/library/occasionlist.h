@@ -1,0 +1,15 @@
+// Fills an occasion drop-down list from the Occasion recordset, keeping or choosing its selection.
+#pragma once
+
+class QComboBox;
+
+namespace snv::data { class Recordset; }
+
+namespace snv::library {
+
+// Refills `list` from `occasions` (text Occasion, Qt::UserRole the numeric OccasionID) and
+// selects the occasion of `record`'s current row, or, without a record, the entry that was
+// selected before. Nothing is selected when that occasion is not in the list.
+void FillOccasionList(QComboBox *list, data::Recordset &occasions, data::Recordset *record);
+
+} // namespace snv::library
