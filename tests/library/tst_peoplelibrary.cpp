@@ -1,0 +1,419 @@
+// The Content Names Library in library and selection mode: loading from a calling card, the
+// move and order buttons, New, Update and Cancel, and Merge/Rename/Delete on the link tables.
+#include "data/dataset.h"
+#include "fakecard.h"
+#include "library/frmpeople.h"
+#include "library/libraries.h"
+#include "libraryfixture.h"
+#include "testenvironment.h"
+#include "typing.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+using namespace snv;
+using namespace snv::test;
+using library::frmPeople;
+
+using People = QList<std::pair<QString, int>>;
+
+class PeopleLibraryTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void libraryModeDisablesSelection();
+    void selectionModeLoadsTheCallersNames_data();
+    void selectionModeLoadsTheCallersNames();
+    void updateWithEmptySelectionEmptiesTheCard();
+    void cancelLeavesTheCard();
+    void moveButtons();
+    void doubleClicksMove();
+    void upAndDown_data();
+    void upAndDown();
+    void newName_data();
+    void newName();
+    void typeAheadSearchesSelectedList();
+    void mergeKeepsOneLinkPerCard();
+    void deleteRemovesLinks();
+    void renameWithQuotes();
+    void mergeFailureChangesNothing();
+    void choosePeopleRoundTrip();
+
+private:
+    // Adam 3, Bob 2, Cy 4, Dee 1 (identifier order: Dee, Bob, Adam, Cy).
+    void seed();
+    void open(const QString &tag);
+    QListWidget *list(const char *name) { return child<QListWidget>(m_window.get(), QLatin1String(name)); }
+    QPushButton *button(const QString &name) { return child<QPushButton>(m_window.get(), name); }
+    QPushButton *move(int i) { return button(QStringLiteral("cmdMoveItem_%1").arg(i)); }
+    QLineEdit *box() { return child<QLineEdit>(m_window.get(), QStringLiteral("txtNewPeople")); }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<FakeCard> m_photoCard, m_albumCard;
+    std::unique_ptr<frmPeople> m_window;
+};
+
+void PeopleLibraryTest::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    QVERIFY(m_env->openNewDataSet());
+    m_photoCard = std::make_unique<FakeCard>(QStringLiteral("frmPhotoCard"));
+    m_albumCard = std::make_unique<FakeCard>(QStringLiteral("frmAlbumCard"));
+    data::SetCallingCard(QStringLiteral("frmPhotoCard"));
+}
+
+void PeopleLibraryTest::cleanup()
+{
+    m_window.reset();
+    m_photoCard.reset();
+    m_albumCard.reset();
+    m_env.reset();
+}
+
+void PeopleLibraryTest::seed()
+{
+    addPerson(1, QStringLiteral("Dee"));
+    addPerson(2, QStringLiteral("Bob"));
+    addPerson(3, QStringLiteral("Adam"));
+    addPerson(4, QStringLiteral("Cy"));
+    setNextId(QStringLiteral("PeopleID"), 5);
+}
+
+void PeopleLibraryTest::open(const QString &tag)
+{
+    m_window = std::make_unique<frmPeople>();
+    m_window->setTag(tag);
+    m_window->Load_List();
+}
+
+void PeopleLibraryTest::libraryModeDisablesSelection()
+{
+    seed();
+    m_photoCard->setPeople({{"Bob", 2}});
+    open(library::DisableSelection);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Content Names Library"));
+    QCOMPARE(entries(list("lstAll")), (QStringList{"Adam", "Bob", "Cy", "Dee"}));
+    QCOMPARE(list("lstSelected")->count(), 0);
+    QVERIFY(child<QLabel>(m_window.get(), QStringLiteral("lblLabels_1"))->isHidden());
+    QCOMPARE(child<QLabel>(m_window.get(), QStringLiteral("lblLabels_0"))->text(), QStringLiteral("Available list"));
+    for (const QString &name : {"cmdUp", "cmdDown", "cmdUpdate", "cmdMoveItem_0", "cmdMoveItem_1", "cmdMoveItem_2", "cmdMoveItem_3"})
+        QVERIFY2(!button(name)->isEnabled(), qPrintable(name));
+    QVERIFY(!list("lstSelected")->isEnabled());
+    QVERIFY(!button("cmdNewPeople")->isEnabled());
+    QCOMPARE(button("cmdCancel")->text(), QStringLiteral("&Close"));
+    QCOMPARE(button("cmdNewPeople")->toolTip(), QStringLiteral("Add to Content List Library and select"));
+    QCOMPARE(button("cmdMerge")->toolTip(), QStringLiteral("Merge the two selected names"));
+    QCOMPARE(button("cmdDelete")->toolTip(), QStringLiteral("Delete name from Content List Library"));
+    QCOMPARE(button("cmdUpdate")->toolTip(), QStringLiteral("Save the new selected names to PhotoCard"));
+}
+
+void PeopleLibraryTest::selectionModeLoadsTheCallersNames_data()
+{
+    QTest::addColumn<QString>("caller");
+    QTest::newRow("PhotoCard") << "frmPhotoCard";
+    QTest::newRow("AlbumCard") << "frmAlbumCard";
+}
+
+void PeopleLibraryTest::selectionModeLoadsTheCallersNames()
+{
+    QFETCH(QString, caller);
+    seed();
+    addPerson(6, QStringLiteral("ADAM"));
+    FakeCard *card = caller == "frmPhotoCard" ? m_photoCard.get() : m_albumCard.get();
+    FakeCard *other = caller == "frmPhotoCard" ? m_albumCard.get() : m_photoCard.get();
+    // Held twice, and a name no longer in the table: the card gets each found name once.
+    card->setPeople({{"Cy", 4}, {"Adam", 3}, {"Adam", 3}, {"Ghost", 9}, {"Dee", 1}});
+    other->setPeople({{"Bob", 2}});
+    data::SetCallingCard(caller);
+    open(QString());
+
+    QCOMPARE(entries(list("lstSelected")), (QStringList{"Dee", "Adam", "Cy"}));
+    QCOMPARE(entries(list("lstAll")), (QStringList{"ADAM", "Bob"}));
+    QVERIFY(list("lstSelected")->isEnabled());
+    QCOMPARE(button("cmdCancel")->text(), QStringLiteral("&Cancel"));
+
+    button("cmdUpdate")->click();
+    QCOMPARE(entries(card->peopleList()), (QStringList{"Dee", "Adam", "Cy"}));
+    QCOMPARE(ids(card->peopleList()), (QList<int>{1, 3, 4}));
+    QCOMPARE(entries(other->peopleList()), QStringList{"Bob"});
+    QVERIFY(m_window->isHidden());
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+}
+
+void PeopleLibraryTest::updateWithEmptySelectionEmptiesTheCard()
+{
+    seed();
+    m_photoCard->setPeople({{"Bob", 2}, {"Cy", 4}});
+    open(QString());
+    move(2)->click(); // all names back to the available list
+    button("cmdUpdate")->click();
+    QCOMPARE(m_photoCard->peopleList()->count(), 0);
+}
+
+void PeopleLibraryTest::cancelLeavesTheCard()
+{
+    seed();
+    m_photoCard->setPeople({{"Bob", 2}});
+    open(QString());
+    move(1)->click();
+    button("cmdCancel")->click();
+    QCOMPARE(entries(m_photoCard->peopleList()), QStringList{"Bob"});
+    QVERIFY(m_window->isHidden());
+}
+
+void PeopleLibraryTest::moveButtons()
+{
+    seed();
+    open(QString());
+    QListWidget *all = list("lstAll");
+    QListWidget *selected = list("lstSelected");
+
+    all->setCurrentRow(-1);
+    move(0)->click();
+    QCOMPARE(selected->count(), 0);
+
+    all->setCurrentRow(3); // Dee, the last
+    move(0)->click();
+    QCOMPARE(entries(selected), QStringList{"Dee"});
+    QCOMPARE(ids(selected), QList<int>{1});
+    QCOMPARE(selected->currentItem()->text(), QStringLiteral("Dee"));
+    QCOMPARE(all->currentItem()->text(), QStringLiteral("Cy"));
+
+    all->setCurrentRow(0); // Adam
+    move(0)->click();
+    QCOMPARE(entries(all), (QStringList{"Bob", "Cy"}));
+    QCOMPARE(all->currentRow(), 0);
+    QCOMPARE(entries(selected), (QStringList{"Dee", "Adam"}));
+    QCOMPARE(selected->currentRow(), 1);
+
+    move(3)->click(); // Adam back
+    QCOMPARE(entries(all), (QStringList{"Adam", "Bob", "Cy"}));
+    QCOMPARE(all->currentItem()->text(), QStringLiteral("Adam"));
+    QCOMPARE(entries(selected), QStringList{"Dee"});
+    QCOMPARE(selected->currentRow(), 0);
+
+    move(1)->click();
+    QCOMPARE(entries(selected), (QStringList{"Dee", "Adam", "Bob", "Cy"}));
+    QCOMPARE(all->count(), 0);
+    QCOMPARE(selected->currentRow(), 0);
+
+    move(2)->click();
+    QCOMPARE(entries(all), (QStringList{"Adam", "Bob", "Cy", "Dee"}));
+    QCOMPARE(ids(all), (QList<int>{3, 2, 4, 1}));
+    QCOMPARE(all->currentItem()->text(), QStringLiteral("Cy")); // the last one added
+    QCOMPARE(selected->count(), 0);
+
+    selected->setCurrentRow(-1);
+    move(3)->click();
+    QCOMPARE(all->count(), 4);
+}
+
+void PeopleLibraryTest::doubleClicksMove()
+{
+    seed();
+    open(QString());
+    QListWidget *all = list("lstAll");
+    QListWidget *selected = list("lstSelected");
+    all->setCurrentRow(1);
+    Q_EMIT all->itemDoubleClicked(all->item(1));
+    QCOMPARE(entries(selected), QStringList{"Bob"});
+    Q_EMIT selected->itemDoubleClicked(selected->item(0));
+    QCOMPARE(selected->count(), 0);
+    QCOMPARE(all->count(), 4);
+
+    open(library::DisableSelection);
+    list("lstAll")->setCurrentRow(1);
+    Q_EMIT list("lstAll")->itemDoubleClicked(list("lstAll")->item(1));
+    QCOMPARE(list("lstAll")->count(), 4);
+}
+
+void PeopleLibraryTest::upAndDown_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<int>("currentAfter");
+    QTest::newRow("up") << "cmdUp" << 2 << QStringList{"Dee", "Adam", "Bob", "Cy"} << 1;
+    QTest::newRow("up on the first") << "cmdUp" << 0 << QStringList{"Dee", "Bob", "Adam", "Cy"} << 0;
+    QTest::newRow("down") << "cmdDown" << 0 << QStringList{"Bob", "Dee", "Adam", "Cy"} << 1;
+    QTest::newRow("down on the last") << "cmdDown" << 3 << QStringList{"Dee", "Bob", "Adam", "Cy"} << 3;
+    QTest::newRow("no current") << "cmdUp" << -1 << QStringList{"Dee", "Bob", "Adam", "Cy"} << -1;
+}
+
+void PeopleLibraryTest::upAndDown()
+{
+    QFETCH(QString, command);
+    QFETCH(int, current);
+    seed();
+    m_photoCard->setPeople({{"Adam", 3}, {"Bob", 2}, {"Cy", 4}, {"Dee", 1}});
+    open(QString());
+    QListWidget *selected = list("lstSelected");
+    selected->setCurrentRow(current);
+    button(command)->click();
+    QTEST(entries(selected), "order");
+    QTEST(selected->currentRow(), "currentAfter");
+    button("cmdUpdate")->click();
+    QTEST(entries(m_photoCard->peopleList()), "order");
+    const QHash<QString, int> idOf{{"Dee", 1}, {"Bob", 2}, {"Adam", 3}, {"Cy", 4}};
+    for (int row = 0; row < m_photoCard->peopleList()->count(); ++row)
+        QCOMPARE(ids(m_photoCard->peopleList()).at(row), idOf.value(entries(m_photoCard->peopleList()).at(row)));
+}
+
+void PeopleLibraryTest::newName_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("selection mode") << "" << "Eve" << "lstSelected";
+    QTest::newRow("library mode") << "DisableSelection" << "Eve" << "lstAll";
+    QTest::newRow("quotes and non-ASCII") << "" << QStringLiteral("Zoë O'Hara \"Z\"") << "lstSelected";
+}
+
+void PeopleLibraryTest::newName()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, name);
+    QFETCH(QString, target);
+    seed();
+    open(tag);
+    typeText(box(), name);
+    QVERIFY(button("cmdNewPeople")->isEnabled());
+    button("cmdNewPeople")->click();
+    QCOMPARE(column("SELECT Name FROM People WHERE PeopleID = '000005'"), QStringList{name});
+    QListWidget *added = list(qPrintable(target));
+    QVERIFY(entries(added).contains(name));
+    QCOMPARE(ids(added).at(entries(added).indexOf(name)), 5);
+    QCOMPARE(entries(list("lstAll")).size() + entries(list("lstSelected")).size(), 5);
+    QVERIFY(box()->text().isEmpty());
+    QVERIFY(!button("cmdNewPeople")->isEnabled());
+}
+
+void PeopleLibraryTest::typeAheadSearchesSelectedList()
+{
+    seed();
+    m_photoCard->setPeople({{"Cy", 4}, {"Dee", 1}});
+    open(QString());
+    typeText(box(), QStringLiteral("de"));
+    QCOMPARE(box()->text(), QStringLiteral("Dee"));
+    QCOMPARE(list("lstSelected")->currentItem()->text(), QStringLiteral("Dee"));
+    QVERIFY(!button("cmdNewPeople")->isEnabled());
+    // The prefix check of New covers the selected list as well.
+    QTest::keyClick(box(), Qt::Key_Backspace);
+    button("cmdNewPeople")->setEnabled(true);
+    button("cmdNewPeople")->click();
+    QCOMPARE(column("SELECT COUNT(*) FROM People"), QStringList{"4"});
+}
+
+void PeopleLibraryTest::mergeKeepsOneLinkPerCard()
+{
+    seed();
+    linkPhoto(1, 3); // Adam and Dee on card 1: one Dee link after the merge
+    linkPhoto(1, 1);
+    linkPhoto(2, 2); // Bob alone
+    linkPhoto(3, 3); // Adam and Bob: both merged, one Dee link
+    linkPhoto(3, 2);
+    linkAlbum(1, 3);
+    linkAlbum(1, 1);
+    linkAlbum(2, 2);
+    m_photoCard->setPeople({{"Cy", 4}});
+    open(QString());
+    QListWidget *all = list("lstAll");
+    list("lstSelected")->item(0)->setSelected(true); // takes no part
+    selectRows(all, {0, 1, 2}, 2); // Adam, Bob into Dee
+    m_env->dialogs().answer(Answer::Yes);
+    button("cmdMerge")->click();
+
+    QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Merge Names"));
+    QCOMPARE(m_env->dialogs().lastMessage(), "\rAdam\rBob\r" + QString(50, u'-') + "\rInto: Dee");
+    QCOMPARE(column("SELECT PhotoID || ':' || PeopleID FROM PhotoPeople ORDER BY PhotoID, PeopleID"),
+             (QStringList{"000001:000001", "000002:000001", "000003:000001"}));
+    QCOMPARE(column("SELECT SelectionID || ':' || PeopleID FROM SelectionPeople ORDER BY SelectionID, PeopleID"),
+             (QStringList{"000001:000001", "000002:000001"}));
+    QCOMPARE(column("SELECT Name FROM People ORDER BY PeopleID"), (QStringList{"Dee", "Cy"}));
+    QCOMPARE(column("SELECT PeopleID FROM PeopleID ORDER BY PeopleID"), (QStringList{"000002", "000003", "000005"}));
+    QCOMPARE(entries(all), QStringList{"Dee"});
+    QCOMPARE(entries(list("lstSelected")), QStringList{"Cy"});
+}
+
+void PeopleLibraryTest::deleteRemovesLinks()
+{
+    seed();
+    linkPhoto(1, 3);
+    linkPhoto(1, 1);
+    linkPhoto(2, 3);
+    linkAlbum(1, 3);
+    open(library::DisableSelection);
+    selectRows(list("lstAll"), {0}, 0); // Adam
+    m_env->dialogs().answer(Answer::Yes);
+    button("cmdDelete")->click();
+    QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Delete Name"));
+    QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("In use by  2 PhotoCard's and  1 AlbumCard's\r\rDelete 'Adam'"));
+    QCOMPARE(column("SELECT PhotoID || ':' || PeopleID FROM PhotoPeople"), QStringList{"000001:000001"});
+    QCOMPARE(column("SELECT COUNT(*) FROM SelectionPeople"), QStringList{"0"});
+    QCOMPARE(column("SELECT COUNT(*) FROM People WHERE PeopleID = '000003'"), QStringList{"0"});
+    QCOMPARE(column("SELECT PeopleID FROM PeopleID ORDER BY PeopleID"), (QStringList{"000003", "000005"}));
+    QCOMPARE(entries(list("lstAll")), (QStringList{"Bob", "Cy", "Dee"}));
+}
+
+void PeopleLibraryTest::renameWithQuotes()
+{
+    seed();
+    open(library::DisableSelection);
+    selectRows(list("lstAll"), {1}, 1); // Bob
+    const QString name = QStringLiteral("Bob \"the Builder\" O'Brien-Ærø");
+    m_env->dialogs().answerText(name);
+    button("cmdRename")->click();
+    QCOMPARE(column("SELECT Name FROM People WHERE PeopleID = '000002'"), QStringList{name});
+    QCOMPARE(entries(list("lstAll")), (QStringList{"Adam", name, "Cy", "Dee"}));
+    data::Recordset &people = data::currentDataSet().people();
+    people.seek(data::SeekOp::Equal, {QStringLiteral("000002")});
+    QVERIFY(!people.noMatch());
+    QCOMPARE(people.text(QStringLiteral("Name")), name);
+}
+
+void PeopleLibraryTest::mergeFailureChangesNothing()
+{
+    seed();
+    linkPhoto(1, 3);
+    linkPhoto(1, 1);
+    failOn(QStringLiteral("PeopleID"), QStringLiteral("INSERT"));
+    open(library::DisableSelection);
+    selectRows(list("lstAll"), {0, 3}, 3); // Adam into Dee
+    m_env->dialogs().answer(Answer::Yes);
+    m_env->dialogs().answer(Answer::Ok);
+    button("cmdMerge")->click();
+    QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Content Names Library, Merge.")));
+    QCOMPARE(column("SELECT PeopleID FROM PhotoPeople ORDER BY PeopleID"), (QStringList{"000001", "000003"}));
+    QCOMPARE(column("SELECT COUNT(*) FROM People"), QStringList{"4"});
+    QCOMPARE(entries(list("lstAll")), (QStringList{"Adam", "Bob", "Cy", "Dee"}));
+}
+
+void PeopleLibraryTest::choosePeopleRoundTrip()
+{
+    seed();
+    m_photoCard->setPeople({{"Bob", 2}});
+    data::SetCallingCard(QStringLiteral("frmPhotoCard"));
+    bool acted = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *window = qobject_cast<frmPeople *>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        auto *all = window->findChild<QListWidget *>(QStringLiteral("lstAll"));
+        all->setCurrentRow(entries(all).indexOf("Adam"));
+        window->findChild<QPushButton *>(QStringLiteral("cmdMoveItem_0"))->click();
+        window->findChild<QPushButton *>(QStringLiteral("cmdUp"))->click();
+        window->findChild<QPushButton *>(QStringLiteral("cmdUpdate"))->click();
+        acted = true;
+    });
+    QVERIFY(library::choosePeople(nullptr));
+    QVERIFY(acted);
+    QCOMPARE(entries(m_photoCard->peopleList()), (QStringList{"Adam", "Bob"}));
+    QCOMPARE(ids(m_photoCard->peopleList()), (QList<int>{3, 2}));
+}
+
+QTEST_MAIN(PeopleLibraryTest)
+#include "tst_peoplelibrary.moc"
