@@ -12,6 +12,7 @@
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class QStatusBar;
@@ -56,27 +57,31 @@ public Q_SLOTS:
     void openFileDialog();  // cmdWCDOpen
     void startOrStopSubfolderSearch(); // cmdSubFolder
     void stopSearch();
+    void reject() override; // Escape and the frame's close button: as cmdClose, or Stop while searching
 
 Q_SIGNALS:
-    void searchFinished();
     void listFilled();
+    // Each folder of a subfolder search once its matches are listed, then the end of the search.
+    void folderSearched(const QString &folder);
+    void searchFinished();
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void buildControls();
+    QLayout *buildButtons();
+    void applyPurpose();
     void folderChanged(const QString &folder);
+    void fileTypeChanged(int index);
     void refill();
-    void fillByLinkState();
-    void fillByName(const QString &folder, const QStringList &names);
+    void fillByLinkState(const QString &folder);
+    void fillByName(const QString &folder);
     void showPreview();
+    void startSearch();
     void searchSlice();
     void endSearch();
-    bool linkToCard(const QString &fileName, const QString &folderName);
-    QStringList folderFiles(const QString &folder) const;
+    void linkToCard(const QString &fileName, const QString &folderName);
     void clearList();
 
     PhotoCardLink *m_card;
@@ -92,11 +97,12 @@ private:
     QPushButton *m_subFolder = nullptr;
     QStatusBar *m_status = nullptr;
     QLabel *m_statusText = nullptr;
+    QSize m_loadedSize;
 
     QString m_fileName;
     QString m_folderName;
     QString m_lastFolder;
-    QStringList m_patterns;
+    QString m_pattern;
     QStringList m_matchFolders;
     Purpose m_purpose = Purpose::NewPhotoCard;
     bool m_quiet = false;

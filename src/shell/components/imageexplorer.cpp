@@ -1,5 +1,6 @@
 // The image explorer window.
 #include "imageexplorer.h"
+#include "foldertree.h"
 #include "imagefiles.h"
 #include "printpreview.h"
 #include "thumbnailframe.h"
@@ -37,14 +38,7 @@ ImageExplorer::ImageExplorer(QWidget *parent)
       m_folders(new QFileSystemModel(this)), m_tree(new QTreeView), m_thumbs(new ThumbnailFrame),
       m_status(new QLabel)
 {
-    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_folders->setReadOnly(true);
-    m_tree->setObjectName(QStringLiteral("tvFolder"));
-    m_tree->setAccessibleName(tr("Folders"));
-    m_tree->setModel(m_folders);
-    for (int column = 1; column < m_folders->columnCount(); ++column)
-        m_tree->hideColumn(column);
-    m_tree->header()->hide();
+    setUpFolderTree(m_tree, m_folders);
     m_thumbs->setObjectName(QStringLiteral("Thumb"));
     m_status->setObjectName(QStringLiteral("lblStatus"));
 

@@ -14,11 +14,16 @@ QDateTime parseExifDate(const std::string &text)
 
 QDateTime dateTaken(const QString &path)
 {
+    return exifDate(path, {"Exif.Photo.DateTimeOriginal", "Exif.Image.DateTime"});
+}
+
+QDateTime exifDate(const QString &path, std::initializer_list<const char *> keys)
+{
     try {
         auto image = Exiv2::ImageFactory::open(path.toStdString());
         image->readMetadata();
         const Exiv2::ExifData &exif = image->exifData();
-        for (const char *key : {"Exif.Photo.DateTimeOriginal", "Exif.Image.DateTime"}) {
+        for (const char *key : keys) {
             const auto it = exif.findKey(Exiv2::ExifKey(key));
             if (it != exif.end()) {
                 const QDateTime date = parseExifDate(it->toString());

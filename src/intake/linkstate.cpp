@@ -1,0 +1,63 @@
+// The link-state rule of the new-photo search.
+#include "linkstate.h"
+
+#include "data/dataset.h"
+#include "data/engine/database.h"
+
+namespace snv::intake {
+
+namespace {
+
+// Puts a recordset's index and position back when the rule is done, however it ends.
+class RecordsetPlace {
+public:
+    explicit RecordsetPlace(data::Recordset &rs) : m_rs(rs), m_index(rs.index()), m_onRecord(rs.hasCurrent())
+    {
+        if (m_onRecord)
+            m_mark = rs.bookmark();
+    }
+    ~RecordsetPlace()
+    {
+        try {
+            m_rs.setIndex(m_index);
+            if (m_onRecord)
+                m_rs.setBookmark(m_mark);
+        } catch (const std::exception &) {
+            // The record may have gone meanwhile; the recordset stays usable.
+        }
+    }
+
+private:
+    data::Recordset &m_rs;
+    QString m_index;
+    bool m_onRecord;
+    data::Bookmark m_mark = 0;
+};
+
+} // namespace
+
+QStringList namesByLinkState(data::Recordset &photo, const QString &folderName, const QStringList &names, LinkState state)
+{
+    if (state == LinkState::All)
+        return names;
+    const RecordsetPlace place(photo);
+    photo.setIndex(QStringLiteral("FolderFile"));
+    QStringList listed;
+    for (const QString &name : names) {
+        photo.seek(data::SeekOp::Equal, {folderName, name});
+        if (photo.noMatch() == (state == LinkState::NotLinked))
+            listed << name;
+    }
+    return listed;
+}
+
+QStringList namesByLinkState(const QString &folderName, const QStringList &names, LinkState state)
+{
+    data::DataSet &dataSet = data::currentDataSet();
+    if (dataSet.photo().kind() == data::RecordsetKind::Table)
+        return namesByLinkState(dataSet.photo(), folderName, names, state);
+    auto table = dataSet.db().openTable(QStringLiteral("Photo"));
+    return namesByLinkState(*table, folderName, names, state);
+}
+
+} // namespace snv::intake

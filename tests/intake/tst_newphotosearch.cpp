@@ -1,0 +1,455 @@
+// The new-photo search: its three purposes, the link-state and name rules on real folders, the
+// subfolder search with Stop, Select with its questions, the system file dialog and the EXIF
+// date prefill of new cards.
+#include "testenvironment.h"
+
+#include "app/appcontext.h"
+#include "app/filefilters.h"
+#include "app/settings.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/imagestore.h"
+#include "intake/exifdates.h"
+#include "intake/newphotosearch.h"
+#include "intake/photocardlink.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <exiv2/exiv2.hpp>
+
+using namespace snv;
+using namespace snv::intake;
+
+namespace {
+
+// A PhotoCard window as the search sees it.
+struct FakeCard : PhotoCardLink {
+    int mode = 0;
+    int newRecords = 0;
+    QString file, folder, date, time;
+
+    int editMode() const override { return mode; }
+    void newRecord() override
+    {
+        ++newRecords;
+        mode = 2;
+        file = folder = date = time = QString();
+    }
+    QString linkedFileName() const override { return file; }
+    void setLinkedImage(const QString &f, const QString &d) override
+    {
+        file = f;
+        folder = d;
+    }
+    QString occasionDate() const override { return date; }
+    QString occasionTime() const override { return time; }
+    void setOccasionDate(const QString &d) override { date = d; }
+    void setOccasionTime(const QString &t) override { time = t; }
+};
+
+} // namespace
+
+class TestNewPhotoSearch : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+    std::unique_ptr<FakeCard> m_card;
+    std::unique_ptr<NewPhotoSearch> m_window;
+    QString m_pics; // a folder name with quotes, an apostrophe, unicode and spaces
+
+    QString makeFolder(const QString &relative)
+    {
+        const QString path = QDir(m_env->root()).filePath(relative);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    static void touch(const QString &folder, const QString &name)
+    {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+
+    static void addCard(const QString &id, const QString &file, const QString &folder)
+    {
+        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES (?1, ?2, ?3)"),
+                                            {id, file, folder});
+    }
+
+    static void writeExifJpeg(const QString &path, const char *dateTaken)
+    {
+        QImage image(32, 24, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(path, "JPG"));
+        if (!dateTaken)
+            return;
+        auto exif = Exiv2::ImageFactory::open(path.toStdString());
+        exif->readMetadata();
+        exif->exifData()["Exif.Photo.DateTimeOriginal"] = dateTaken;
+        exif->writeMetadata();
+    }
+
+    template <typename T>
+    T *child(const char *name) const
+    {
+        return m_window->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    void click(const char *button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+
+    void highlight(const QString &name)
+    {
+        const QList<QListWidgetItem *> found = child<QListWidget>("List")->findItems(name, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        child<QListWidget>("List")->setCurrentItem(found.first());
+    }
+
+    void openOn(const QString &folder, const QString &fileName = {})
+    {
+        m_window->setFileName(fileName);
+        m_window->show();
+        m_window->showFolder(folder);
+        QCOMPARE(m_window->currentFolder(), folder);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        QVERIFY(m_env->openNewDataSet());
+        m_pics = makeFolder(QStringLiteral("pics/my \"holiday\" ü's"));
+        for (const char *name : {"a.jpg", "B.JPG", "c d.gif", "it's \"q\" ü.jpg", "notes.txt", "p.png"})
+            touch(m_pics, QString::fromUtf8(name));
+        addCard(QStringLiteral("000001"), QStringLiteral("a.jpg"), m_pics);
+        addCard(QStringLiteral("000002"), QStringLiteral("b.jpg"), m_pics); // differs only in case
+        addCard(QStringLiteral("000003"), QStringLiteral("c d.gif"), m_env->root());
+        m_card = std::make_unique<FakeCard>();
+        m_window = std::make_unique<NewPhotoSearch>(m_card.get());
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_card.reset();
+        data::ReleaseImageStoreCache();
+        m_env.reset();
+    }
+
+    void captionsFollowThePurpose()
+    {
+        m_card->mode = 0;
+        m_window->setFileName(QString());
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("LINK IMAGE - New PhotoCard"));
+        QCOMPARE(m_window->purpose(), NewPhotoSearch::Purpose::NewPhotoCard);
+        m_window->show();
+        QVERIFY(child<QPushButton>("cmdWCDOpen")->isVisible());
+        QVERIFY(!child<QPushButton>("cmdSubFolder")->isVisible());
+        QVERIFY(child<QComboBox>("cboListType")->isEnabled());
+        QCOMPARE(m_window->findChild<QLabel *>()->text(), QStringLiteral("Highlight image file to link and click Select"));
+
+        m_card->mode = 1;
+        m_window->setFileName(QString());
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("LINK IMAGE - Set/Replace"));
+
+        child<QComboBox>("cboImgFormat")->setCurrentIndex(3);
+        m_window->setFileName(QStringLiteral("lost.jpg"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("LINK IMAGE - Find Missing File"));
+        QVERIFY(child<QPushButton>("cmdSubFolder")->isVisible());
+        QVERIFY(!child<QPushButton>("cmdWCDOpen")->isVisible());
+        QVERIFY(!child<QComboBox>("cboImgFormat")->isEnabled());
+        QVERIFY(!child<QComboBox>("cboListType")->isEnabled());
+        QCOMPARE(child<QComboBox>("cboImgFormat")->currentIndex(), 0);
+        QCOMPARE(child<QPushButton>("cmdSubFolder")->text(), QStringLiteral("&Search Subfolders"));
+    }
+
+    void choicesInOrder()
+    {
+        QComboBox *types = child<QComboBox>("cboImgFormat");
+        QCOMPARE(types->count(), 8);
+        QCOMPARE(types->itemText(0), QStringLiteral("All Files(*.gif,*.bmp,*.jpg,*.jpeg,*.ico,*.cur,*.wmf,*.emf)"));
+        QCOMPARE(types->itemText(1), QStringLiteral("Graphics Interchange Format (.gif)|"));
+        QCOMPARE(types->itemText(7), QStringLiteral("Enhanced Metafiles (*.emf)"));
+        QCOMPARE(types->currentIndex(), 0);
+        QComboBox *states = child<QComboBox>("cboListType");
+        QCOMPARE(states->currentText(), QStringLiteral("Not Linked Images"));
+        QCOMPARE(states->itemText(2), QStringLiteral("Linked Images"));
+        QVERIFY(!types->isEditable() && !states->isEditable());
+    }
+
+    void listsByLinkState_data()
+    {
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<int>("listType");
+        QTest::addColumn<QStringList>("expected");
+        const QString quoted = QString::fromUtf8("it's \"q\" ü.jpg");
+        QTest::newRow("not linked") << 0 << 0 << QStringList{"c d.gif", quoted};
+        QTest::newRow("all") << 0 << 1 << QStringList{"a.jpg", "B.JPG", "c d.gif", quoted};
+        QTest::newRow("linked, letter case aside") << 0 << 2 << QStringList{"a.jpg", "B.JPG"};
+        QTest::newRow("gif only") << 1 << 1 << QStringList{"c d.gif"};
+        QTest::newRow("jpeg only, linked") << 3 << 2 << QStringList{"a.jpg", "B.JPG"};
+    }
+
+    void listsByLinkState()
+    {
+        QFETCH(int, fileType);
+        QFETCH(int, listType);
+        QFETCH(QStringList, expected);
+        openOn(m_pics);
+        child<QComboBox>("cboImgFormat")->setCurrentIndex(fileType);
+        child<QComboBox>("cboListType")->setCurrentIndex(listType);
+        QCOMPARE(m_window->listedNames(), expected);
+    }
+
+    void sharedRecordsetIsPutBack()
+    {
+        data::Recordset &photo = data::currentDataSet().photo();
+        photo.setIndex(QStringLiteral("PhotoID"));
+        photo.moveLast();
+        const data::Bookmark mark = photo.bookmark();
+        openOn(m_pics);
+        child<QComboBox>("cboListType")->setCurrentIndex(2);
+        QCOMPARE(m_window->listedNames().size(), 2);
+        QCOMPARE(data::currentDataSet().photo().index(), QStringLiteral("PhotoID"));
+        QCOMPARE(data::currentDataSet().photo().bookmark(), mark);
+        QCOMPARE(data::currentDataSet().photo().text(QStringLiteral("PhotoID")), QStringLiteral("000003"));
+    }
+
+    void folderWhoseFilesAreAllLinkedListsNothing()
+    {
+        const QString folder = makeFolder(QStringLiteral("linked"));
+        touch(folder, QStringLiteral("one.jpg"));
+        addCard(QStringLiteral("000004"), QStringLiteral("ONE.jpg"), folder);
+        openOn(folder);
+        QCOMPARE(m_window->listedNames(), QStringList());
+    }
+
+    void newPhotoCardAsksFirst()
+    {
+        openOn(m_pics);
+        highlight(QString::fromUtf8("it's \"q\" ü.jpg"));
+        m_env->dialogs().answer(Answer::No);
+        click("cmdSelect");
+        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Add new Photo Card?"));
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Photo Album"));
+        QCOMPARE(m_env->dialogs().asked().last().message.icon, Icon::Warning);
+        QCOMPARE(m_card->newRecords, 0);
+        QVERIFY(m_window->isVisible());
+
+        m_env->dialogs().answer(Answer::Yes);
+        click("cmdSelect");
+        QCOMPARE(m_card->newRecords, 1);
+        QCOMPARE(m_card->file, QString::fromUtf8("it's \"q\" ü.jpg"));
+        QCOMPARE(m_card->folder, m_pics);
+        QVERIFY(!m_window->isVisible());
+    }
+
+    void selectWithNothingHighlightedDoesNothing()
+    {
+        openOn(m_pics);
+        child<QListWidget>("List")->setCurrentRow(-1);
+        click("cmdSelect");
+        QVERIFY(m_env->dialogs().asked().isEmpty());
+        QVERIFY(m_window->isVisible());
+    }
+
+    void setReplaceAsksBeforeReplacing()
+    {
+        m_card->mode = 1;
+        m_card->file = QStringLiteral("old.jpg");
+        m_card->folder = QStringLiteral("/old");
+        openOn(m_pics);
+        highlight(QStringLiteral("c d.gif"));
+        m_env->dialogs().answer(Answer::No);
+        click("cmdSelect");
+        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Do you want to replace existing old.jpg?"));
+        QCOMPARE(m_card->file, QStringLiteral("old.jpg"));
+        QCOMPARE(m_card->folder, QStringLiteral("/old"));
+        QVERIFY(m_window->isVisible());
+
+        m_env->dialogs().answer(Answer::Yes);
+        click("cmdSelect");
+        QCOMPARE(m_card->file, QStringLiteral("c d.gif"));
+        QCOMPARE(m_card->folder, m_pics);
+        QCOMPARE(m_card->newRecords, 0);
+        QVERIFY(!m_window->isVisible());
+    }
+
+    void setReplaceOnAnEmptyCardAsksNothing()
+    {
+        m_card->mode = 1;
+        openOn(m_pics);
+        highlight(QStringLiteral("c d.gif"));
+        click("cmdSelect");
+        QVERIFY(m_env->dialogs().asked().isEmpty());
+        QCOMPARE(m_card->file, QStringLiteral("c d.gif"));
+    }
+
+    void findsTheMissingFileInSubfolders()
+    {
+        const QString start = makeFolder(QStringLiteral("start"));
+        touch(start, QStringLiteral("other.jpg"));
+        touch(makeFolder(QStringLiteral("start/a")), QStringLiteral("Lost.JPG"));
+        touch(makeFolder(QStringLiteral("start/a/deep")), QStringLiteral("lost.jpg"));
+        const QString odd = makeFolder(QString::fromUtf8("start/b it's \"q\" ü"));
+        touch(odd, QStringLiteral("lost.jpg"));
+        touch(makeFolder(QStringLiteral("start/c")), QStringLiteral("lost.jpeg"));
+        // A link back up the tree must not make the walk endless.
+        QVERIFY(QFile::link(start, start + QStringLiteral("/c/loop")));
+
+        m_window->setFolderName(QStringLiteral("/where/it/was"));
+        openOn(start, QStringLiteral("lost.jpg"));
+        QCOMPARE(m_window->listedNames(), QStringList());
+        QSignalSpy finished(m_window.get(), &NewPhotoSearch::searchFinished);
+        click("cmdSubFolder");
+        QCOMPARE(child<QPushButton>("cmdSubFolder")->text(), QStringLiteral("&Stop"));
+        QVERIFY(finished.wait());
+        QCOMPARE(m_window->listedNames(), (QStringList{"Lost.JPG", "lost.jpg", "lost.jpg"}));
+        QCOMPARE(m_window->matchFolders(), (QStringList{start + "/a", start + "/a/deep", odd}));
+        QCOMPARE(child<QPushButton>("cmdSubFolder")->text(), QStringLiteral("&Search Subfolder"));
+        QVERIFY(child<QPushButton>("cmdSubFolder")->isEnabled());
+        QVERIFY(!m_window->isSearching());
+
+        child<QListWidget>("List")->setCurrentRow(2);
+        QCOMPARE(m_window->currentFolder(), odd); // the tree follows the highlighted match
+        click("cmdSelect");
+        QCOMPARE(m_window->folderName(), odd);
+        QCOMPARE(m_window->fileName(), QStringLiteral("lost.jpg"));
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(m_env->dialogs().asked().isEmpty());
+    }
+
+    void findsFilesOfAnyImageType()
+    {
+        const QString start = makeFolder(QStringLiteral("scans"));
+        touch(makeFolder(QStringLiteral("scans/2019")), QStringLiteral("Scan 1.PNG"));
+        openOn(start, QStringLiteral("scan 1.png"));
+        QSignalSpy finished(m_window.get(), &NewPhotoSearch::searchFinished);
+        click("cmdSubFolder");
+        QVERIFY(finished.wait());
+        QCOMPARE(m_window->listedNames(), QStringList{"Scan 1.PNG"});
+    }
+
+    void searchWithoutSubfoldersEndsAtOnce()
+    {
+        const QString flat = makeFolder(QStringLiteral("flat"));
+        touch(flat, QStringLiteral("LOST.jpg"));
+        openOn(flat, QStringLiteral("lost.jpg"));
+        QCOMPARE(m_window->listedNames(), QStringList{"LOST.jpg"});
+        QCOMPARE(child<QListWidget>("List")->currentRow(), 0);
+        QSignalSpy finished(m_window.get(), &NewPhotoSearch::searchFinished);
+        QSignalSpy searched(m_window.get(), &NewPhotoSearch::folderSearched);
+        click("cmdSubFolder");
+        QVERIFY(finished.wait());
+        QCOMPARE(searched.count(), 0);
+        QCOMPARE(m_window->listedNames(), QStringList{"LOST.jpg"});
+    }
+
+    void stopKeepsTheMatchesFoundSoFar()
+    {
+        const QString start = makeFolder(QStringLiteral("many"));
+        for (int i = 0; i < 60; ++i)
+            touch(makeFolder(QStringLiteral("many/%1").arg(i, 2, 10, QLatin1Char('0'))), QStringLiteral("lost.jpg"));
+        openOn(start, QStringLiteral("lost.jpg"));
+        QSignalSpy finished(m_window.get(), &NewPhotoSearch::searchFinished);
+        int seen = 0;
+        connect(m_window.get(), &NewPhotoSearch::folderSearched, this, [&] {
+            if (++seen == 3)
+                click("cmdSubFolder");
+        });
+        click("cmdSubFolder");
+        QVERIFY(finished.wait());
+        QCOMPARE(m_window->listedNames().size(), 3);
+        QCOMPARE(m_window->matchFolders().last(), start + QStringLiteral("/02"));
+        QVERIFY(child<QPushButton>("cmdSubFolder")->isEnabled());
+    }
+
+    void closingGivesBackAnEmptyFileName()
+    {
+        openOn(m_pics, QStringLiteral("lost.jpg"));
+        click("cmdClose");
+        QCOMPARE(m_window->fileName(), QString());
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_window->result(), int(QDialog::Rejected));
+    }
+
+    void systemFileDialogLinksAsSelectDoes()
+    {
+        openOn(m_pics);
+        m_env->dialogs().answerText(QDir(m_pics).filePath(QStringLiteral("a.jpg")));
+        m_env->dialogs().answer(Answer::Yes);
+        click("cmdWCDOpen");
+        const test::AskedDialog asked = m_env->dialogs().asked().first();
+        QCOMPARE(asked.kind, test::AskedDialog::Kind::File);
+        QCOMPARE(asked.file.filter, FilterByKeywords(QStringLiteral("graphic gif bmp jpg ico")));
+        QCOMPARE(asked.file.filterIndex, 1);
+        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Add new Photo Card?"));
+        QCOMPARE(m_card->newRecords, 1);
+        QCOMPARE(m_card->file, QStringLiteral("a.jpg"));
+        QCOMPARE(m_card->folder, m_pics);
+        QVERIFY(!m_window->isVisible());
+    }
+
+    void newCardDatesComeFromExif_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QByteArray>("exifDate");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("date taken") << QString() << QByteArray("2021:05:01 10:07:00") << "01/05/2021" << "10:07";
+        QTest::newRow("switched off") << "0" << QByteArray("2021:05:01 10:07:00") << "" << "";
+        QTest::newRow("no EXIF date") << QString() << QByteArray() << "" << "";
+    }
+
+    void newCardDatesComeFromExif()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QByteArray, exifDate);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        if (!setting.isEmpty())
+            SaveSetting(ctx().appTitle, QStringLiteral("PhotoCard"), QStringLiteral("ExifDates"), setting);
+        writeExifJpeg(QDir(m_pics).filePath(QStringLiteral("taken.jpg")), exifDate.isEmpty() ? nullptr : exifDate.constData());
+        openOn(m_pics);
+        highlight(QStringLiteral("taken.jpg"));
+        m_env->dialogs().answer(Answer::Yes);
+        click("cmdSelect");
+        QCOMPARE(m_card->date, date);
+        QCOMPARE(m_card->time, time);
+    }
+
+    void typedDatesStayWhenAnImageIsSet()
+    {
+        writeExifJpeg(QDir(m_pics).filePath(QStringLiteral("taken.jpg")), "2021:05:01 10:07:00");
+        m_card->mode = 2;
+        m_card->date = QStringLiteral("24/12/1999");
+        openOn(m_pics);
+        highlight(QStringLiteral("taken.jpg"));
+        click("cmdSelect");
+        QCOMPARE(m_card->date, QStringLiteral("24/12/1999"));
+        QCOMPARE(m_card->time, QStringLiteral("10:07"));
+    }
+
+    void storedImagesHaveDatesToo()
+    {
+        const QString path = QDir(m_pics).filePath(QStringLiteral("taken.jpg"));
+        writeExifJpeg(path, "2020:02:29 23:59:59");
+        QString name = QStringLiteral("taken.jpg");
+        QCOMPARE(data::ImportImageToStore(path, name), data::StoreHomeFolder);
+        const std::optional<CardDates> dates = prefillCardDates(data::StoreHomeFolder, name);
+        QVERIFY(dates);
+        QCOMPARE(dates->date, QStringLiteral("29/02/2020"));
+        QCOMPARE(dates->time, QStringLiteral("23:59"));
+        QVERIFY(!prefillCardDates(data::StoreHomeFolder, QStringLiteral("absent.jpg")));
+    }
+};
+
+QTEST_MAIN(TestNewPhotoSearch)
+#include "tst_newphotosearch.moc"
