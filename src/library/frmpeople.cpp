@@ -84,6 +84,8 @@ frmPeople::frmPeople(QWidget *parent)
     m_down = makeButton(this, QStringLiteral("cmdDown"), QStringLiteral("\u25BC"), QStringLiteral("Move the name down"));
     m_up->setAccessibleName(m_up->toolTip());
     m_down->setAccessibleName(m_down->toolTip());
+    for (QPushButton *arrow : {m_move[0], m_move[1], m_move[2], m_move[3], m_up, m_down})
+        arrow->setFixedWidth(48);
     m_merge = makeButton(this, QStringLiteral("cmdMerge"), QStringLiteral("&Merge"), QStringLiteral("Merge the two selected names"));
     m_rename = makeButton(this, QStringLiteral("cmdRename"), QStringLiteral("&Rename"));
     m_delete = makeButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"),
