@@ -3,9 +3,12 @@
 #include "foldertree.h"
 #include "imagefiles.h"
 #include "printpreview.h"
+#include "storefolder.h"
 #include "thumbnailframe.h"
 
 #include "app/dialogs.h"
+#include "app/filehelpers.h"
+#include "data/imagestore.h"
 
 #include <QAction>
 #include <QDir>
@@ -80,6 +83,8 @@ void ImageExplorer::buildActions()
     add("mnuImageRename", tr("Re&name Image File"), QKeySequence(Qt::Key_F2), &ImageExplorer::renameImage);
     add("mnuImageDelete", tr("&Delete Image File"), QKeySequence(QKeySequence::Delete), &ImageExplorer::deleteImage);
     add("mnuImagePrint", tr("&Print Image"), QKeySequence(QKeySequence::Print), &ImageExplorer::printImage);
+    add("mnuStoreHome", tr("Internal Imaging &System"), QKeySequence(Qt::CTRL | Qt::Key_H), &ImageExplorer::showStoreHome);
+    add("mnuImageImport", tr("&Import to @Home"), QKeySequence(Qt::CTRL | Qt::Key_I), &ImageExplorer::importImages);
     layout()->addWidget(toolbar);
     connect(m_thumbs, &ThumbnailFrame::rightClicked, menu, [menu](const QString &, const QPoint &pos) { menu->popup(pos); });
 }
@@ -97,6 +102,11 @@ void ImageExplorer::showEvent(QShowEvent *event)
 
 void ImageExplorer::showFolder(const QString &folder)
 {
+    if (IsVirtualFolder(folder)) {
+        m_tree->setCurrentIndex(QModelIndex());
+        listFolder(folder);
+        return;
+    }
     const QModelIndex index = m_folders->index(folder);
     if (index.isValid()) {
         m_tree->setCurrentIndex(index); // lists it through currentChanged
@@ -109,17 +119,21 @@ void ImageExplorer::showFolder(const QString &folder)
 void ImageExplorer::listFolder(const QString &folder)
 {
     m_thumbs->clear();
-    m_folder = folder.isEmpty() ? QString() : storedFolderName(folder);
+    m_folder = folder.isEmpty() || IsVirtualFolder(folder) ? folder : storedFolderName(folder);
     setCaptionDetail(m_folder);
     if (m_folder.isEmpty())
         return;
-    const QFileInfoList files = imageFilesIn(m_folder);
     m_thumbs->setUpdatesEnabled(false);
-    for (const QFileInfo &file : files) {
-        const int item = m_thumbs->prepare(file.absoluteFilePath(), file.fileName(), m_folder);
-        m_thumbs->showFile(item, file.absoluteFilePath());
-        markItem(item);
+    if (IsVirtualFolder(m_folder)) {
+        listStoredImages(*m_thumbs, m_folder);
+    } else {
+        for (const QFileInfo &file : imageFilesIn(m_folder)) {
+            const int item = m_thumbs->prepare(file.absoluteFilePath(), file.fileName(), m_folder);
+            m_thumbs->showFile(item, file.absoluteFilePath());
+        }
     }
+    for (int item : m_thumbs->items())
+        markItem(item);
     m_thumbs->setUpdatesEnabled(true);
     showStatus();
 }
@@ -140,6 +154,14 @@ void ImageExplorer::markItem(int item)
 void ImageExplorer::showStatus()
 {
     m_status->setText(tr("%n image(s)", nullptr, m_thumbs->count()));
+}
+
+bool ImageExplorer::requireDiskFolder()
+{
+    if (!IsVirtualFolder(m_folder))
+        return true;
+    inform(windowTitle(), tr("This command works on image files on disk."));
+    return false;
 }
 
 bool ImageExplorer::requireSelection()
@@ -178,7 +200,7 @@ void ImageExplorer::openPhotoCard()
 
 void ImageExplorer::renameImage()
 {
-    if (!requireSelection())
+    if (!requireSelection() || !requireDiskFolder())
         return;
     const int item = m_thumbs->selectedItem();
     const QString oldName = m_thumbs->fileName(item);
@@ -209,7 +231,7 @@ void ImageExplorer::renameImage()
 
 void ImageExplorer::deleteImage()
 {
-    if (!requireSelection())
+    if (!requireSelection() || !requireDiskFolder())
         return;
     const int item = m_thumbs->selectedItem();
     const QString name = m_thumbs->fileName(item);
@@ -237,8 +259,29 @@ void ImageExplorer::printImage()
         m_print->setDataPath(m_dataPath);
     }
     m_print->prepare();
-    m_print->print(joinPath(m_thumbs->selectedFolderName(), m_thumbs->selectedFileName()), m_thumbs->selectedFileName());
+    const QString folder = m_thumbs->selectedFolderName();
+    const QString name = m_thumbs->selectedFileName();
+    // A stored image is printed from a temporary copy, removed once printed.
+    const data::TemporaryImageFile copy = IsVirtualFolder(folder) ? data::extractForViewing(folder, name) : data::TemporaryImageFile();
+    m_print->print(copy.isValid() ? copy.path() : joinPath(folder, name), name);
     Q_EMIT imagePrint();
+}
+
+void ImageExplorer::showStoreHome() { showFolder(data::StoreHomeFolder); }
+
+void ImageExplorer::importImages()
+{
+    if (!requireSelection() || !requireDiskFolder())
+        return;
+    QStringList paths, failures;
+    for (int item : m_thumbs->selectedItems())
+        paths << joinPath(m_thumbs->folderName(item), m_thumbs->fileName(item));
+    const int imported = importIntoStore(paths, failures);
+    if (!failures.isEmpty())
+        inform(QStringLiteral("Import Image"),
+               QStringLiteral("Attempt to add image to Internal Imaging System failed.") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')),
+               Icon::Critical);
+    m_status->setText(tr("%n image(s) imported to %1", nullptr, imported).arg(data::StoreHomeFolder));
 }
 
 } // namespace snv::shell

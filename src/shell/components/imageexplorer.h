@@ -24,8 +24,8 @@ public:
     void setDataPath(const QString &dataPath);
     QString dataPath() const { return m_dataPath; }
 
-    // Lists the image files of `folder` and selects it in the tree. The folders of the internal
-    // image store ("@:\Home") will be listed here too once the store can be browsed.
+    // Lists the image files of `folder` and selects it in the tree; a folder of the internal
+    // image store ("@:\Home") lists its stored images.
     void showFolder(const QString &folder);
     QString currentFolder() const { return m_folder; }
     // Asks again, for every listed file, whether a PhotoCard uses it.
@@ -38,6 +38,9 @@ public Q_SLOTS:
     void renameImage();
     void deleteImage();
     void printImage();
+    // The internal image store: its home folder, and the selected disk files copied into it.
+    void showStoreHome();
+    void importImages();
 
 Q_SIGNALS:
     void imageRenamed(const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder);
@@ -56,6 +59,7 @@ private:
     void listFolder(const QString &folder);
     void markItem(int item);
     bool requireSelection();
+    bool requireDiskFolder();
     void showStatus();
 
     QFileSystemModel *m_folders;
