@@ -1,0 +1,24 @@
+// Dates and times as cards store them: "dd/mm/yyyy" and "hh:mm" texts. Typed and stored dates
+// are read in day-month-year order on every machine, so a data set means the same everywhere.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+namespace snv {
+
+// Day, month and year (in that order, or year first when it has four digits) separated by
+// "/", "-", ".", "," or blanks; the month may be an English name. Two-digit years fall in
+// 1930-2029. Empty optional when the text is not a date.
+std::optional<QDate> ReadCardDate(const QString &text);
+// The date box's rewrite: "dd/mm/yyyy", or empty text when `typed` is not a date.
+QString CardDateText(const QString &typed);
+
+// "h:m", "h:m:s", optionally with am/pm, or "h am"/"h pm". Empty optional otherwise.
+std::optional<QTime> ReadCardTime(const QString &text);
+// The time box's rewrite: "hh:mm" (24-hour), or `typed` unchanged when it is not a time.
+QString CardTimeText(const QString &typed);
+
+} // namespace snv

@@ -1,0 +1,16 @@
+// The hourglass pointer for the length of a scope, put back however the scope is left.
+#pragma once
+
+#include <QGuiApplication>
+
+namespace snv {
+
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace snv

@@ -1,0 +1,31 @@
+#include "dateboxes.h"
+
+#include "app/datetimetext.h"
+
+namespace snv {
+
+RewritingBox::RewritingBox(Rewrite rewrite, const QString &placeholder, QWidget *parent)
+    : QLineEdit(parent), m_rewrite(rewrite)
+{
+    setPlaceholderText(placeholder);
+}
+
+void RewritingBox::focusOutEvent(QFocusEvent *event)
+{
+    // A box being viewed keeps the stored text as it is.
+    if (!isReadOnly())
+        setText(m_rewrite(text()));
+    QLineEdit::focusOutEvent(event);
+}
+
+QLineEdit *newDateBox(QWidget *parent)
+{
+    return new RewritingBox(CardDateText, QStringLiteral("dd/mm/yyyy"), parent);
+}
+
+QLineEdit *newTimeBox(QWidget *parent)
+{
+    return new RewritingBox(CardTimeText, QStringLiteral("hh:mm"), parent);
+}
+
+} // namespace snv

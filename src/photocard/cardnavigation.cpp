@@ -1,0 +1,58 @@
+#include "cardnavigation.h"
+
+#include "data/engine/engineerror.h"
+#include "data/engine/recordset.h"
+
+namespace snv::photocard {
+
+namespace {
+
+// One step toward the start or the end; true when that lands on the record at that end (one
+// more step tells, and is taken back).
+bool stepToward(data::Recordset &set, bool forward)
+{
+    const auto past = [&] { return forward ? set.eof() : set.bof(); };
+    const auto move = [&](bool ahead) { ahead == forward ? set.moveNext() : set.movePrevious(); };
+    if (!past())
+        move(true);
+    if (!past()) {
+        move(true);
+        if (!past()) {
+            move(false);
+            return false;
+        }
+    }
+    forward ? set.moveLast() : set.moveFirst();
+    return true;
+}
+
+} // namespace
+
+NavButtons MoveInSet(data::Recordset &set, int direction)
+{
+    switch (direction) {
+    case First:
+        set.moveFirst();
+        return {false, true};
+    case Previous:
+        return {!stepToward(set, false), true};
+    case Next:
+        return {true, !stepToward(set, true)};
+    default:
+        set.moveLast();
+        return {true, false};
+    }
+}
+
+void ReturnTo(data::Recordset &set, qint64 position)
+{
+    if (set.recordCount() == 0)
+        return;
+    try {
+        set.setBookmark(position);
+    } catch (const data::EngineError &) {
+        set.moveLast();
+    }
+}
+
+} // namespace snv::photocard

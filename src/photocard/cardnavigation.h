@@ -1,0 +1,27 @@
+// Moving through the current set of cards: first, previous, next, last, and which of the four
+// navigation buttons stay enabled afterwards.
+#pragma once
+
+#include <QtGlobal>
+
+namespace snv::data { class Recordset; }
+
+namespace snv::photocard {
+
+enum Direction { First = 0, Previous = 1, Next = 2, Last = 3 };
+
+struct NavButtons {
+    bool towardStart = false; // "FirstCard" and "PreviousCard"
+    bool towardEnd = false;   // "NextCard" and "LastCard"
+};
+
+// Moves `set` (at least two records) in `direction`. Stepping past either end stays on the
+// first or last record; the buttons toward an end are disabled exactly when the new current
+// record is at that end.
+NavButtons MoveInSet(data::Recordset &set, int direction);
+
+// After a re-query: back to the record at `position` (a bookmark taken before), or to the last
+// record when that one is gone. Nothing happens to an empty set.
+void ReturnTo(data::Recordset &set, qint64 position);
+
+} // namespace snv::photocard

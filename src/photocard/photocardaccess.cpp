@@ -1,0 +1,97 @@
+#include "photocardaccess.h"
+
+#include "app/appcontext.h"
+#include "app/dialogs.h"
+#include "data/dataset.h"
+#include "photocardwindow.h"
+
+#include <QPointer>
+
+namespace snv::photocard {
+
+namespace {
+
+QPointer<PhotoCardWindow> &theWindow()
+{
+    static QPointer<PhotoCardWindow> window;
+    return window;
+}
+
+void showInFront(PhotoCardWindow *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+PhotoCardWindow *photoCardWindow(bool create)
+{
+    QPointer<PhotoCardWindow> &window = theWindow();
+    if (window && window->isUnloaded())
+        window.clear(); // closed, only waiting to be deleted
+    if (!window && create)
+        window = new PhotoCardWindow;
+    return window;
+}
+
+bool ShowPhotoCard(const QString &photoId)
+{
+    // Unsaved edits belong to the card shown; an album gives way to the catalogue.
+    if (PhotoCardWindow *loaded = photoCardWindow(false); loaded && (loaded->EditMode() != 0 || loaded->showsAlbum()))
+        loaded->close();
+    data::Recordset &set = data::currentDataSet().photo();
+    if (set.recordCount() == 0)
+        return false;
+    if (photoId.isEmpty()) {
+        set.moveLast();
+    } else {
+        const QString index = set.index();
+        set.setIndex(QStringLiteral("PhotoID"));
+        set.seek(data::SeekOp::GreaterOrEqual, {photoId});
+        const bool found = !set.noMatch();
+        const data::Bookmark mark = found ? set.bookmark() : 0;
+        set.setIndex(index);
+        if (!found)
+            return false;
+        set.setBookmark(mark);
+    }
+    PhotoCardWindow *window = photoCardWindow(true);
+    window->UpdateControls();
+    window->EnableDisable(false);
+    showInFront(window);
+    return true;
+}
+
+bool ShowAlbumInPhotoCard(const QString &selectionId, const QString &albumName, const QString &refusal,
+                          const QString &callerCaption)
+{
+    PhotoCardWindow *loaded = photoCardWindow(false);
+    if (loaded && loaded->EditMode() != 0) {
+        inform(callerCaption, refusal, Icon::Information);
+        return false;
+    }
+    data::OpenAlbumPhotos(selectionId, false);
+    if (data::currentDataSet().photo().recordCount() == 0) {
+        data::OpenPhotoTable();
+        inform(ctx().appTitle, QStringLiteral("Album is empty"), Icon::None);
+        return false;
+    }
+    PhotoCardWindow *window = photoCardWindow(true);
+    window->setTag(DisplayAlbumPhoto);
+    window->setWindowTitle(QStringLiteral("Photo Card (") + albumName + QLatin1Char(')'));
+    window->setSelectionID(selectionId);
+    window->UpdateControls();
+    window->EnableDisable(false);
+    showInFront(window);
+    return true;
+}
+
+PhotoCardCommands &photoCardCommands()
+{
+    static PhotoCardCommands commands;
+    return commands;
+}
+
+} // namespace snv::photocard

@@ -1,0 +1,136 @@
+// The PhotoCard window's commands on whole cards and names: delete, remove from album, the
+// people library, and the occasion box's check for a new occasion.
+#include "photocardwindow.h"
+
+#include "app/appcontext.h"
+#include "app/dialogs.h"
+#include "app/ui/typeahead.h"
+#include "cardnavigation.h"
+#include "cardstore.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/identifiers.h"
+#include "library/libraries.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+
+namespace snv::photocard {
+
+using data::currentDataSet;
+
+namespace {
+
+const QString cr(QLatin1Char('\r'));
+
+bool confirmAlbumCount(const QString &caption, bool albumView, qint64 albums)
+{
+    const qint64 others = albumView ? albums - 1 : albums;
+    if (others < 1)
+        return true;
+    const QString text = QStringLiteral("PhotoCard is part of ") + QString::number(others)
+        + (albumView ? QStringLiteral(" more album") : QStringLiteral(" album")) + cr + cr
+        + QStringLiteral("Delete PhotoCard ?");
+    return askYesNo(caption, text, Answer::No);
+}
+
+} // namespace
+
+void PhotoCardWindow::DeleteRecord()
+{
+    if (!askYesNo(QStringLiteral("Delete PhotoCard"), QStringLiteral("ARE SURE")))
+        return;
+    const bool albumView = showsAlbum();
+    if (!confirmAlbumCount(caption(), albumView, AlbumsOfCard(m_photoId).size()))
+        return;
+    data::Recordset &set = currentDataSet().photo();
+    const qint64 position = set.hasCurrent() ? set.bookmark() : -1;
+    DeletePhotoCard(m_photoId);
+    if (albumView) {
+        afterAlbumChange(position);
+        return;
+    }
+    if (!set.eof())
+        set.moveNext();
+    if (set.recordCount() > 0 && set.eof())
+        set.moveLast();
+    EnableDisable(false);
+    UpdateControls();
+}
+
+void PhotoCardWindow::RemoveFromAlbum()
+{
+    if (!askYesNo(QStringLiteral("Remove PhotoCard"), QStringLiteral("ARE SURE")))
+        return;
+    data::Recordset &set = currentDataSet().photo();
+    const qint64 position = set.hasCurrent() ? set.bookmark() : -1;
+    RemoveCardFromAlbum(m_selectionId, m_photoId);
+    afterAlbumChange(position);
+}
+
+// The album set after one of its cards went: closed when it is empty, else back near `position`.
+void PhotoCardWindow::afterAlbumChange(qint64 position)
+{
+    data::Recordset &set = currentDataSet().photo();
+    set.requery();
+    if (set.recordCount() == 0) {
+        inform(ctx().appTitle, QStringLiteral("Album is empty"), Icon::None);
+        close();
+        return;
+    }
+    ReturnTo(set, position);
+    EnableDisable(false);
+    UpdateControls();
+}
+
+void PhotoCardWindow::OpenContentNames()
+{
+    data::SetCallingCard(library::PhotoCardWindow);
+    library::choosePeople(this);
+}
+
+bool PhotoCardWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_form.cboOccasion && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && EditMode() != cardmode::Viewing)
+        guarded(QStringLiteral("PhotoCard, Occasion"), [this] { checkOccasion(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// A typed occasion becomes the first entry it begins; one that begins none may be added.
+void PhotoCardWindow::checkOccasion()
+{
+    QComboBox *box = m_form.cboOccasion;
+    const QString text = box->currentText();
+    if (text.isEmpty() || m_checkingOccasion)
+        return;
+    const int row = firstRowStartingWith(*box->model(), text);
+    if (row >= 0) {
+        box->setCurrentIndex(row);
+        box->setEditText(box->itemText(row));
+        return;
+    }
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+    m_checkingOccasion = true;
+    const bool add = askYesNo(QStringLiteral("Add new Occasion"), text, Answer::Yes, Icon::None);
+    m_checkingOccasion = false;
+    if (add)
+        addOccasion(text);
+}
+
+void PhotoCardWindow::addOccasion(const QString &name)
+{
+    data::Database &db = currentDataSet().db();
+    data::Transaction tx(db);
+    const QString id = data::NextID(QStringLiteral("OccasionID"));
+    db.execute(QStringLiteral("INSERT INTO Occasion (OccasionID, Occasion) VALUES (?1, ?2)"), {id, name});
+    tx.commit();
+    QComboBox *box = m_form.cboOccasion;
+    box->addItem(name, id.toInt());
+    box->setCurrentIndex(box->count() - 1);
+}
+
+} // namespace snv::photocard

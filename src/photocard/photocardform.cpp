@@ -1,0 +1,287 @@
+#include "photocardform.h"
+
+#include "app/ui/cardmode.h"
+#include "app/ui/dateboxes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace snv::photocard {
+
+namespace {
+
+template <typename Box>
+Box *named(Box *box, const QString &name, const QString &accessibleName = {})
+{
+    box->setObjectName(name);
+    if (!accessibleName.isEmpty())
+        box->setAccessibleName(accessibleName);
+    return box;
+}
+
+QLineEdit *lineBox(const QString &name, const QString &accessibleName = {})
+{
+    return named(new QLineEdit, name, accessibleName);
+}
+
+// A label in front of `buddy`, which then takes the label's text as its accessible name.
+QLabel *labelFor(const QString &text, QWidget *buddy)
+{
+    auto *label = new QLabel(text);
+    label->setBuddy(buddy);
+    if (buddy->accessibleName().isEmpty())
+        buddy->setAccessibleName(text.trimmed().remove(QLatin1Char('&')));
+    return label;
+}
+
+QGroupBox *frame(const QString &name, const QString &title, QLayout *layout)
+{
+    auto *box = named(new QGroupBox(title), name);
+    box->setLayout(layout);
+    return box;
+}
+
+QAction *toolButton(PhotoCardForm &form, const QString &key, const QString &text, const QString &tip,
+                    const QString &image, const QKeySequence &shortcut = {})
+{
+    auto *action = form.toolbar->addAction(text);
+    action->setObjectName(key);
+    action->setToolTip(tip);
+    action->setShortcut(shortcut);
+    SetCardImage(action, image);
+    return action;
+}
+
+void buildToolbar(QMainWindow *window, PhotoCardForm &form)
+{
+    form.toolbar = named(new QToolBar(QStringLiteral("PhotoCard")), QStringLiteral("Toolbar"));
+    form.toolbar->setMovable(false);
+    form.toolbar->setIconSize(QSize(24, 24));
+    auto *placeholder = named(new QWidget, QStringLiteral("DummyButton1"));
+    placeholder->setFixedWidth(4);
+    form.toolbar->addWidget(placeholder);
+    form.firstCard = toolButton(form, QStringLiteral("FirstCard"), QStringLiteral("First"),
+                                QStringLiteral("Move to first PhotoCard"), QStringLiteral("First"), Qt::CTRL | Qt::Key_Home);
+    form.previousCard = toolButton(form, QStringLiteral("PreviousCard"), QStringLiteral("Previous"),
+                                   QStringLiteral("Move to previous PhotoCard"), QStringLiteral("Previous"),
+                                   Qt::CTRL | Qt::Key_PageUp);
+    form.nextCard = toolButton(form, QStringLiteral("NextCard"), QStringLiteral("Next"),
+                               QStringLiteral("Move to next PhotoCard"), QStringLiteral("Next"), Qt::CTRL | Qt::Key_PageDown);
+    form.lastCard = toolButton(form, QStringLiteral("LastCard"), QStringLiteral("Last"),
+                               QStringLiteral("Move to last PhotoCard"), QStringLiteral("Last"), Qt::CTRL | Qt::Key_End);
+    form.toolbar->addSeparator();
+    form.newBlank = toolButton(form, QStringLiteral("NewBlank"), QStringLiteral("New Blank"),
+                               QStringLiteral("Create a new empty PhotoCard"), QStringLiteral("NewBlank"), Qt::CTRL | Qt::Key_N);
+    form.newCopyTrash = toolButton(form, QStringLiteral("NewCopy-Trash"), QStringLiteral("New Copy / Trash"),
+                                   QStringLiteral("Create a new PhotoCard as copy of the one displayed"),
+                                   QStringLiteral("NewCopy"), Qt::CTRL | Qt::SHIFT | Qt::Key_N);
+    form.editSave = toolButton(form, QStringLiteral("Edit-Save"), QStringLiteral("Edit / Save"),
+                               QStringLiteral("Edit PhotoCard details"), QStringLiteral("Edit"), Qt::CTRL | Qt::Key_S);
+    form.toolbar->addSeparator();
+    form.view = toolButton(form, QStringLiteral("View"), QStringLiteral("View"),
+                           QStringLiteral("View Image or Dropdown for more options"), QStringLiteral("View"), Qt::Key_F5);
+    window->addToolBar(form.toolbar);
+}
+
+QAction *menuItem(QMenu *menu, const QString &name, const QString &text)
+{
+    auto *action = menu->addAction(text);
+    action->setObjectName(name);
+    return action;
+}
+
+void buildMenu(QMainWindow *window, PhotoCardForm &form)
+{
+    form.menu = named(window->menuBar()->addMenu(QStringLiteral("Photo &Card")), QStringLiteral("mnuPhotoCard"));
+    QMenu *m = form.menu;
+    form.contentNames = menuItem(m, QStringLiteral("mnuPhotoCardContentNames"), QStringLiteral("Content Names Library"));
+    form.deleteCard = menuItem(m, QStringLiteral("mnuPhotoCardDelete"), QStringLiteral("Delete PhotoCard"));
+    form.removeFromAlbum = menuItem(m, QStringLiteral("mnuPhotoCardRemoveFromAlbum"), QStringLiteral("Remove from Album"));
+    form.linkImage = menuItem(m, QStringLiteral("mnuPhotoCardLinkImage"), QStringLiteral("Link Image"));
+    m->addSeparator();
+    form.whichAlbum = menuItem(m, QStringLiteral("mnuPhotoCardWhichAlbum"), QStringLiteral("&Which Album"));
+    form.printImage = menuItem(m, QStringLiteral("mnuPhotoCardPrintImage"), QStringLiteral("&Print Image"));
+    m->addSeparator();
+    form.importPcf = menuItem(m, QStringLiteral("mnuImportPCF"), QStringLiteral("&Import PhotoCard"));
+    form.exportPcf = menuItem(m, QStringLiteral("mnuExportPCF"), QStringLiteral("&Export PhotoCard"));
+    SetCardImage(form.contentNames, QStringLiteral("Name"));
+    SetCardImage(form.deleteCard, QStringLiteral("Delete"));
+    SetCardImage(form.removeFromAlbum, QStringLiteral("Remove"));
+    SetCardImage(form.linkImage, QStringLiteral("Explore"));
+    form.view->setMenu(m);
+    if (auto *button = qobject_cast<QToolButton *>(form.toolbar->widgetForAction(form.view)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void buildStatusBar(QMainWindow *window)
+{
+    auto *bar = named(new QStatusBar, QStringLiteral("StatusBar"));
+    bar->addWidget(new QLabel(QStringLiteral("Card Mode")));
+    bar->addWidget(new QLabel(QStringLiteral("Entire Collection")), 1);
+    window->setStatusBar(bar);
+}
+
+QGroupBox *occasionFrame(PhotoCardForm &f)
+{
+    f.cboOccasion = named(new QComboBox, QStringLiteral("cboOccasion"));
+    f.cboOccasion->setEditable(true);
+    f.cboOccasion->setInsertPolicy(QComboBox::NoInsert);
+    f.txtOccasionDate = named(newDateBox(), QStringLiteral("txtOccasionDate"));
+    f.txtOccasionTime = named(newTimeBox(), QStringLiteral("txtOccasionTime"));
+    f.txtOccasionDate->setMaximumWidth(110);
+    f.txtOccasionTime->setMaximumWidth(70);
+    auto *grid = new QGridLayout;
+    grid->addWidget(labelFor(QStringLiteral("&Occasion\\Event"), f.cboOccasion), 0, 0);
+    grid->addWidget(f.cboOccasion, 0, 1, 1, 3);
+    grid->addWidget(labelFor(QStringLiteral("&Date"), f.txtOccasionDate), 1, 0);
+    grid->addWidget(f.txtOccasionDate, 1, 1);
+    grid->addWidget(labelFor(QStringLiteral("T&ime"), f.txtOccasionTime), 1, 2, Qt::AlignRight);
+    grid->addWidget(f.txtOccasionTime, 1, 3);
+    grid->setColumnStretch(1, 1);
+    return frame(QStringLiteral("fraOccasion"), QString(), grid);
+}
+
+QWidget *referenceFrames(PhotoCardForm &f)
+{
+    auto *albumRef = lineBox(QStringLiteral("txtAlbumRef"), QStringLiteral("Album Reference"));
+    auto *pageRef = lineBox(QStringLiteral("txtAlbumPageRef"));
+    auto *photoRef = lineBox(QStringLiteral("txtAlbumPhotoRef"));
+    auto *album = new QGridLayout;
+    album->addWidget(albumRef, 0, 0, 1, 4);
+    album->addWidget(labelFor(QStringLiteral("Pa&ge"), pageRef), 1, 0);
+    album->addWidget(pageRef, 1, 1);
+    album->addWidget(labelFor(QStringLiteral("P&hoto"), photoRef), 1, 2);
+    album->addWidget(photoRef, 1, 3);
+    auto *filmRef = lineBox(QStringLiteral("txtFilmRef"), QStringLiteral("Negative Ref."));
+    auto *filmPhotoRef = lineBox(QStringLiteral("txtFilmPhotoRef"), QStringLiteral("Edge#"));
+    auto *film = new QHBoxLayout;
+    film->addWidget(filmRef, 2);
+    film->addWidget(filmPhotoRef, 1);
+    auto *both = new QVBoxLayout;
+    both->setContentsMargins(0, 0, 0, 0);
+    both->addWidget(frame(QStringLiteral("fraAlbum"), QStringLiteral("Album Reference"), album));
+    both->addWidget(frame(QStringLiteral("fraFilm"), QStringLiteral("Negative Ref. / Edge#"), film));
+    f.fields << FieldBox{QStringLiteral("AlbumRef"), albumRef} << FieldBox{QStringLiteral("AlbumPageRef"), pageRef}
+             << FieldBox{QStringLiteral("AlbumPhotoRef"), photoRef} << FieldBox{QStringLiteral("FilmRef"), filmRef}
+             << FieldBox{QStringLiteral("FilmPhotoRef"), filmPhotoRef};
+    auto *holder = new QWidget;
+    holder->setLayout(both);
+    return holder;
+}
+
+QGroupBox *addressFrame(PhotoCardForm &f)
+{
+    auto *street = lineBox(QStringLiteral("txtAddress"));
+    auto *town = lineBox(QStringLiteral("txtTown"));
+    auto *country = lineBox(QStringLiteral("txtCountry"));
+    auto *grid = new QGridLayout;
+    grid->addWidget(labelFor(QStringLiteral("St&reet"), street), 0, 0);
+    grid->addWidget(street, 0, 1, 1, 3);
+    grid->addWidget(labelFor(QStringLiteral("&Town"), town), 1, 0);
+    grid->addWidget(town, 1, 1);
+    grid->addWidget(labelFor(QStringLiteral("Cou&ntry"), country), 1, 2);
+    grid->addWidget(country, 1, 3);
+    f.fields << FieldBox{QStringLiteral("Address"), street} << FieldBox{QStringLiteral("Town"), town}
+             << FieldBox{QStringLiteral("Country"), country};
+    return frame(QStringLiteral("fraAddress"), QStringLiteral("Address"), grid);
+}
+
+QGroupBox *imageFrame(PhotoCardForm &f)
+{
+    f.txtFileName = lineBox(QStringLiteral("txtFileName"));
+    f.txtFolderName = lineBox(QStringLiteral("txtFolderName"));
+    auto *grid = new QGridLayout;
+    grid->addWidget(labelFor(QStringLiteral(" Image Name "), f.txtFileName), 0, 0);
+    grid->addWidget(f.txtFileName, 0, 1);
+    grid->addWidget(labelFor(QStringLiteral(" Folder "), f.txtFolderName), 1, 0);
+    grid->addWidget(f.txtFolderName, 1, 1);
+    return frame(QStringLiteral("fraFolderFile"), QString(), grid);
+}
+
+QWidget *contentColumn(PhotoCardForm &f)
+{
+    f.lstPeopleName = named(new QListWidget, QStringLiteral("lstPeopleName"));
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(labelFor(QStringLiteral("Content &List"), f.lstPeopleName));
+    column->addWidget(f.lstPeopleName, 1);
+    auto *widget = new QWidget;
+    widget->setLayout(column);
+    return widget;
+}
+
+void buildCentral(QMainWindow *window, PhotoCardForm &f)
+{
+    auto *left = new QVBoxLayout;
+    left->addWidget(occasionFrame(f));
+    left->addWidget(referenceFrames(f));
+    left->addWidget(addressFrame(f));
+    left->addStretch(1);
+    auto *top = new QHBoxLayout;
+    top->addLayout(left, 3);
+    top->addWidget(contentColumn(f), 2);
+    f.txtNote = named(new QPlainTextEdit, QStringLiteral("txtNote"), QStringLiteral("Note"));
+    f.txtNote->setPlaceholderText(QStringLiteral("Note"));
+    f.txtNote->setMinimumHeight(60);
+    auto *all = new QVBoxLayout;
+    all->addLayout(top, 3);
+    all->addWidget(f.txtNote, 1);
+    all->addWidget(imageFrame(f));
+    auto *central = new QWidget;
+    central->setLayout(all);
+    window->setCentralWidget(central);
+    // The order in which a card is filled and stored.
+    f.fields.prepend(FieldBox{QStringLiteral("OccasionTime"), f.txtOccasionTime});
+    f.fields.prepend(FieldBox{QStringLiteral("OccasionDate"), f.txtOccasionDate});
+    f.fields << FieldBox{QStringLiteral("Note"), f.txtNote} << FieldBox{QStringLiteral("FileName"), f.txtFileName}
+             << FieldBox{QStringLiteral("FolderName"), f.txtFolderName};
+}
+
+} // namespace
+
+PhotoCardForm BuildPhotoCardForm(QMainWindow *window)
+{
+    PhotoCardForm form;
+    buildToolbar(window, form);
+    buildMenu(window, form);
+    buildStatusBar(window);
+    buildCentral(window, form);
+    return form;
+}
+
+QString BoxText(const QWidget *box)
+{
+    if (auto *note = qobject_cast<const QPlainTextEdit *>(box))
+        return note->toPlainText();
+    return static_cast<const QLineEdit *>(box)->text();
+}
+
+void SetBoxText(QWidget *box, const QString &text)
+{
+    if (auto *note = qobject_cast<QPlainTextEdit *>(box))
+        note->setPlainText(text);
+    else
+        static_cast<QLineEdit *>(box)->setText(text);
+}
+
+void SetBoxReadOnly(QWidget *box, bool readOnly)
+{
+    if (auto *note = qobject_cast<QPlainTextEdit *>(box))
+        note->setReadOnly(readOnly);
+    else
+        static_cast<QLineEdit *>(box)->setReadOnly(readOnly);
+}
+
+} // namespace snv::photocard

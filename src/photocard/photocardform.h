@@ -1,0 +1,55 @@
+// The controls of the PhotoCard window, built once and reached by their names.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMainWindow;
+class QMenu;
+class QPlainTextEdit;
+class QToolBar;
+class QWidget;
+
+namespace snv::photocard {
+
+// A text box and the Photo field it shows, in the order the card is filled and stored.
+struct FieldBox {
+    QString field;
+    QWidget *box; // QLineEdit, or QPlainTextEdit for the note
+};
+
+struct PhotoCardForm {
+    QComboBox *cboOccasion = nullptr;
+    QLineEdit *txtOccasionDate = nullptr;
+    QLineEdit *txtOccasionTime = nullptr;
+    QLineEdit *txtFileName = nullptr;
+    QLineEdit *txtFolderName = nullptr;
+    QPlainTextEdit *txtNote = nullptr;
+    QListWidget *lstPeopleName = nullptr;
+    QList<FieldBox> fields; // the thirteen text boxes
+
+    QToolBar *toolbar = nullptr;
+    QAction *firstCard = nullptr, *previousCard = nullptr, *nextCard = nullptr, *lastCard = nullptr;
+    QAction *newBlank = nullptr, *newCopyTrash = nullptr, *editSave = nullptr, *view = nullptr;
+
+    QMenu *menu = nullptr; // mnuPhotoCard
+    QAction *contentNames = nullptr, *deleteCard = nullptr, *removeFromAlbum = nullptr, *linkImage = nullptr;
+    QAction *whichAlbum = nullptr, *printImage = nullptr, *importPcf = nullptr, *exportPcf = nullptr;
+
+    QList<QAction *> navigation() const { return {firstCard, previousCard, nextCard, lastCard}; }
+};
+
+// Builds the controls, toolbar, menu and status bar into `window`.
+PhotoCardForm BuildPhotoCardForm(QMainWindow *window);
+
+// Text of a field box, and writing it.
+QString BoxText(const QWidget *box);
+void SetBoxText(QWidget *box, const QString &text);
+void SetBoxReadOnly(QWidget *box, bool readOnly);
+
+} // namespace snv::photocard

@@ -1,0 +1,160 @@
+// The PhotoCard window's moving through the current set and its image commands: view, print,
+// link, and the recovery of a lost link through the new-photo search.
+#include "photocardwindow.h"
+
+#include "app/appcontext.h"
+#include "app/dialogs.h"
+#include "app/filehelpers.h"
+#include "cardimagefile.h"
+#include "cardnavigation.h"
+#include "cardstore.h"
+#include "data/dataset.h"
+#include "intake/newphotosearch.h"
+#include "shell/components/imageviewer.h"
+#include "shell/components/printpreview.h"
+#include "shell/components/toolset.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+namespace snv::photocard {
+
+using data::currentDataSet;
+
+void PhotoCardWindow::NavRecord(int direction)
+{
+    data::Recordset &set = currentDataSet().photo();
+    if (set.recordCount() < 2) {
+        setNavigation(false, false);
+        return;
+    }
+    const NavButtons buttons = MoveInSet(set, direction);
+    setNavigation(buttons.towardStart, buttons.towardEnd);
+    UpdateControls();
+}
+
+void PhotoCardWindow::ViewPicture()
+{
+    CardImageFile image = LocateCardImage(folderNameText(), fileNameText());
+    if (image.problem == ImageProblem::DiskMissing) {
+        const QString question = QStringLiteral("Image file not found") + QLatin1Char('\r')
+            + QStringLiteral("Would like to search for it?");
+        if (!askYesNo(QStringLiteral("Lost Link"), question))
+            return;
+        const auto found = recoverLostLink();
+        if (!found)
+            return;
+        image.path = *found;
+    } else if (image.problem != ImageProblem::None) {
+        TellImageProblem(image.problem, caption(), false);
+        return;
+    }
+    shell::ImageViewer &shown = viewer();
+    shown.prepare();
+    shown.display(image.path, fileNameText());
+    // A stored image's temporary copy goes with `image`: the viewer has read it by now.
+}
+
+void PhotoCardWindow::PrintImage()
+{
+    if (currentDataSet().photo().recordCount() == 0)
+        return;
+    const CardImageFile image = LocateCardImage(folderNameText(), fileNameText());
+    if (image.problem != ImageProblem::None) {
+        TellImageProblem(image.problem, caption(), true);
+        return;
+    }
+    print(image.path, JoinPath(folderNameText(), fileNameText()));
+}
+
+void PhotoCardWindow::LinkImage()
+{
+    intake::NewPhotoSearch search(this, this);
+    search.setFileName(QString());
+    search.exec();
+}
+
+// The search finds the lost file; the card, and on request every card that shared its old
+// folder, move to the folder it was found in. Returns the file to show.
+std::optional<QString> PhotoCardWindow::recoverLostLink()
+{
+    const QString fileName = fileNameText();
+    const QString oldFolder = folderNameText();
+    intake::NewPhotoSearch search(this, this);
+    search.setFileName(fileName);
+    search.setFolderName(oldFolder);
+    search.exec();
+    if (search.fileName().isEmpty())
+        return std::nullopt;
+    const QString newFolder = search.folderName();
+    SetCardFolder(m_photoId, newFolder);
+    showMovedFolder(newFolder);
+    offerFolderMove(oldFolder, newFolder);
+    return JoinPath(newFolder, fileName);
+}
+
+// While the card is being edited only its folder box changes, so no typed change is lost.
+void PhotoCardWindow::showMovedFolder(const QString &newFolder)
+{
+    if (EditMode() != cardmode::Viewing) {
+        m_form.txtFolderName->setText(newFolder);
+        return;
+    }
+    data::Recordset &set = currentDataSet().photo();
+    if (showsAlbum()) {
+        const qint64 position = set.hasCurrent() ? set.bookmark() : -1;
+        set.requery();
+        ReturnTo(set, position);
+    }
+    UpdateControls();
+}
+
+void PhotoCardWindow::offerFolderMove(const QString &oldFolder, const QString &newFolder)
+{
+    const int count = CountCardsInFolder(oldFolder);
+    if (count <= 0)
+        return;
+    const QString question = QString::number(count) + QStringLiteral(" PhotoCard found with the same folder '") + oldFolder
+        + QStringLiteral("'") + QLatin1Char('\r') + QStringLiteral("Would you like to replace them with the new folder '")
+        + newFolder + QStringLiteral("' ?");
+    if (!askYesNo(QStringLiteral("Update"), question))
+        return;
+    MoveCardsToFolder(oldFolder, newFolder);
+    inform(QStringLiteral("Completed"), QString::number(count) + QStringLiteral(" PhotoCard Updated."), Icon::None);
+}
+
+shell::ImageViewer &PhotoCardWindow::viewer()
+{
+    if (shell::ToolSet *tools = shell::ToolSet::current())
+        return tools->viewer();
+    if (!m_ownViewer) {
+        m_ownViewer = std::make_unique<shell::ImageViewer>();
+        m_ownViewer->setAppTitle(ctx().appTitle);
+        connect(m_ownViewer.get(), &shell::ImageViewer::thumbNav, this, [this](int direction) {
+            guarded(QStringLiteral("PhotoCard, View"), [this, direction] {
+                NavRecord(direction - 1);
+                ViewPicture();
+            });
+        });
+    }
+    return *m_ownViewer;
+}
+
+void PhotoCardWindow::print(const QString &file, const QString &caption)
+{
+    shell::PrintPreview *preview = nullptr;
+    if (shell::ToolSet *tools = shell::ToolSet::current()) {
+        preview = &tools->printPreview();
+    } else {
+        if (!m_ownPrint) {
+            m_ownPrint = std::make_unique<shell::PrintPreview>();
+            m_ownPrint->setAppTitle(ctx().appTitle);
+            m_ownPrint->setDataPath(ctx().dataPath);
+        }
+        preview = m_ownPrint.get();
+    }
+    preview->prepare();
+    preview->print(file, caption);
+}
+
+} // namespace snv::photocard

@@ -1,0 +1,315 @@
+#include "photocardwindow.h"
+
+#include "app/dialogs.h"
+#include "app/errorreport.h"
+#include "app/ui/busycursor.h"
+#include "app/ui/help.h"
+#include "app/ui/helpcontext.h"
+#include "app/ui/typeahead.h"
+#include "app/ui/windowplacement.h"
+#include "cardrecord.h"
+#include "cardstore.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/engine/engineerror.h"
+#include "data/identifiers.h"
+#include "library/librarynotifier.h"
+#include "library/occasionlist.h"
+#include "photocardaccess.h"
+#include "cardnavigation.h"
+#include "shell/components/imageviewer.h"
+#include "shell/components/printpreview.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace snv::photocard {
+
+using data::currentDataSet;
+
+PhotoCardWindow::PhotoCardWindow(QWidget *parent)
+    : QMainWindow(parent), m_form(BuildPhotoCardForm(this)),
+      m_mode(m_form.newBlank, m_form.newCopyTrash, m_form.editSave)
+{
+    BusyCursor busy;
+    setObjectName(QStringLiteral("frmPhotoCard"));
+    setWindowTitle(QStringLiteral("PhotoCard"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(680, 560);
+    installWindowPlacement(this, 11, Placement::PositionAndSize);
+    installHelpKey(this, helpcontext::PhotoCard);
+    TypeAhead::attach(m_form.cboOccasion);
+    m_form.cboOccasion->installEventFilter(this);
+    library::registerCallingCard(this, this);
+    connectCommands();
+    guarded(QStringLiteral("PhotoCard, Load"), [this] {
+        fillOccasionList(false);
+        if (currentDataSet().photo().recordCount() > 0)
+            UpdateControls();
+        EnableDisable(false);
+    });
+}
+
+PhotoCardWindow::~PhotoCardWindow() = default;
+
+void PhotoCardWindow::connectCommands()
+{
+    auto on = [this](QAction *action, const QString &area, auto command) {
+        connect(action, &QAction::triggered, this, [this, area, command] { guarded(area, command); });
+    };
+    on(m_form.firstCard, QStringLiteral("PhotoCard, First"), [this] { NavRecord(0); });
+    on(m_form.previousCard, QStringLiteral("PhotoCard, Previous"), [this] { NavRecord(1); });
+    on(m_form.nextCard, QStringLiteral("PhotoCard, Next"), [this] { NavRecord(2); });
+    on(m_form.lastCard, QStringLiteral("PhotoCard, Last"), [this] { NavRecord(3); });
+    on(m_form.newBlank, QStringLiteral("PhotoCard, New"), [this] { NewRecord(true); });
+    on(m_form.newCopyTrash, QStringLiteral("PhotoCard, New Copy"), [this] { NewRecord(false); });
+    on(m_form.editSave, QStringLiteral("PhotoCard, Edit"), [this] { EditOrSave(); });
+    on(m_form.view, QStringLiteral("PhotoCard, View"), [this] { ViewPicture(); });
+    on(m_form.contentNames, QStringLiteral("PhotoCard, Content Names"), [this] {
+        if (EditMode() != cardmode::Viewing)
+            OpenContentNames();
+    });
+    on(m_form.deleteCard, QStringLiteral("PhotoCard, Delete"), [this] { DeleteRecord(); });
+    on(m_form.removeFromAlbum, QStringLiteral("PhotoCard, Remove"), [this] {
+        if (showsAlbum())
+            RemoveFromAlbum();
+        if (!isHidden())
+            EnableDisable(false);
+    });
+    on(m_form.linkImage, QStringLiteral("PhotoCard, Link Image"), [this] { LinkImage(); });
+    on(m_form.printImage, QStringLiteral("PhotoCard, Print Image"), [this] { PrintImage(); });
+    connectLentCommands();
+    auto &notifier = library::LibraryNotifier::instance();
+    connect(&notifier, &library::LibraryNotifier::occasionsChanged, this, [this](library::OccasionReload reload) {
+        guarded(QStringLiteral("PhotoCard, Occasions"),
+                [this, reload] { fillOccasionList(reload == library::OccasionReload::SelectRecordOccasion); });
+    });
+    connect(&notifier, &library::LibraryNotifier::peopleChanged, this, [this] {
+        if (EditMode() == cardmode::Viewing)
+            guarded(QStringLiteral("PhotoCard, People"), [this] { UpdateControls(); });
+    });
+}
+
+void PhotoCardWindow::connectLentCommands()
+{
+    const PhotoCardCommands &lent = photoCardCommands();
+    m_form.whichAlbum->setVisible(bool(lent.whichAlbum));
+    m_form.importPcf->setVisible(bool(lent.importPcf));
+    m_form.exportPcf->setVisible(bool(lent.exportPcf));
+    connect(m_form.whichAlbum, &QAction::triggered, this, [this] {
+        if (currentDataSet().photo().recordCount() > 0)
+            guarded(QStringLiteral("PhotoCard, Which Album"), [this] { photoCardCommands().whichAlbum(this); });
+    });
+    connect(m_form.importPcf, &QAction::triggered, this, [this] {
+        guarded(QStringLiteral("PhotoCard, Import"), [this] {
+            photoCardCommands().importPcf(this);
+            EnableDisable(false);
+        });
+    });
+    connect(m_form.exportPcf, &QAction::triggered, this, [this] {
+        guarded(QStringLiteral("PhotoCard, Export"), [this] { photoCardCommands().exportPcf(this); });
+    });
+}
+
+void PhotoCardWindow::guarded(const QString &area, const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const data::EngineError &e) {
+        ErrorReport(area, e.number(), e.description());
+    }
+}
+
+bool PhotoCardWindow::showsAlbum() const { return currentDataSet().photoShowsAlbum(); }
+
+QString PhotoCardWindow::fileNameText() const { return m_form.txtFileName->text(); }
+QString PhotoCardWindow::folderNameText() const { return m_form.txtFolderName->text(); }
+
+void PhotoCardWindow::fillOccasionList(bool fromRecord)
+{
+    data::DataSet &ds = currentDataSet();
+    data::Recordset &photo = ds.photo();
+    library::FillOccasionList(m_form.cboOccasion, ds.occasion(), fromRecord && photo.hasCurrent() ? &photo : nullptr);
+}
+
+void PhotoCardWindow::UpdateControls()
+{
+    data::Recordset &set = currentDataSet().photo();
+    if (!set.hasCurrent()) {
+        ClearControls();
+        return;
+    }
+    BusyCursor busy;
+    m_photoId = set.text(QStringLiteral("PhotoID"));
+    ShowCardFields(set, m_form);
+    ShowOccasion(m_form.cboOccasion, set.text(QStringLiteral("OccasionID")));
+    ShowContentList(m_form.lstPeopleName, m_photoId);
+}
+
+void PhotoCardWindow::ClearControls()
+{
+    for (const FieldBox &f : m_form.fields)
+        SetBoxText(f.box, QString());
+    m_form.cboOccasion->setCurrentIndex(-1);
+    m_form.cboOccasion->setEditText(QString());
+    m_form.lstPeopleName->clear();
+}
+
+void PhotoCardWindow::EnableDisable(bool editing)
+{
+    BusyCursor busy;
+    m_form.cboOccasion->setEnabled(editing);
+    for (const FieldBox &f : m_form.fields)
+        SetBoxReadOnly(f.box, !editing);
+    for (QAction *a : m_form.navigation())
+        a->setEnabled(!editing);
+    for (QAction *a : {m_form.deleteCard, m_form.importPcf, m_form.whichAlbum})
+        a->setEnabled(!editing);
+    m_form.contentNames->setEnabled(editing);
+    // Removing needs an album to remove from, and a card that is not being edited.
+    m_form.removeFromAlbum->setEnabled(!editing && !m_selectionId.isEmpty());
+    const qint64 count = currentDataSet().photo().recordCount();
+    if (count < 2)
+        setNavigation(false, false);
+    m_form.exportPcf->setEnabled(count > 0);
+    if (count == 0) {
+        for (QAction *a : {m_form.deleteCard, m_form.removeFromAlbum, m_form.whichAlbum, m_form.printImage})
+            a->setEnabled(false);
+        const bool changing = EditMode() != cardmode::Viewing;
+        for (QAction *a : {m_form.newCopyTrash, m_form.editSave, m_form.contentNames})
+            a->setEnabled(changing);
+    } else {
+        for (QAction *a : {m_form.printImage, m_form.newCopyTrash, m_form.editSave})
+            a->setEnabled(true);
+    }
+}
+
+void PhotoCardWindow::setNavigation(bool towardStart, bool towardEnd)
+{
+    m_form.firstCard->setEnabled(towardStart);
+    m_form.previousCard->setEnabled(towardStart);
+    m_form.nextCard->setEnabled(towardEnd);
+    m_form.lastCard->setEnabled(towardEnd);
+}
+
+void PhotoCardWindow::returnToViewing()
+{
+    m_mode.end();
+    EnableDisable(false);
+}
+
+void PhotoCardWindow::NewRecord(bool blank)
+{
+    if (EditMode() != cardmode::Viewing) {
+        // Trash: the edits are dropped and the stored card shown again.
+        returnToViewing();
+        UpdateControls();
+        return;
+    }
+    if (showsAlbum()) {
+        inform(caption(), QStringLiteral("You can't add new photo card when you are viewing an album."), Icon::None);
+        return;
+    }
+    m_mode.begin(cardmode::New);
+    if (blank)
+        ClearControls();
+    EnableDisable(true);
+    m_form.cboOccasion->setFocus();
+}
+
+void PhotoCardWindow::EditOrSave()
+{
+    if (EditMode() == cardmode::Viewing) {
+        m_mode.begin(cardmode::Editing);
+        EnableDisable(true);
+        m_form.txtOccasionDate->setFocus();
+        return;
+    }
+    checkOccasion();
+    saveCard();
+    returnToViewing();
+}
+
+// The card, its new identifier and its people rows are written together or not at all.
+void PhotoCardWindow::saveCard()
+{
+    data::DataSet &ds = currentDataSet();
+    data::Recordset &set = ds.photo();
+    const bool catalogue = !ds.photoShowsAlbum();
+    data::Transaction tx(ds.db());
+    try {
+        if (EditMode() == cardmode::New) {
+            set.addNew();
+            m_photoId = data::NextID(QStringLiteral("PhotoID"));
+        } else if (catalogue) {
+            set.edit();
+        }
+        UpdateRecord();
+        tx.commit();
+    } catch (...) {
+        if (set.editMode() != data::EditMode::None)
+            set.cancelUpdate();
+        throw;
+    }
+    if (catalogue && set.lastModified() != 0)
+        set.setBookmark(set.lastModified());
+}
+
+void PhotoCardWindow::UpdateRecord()
+{
+    BusyCursor busy;
+    data::DataSet &ds = currentDataSet();
+    if (!ds.photoShowsAlbum()) {
+        StoreCardFields(ds.photo(), m_form, m_photoId);
+        ds.photo().update();
+    } else {
+        auto table = ds.db().openTable(QStringLiteral("Photo"));
+        table->setIndex(QStringLiteral("PhotoID"));
+        table->seek(data::SeekOp::Equal, {m_photoId});
+        if (table->noMatch())
+            return;
+        table->edit();
+        StoreCardFields(*table, m_form, m_photoId);
+        table->update();
+        table->close();
+        data::Recordset &set = ds.photo();
+        const qint64 position = set.hasCurrent() ? set.bookmark() : -1;
+        set.requery();
+        ReturnTo(set, position);
+    }
+    WriteContentList(m_photoId, ContentListIds(m_form.lstPeopleName));
+}
+
+void PhotoCardWindow::closeEvent(QCloseEvent *event)
+{
+    m_selectionId.clear();
+    m_unloaded = true;
+    guarded(QStringLiteral("PhotoCard, Unload"), [] { data::OpenPhotoTable(); });
+    QMainWindow::closeEvent(event);
+}
+
+void PhotoCardWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_tag == DisplayAlbumPhoto) {
+        m_tag.clear();
+        guarded(QStringLiteral("PhotoCard, View"), [this] { ViewPicture(); });
+    }
+}
+
+void PhotoCardWindow::setLinkedImage(const QString &fileName, const QString &folderName)
+{
+    m_form.txtFileName->setText(fileName);
+    m_form.txtFolderName->setText(folderName);
+}
+
+QString PhotoCardWindow::occasionDate() const { return m_form.txtOccasionDate->text(); }
+QString PhotoCardWindow::occasionTime() const { return m_form.txtOccasionTime->text(); }
+void PhotoCardWindow::setOccasionDate(const QString &date) { m_form.txtOccasionDate->setText(date); }
+void PhotoCardWindow::setOccasionTime(const QString &time) { m_form.txtOccasionTime->setText(time); }
+
+} // namespace snv::photocard

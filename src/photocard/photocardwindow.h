@@ -1,0 +1,110 @@
+// The PhotoCard window (frmPhotoCard): shows one card of the current set (the whole catalogue or
+// the cards of one album), browses the set, and creates, copies, edits, saves, trashes,
+// deletes and removes cards; views and prints a card's image and recovers a lost link.
+#pragma once
+
+#include "app/ui/cardmode.h"
+#include "intake/photocardlink.h"
+#include "library/callingcard.h"
+#include "photocardform.h"
+
+#include <QMainWindow>
+#include <memory>
+#include <optional>
+
+namespace snv::shell { class ImageViewer; class PrintPreview; }
+
+namespace snv::photocard {
+
+inline const QString DisplayAlbumPhoto = QStringLiteral("Display Album Photo");
+
+class PhotoCardWindow : public QMainWindow, public intake::PhotoCardLink, public library::CallingCard {
+    Q_OBJECT
+public:
+    explicit PhotoCardWindow(QWidget *parent = nullptr);
+    ~PhotoCardWindow() override;
+
+    // The card windows' common operations.
+    void UpdateControls();
+    void ClearControls();
+    void UpdateRecord();
+    void EnableDisable(bool editing);
+    void NewRecord(bool blank);
+    // 0 first, 1 previous, 2 next, 3 last.
+    void NavRecord(int direction);
+    void ViewPicture();
+    void PrintImage();
+    void LinkImage();
+
+    // 0 viewing, 1 editing the shown card, 2 entering a new card.
+    int EditMode() const { return m_mode.mode(); }
+    // The album whose cards are the current set; empty for the whole catalogue.
+    QString SelectionID() const { return m_selectionId; }
+    void setSelectionID(const QString &selectionId) { m_selectionId = selectionId; }
+    // True when the current set is an album's cards rather than the catalogue table.
+    bool showsAlbum() const;
+    // The opener's command: "Display Album Photo" views the first card's image on activation.
+    QString tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+    // The PhotoID of the card shown (or just issued for a new card).
+    QString currentPhotoId() const { return m_photoId; }
+    QString fileNameText() const;
+    QString folderNameText() const;
+    // Refills the occasion list, keeping its choice or taking the current record's occasion.
+    void fillOccasionList(bool fromRecord);
+
+    // True once the window was closed (it is deleted soon after).
+    bool isUnloaded() const { return m_unloaded; }
+
+    // PhotoCardLink: what the new-photo search reads and sets.
+    int editMode() const override { return EditMode(); }
+    void newRecord() override { NewRecord(true); }
+    QString linkedFileName() const override { return fileNameText(); }
+    void setLinkedImage(const QString &fileName, const QString &folderName) override;
+    QString occasionDate() const override;
+    QString occasionTime() const override;
+    void setOccasionDate(const QString &date) override;
+    void setOccasionTime(const QString &time) override;
+
+    // CallingCard: the list the people library fills.
+    QListWidget *peopleList() override { return m_form.lstPeopleName; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void connectCommands();
+    void connectLentCommands();
+    void EditOrSave();
+    void saveCard();
+    void DeleteRecord();
+    void RemoveFromAlbum();
+    void OpenContentNames();
+    void checkOccasion();
+    void addOccasion(const QString &name);
+    std::optional<QString> recoverLostLink();
+    void showMovedFolder(const QString &newFolder);
+    void offerFolderMove(const QString &oldFolder, const QString &newFolder);
+    void afterAlbumChange(qint64 remembered);
+    void returnToViewing();
+    void setNavigation(bool towardStart, bool towardEnd);
+    QString caption() const { return windowTitle(); }
+    shell::ImageViewer &viewer();
+    void print(const QString &file, const QString &caption);
+    // Runs a command; engine failures go to the error report under `area`.
+    void guarded(const QString &area, const std::function<void()> &command);
+
+    PhotoCardForm m_form;
+    CardModeButtons m_mode;
+    QString m_photoId;
+    QString m_selectionId;
+    QString m_tag;
+    bool m_checkingOccasion = false;
+    bool m_unloaded = false;
+    std::unique_ptr<shell::ImageViewer> m_ownViewer;
+    std::unique_ptr<shell::PrintPreview> m_ownPrint;
+};
+
+} // namespace snv::photocard
