@@ -16,6 +16,12 @@ std::unique_ptr<AppContext> &holder()
 
 AppContext &ctx() { return *holder(); }
 
+void EndProgram(int exitCode)
+{
+    ctx().ending = true;
+    ctx().endProgram(exitCode);
+}
+
 void resetContext() { holder() = std::make_unique<AppContext>(); }
 
 QString locateProgramFolder()

@@ -25,9 +25,13 @@ struct AppContext {
     std::function<void(const QString &windowName)> setCallingCard;
     std::function<void(const QString &tabId)> refreshAlbumTab;
     std::function<bool(const QString &windowName)> isWindowLoaded;
-    // Ends the program at once (after a fatal start-up message); tests replace it.
+    // How the program ends at once (after a fatal start-up message); tests replace it.
     std::function<void(int exitCode)> endProgram = [](int code) { std::exit(code); };
+    bool ending = false; // set once the program has been told to end
 };
+
+// Ends the program at once with `exitCode`.
+void EndProgram(int exitCode);
 
 AppContext &ctx();
 // Starts a fresh context (tests call this in init()).

@@ -151,7 +151,7 @@ bool OpenDataSet(bool quietWhenMissing)
             return false;
         }
         dialogs().message({QStringLiteral("Loading Error"), loadingMessage(e), Icon::None, Buttons::Ok, {}});
-        app.endProgram(1);
+        EndProgram(1);
         return false;
     }
     try {

@@ -39,6 +39,7 @@ TestEnvironment::~TestEnvironment()
 
 bool TestEnvironment::openNewDataSet()
 {
+    ctx().dataPath = dataFolder();
     const data::Credentials c = data::engineCredentials();
     data::Workspace workspace(data::WorkspaceName, c.user, c.password, ctx().programFolder + data::WorkgroupFileName);
     if (!data::CreateDatabaseFromTemplate(workspace, data::DataSetFileName, dataFolder()))

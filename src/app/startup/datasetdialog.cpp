@@ -144,7 +144,7 @@ void DataSetDialog::cancel()
 {
     finish();
     QDialog::reject();
-    ctx().endProgram(0);
+    EndProgram(0);
 }
 
 // Closing the window or pressing Escape leaves without a data set: the program ends.

@@ -74,6 +74,8 @@ void SplashWindow::activate()
         app.dataPath = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + app.appTitle;
     app.dataPath = withSeparator(app.dataPath);
     if (!data::OpenDataSet(true)) {
+        if (app.ending)
+            return;
         DataSetDialog dialog;
         dialog.UserInfo(firstUse);
         if (dialog.exec() != QDialog::Accepted)
@@ -94,7 +96,7 @@ void SplashWindow::handOver()
         // Refused supervisor password: end at once, writing nothing.
         if (ctx().dataSet)
             ctx().dataSet->close();
-        ctx().endProgram(0);
+        EndProgram(0);
         return;
     }
     Q_EMIT mainWindowShown(main);
