@@ -19,6 +19,7 @@
 #include "data/credentials.h"
 #include "data/dataset.h"
 #include "data/identifiers.h"
+#include "library/libraries.h"
 #include "links.h"
 #include "photocardevents.h"
 #include "photocardwindowport.h"
@@ -259,6 +260,8 @@ void MainWindow::connectCommands()
     on(menuItem(QStringLiteral("mnuWWWHomepage")), [] { openLink(HomePage, LinkKind::Browser); });
     on(menuItem(QStringLiteral("mnuHelpTopic")), [] { ShowHelpContents(); });
     on(menuItem(QStringLiteral("mnuHelpAbout")), &MainWindow::showAbout);
+    on(menuItem(QStringLiteral("mnuOccasionLibrary")), [this] { library::showOccasionLibrary(this); });
+    on(menuItem(QStringLiteral("mnuContentLibrary")), [this] { library::showPeopleLibrary(this); });
     on(menuItem(QStringLiteral("mnuToolsCompact")), &MainWindow::compactDataFile);
     on(menuItem(QStringLiteral("mnuEnablePassword")),
        [this] { menuItem(QStringLiteral("mnuEnablePassword"))->setText(toggleContentProtection()); });

@@ -19,7 +19,9 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -90,6 +92,30 @@ private Q_SLOTS:
         for (QAction *a : w.menu(menu)->actions())
             seen << a->objectName() + QLatin1Char('=') + a->text();
         QCOMPARE(seen, items);
+    }
+
+    void libraryMenuOpensTheLibraries_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("occasions") << "mnuOccasionLibrary" << "frmOccasion";
+        QTest::newRow("people") << "mnuContentLibrary" << "frmPeople";
+    }
+
+    void libraryMenuOpensTheLibraries()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        MainWindow w;
+        QString seen;
+        QTimer::singleShot(0, this, [&seen] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                seen = modal->objectName();
+                modal->close();
+            }
+        });
+        w.menuItem(item)->trigger();
+        QCOMPARE(seen, window);
     }
 
     void reduceAndRestore()
