@@ -1,0 +1,178 @@
+// The PhotoCard window's links to other windows: lost-link recovery and Link Image through the
+// new-photo search, and the content list chosen in the people library.
+#include "photocardfixture.h"
+
+#include "app/ui/cardmode.h"
+#include "intake/newphotosearch.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTimer>
+#include <functional>
+
+using namespace snv;
+using namespace snv::test;
+
+class TestPhotoCardLinking : public QObject {
+    Q_OBJECT
+
+private:
+    PhotoCardFixture f;
+
+    QString writeImage(const QString &folder, const QString &name)
+    {
+        QDir().mkpath(folder);
+        QImage image(32, 24, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        return image.save(folder + QLatin1Char('/') + name) ? folder : QString();
+    }
+    // Once the modal window `name` is up, `step` runs on it (again after each event-loop pass)
+    // until it returns true.
+    void whenShown(const QString &name, std::function<bool(QWidget *)> step)
+    {
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [poll, name, step] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->objectName() == name && step(modal))
+                poll->deleteLater();
+        });
+        poll->start(10);
+    }
+    // In the search window: shows `folder` and selects the first file listed there.
+    void chooseInSearch(const QString &folder)
+    {
+        auto shown = std::make_shared<bool>(false);
+        whenShown(QStringLiteral("frmNewPhoto"), [folder, shown](QWidget *w) {
+            auto *search = static_cast<intake::NewPhotoSearch *>(w);
+            if (!*shown) {
+                search->showFolder(folder);
+                *shown = true;
+            }
+            auto *list = search->findChild<QListWidget *>(QStringLiteral("List"));
+            if (list->count() == 0)
+                return false;
+            list->setCurrentRow(0);
+            search->select();
+            return true;
+        });
+    }
+
+private Q_SLOTS:
+    void init() { QVERIFY(f.start()); }
+    void cleanup() { f.stop(); }
+
+    void lostLinkMovesTheCardAndOnRequestItsFolderFellows_data()
+    {
+        QTest::addColumn<bool>("moveOthers");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void lostLinkMovesTheCardAndOnRequestItsFolderFellows()
+    {
+        QFETCH(bool, moveOthers);
+        const QString oldFolder = f.root() + QStringLiteral("/gone 'old' \"dir\"");
+        const QString newFolder = writeImage(f.root() + QStringLiteral("/found"), QStringLiteral("lost.png"));
+        QVERIFY(!newFolder.isEmpty());
+        const QString card = f.addCard({{"FileName", "lost.png"}, {"FolderName", oldFolder}});
+        for (int i = 0; i < 5; ++i)
+            f.addCard({{"FileName", QStringLiteral("other%1.png").arg(i)}, {"FolderName", oldFolder}});
+        f.addCard({{"FileName", "elsewhere.png"}, {"FolderName", "/elsewhere"}});
+        f.open();
+
+        f.dialogs().answer(Answer::Yes); // Lost Link: search for it
+        f.dialogs().answer(moveOthers ? Answer::Yes : Answer::No);
+        if (moveOthers)
+            f.dialogs().answer(Answer::Ok);
+        chooseInSearch(newFolder);
+        f.press(QStringLiteral("View"));
+
+        const auto &asked = f.dialogs().asked();
+        QCOMPARE(asked.size(), moveOthers ? 3 : 2);
+        QCOMPARE(asked.at(1).message.title, QStringLiteral("Update"));
+        QCOMPARE(asked.at(1).message.text, QStringLiteral("5 PhotoCard found with the same folder '") + oldFolder
+                                               + QStringLiteral("'\rWould you like to replace them with the new folder '")
+                                               + newFolder + QStringLiteral("' ?"));
+        if (moveOthers) {
+            QCOMPARE(asked.at(2).message.title, QStringLiteral("Completed"));
+            QCOMPARE(asked.at(2).message.text, QStringLiteral("5 PhotoCard Updated."));
+        }
+        QCOMPARE(f.field(card, QStringLiteral("FolderName")).toString(), newFolder);
+        QCOMPARE(f.field(card, QStringLiteral("FileName")).toString(), QStringLiteral("lost.png"));
+        QCOMPARE(f.text(QStringLiteral("txtFolderName")), newFolder);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FolderName = ?1"), {newFolder}), moveOthers ? 6 : 1);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FolderName = '/elsewhere'")), 1);
+    }
+
+    void cancelledSearchChangesNothing()
+    {
+        const QString card = f.addCard({{"FileName", "lost.png"}, {"FolderName", "/gone"}});
+        f.open();
+        f.dialogs().answer(Answer::Yes);
+        whenShown(QStringLiteral("frmNewPhoto"), [](QWidget *w) {
+            static_cast<intake::NewPhotoSearch *>(w)->closeSearch();
+            return true;
+        });
+        f.press(QStringLiteral("View"));
+        QCOMPARE(f.dialogs().asked().size(), 1);
+        QCOMPARE(f.field(card, QStringLiteral("FolderName")).toString(), QStringLiteral("/gone"));
+    }
+
+    void linkImageStartsANewCardWithTheChosenFile()
+    {
+        const QString folder = writeImage(f.root() + QStringLiteral("/new"), QStringLiteral("fresh.jpg"));
+        f.addCard({{"Town", "Leeds"}});
+        f.open();
+        f.dialogs().answer(Answer::Yes); // "Add new Photo Card?"
+        chooseInSearch(folder);
+        f.press(QStringLiteral("mnuPhotoCardLinkImage"));
+        QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("Add new Photo Card?"));
+        QCOMPARE(f.window()->EditMode(), cardmode::New);
+        QCOMPARE(f.text(QStringLiteral("txtFileName")), QStringLiteral("fresh.jpg"));
+        QCOMPARE(f.text(QStringLiteral("txtFolderName")), folder);
+        QVERIFY(f.text(QStringLiteral("txtTown")).isEmpty());
+        f.press(QStringLiteral("Edit-Save"));
+        QCOMPARE(f.field(f.window()->currentPhotoId(), QStringLiteral("FileName")).toString(), QStringLiteral("fresh.jpg"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo")), 2);
+    }
+
+    void linkImageWhileEditingReplacesTheFile()
+    {
+        const QString folder = writeImage(f.root() + QStringLiteral("/new"), QStringLiteral("fresh.jpg"));
+        const QString card = f.addCard({{"FileName", "old.png"}, {"FolderName", "/x"}});
+        f.open();
+        f.press(QStringLiteral("Edit-Save"));
+        f.dialogs().answer(Answer::Yes); // "Do you want to replace existing old.png?"
+        chooseInSearch(folder);
+        f.press(QStringLiteral("mnuPhotoCardLinkImage"));
+        QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("Do you want to replace existing old.png?"));
+        f.press(QStringLiteral("Edit-Save"));
+        QCOMPARE(f.field(card, QStringLiteral("FileName")).toString(), QStringLiteral("fresh.jpg"));
+        QCOMPARE(f.field(card, QStringLiteral("FolderName")).toString(), folder);
+    }
+
+    void contentNamesLibraryFillsTheContentList()
+    {
+        const QString ann = f.addPerson(QStringLiteral("Ann"));
+        const QString bo = f.addPerson(QStringLiteral("Bo \"the\" O'Neill"));
+        const QString card = f.addCard({}, {ann});
+        f.open();
+        f.press(QStringLiteral("Edit-Save"));
+        whenShown(QStringLiteral("frmPeople"), [](QWidget *w) {
+            auto *all = w->findChild<QListWidget *>(QStringLiteral("lstAll"));
+            all->setCurrentRow(0); // Bo: the only name not selected yet
+            w->findChild<QAbstractButton *>(QStringLiteral("cmdMoveItem_0"))->click();
+            w->findChild<QAbstractButton *>(QStringLiteral("cmdUpdate"))->click();
+            return true;
+        });
+        f.press(QStringLiteral("mnuPhotoCardContentNames"));
+        QCOMPARE(f.listed(), QStringList({QStringLiteral("Ann"), QStringLiteral("Bo \"the\" O'Neill")}));
+        QCOMPARE(f.peopleOf(card), QStringList{ann}); // written only by Save
+        f.press(QStringLiteral("Edit-Save"));
+        QCOMPARE(f.peopleOf(card), QStringList({ann, bo}));
+    }
+};
+
+QTEST_MAIN(TestPhotoCardLinking)
+#include "tst_photocardlinking.moc"
