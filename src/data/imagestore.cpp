@@ -46,7 +46,7 @@ ImageDatabaseCache &cache()
     return instance;
 }
 
-QString storePath(const QString &fileName) { return JoinPath(QDir::cleanPath(ctx().dataPath), fileName); }
+QString storePath(const QString &fileName) { return QDir(ctx().dataPath).filePath(fileName); }
 
 std::unique_ptr<Database> openStoreFile(const QString &fileName, Workspace &workspace = currentDataSet().workspace())
 {
@@ -54,6 +54,10 @@ std::unique_ptr<Database> openStoreFile(const QString &fileName, Workspace &work
     // A rollback journal keeps every committed byte in the file itself, so the file's length is
     // what the rollover rule reads, and large images are written once rather than twice.
     db->scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    // Reads straight from the mapped file; room in the page cache so that an image's reserved
+    // pages are filled in memory and written once.
+    db->scalar(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    db->execute(QStringLiteral("PRAGMA cache_size = -65536"));
     return db;
 }
 
