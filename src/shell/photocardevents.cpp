@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/identifiers.h"
+#include "intake/exifdates.h"
 #include "photocardport.h"
 
 namespace snv::shell {
@@ -66,10 +67,14 @@ QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &fo
         if (!askYesNo(caption, text, Answer::No))
             return {};
     }
+    // The date and time the photo was taken come with it when the image records them.
+    const std::optional<intake::CardDates> taken = intake::prefillCardDates(folder, file);
     data::Database &database = db();
     data::Transaction tx(database);
     const QString id = data::NextID(QStringLiteral("PhotoID"));
-    database.execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES (?1, ?2, ?3)"), {id, file, folder});
+    database.execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName, OccasionDate, OccasionTime) "
+                                    "VALUES (?1, ?2, ?3, ?4, ?5)"),
+                     {id, file, folder, taken ? QVariant(taken->date) : QVariant(), taken ? QVariant(taken->time) : QVariant()});
     tx.commit();
 
     data::Recordset &photo = data::currentDataSet().photo();

@@ -1,28 +1,56 @@
 #include "photocardwindowport.h"
 
+#include "photocard/photocardaccess.h"
+#include "photocard/photocardwindow.h"
+
 namespace snv::shell {
 
 namespace {
 
-// Until the card window is linked in, nothing is loaded and nothing opens.
-class NoPhotoCardWindow : public PhotoCardPort {
+using photocard::PhotoCardWindow;
+using photocard::photoCardWindow;
+
+// The PhotoCard window, created on first need.
+class PhotoCardWindowPort : public PhotoCardPort {
 public:
-    bool loaded() const override { return false; }
-    int editMode() const override { return 0; }
-    bool showsAlbum() const override { return false; }
-    QString shownFileName() const override { return {}; }
-    QString shownFolderName() const override { return {}; }
-    void updateControls() override {}
-    void enableDisable(bool) override {}
-    void navRecord(int) override {}
-    void viewPicture() override {}
-    void unload() override {}
-    void showCard() override {}
-    void focusCard() override {}
+    bool loaded() const override { return photoCardWindow(false) != nullptr; }
+    int editMode() const override { return loaded() ? photoCardWindow(false)->EditMode() : 0; }
+    bool showsAlbum() const override { return loaded() && photoCardWindow(false)->showsAlbum(); }
+    QString shownFileName() const override { return loaded() ? photoCardWindow(false)->fileNameText() : QString(); }
+    QString shownFolderName() const override { return loaded() ? photoCardWindow(false)->folderNameText() : QString(); }
+    void updateControls() override { photoCardWindow(true)->UpdateControls(); }
+    void enableDisable(bool enable) override { photoCardWindow(true)->EnableDisable(enable); }
+    void navRecord(int direction) override
+    {
+        if (PhotoCardWindow *w = photoCardWindow(false))
+            w->NavRecord(direction);
+    }
+    void viewPicture() override
+    {
+        if (PhotoCardWindow *w = photoCardWindow(false))
+            w->ViewPicture();
+    }
+    void unload() override
+    {
+        if (PhotoCardWindow *w = photoCardWindow(false))
+            w->close();
+    }
+    void showCard() override
+    {
+        PhotoCardWindow *w = photoCardWindow(true);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+    void focusCard() override
+    {
+        if (PhotoCardWindow *w = photoCardWindow(false))
+            w->activateWindow();
+    }
 };
 
 } // namespace
 
-std::unique_ptr<PhotoCardPort> makePhotoCardPort() { return std::make_unique<NoPhotoCardWindow>(); }
+std::unique_ptr<PhotoCardPort> makePhotoCardPort() { return std::make_unique<PhotoCardWindowPort>(); }
 
 } // namespace snv::shell

@@ -11,7 +11,9 @@
 #include "photocardevents.h"
 #include "photocardport.h"
 
+#include <QImage>
 #include <QTest>
+#include <exiv2/exiv2.hpp>
 
 using namespace snv;
 using namespace snv::shell;
@@ -185,6 +187,39 @@ private Q_SLOTS:
         photoCardAdd(quietCard, QStringLiteral("b.jpg"), QStringLiteral("/q"), true, QStringLiteral("Snapvale"));
         QVERIFY(quietCard.calls.isEmpty());
         QCOMPARE(GetSetting(QStringLiteral("Snapvale"), QStringLiteral("PhotoCard"), QStringLiteral("AddedRemotely")), QStringLiteral("2"));
+    }
+
+    void anExplorerCardGetsTheDateTaken_data()
+    {
+        QTest::addColumn<QString>("switchSetting"); // "PhotoCard\\ExifDates", empty = not set
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("on") << QString() << "14/07/2003" << "09:05";
+        QTest::newRow("switched off") << "0" << QString() << QString();
+    }
+
+    void anExplorerCardGetsTheDateTaken()
+    {
+        QFETCH(QString, switchSetting);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        if (!switchSetting.isEmpty())
+            SaveSetting(ctx().appTitle, QStringLiteral("PhotoCard"), QStringLiteral("ExifDates"), switchSetting);
+        const QString folder = m_env->root();
+        QImage image(32, 24, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(folder + QStringLiteral("/taken.jpg"), "JPG"));
+        auto exif = Exiv2::ImageFactory::open((folder + QStringLiteral("/taken.jpg")).toStdString());
+        exif->readMetadata();
+        exif->exifData()["Exif.Photo.DateTimeOriginal"] = "2003:07:14 09:05:31";
+        exif->writeMetadata();
+
+        FakeCard card;
+        const QString id = photoCardAdd(card, QStringLiteral("taken.jpg"), folder, true, QStringLiteral("Snapvale"));
+        const QVariant storedDate = db().scalar(QStringLiteral("SELECT OccasionDate FROM Photo WHERE PhotoID = ?1"), {id});
+        const QVariant storedTime = db().scalar(QStringLiteral("SELECT OccasionTime FROM Photo WHERE PhotoID = ?1"), {id});
+        QCOMPARE(storedDate.isNull() ? QString() : storedDate.toString(), date);
+        QCOMPARE(storedTime.isNull() ? QString() : storedTime.toString(), time);
     }
 
     void renameAndDelete()
