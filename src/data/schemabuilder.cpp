@@ -84,7 +84,7 @@ bool BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QS
 {
     try {
         const QString connect = engineCredentials().connectText();
-        auto target = workspace.openDatabase(targetPath, {true, false, false}, connect);
+        auto target = workspace.openDatabase(targetPath, {}, connect);
         auto rows = workspace.openDatabase(withSeparator(ctx().dataPath) + TemplateRowsFileName, {false, true, false}, connect);
         databaseKey = TemplateKeyFor(targetPath);
         auto tables = rows->openQuery(QStringLiteral("SELECT TableName FROM TableStructure WHERE DatabaseName = ?1 "

@@ -34,11 +34,13 @@ Database::Database(const QString &path, const OpenOptions &options) : m_path(pat
     }
     sqlite3_extended_result_codes(m_db, 0);
     try {
+        // Exclusive mode comes before the first read, so that a logged database never needs a
+        // shared-memory file; the lock is held until close and a second process gets 3356.
+        if (options.exclusive)
+            execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         // Reading the schema tells a database from any other file.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         if (options.exclusive) {
-            // Held until close: a second process gets SQLITE_BUSY at once, reported as 3356.
-            execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
             if (!options.readOnly) {
                 scalar(QStringLiteral("PRAGMA journal_mode = WAL"));
                 execute(QStringLiteral("PRAGMA synchronous = NORMAL"));

@@ -25,7 +25,7 @@ NotesStore::NotesStore(data::Workspace &workspace, const QString &folder, const 
 {
     if (!data::CreateDatabaseFromTemplate(workspace, fileName, folder))
         throw data::EngineError(3024, QStringLiteral("The notes file %1 could not be created.").arg(fileName));
-    m_db = workspace.openDatabase(QDir(folder).filePath(fileName), {}, data::engineCredentials().connectText());
+    m_db = workspace.openDatabase(QDir(folder).filePath(fileName), {true, false, false}, data::engineCredentials().connectText());
 }
 
 NotesStore::~NotesStore() = default;
