@@ -51,6 +51,7 @@ SplashWindow::SplashWindow(QWidget *parent)
 
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &SplashWindow::handOver);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
