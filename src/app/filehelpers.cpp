@@ -70,4 +70,9 @@ QString ExtensionOf(const QString &name)
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
+QString WithTrailingSeparator(const QString &folder)
+{
+    return endsWithSeparator(folder) ? folder : folder + QLatin1Char('/');
+}
+
 } // namespace snv

@@ -23,5 +23,7 @@ QString ExtensionOf(const QString &name);
 
 // True for a folder of the internal image store ("@:\Home...").
 bool IsVirtualFolder(const QString &folder);
+// `folder` ending in a separator (a folder as DataPath holds it).
+QString WithTrailingSeparator(const QString &folder);
 
 } // namespace snv

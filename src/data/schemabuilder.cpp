@@ -1,6 +1,7 @@
 #include "schemabuilder.h"
 
 #include "app/appcontext.h"
+#include "app/filehelpers.h"
 #include "app/dialogs.h"
 #include "app/errorreport.h"
 #include "credentials.h"
@@ -14,13 +15,6 @@
 namespace snv::data {
 
 namespace {
-
-QString withSeparator(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
-    return folder;
-}
 
 void copyFile(const QString &from, const QString &to)
 {
@@ -85,7 +79,7 @@ bool BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QS
     try {
         const QString connect = engineCredentials().connectText();
         auto target = workspace.openDatabase(targetPath, {}, connect);
-        auto rows = workspace.openDatabase(withSeparator(ctx().dataPath) + TemplateRowsFileName, {false, true, false}, connect);
+        auto rows = workspace.openDatabase(WithTrailingSeparator(ctx().dataPath) + TemplateRowsFileName, {false, true, false}, connect);
         databaseKey = TemplateKeyFor(targetPath);
         auto tables = rows->openQuery(QStringLiteral("SELECT TableName FROM TableStructure WHERE DatabaseName = ?1 "
                                                      "GROUP BY TableName ORDER BY MIN(rowid)"),
@@ -101,7 +95,7 @@ bool BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QS
 
 bool CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, const QString &folder)
 {
-    const QString target = withSeparator(folder.isEmpty() ? ctx().dataPath : folder) + fileName;
+    const QString target = WithTrailingSeparator(folder.isEmpty() ? ctx().dataPath : folder) + fileName;
     if (QFileInfo::exists(target))
         return true;
     const QString templateFile = ctx().programFolder + TemplateFileName;
@@ -114,7 +108,7 @@ bool CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, c
     }
     try {
         copyFile(templateFile, target);
-        copyFile(ctx().programFolder + TemplateRowsFileName, withSeparator(ctx().dataPath) + TemplateRowsFileName);
+        copyFile(ctx().programFolder + TemplateRowsFileName, WithTrailingSeparator(ctx().dataPath) + TemplateRowsFileName);
         QString key;
         if (!BuildTablesFromTemplate(workspace, target, key)) {
             // The half-built file goes; it is the one made above, wherever it was made.

@@ -1,6 +1,7 @@
 #include "splashwindow.h"
 
 #include "app/appcontext.h"
+#include "app/filehelpers.h"
 #include "app/settings.h"
 #include "datasetdialog.h"
 #include "data/dataset.h"
@@ -18,15 +19,6 @@
 #include <QVBoxLayout>
 
 namespace snv::startup {
-
-namespace {
-QString withSeparator(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-} // namespace
 
 SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_version(new QLabel(this)), m_timer(new QTimer(this))
@@ -73,7 +65,7 @@ void SplashWindow::activate()
     const bool firstUse = app.dataPath.isEmpty();
     if (firstUse) // an installed program folder is not writable: first use looks in the user's data folder
         app.dataPath = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + app.appTitle;
-    app.dataPath = withSeparator(app.dataPath);
+    app.dataPath = WithTrailingSeparator(app.dataPath);
     if (!data::OpenDataSet(true)) {
         if (app.ending)
             return;
