@@ -48,8 +48,12 @@ PhotoCardWindow::PhotoCardWindow(QWidget *parent)
     connectCommands();
     guarded(QStringLiteral("PhotoCard, Load"), [this] {
         fillOccasionList(false);
-        if (currentDataSet().photo().recordCount() > 0)
+        data::Recordset &set = currentDataSet().photo();
+        if (set.recordCount() > 0) {
+            if (!set.hasCurrent()) // cards added since the set was last walked: start at the first
+                set.moveFirst();
             UpdateControls();
+        }
         EnableDisable(false);
     });
 }

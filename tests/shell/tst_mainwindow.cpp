@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QApplication>
 #include <QTest>
@@ -116,6 +117,20 @@ private Q_SLOTS:
         });
         w.menuItem(item)->trigger();
         QCOMPARE(seen, window);
+    }
+
+    void photoCardButtonOpensTheCardWindow()
+    {
+        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName) VALUES ('000001', 'first.jpg')"));
+        MainWindow w;
+        w.toolbarAction(QStringLiteral("PhotoCard"))->trigger();
+        QWidget *card = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmPhotoCard") && top->isVisible())
+                card = top;
+        QVERIFY(card);
+        QCOMPARE(card->findChild<QLineEdit *>(QStringLiteral("txtFileName"))->text(), QStringLiteral("first.jpg"));
+        card->close();
     }
 
     void reduceAndRestore()

@@ -162,6 +162,24 @@ private Q_SLOTS:
         QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT PhotoID FROM Photo")).toString(), QStringLiteral("000042"));
     }
 
+    void newInAFolderThatIsGoneKeepsTheDialog()
+    {
+        m_env->dialogs().answerText(m_env->root() + QStringLiteral("/unplugged drive/Snapvale.cfg"));
+        m_env->dialogs().answer(Answer::Ok); // the report of the failed copy
+        clickInDialog(QStringLiteral("cmdNew"));
+        QTimer::singleShot(50, this, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
+                    w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        });
+        SplashWindow splash;
+        QVERIFY(!runSplash(splash));
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
+        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Data File, Snapvale.cfg")));
+        QCOMPARE(m_env->endedWith(), 0); // only Cancel ended it
+        QCOMPARE(storedDataPath(), QString());
+    }
+
     void cancelEndsTheProgram()
     {
         clickInDialog(QStringLiteral("cmdCancel"));
