@@ -62,6 +62,7 @@ int main(int argc, char **argv)
         QString databaseId, thumbId;
         data::LocateStoredImage(data::currentDataSet().workspace(), name, data::StoreHomeFolder, id, databaseId, thumbId);
         const QString out = set.folder() + QStringLiteral("extracted.jpg");
+        QFile::remove(out); // like the copies below, into a new file
         t.restart();
         if (!data::ExtractStoredImage(id, databaseId, out))
             return 1;

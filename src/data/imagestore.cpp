@@ -17,13 +17,16 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+
 namespace snv::data {
 
 namespace {
 
 const QString RootKey = QStringLiteral("_0000");
 const QString ImageField = QStringLiteral("Image");
-constexpr qint64 ChunkSize = 1024 * 1024;
+// Images move in pieces of this size through one buffer and one open blob handle.
+constexpr qint64 TransferPiece = 4 * 1024 * 1024;
 qint64 imageDatabaseLimit = ImageDatabaseLimit;
 
 // The most recently used image database and its Image table stay open between calls.
@@ -59,6 +62,16 @@ std::unique_ptr<Database> openStoreFile(const QString &fileName, Workspace &work
     db->scalar(QStringLiteral("PRAGMA mmap_size = 268435456"));
     db->execute(QStringLiteral("PRAGMA cache_size = -65536"));
     return db;
+}
+
+// Images fill whole chains of overflow pages; large pages keep those chains short, so that
+// SQLite moves an image in few, large writes. A file that already holds tables changes its page
+// size only by being rebuilt, which is cheap while it is still empty.
+void useLargePages(const QString &fileName, Workspace &workspace)
+{
+    auto db = openStoreFile(fileName, workspace);
+    db->execute(QStringLiteral("PRAGMA page_size = 65536"));
+    db->execute(QStringLiteral("VACUUM"));
 }
 
 Recordset &imageTable(const QString &imageDatabaseId)
@@ -218,13 +231,18 @@ bool ExtractStoredImage(qint64 imageId, const QString &imageDatabaseId, const QS
 void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString &field)
 {
     QSaveFile out(outFile);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
-    const qint64 size = record.blobSize(field);
-    for (qint64 offset = 0; offset < size; offset += ChunkSize) {
-        const QByteArray chunk = record.getChunk(field, offset, std::min(ChunkSize, size - offset));
-        if (out.write(chunk) != chunk.size())
+    const Blob blob = record.openBlob(field, false);
+    const qint64 size = blob.size();
+    QByteArray buffer(std::min(size, TransferPiece), Qt::Uninitialized);
+    for (qint64 offset = 0; offset < size; offset += buffer.size()) {
+        const qint64 n = std::min<qint64>(buffer.size(), size - offset);
+        blob.read(offset, buffer.data(), n);
+        if (out.write(buffer.constData(), n) != n)
             fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
+        // Start writing this piece to disk now, so that the flush in commit() finds little left.
+        ::sync_file_range(out.handle(), offset, n, SYNC_FILE_RANGE_WRITE);
     }
     if (!out.commit())
         fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
@@ -233,17 +251,20 @@ void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString 
 void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString &field)
 {
     QFile in(sourceFile);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         fileFailure(QStringLiteral("Cannot read"), sourceFile, in.errorString());
-    const qint64 size = record.blobSize(field);
+    Blob blob = record.openBlob(field, true);
+    const qint64 size = blob.size();
+    const QString changed = QStringLiteral("the file changed while it was stored");
     if (in.size() != size)
-        fileFailure(QStringLiteral("Cannot read"), sourceFile, QStringLiteral("the file changed while it was stored"));
-    for (qint64 offset = 0; offset < size;) {
-        const QByteArray chunk = in.read(std::min(ChunkSize, size - offset));
-        if (chunk.isEmpty())
-            fileFailure(QStringLiteral("Cannot read"), sourceFile, in.errorString());
-        record.writeChunk(field, offset, chunk);
-        offset += chunk.size();
+        fileFailure(QStringLiteral("Cannot read"), sourceFile, changed);
+    QByteArray buffer(std::min(size, TransferPiece), Qt::Uninitialized);
+    for (qint64 offset = 0; offset < size; offset += buffer.size()) {
+        const qint64 n = std::min<qint64>(buffer.size(), size - offset);
+        const qint64 got = in.read(buffer.data(), n);
+        if (got != n)
+            fileFailure(QStringLiteral("Cannot read"), sourceFile, got < 0 ? in.errorString() : changed);
+        blob.write(offset, buffer.constData(), n);
     }
 }
 
@@ -263,8 +284,12 @@ QString ImportImageToStore(const QString &sourceFile, QString &name)
     // a failure before that leaves nothing that the catalogue refers to.
     Transaction tx(*catalogue);
     const QString databaseId = receivingDatabaseId(*catalogue->openTable(QStringLiteral("ImageDatabaseID")));
-    if (!CreateDatabaseFromTemplate(workspace, ImageDatabaseFileName(databaseId), ctx().dataPath))
+    const QString imageFile = ImageDatabaseFileName(databaseId);
+    const bool newImageFile = !QFileInfo::exists(storePath(imageFile));
+    if (!CreateDatabaseFromTemplate(workspace, imageFile, ctx().dataPath))
         return {};
+    if (newImageFile)
+        useLargePages(imageFile, workspace);
     const qint64 imageId = NextImageID(*catalogue->openTable(QStringLiteral("ImageID")));
     try {
         storeImageBytes(databaseId, imageId, sourceFile, size);

@@ -291,6 +291,82 @@ private Q_SLOTS:
         QCOMPARE(back, bytes);
     }
 
+    void streamingBlob_data()
+    {
+        QTest::addColumn<qint64>("writePiece");
+        QTest::addColumn<qint64>("readPiece");
+        QTest::newRow("odd pieces across pages") << qint64(10007) << qint64(4099);
+        QTest::newRow("one piece each way") << qint64(300000) << qint64(300000);
+        QTest::newRow("single bytes read") << qint64(65536) << qint64(1);
+    }
+
+    // One handle writes and reads a value in pieces that straddle page boundaries, then moves to
+    // another row; every write counts as a change.
+    void streamingBlob()
+    {
+        QFETCH(qint64, writePiece);
+        QFETCH(qint64, readPiece);
+        m_db->createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
+        QByteArray first(300000, Qt::Uninitialized);
+        for (int i = 0; i < first.size(); ++i)
+            first[i] = char(i * 7 + i / 251);
+        const QByteArray second = QByteArrayLiteral("second row");
+        m_db->execute(QStringLiteral("INSERT INTO Image (rowid, ImageID, Image) VALUES (1, 1, ?1), (2, 2, ?2)"),
+                      {QVariant::fromValue(ZeroBlob{first.size()}), QVariant::fromValue(ZeroBlob{second.size()})});
+
+        Blob blob = m_db->openBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, true);
+        QCOMPARE(blob.size(), first.size());
+        for (qint64 at = 0; at < first.size(); at += writePiece) {
+            const qint64 stamp = m_db->changeStamp();
+            blob.write(at, first.constData() + at, std::min(writePiece, first.size() - at));
+            QVERIFY(m_db->changeStamp() > stamp);
+        }
+        QByteArray back(first.size(), Qt::Uninitialized);
+        for (qint64 at = 0; at < back.size(); at += readPiece)
+            blob.read(at, back.data() + at, std::min(readPiece, back.size() - at));
+        QVERIFY(back == first);
+
+        blob.reopen(2);
+        QCOMPARE(blob.size(), second.size());
+        const qint64 stamp = m_db->changeStamp();
+        blob.write(0, second.constData(), second.size());
+        QVERIFY(m_db->changeStamp() > stamp);
+        QCOMPARE(m_db->readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 2, 0, 100), second);
+        // The first row kept its bytes.
+        QCOMPARE(m_db->readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, 1000, 500), first.mid(1000, 500));
+    }
+
+    void streamingBlobRefusesWhatItCannotDo()
+    {
+        m_db->createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
+        m_db->execute(QStringLiteral("INSERT INTO Image (rowid, ImageID, Image) VALUES (1, 1, ?1)"), {QVariant::fromValue(ZeroBlob{10})});
+        char bytes[11] = {};
+        Blob reader = m_db->openBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, false);
+        QVERIFY_THROWS_EXCEPTION(EngineError, reader.read(5, bytes, 6)); // beyond the end
+        QVERIFY_THROWS_EXCEPTION(EngineError, reader.write(0, bytes, 1)); // opened for reading
+        QVERIFY_THROWS_EXCEPTION(EngineError, reader.reopen(99));         // no such row
+        QVERIFY_THROWS_EXCEPTION(EngineError, m_db->openBlob(QStringLiteral("Image"), QStringLiteral("Image"), 7, false));
+        // The chunk functions read what there is.
+        QCOMPARE(m_db->readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, 8, 100).size(), 2);
+        QCOMPARE(m_db->readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, 20, 100).size(), 0);
+    }
+
+    void recordsetOpensItsCurrentValue()
+    {
+        m_db->createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
+        auto rs = m_db->openTable(QStringLiteral("Image"));
+        rs->addNew();
+        rs->setValue(QStringLiteral("ImageID"), 1);
+        rs->setValue(QStringLiteral("Image"), QVariant::fromValue(ZeroBlob{3}));
+        rs->update();
+        rs->setBookmark(rs->lastModified());
+        {
+            Blob blob = rs->openBlob(QStringLiteral("Image"), true);
+            blob.write(0, "abc", 3);
+        }
+        QCOMPARE(rs->value(QStringLiteral("Image")).toByteArray(), QByteArray("abc"));
+    }
+
     void transactionRollsBackUnlessCommitted()
     {
         {

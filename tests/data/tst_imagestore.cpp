@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/engine/engineerror.h"
+#include "data/engine/statement.h"
 #include "data/imagestore.h"
 
 #include <QDir>
@@ -171,21 +172,23 @@ private Q_SLOTS:
 
     void databaseAtTheLimitStillReceives()
     {
-        QVERIFY(!import(randomBytes(20000)).isEmpty());
+        // Larger than a page of the image database, so that every import makes the file grow.
+        const qint64 imageSize = 100000;
+        QVERIFY(!import(randomBytes(imageSize)).isEmpty());
         const qint64 length = QFileInfo(m_env->dataFolder() + QStringLiteral("snvi0001.dat")).size();
         SetImageDatabaseLimit(length); // exactly at the limit: still receives
-        QCOMPARE(import(randomBytes(20000), QStringLiteral("second.jpg")), QStringLiteral("second.jpg"));
+        QCOMPARE(import(randomBytes(imageSize), QStringLiteral("second.jpg")), QStringLiteral("second.jpg"));
         QCOMPARE(receivingDatabase(), QStringLiteral("0001"));
         QVERIFY(QFileInfo(m_env->dataFolder() + QStringLiteral("snvi0001.dat")).size() > length);
-        import(randomBytes(20000), QStringLiteral("third.jpg")); // now beyond it
+        import(randomBytes(imageSize), QStringLiteral("third.jpg")); // now beyond it
         QCOMPARE(receivingDatabase(), QStringLiteral("0002"));
         QVERIFY(QFile::exists(m_env->dataFolder() + QStringLiteral("snvi0002.dat")));
         auto row = catalogue()->openQuery(QStringLiteral("SELECT ImageDatabaseID FROM ImageProperties WHERE ImageName = 'third.jpg'"));
         QCOMPARE(row->text(0), QStringLiteral("0002"));
         // Images of both databases come back, whichever database the cache holds.
-        QCOMPARE(extracted(QStringLiteral("third.jpg")).size(), 20000);
-        QCOMPARE(extracted(QStringLiteral("beach.jpg")).size(), 20000);
-        QCOMPARE(extracted(QStringLiteral("third.jpg")).size(), 20000);
+        QCOMPARE(extracted(QStringLiteral("third.jpg")).size(), imageSize);
+        QCOMPARE(extracted(QStringLiteral("beach.jpg")).size(), imageSize);
+        QCOMPARE(extracted(QStringLiteral("third.jpg")).size(), imageSize);
     }
 
     void bytesComeBackExactly_data()
@@ -233,6 +236,24 @@ private Q_SLOTS:
         // An output that cannot be written fails without a message.
         QVERIFY(!ExtractStoredImage(1, QStringLiteral("0001"), m_env->root() + QStringLiteral("/no/such/folder/x.bin")));
         QVERIFY(m_env->dialogs().asked().isEmpty());
+    }
+
+    void failedExtractionKeepsTheExistingFile()
+    {
+        Database db(m_env->root() + QStringLiteral("/blobs.db"), OpenOptions{false, false, true});
+        db.execute(QStringLiteral("CREATE TABLE Image (ImageID INTEGER, Image BLOB)"));
+        db.execute(QStringLiteral("INSERT INTO Image VALUES (1, NULL), (2, ?1)"), {QVariant::fromValue(ZeroBlob{5})});
+        auto images = db.openTable(QStringLiteral("Image"));
+        const QString out = writeFile(QStringLiteral("out.bin"), "old bytes");
+        images->moveFirst(); // no value to copy: fails after the output was opened
+        QVERIFY_THROWS_EXCEPTION(EngineError, ExtractBlobToFile(out, *images, QStringLiteral("Image")));
+        QFile kept(out);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old bytes"));
+        images->moveNext();
+        ExtractBlobToFile(out, *images, QStringLiteral("Image"));
+        QCOMPARE(QFileInfo(out).size(), 5);
+        QCOMPARE(QDir(m_env->root()).entryList({QStringLiteral("out.bin*")}, QDir::Files), QStringList{QStringLiteral("out.bin")});
     }
 
     void viewingCopyIsRemovedAfterwards()

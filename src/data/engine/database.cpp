@@ -205,54 +205,30 @@ TableDef Database::tableDef(const QString &table) const
     return def;
 }
 
-namespace {
-struct BlobHandle {
-    sqlite3_blob *blob = nullptr;
-    ~BlobHandle() { sqlite3_blob_close(blob); }
-};
-
-void openBlob(sqlite3 *db, BlobHandle &h, const QString &table, const QString &column, qint64 rowid, bool write)
+Blob Database::openBlob(const QString &table, const QString &column, qint64 rowid, bool writable)
 {
-    const int rc = sqlite3_blob_open(db, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid,
-                                     write ? 1 : 0, &h.blob);
-    if (rc != SQLITE_OK)
-        throwSqlite(rc, db, table + QLatin1Char('.') + column);
+    requireOpen();
+    return Blob(*this, table, column, rowid, writable);
 }
-} // namespace
 
 qint64 Database::blobSize(const QString &table, const QString &column, qint64 rowid)
 {
-    requireOpen();
-    BlobHandle h;
-    openBlob(m_db, h, table, column, rowid, false);
-    return sqlite3_blob_bytes(h.blob);
+    return openBlob(table, column, rowid, false).size();
 }
 
 QByteArray Database::readBlob(const QString &table, const QString &column, qint64 rowid, qint64 offset, qint64 length)
 {
-    requireOpen();
-    BlobHandle h;
-    openBlob(m_db, h, table, column, rowid, false);
-    const qint64 size = sqlite3_blob_bytes(h.blob);
-    const qint64 n = std::max<qint64>(0, std::min(length, size - offset));
+    const Blob blob = openBlob(table, column, rowid, false);
+    const qint64 n = std::max<qint64>(0, std::min(length, blob.size() - offset));
     QByteArray bytes(n, Qt::Uninitialized);
-    if (n > 0) {
-        const int rc = sqlite3_blob_read(h.blob, bytes.data(), int(n), int(offset));
-        if (rc != SQLITE_OK)
-            throwSqlite(rc, m_db, table + QLatin1Char('.') + column);
-    }
+    if (n > 0)
+        blob.read(offset, bytes.data(), n);
     return bytes;
 }
 
 void Database::writeBlob(const QString &table, const QString &column, qint64 rowid, qint64 offset, const QByteArray &bytes)
 {
-    requireOpen();
-    BlobHandle h;
-    openBlob(m_db, h, table, column, rowid, true);
-    const int rc = sqlite3_blob_write(h.blob, bytes.constData(), int(bytes.size()), int(offset));
-    if (rc != SQLITE_OK)
-        throwSqlite(rc, m_db, table + QLatin1Char('.') + column);
-    m_blobWrites++;
+    openBlob(table, column, rowid, true).write(offset, bytes.constData(), bytes.size());
 }
 
 qint64 Database::changeStamp() const

@@ -2,6 +2,7 @@
 // transactions. One SQLite connection; opened through a Workspace.
 #pragma once
 
+#include "blob.h"
 #include "recordset.h"
 #include "tabledef.h"
 
@@ -47,7 +48,9 @@ public:
     QStringList tableNames() const;
     TableDef tableDef(const QString &table) const;
 
-    // Long binary values in chunks.
+    // One long binary value held open for streaming reads or writes (see Blob).
+    Blob openBlob(const QString &table, const QString &column, qint64 rowid, bool writable);
+    // Long binary values in chunks, each call on its own handle.
     qint64 blobSize(const QString &table, const QString &column, qint64 rowid);
     QByteArray readBlob(const QString &table, const QString &column, qint64 rowid, qint64 offset, qint64 length);
     void writeBlob(const QString &table, const QString &column, qint64 rowid, qint64 offset, const QByteArray &bytes);
@@ -65,6 +68,7 @@ public:
     static QString metaTable();
 
 private:
+    friend class Blob; // counts its writes in m_blobWrites
     void requireOpen() const;
 
     sqlite3 *m_db = nullptr;

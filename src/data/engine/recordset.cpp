@@ -209,4 +209,11 @@ void Recordset::writeChunk(const QString &field, qint64 offset, const QByteArray
     m_db.writeBlob(at.table, at.column, at.rowid, offset, bytes);
 }
 
+Blob Recordset::openBlob(const QString &field, bool writable)
+{
+    requireCurrent();
+    const BlobLocation at = blobLocation(requireField(field));
+    return m_db.openBlob(at.table, at.column, at.rowid, writable);
+}
+
 } // namespace snv::data

@@ -3,6 +3,8 @@
 // rows fixed at open or Requery, updatable where its columns come from one table).
 #pragma once
 
+#include "blob.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -77,6 +79,8 @@ public:
     qint64 blobSize(const QString &field);
     QByteArray getChunk(const QString &field, qint64 offset, qint64 length);
     void writeChunk(const QString &field, qint64 offset, const QByteArray &bytes);
+    // The same value held open for streaming; it stays on this record when the cursor moves.
+    Blob openBlob(const QString &field, bool writable);
 
 protected:
     enum class Position { Empty, Bof, Eof, OnRecord, Deleted };
