@@ -35,7 +35,7 @@ double bareLoop(const QString &path, qint64 &checksum)
     return ms;
 }
 
-double recordsetWalk(qint64 &checksum)
+__attribute__((noinline)) double recordsetWalk(qint64 &checksum)
 {
     Recordset &photo = currentDataSet().photo();
     const int fields[] = {photo.fieldIndex(QStringLiteral("PhotoID")), photo.fieldIndex(QStringLiteral("FileName")),
@@ -51,15 +51,23 @@ double recordsetWalk(qint64 &checksum)
 void walk(bench::BenchDataSet &set, int cards)
 {
     set.create(cards);
+    // Best of three runs each, so that a busy moment of the machine does not decide.
     qint64 bareSum = 0, walkSum = 0;
-    const double bare = bareLoop(set.folder() + DataSetFileName, bareSum);
+    double bare = 1e300, rs = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        bareSum = 0;
+        bare = std::min(bare, bareLoop(set.folder() + DataSetFileName, bareSum));
+    }
     QElapsedTimer open;
     open.start();
     if (!OpenDataSet(false))
         throw std::runtime_error("open failed");
     const double openMs = bench::millisecondsOf(open);
-    const double rs = recordsetWalk(walkSum);
-    std::printf("walk %7d cards: recordset %8.1f ms, bare sqlite3_step %8.1f ms, ratio %.2fx (goal <= 2x)%s\n", cards, rs,
+    for (int run = 0; run < 3; ++run) {
+        walkSum = 0;
+        rs = std::min(rs, recordsetWalk(walkSum));
+    }
+    std::printf("walk %7d cards (best of 3): recordset %8.1f ms, bare sqlite3_step %8.1f ms, ratio %.2fx (goal <= 2x)%s\n", cards, rs,
                 bare, rs / bare, bareSum == walkSum ? "" : "  CHECKSUM MISMATCH");
     std::printf("OpenDataSet on %d cards: %.1f ms to all shared recordsets open\n", cards, openMs);
     ctx().dataSet.reset();

@@ -83,6 +83,27 @@ private Q_SLOTS:
         QCOMPARE(rs->recordCount(), 4);
     }
 
+    void textsKeptByTheCallerStayAsTheyWere()
+    {
+        m_db->execute(QStringLiteral("UPDATE People SET Name = 'Zoë' WHERE PeopleID = '000004'"));
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        rs->setIndex(QStringLiteral("PeopleID"));
+        const int name = rs->fieldIndex(QStringLiteral("Name"));
+        const int town = rs->fieldIndex(QStringLiteral("Town"));
+        QStringList kept;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            kept << rs->text(name) + QLatin1Char('/') + rs->text(town);
+        QCOMPARE(kept, (QStringList{"Alice/", "bob/york", "carol/York", "Zoë/Bath"}));
+        rs->moveFirst();
+        const QString first = rs->text(name);
+        rs->moveNext();
+        QCOMPARE(rs->text(name), QStringLiteral("bob"));
+        QCOMPARE(first, QStringLiteral("Alice"));
+        QVERIFY(rs->text(town).isEmpty() == false);
+        rs->movePrevious();
+        QVERIFY(rs->text(town).isNull()); // Null reads as empty text
+    }
+
     void boundaries()
     {
         auto rs = m_db->openTable(QStringLiteral("People"));

@@ -136,6 +136,28 @@ QString Statement::columnText(int column) const
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)) : QString();
 }
 
+const QString &Statement::columnText(int column, QString &reuse) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    if (!text) {
+        reuse = QString();
+        return reuse;
+    }
+    const int bytes = sqlite3_column_bytes(m_stmt, column);
+    bool ascii = true;
+    for (int i = 0; i < bytes; ++i)
+        ascii &= static_cast<unsigned char>(text[i]) < 0x80;
+    if (!ascii) {
+        reuse = QString::fromUtf8(text, bytes);
+        return reuse;
+    }
+    reuse.resize(bytes); // keeps the buffer when it is not shared and large enough
+    char16_t *out = reinterpret_cast<char16_t *>(reuse.data());
+    for (int i = 0; i < bytes; ++i)
+        out[i] = static_cast<unsigned char>(text[i]);
+    return reuse;
+}
+
 qint64 Statement::columnInt64(int column) const { return sqlite3_column_int64(m_stmt, column); }
 
 bool Statement::columnIsNull(int column) const

@@ -35,6 +35,9 @@ public:
     QVariant column(int column) const;
     qint64 columnInt64(int column) const;
     QString columnText(int column) const; // Null reads as empty text
+    // The same, decoded into `reuse`: when no one else holds a copy of it, its buffer is
+    // reused, so walking many rows does not allocate a string per field.
+    const QString &columnText(int column, QString &reuse) const;
     bool columnIsNull(int column) const;
 
     sqlite3_stmt *handle() const { return m_stmt; }

@@ -313,7 +313,9 @@ QString TableRecordset::currentText(int field) const
 {
     const int column = columnOf(field);
     ensureLive();
-    return m_cur->columnText(column);
+    if (m_texts.size() <= column)
+        m_texts.resize(column + 1);
+    return m_cur->columnText(column, m_texts[column]);
 }
 
 Bookmark TableRecordset::insertRow(const QList<int> &fields, const QVariantList &values)

@@ -58,6 +58,7 @@ private:
     // while reading a few fields then costs little more than a bare loop over those fields.
     mutable QList<int> m_selected;
     mutable QVector<int> m_columnOf; // field -> statement column, -1 when not selected
+    mutable QVector<QString> m_texts; // last text read per statement column, buffers reused
 
     mutable QHash<QString, std::shared_ptr<Statement>> m_statements;
     mutable Statement *m_cur = nullptr;
