@@ -161,7 +161,9 @@ QWidget *MainWindow::buildToolbar()
         QAction *action = m_toolbar->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.key));
         action->setObjectName(QString::fromLatin1(b.key));
         action->setToolTip(QString::fromLatin1(b.toolTip));
-        m_toolbar->widgetForAction(action)->setAccessibleName(QString::fromLatin1(b.key));
+        QWidget *button = m_toolbar->widgetForAction(action);
+        button->setAccessibleName(QString::fromLatin1(b.key));
+        button->setFocusPolicy(Qt::StrongFocus); // reachable with Tab, pressed with Space
     }
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 50, 0); // the toolbar's width plus a margin, as the window is laid out
