@@ -19,6 +19,7 @@
 #include "data/credentials.h"
 #include "data/dataset.h"
 #include "data/identifiers.h"
+#include "data/reportfailures.h"
 #include "library/libraries.h"
 #include "links.h"
 #include "photocardevents.h"
@@ -242,7 +243,17 @@ void MainWindow::dropDown(const QString &toolbarKey, QMenu *menu)
 
 void MainWindow::connectCommands()
 {
-    auto on = [this](QAction *action, auto slot) { connect(action, &QAction::triggered, this, slot); };
+    // Every command reports its own failures; none reaches the event loop.
+    auto on = [this](QAction *action, auto slot) {
+        connect(action, &QAction::triggered, this, [this, action, slot] {
+            data::ReportFailures(QStringLiteral("Snapvale, ") + action->objectName(), [this, slot] {
+                if constexpr (std::is_member_function_pointer_v<decltype(slot)>)
+                    (this->*slot)();
+                else
+                    slot();
+            });
+        });
+    };
     on(toolbarAction(QStringLiteral("PhotoCard")), [this] { m_card->showCard(); });
     on(toolbarAction(QStringLiteral("Explorer")), [this] { busy([this] { m_tools->explorer().show(); }); });
     on(toolbarAction(QStringLiteral("Notes")), [this] { busy([this] { m_tools->notes().show(); }); });
@@ -274,23 +285,32 @@ void MainWindow::connectExplorer()
 {
     ImageExplorer &explorer = m_tools->explorer();
     PhotoCardPort &card = *m_card;
+    const QString area = QStringLiteral("Snapvale, Image Explorer");
     connect(&explorer, &ImageExplorer::imageRenamed, this,
-            [&card](const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder) {
-                imageRenamed(card, oldFile, oldFolder, newFile, newFolder);
+            [&card, area](const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder) {
+                data::ReportFailures(area, [&] { imageRenamed(card, oldFile, oldFolder, newFile, newFolder); });
             });
-    connect(&explorer, &ImageExplorer::imageDeleted, this,
-            [&card](const QString &file, const QString &folder) { imageDeleted(card, file, folder); });
-    connect(&explorer, &ImageExplorer::photoCardAdd, this, [this, &card](const QString &file, const QString &folder, bool quiet) {
-        photoCardAdd(card, file, folder, quiet, windowTitle());
+    connect(&explorer, &ImageExplorer::imageDeleted, this, [&card, area](const QString &file, const QString &folder) {
+        data::ReportFailures(area, [&] { imageDeleted(card, file, folder); });
+    });
+    connect(&explorer, &ImageExplorer::photoCardAdd, this, [this, &card, area](const QString &file, const QString &folder, bool quiet) {
+        data::ReportFailures(area, [&] { photoCardAdd(card, file, folder, quiet, windowTitle()); });
     });
     connect(&explorer, &ImageExplorer::photoCardExist, this,
-            [](const QString &file, const QString &folder, bool &exists) { exists = photoCardCount(file, folder) > 0; },
+            [area](const QString &file, const QString &folder, bool &exists) {
+                data::ReportFailures(area, [&] { exists = photoCardCount(file, folder) > 0; });
+            },
             Qt::DirectConnection);
     connect(&explorer, &ImageExplorer::photoCardID, this,
-            [](const QString &file, const QString &folder, QString &id) { id = photoCardId(file, folder, id); },
+            [area](const QString &file, const QString &folder, QString &id) {
+                data::ReportFailures(area, [&] { id = photoCardId(file, folder, id); });
+            },
             Qt::DirectConnection);
-    connect(&explorer, &ImageExplorer::photoCardOpen, this, [&card](const QString &id) { photoCardOpen(card, id); });
-    connect(&m_tools->viewer(), &ImageViewer::thumbNav, this, [&card](int direction) { thumbNav(card, direction); });
+    connect(&explorer, &ImageExplorer::photoCardOpen, this,
+            [&card, area](const QString &id) { data::ReportFailures(area, [&] { photoCardOpen(card, id); }); });
+    connect(&m_tools->viewer(), &ImageViewer::thumbNav, this, [&card](int direction) {
+        data::ReportFailures(QStringLiteral("Snapvale, Image Viewer"), [&] { thumbNav(card, direction); });
+    });
 }
 
 void MainWindow::toggleReduced()

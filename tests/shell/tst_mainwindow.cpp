@@ -133,6 +133,16 @@ private Q_SLOTS:
         card->close();
     }
 
+    void explorerEventFailuresAreReported()
+    {
+        MainWindow w;
+        data::currentDataSet().db().close(); // every statement now fails
+        m_env->dialogs().answer(Answer::Ok);
+        Q_EMIT w.tools().explorer().photoCardAdd(QStringLiteral("a.jpg"), QStringLiteral("/p"), true);
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
+        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Snapvale, Image Explorer\r\n")));
+    }
+
     void reduceAndRestore()
     {
         MainWindow w;
