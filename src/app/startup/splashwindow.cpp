@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "datasetdialog.h"
 #include "data/dataset.h"
+#include "data/reportfailures.h"
 #include "shell/aboutbox.h"
 #include "shell/mainwindow.h"
 
@@ -61,7 +62,11 @@ void SplashWindow::activate()
 {
     m_activated = true;
     AppContext &app = ctx();
-    app.dataPath = GetSetting(app.appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"));
+    app.dataPath.clear();
+    // An unreadable setting counts as none: the data-set dialog then asks.
+    data::ReportFailures(QStringLiteral("Snapvale, Loading."), [&app] {
+        app.dataPath = GetSetting(app.appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"));
+    });
     const bool firstUse = app.dataPath.isEmpty();
     if (firstUse) // an installed program folder is not writable: first use looks in the user's data folder
         app.dataPath = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + app.appTitle;
@@ -80,13 +85,19 @@ void SplashWindow::activate()
 
 void SplashWindow::handOver()
 {
-    auto *main = new shell::MainWindow;
-    main->setAttribute(Qt::WA_DeleteOnClose);
-    main->show();
-    close();
-    QApplication::restoreOverrideCursor();
-    if (!main->openAfterStart()) {
-        // Refused supervisor password: end at once, writing nothing.
+    shell::MainWindow *main = nullptr;
+    bool opened = false;
+    const bool started = data::ReportFailures(QStringLiteral("Snapvale, Loading."), [&] {
+        main = new shell::MainWindow;
+        main->setAttribute(Qt::WA_DeleteOnClose);
+        main->show();
+        close();
+        QApplication::restoreOverrideCursor();
+        opened = main->openAfterStart();
+    });
+    if (!started || !opened) {
+        // Refused supervisor password (or a main window that could not start): end at once,
+        // writing nothing.
         if (ctx().dataSet)
             ctx().dataSet->close();
         EndProgram(0);
