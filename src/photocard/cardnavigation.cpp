@@ -55,4 +55,20 @@ void ReturnTo(data::Recordset &set, qint64 position)
     }
 }
 
+bool MoveToCard(data::Recordset &set, const QString &photoId)
+{
+    const QString field = QStringLiteral("PhotoID");
+    if (set.hasCurrent() && set.text(field) == photoId)
+        return true;
+    const QString index = set.index();
+    set.setIndex(field);
+    set.seek(data::SeekOp::Equal, {photoId});
+    const bool found = !set.noMatch();
+    const data::Bookmark mark = found ? set.bookmark() : 0;
+    set.setIndex(index);
+    if (found)
+        set.setBookmark(mark);
+    return found;
+}
+
 } // namespace snv::photocard

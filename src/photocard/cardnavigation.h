@@ -2,7 +2,7 @@
 // navigation buttons stay enabled afterwards.
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 namespace snv::data { class Recordset; }
 
@@ -23,5 +23,9 @@ NavButtons MoveInSet(data::Recordset &set, int direction);
 // After a re-query: back to the record at `position` (a bookmark taken before), or to the last
 // record when that one is gone. Nothing happens to an empty set.
 void ReturnTo(data::Recordset &set, qint64 position);
+
+// Makes the card `photoId` the current record of the catalogue table, whatever its index and
+// wherever another window left it; the index is kept. False when the card is gone.
+bool MoveToCard(data::Recordset &set, const QString &photoId);
 
 } // namespace snv::photocard

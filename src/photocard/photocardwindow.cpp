@@ -250,6 +250,9 @@ void PhotoCardWindow::saveCard()
             set.addNew();
             m_photoId = data::NextID(QStringLiteral("PhotoID"));
         } else if (catalogue) {
+            // Another window may have moved the shared set; a card that is gone is not written.
+            if (!MoveToCard(set, m_photoId))
+                return;
             set.edit();
         }
         UpdateRecord();

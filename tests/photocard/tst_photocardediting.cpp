@@ -152,6 +152,25 @@ private Q_SLOTS:
         QCOMPARE(f.window()->currentPhotoId(), second);
     }
 
+    // Another window (a search, an import) may move the shared set while a card is edited.
+    void saveWritesTheEditedCardWhereverTheSetWasMoved()
+    {
+        const QString first = f.addCard({{"Town", "Leeds"}}, {m_obrien});
+        const QString second = f.addCard({{"Town", "Hull"}}, {m_ann});
+        f.open();
+        f.press(QStringLiteral("NextCard"));
+        f.press(QStringLiteral("Edit-Save"));
+        f.setText(QStringLiteral("txtTown"), QStringLiteral("York"));
+        data::currentDataSet().photo().moveFirst();
+        f.press(QStringLiteral("Edit-Save"));
+
+        QCOMPARE(f.field(second, QStringLiteral("Town")).toString(), QStringLiteral("York"));
+        QCOMPARE(f.field(first, QStringLiteral("Town")).toString(), QStringLiteral("Leeds"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(DISTINCT PhotoID) FROM Photo")), 2);
+        QCOMPARE(f.peopleOf(first), QStringList{m_obrien});
+        QCOMPARE(data::currentDataSet().photo().text(QStringLiteral("PhotoID")), second);
+    }
+
     void albumViewRefusesNewCardsButEditsAndSaves()
     {
         f.addCard({{"Town", "Leeds"}});
