@@ -18,6 +18,7 @@
 #include <QTemporaryFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace snv::data {
 
@@ -32,6 +33,7 @@ qint64 imageDatabaseLimit = ImageDatabaseLimit;
 // The most recently used image database and its Image table stay open between calls.
 struct ImageDatabaseCache {
     QString path;
+    std::pair<dev_t, ino_t> file{}; // the file the connection has open
     std::unique_ptr<Database> db;
     std::unique_ptr<Recordset> images;
 
@@ -40,8 +42,18 @@ struct ImageDatabaseCache {
         images.reset();
         db.reset();
         path.clear();
+        file = {};
     }
 };
+
+// Which file a path names now; a store deleted and made again gets a new one.
+std::pair<dev_t, ino_t> fileIdentity(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {info.st_dev, info.st_ino};
+}
 
 ImageDatabaseCache &cache()
 {
@@ -78,12 +90,14 @@ Recordset &imageTable(const QString &imageDatabaseId)
 {
     ImageDatabaseCache &c = cache();
     const QString path = storePath(ImageDatabaseFileName(imageDatabaseId));
-    if (c.path != path || !c.db) {
+    const std::pair<dev_t, ino_t> file = fileIdentity(path);
+    if (c.path != path || !c.db || c.file != file) {
         c.release();
         c.db = openStoreFile(ImageDatabaseFileName(imageDatabaseId));
         c.images = c.db->openTable(QStringLiteral("Image"));
         c.images->setIndex(QStringLiteral("ImageID"));
         c.path = path;
+        c.file = file;
     }
     return *c.images;
 }

@@ -219,6 +219,19 @@ private Q_SLOTS:
         QCOMPARE(extracted(name), QByteArray("sun"));
     }
 
+    void storeMadeAfreshAfterRemovalReceivesTheImages()
+    {
+        QCOMPARE(import("old"), QStringLiteral("beach.jpg"));
+        QCOMPARE(extracted(QStringLiteral("beach.jpg")), QByteArray("old"));
+        // The store's files go (a store deleted or replaced) while the program runs.
+        QVERIFY(QFile::remove(ctx().dataPath + StoreCatalogueFileName));
+        QVERIFY(QFile::remove(ctx().dataPath + ImageDatabaseFileName(QStringLiteral("0001"))));
+        QCOMPARE(import("new", QStringLiteral("new.jpg")), QStringLiteral("new.jpg"));
+        QCOMPARE(extracted(QStringLiteral("new.jpg")), QByteArray("new"));
+        ReleaseImageStoreCache(); // as after a restart: only what is in the files counts
+        QCOMPARE(extracted(QStringLiteral("new.jpg")), QByteArray("new"));
+    }
+
     void lookupMisses()
     {
         import("abc");
