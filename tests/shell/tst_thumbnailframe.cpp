@@ -113,6 +113,17 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(temp));
     }
 
+    void temporaryFileOfAGoneItemIsRemoved()
+    {
+        ThumbnailFrame frame;
+        const QString temp = image(QStringLiteral("gone.jpg"));
+        const int item = frame.prepare(QStringLiteral("1"), QStringLiteral("x.jpg"), QStringLiteral("@:\\Home"));
+        frame.removeItem(item);
+        frame.showFile(item, temp, ThumbnailFrame::FileUse::Temporary);
+        QTRY_VERIFY(!frame.isLoading());
+        QVERIFY(!QFile::exists(temp));
+    }
+
     void clearDropsPendingPictures()
     {
         ThumbnailFrame frame;

@@ -2,6 +2,7 @@
 #include "thumbnailframe.h"
 #include "thumbnailloader.h"
 
+#include <QFile>
 #include <QListWidget>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -77,8 +78,12 @@ int ThumbnailFrame::prepare(const QString &key, const QString &fileName, const Q
 
 void ThumbnailFrame::showFile(int item, const QString &fullPath, FileUse use)
 {
-    if (!m_items.contains(item))
+    if (!m_items.contains(item)) {
+        // The copy was made for this control: nobody else will remove it.
+        if (use == FileUse::Temporary)
+            QFile::remove(fullPath);
         return;
+    }
     m_loader->request(item, fullPath, use == FileUse::Temporary);
 }
 
