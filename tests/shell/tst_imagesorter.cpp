@@ -72,6 +72,20 @@ private Q_SLOTS:
         QCOMPARE(sorter.fileNames(), expected);
     }
 
+    void emptyFolderBoxListsNothing()
+    {
+        // The working folder holds images too; an empty box must not show them.
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_folder));
+        ImageSorter sorter;
+        sorter.setFolder(m_folder);
+        QCOMPARE(sorter.fileNames().size(), 3);
+        sorter.setFolder(QString());
+        const QStringList listed = sorter.fileNames();
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(listed, QStringList());
+    }
+
     void browseChoosesTheFolder()
     {
         ImageSorter sorter;

@@ -19,6 +19,9 @@ QStringList imageNameFilters()
 
 QFileInfoList imageFilesIn(const QString &folder)
 {
+    // QDir takes empty text for the working folder, which nobody asked for.
+    if (folder.trimmed().isEmpty())
+        return {};
     QDir dir(folder);
     return dir.entryInfoList(imageNameFilters(), QDir::Files | QDir::Readable,
                              QDir::Name | QDir::IgnoreCase);
