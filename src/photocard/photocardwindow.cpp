@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/errorreport.h"
 #include "app/ui/busycursor.h"
+#include "app/ui/dateboxes.h"
 #include "app/ui/help.h"
 #include "app/ui/helpcontext.h"
 #include "app/ui/typeahead.h"
@@ -233,6 +234,9 @@ void PhotoCardWindow::EditOrSave()
         m_form.txtOccasionDate->setFocus();
         return;
     }
+    // Toolbar buttons take no focus, so the date and time boxes may not have been left yet.
+    RewriteBox(m_form.txtOccasionDate);
+    RewriteBox(m_form.txtOccasionTime);
     checkOccasion();
     saveCard();
     returnToViewing();

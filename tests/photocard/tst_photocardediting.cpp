@@ -6,6 +6,7 @@
 #include "app/ui/cardmode.h"
 
 #include <QPlainTextEdit>
+#include <QToolBar>
 
 using namespace snv;
 using namespace snv::test;
@@ -26,6 +27,17 @@ private:
             return false;
         f.press(QStringLiteral("Edit-Save"));
         return f.window()->EditMode() == cardmode::Editing;
+    }
+    // A blank card being edited, with `typed` typed into the box named `box`.
+    QLineEdit *typeIntoBlankCard(const QString &box, const QString &typed)
+    {
+        if (!editBlankCard())
+            return nullptr;
+        auto *edit = f.control<QLineEdit>(box);
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        return edit;
     }
     QString image(const QString &key) { return f.button(key)->property("image").toString(); }
     void chooseOccasion(const QString &name)
@@ -384,17 +396,33 @@ private Q_SLOTS:
         QFETCH(QString, box);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        QVERIFY(editBlankCard());
-        auto *edit = f.control<QLineEdit>(box);
-        edit->setFocus();
-        edit->clear();
-        QTest::keyClicks(edit, typed);
+        QLineEdit *edit = typeIntoBlankCard(box, typed);
+        QVERIFY(edit);
         f.control<QLineEdit>(QStringLiteral("txtTown"))->setFocus();
         QCOMPARE(edit->text(), shown);
         f.press(QStringLiteral("Edit-Save"));
         const QVariant stored = f.field(QStringLiteral("000001"), box.mid(3));
         QCOMPARE(stored, shown.isEmpty() ? QVariant() : QVariant(shown));
         QVERIFY(f.dialogs().asked().isEmpty());
+    }
+
+    // Toolbar buttons take no focus: a box being typed in is never left before the card is saved.
+    void saveFromAFocusedBoxStoresItsRewrittenText_data() { dateAndTimeBoxesRewriteWhenLeft_data(); }
+    void saveFromAFocusedBoxStoresItsRewrittenText()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QLineEdit *edit = typeIntoBlankCard(box, typed);
+        QVERIFY(edit);
+        QTRY_VERIFY(edit->hasFocus());
+        auto *toolbar = f.control<QToolBar>(QStringLiteral("Toolbar"));
+        QTest::mouseClick(toolbar->widgetForAction(f.button(QStringLiteral("Edit-Save"))), Qt::LeftButton);
+
+        QCOMPARE(f.window()->EditMode(), cardmode::Viewing);
+        const QVariant stored = f.field(QStringLiteral("000001"), box.mid(3));
+        QCOMPARE(stored, shown.isEmpty() ? QVariant() : QVariant(shown));
+        QCOMPARE(edit->text(), shown);
     }
 };
 

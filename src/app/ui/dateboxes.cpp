@@ -10,11 +10,16 @@ RewritingBox::RewritingBox(Rewrite rewrite, const QString &placeholder, QWidget 
     setPlaceholderText(placeholder);
 }
 
-void RewritingBox::focusOutEvent(QFocusEvent *event)
+void RewritingBox::rewrite()
 {
     // A box being viewed keeps the stored text as it is.
     if (!isReadOnly())
         setText(m_rewrite(text()));
+}
+
+void RewritingBox::focusOutEvent(QFocusEvent *event)
+{
+    rewrite();
     QLineEdit::focusOutEvent(event);
 }
 
@@ -26,6 +31,12 @@ QLineEdit *newDateBox(QWidget *parent)
 QLineEdit *newTimeBox(QWidget *parent)
 {
     return new RewritingBox(CardTimeText, QStringLiteral("hh:mm"), parent);
+}
+
+void RewriteBox(QLineEdit *box)
+{
+    if (auto *rewriting = qobject_cast<RewritingBox *>(box))
+        rewriting->rewrite();
 }
 
 } // namespace snv

@@ -11,6 +11,8 @@ class RewritingBox : public QLineEdit {
 public:
     using Rewrite = QString (*)(const QString &typed);
     RewritingBox(Rewrite rewrite, const QString &placeholder, QWidget *parent = nullptr);
+    // Rewrites the text as leaving the box does (a read-only box keeps its text).
+    void rewrite();
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
@@ -21,5 +23,7 @@ private:
 
 QLineEdit *newDateBox(QWidget *parent = nullptr);
 QLineEdit *newTimeBox(QWidget *parent = nullptr);
+// Rewrites a date or time box now, for commands that take its text without it losing the focus.
+void RewriteBox(QLineEdit *box);
 
 } // namespace snv
