@@ -318,6 +318,9 @@ void NewPhotoSearch::linkToCard(const QString &fileName, const QString &folderNa
             return;
         accept();
         m_card->newRecord();
+        // The card window may refuse (it shows an album): the card on view must keep its file.
+        if (m_card->editMode() == 0)
+            return;
     }
     m_card->setLinkedImage(fileName, folderName);
     if (m_card->editMode() == 2)

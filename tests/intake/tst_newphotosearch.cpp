@@ -32,12 +32,15 @@ namespace {
 struct FakeCard : PhotoCardLink {
     int mode = 0;
     int newRecords = 0;
+    bool refusesNewCards = false; // as while the card window shows an album
     QString file, folder, date, time;
 
     int editMode() const override { return mode; }
     void newRecord() override
     {
         ++newRecords;
+        if (refusesNewCards)
+            return;
         mode = 2;
         file = folder = date = time = QString();
     }
@@ -249,6 +252,21 @@ private Q_SLOTS:
         QCOMPARE(m_card->file, QString::fromUtf8("it's \"q\" ü.jpg"));
         QCOMPARE(m_card->folder, m_pics);
         QVERIFY(!m_window->isVisible());
+    }
+
+    void refusedNewCardLeavesTheShownCardAlone()
+    {
+        m_card->refusesNewCards = true;
+        m_card->file = QStringLiteral("shown.jpg");
+        m_card->folder = QStringLiteral("/cards");
+        openOn(m_pics);
+        highlight(QString::fromUtf8("it's \"q\" ü.jpg"));
+        m_env->dialogs().answer(Answer::Yes);
+        click("cmdSelect");
+        QCOMPARE(m_card->newRecords, 1);
+        QCOMPARE(m_card->mode, 0);
+        QCOMPARE(m_card->file, QStringLiteral("shown.jpg"));
+        QCOMPARE(m_card->folder, QStringLiteral("/cards"));
     }
 
     void selectWithNothingHighlightedDoesNothing()
