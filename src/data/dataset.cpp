@@ -7,6 +7,7 @@
 #include "credentials.h"
 #include "engine/database.h"
 #include "engine/engineerror.h"
+#include "imagestore.h"
 
 #include <QDir>
 
@@ -92,6 +93,7 @@ void DataSet::close()
     if (m_db)
         m_db->close();
     m_db.reset();
+    ReleaseImageStoreCache(); // the image store's files belong to this data set
     m_workspace.reset();
 }
 

@@ -4,9 +4,8 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
-#include "app/errorreport.h"
 #include "data/dataset.h"
-#include "data/engine/engineerror.h"
+#include "data/reportfailures.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -83,7 +82,7 @@ void NotesBinder::showEvent(QShowEvent *event)
 {
     if (!m_store && openStore()) {
         m_tree->clear();
-        fillTree(m_tree->invisibleRootItem(), 0);
+        report([this] { fillTree(m_tree->invisibleRootItem(), 0); });
         m_tree->setCurrentItem(m_tree->topLevelItem(0));
     }
     ToolWindow::showEvent(event);
@@ -104,13 +103,7 @@ bool NotesBinder::openStore()
         inform(windowTitle(), tr("Open a data set before using the notes binder."));
         return false;
     }
-    try {
-        m_store = std::make_unique<NotesStore>(ctx().dataSet->workspace(), m_dataPath);
-        return true;
-    } catch (const std::exception &failure) {
-        reportFailure(failure);
-        return false;
-    }
+    return report([this] { m_store = std::make_unique<NotesStore>(ctx().dataSet->workspace(), m_dataPath); });
 }
 
 void NotesBinder::fillTree(QTreeWidgetItem *parent, qint64 parentId)
@@ -142,7 +135,7 @@ void NotesBinder::addUnder(QTreeWidgetItem *parent)
 {
     if (!m_store)
         return;
-    try {
+    report([&] {
         saveCurrent();
         const QString title = tr("New Note");
         const qint64 id = m_store->add(parent == m_tree->invisibleRootItem() ? 0 : idOf(parent), title);
@@ -152,9 +145,7 @@ void NotesBinder::addUnder(QTreeWidgetItem *parent)
         m_tree->setCurrentItem(item);
         m_title->setFocus();
         m_title->selectAll();
-    } catch (const std::exception &failure) {
-        reportFailure(failure);
-    }
+    });
 }
 
 void NotesBinder::deleteNote()
@@ -165,33 +156,31 @@ void NotesBinder::deleteNote()
     const QString question = tr("Delete the note \"%1\" and every note under it?").arg(current->text(0));
     if (!askYesNo(windowTitle(), question, Answer::No))
         return;
-    try {
+    report([&] {
         m_store->remove(idOf(current));
         m_shown = nullptr;
         delete current;
-    } catch (const std::exception &failure) {
-        reportFailure(failure);
-    }
+    });
 }
 
 void NotesBinder::saveCurrent()
 {
     if (!m_store || !m_shown || (!m_title->isModified() && !m_body->document()->isModified()))
         return;
-    try {
+    report([this] {
         m_store->save(idOf(m_shown), m_title->text(), m_body->toPlainText());
         m_title->setModified(false);
         m_body->document()->setModified(false);
-    } catch (const std::exception &failure) {
-        reportFailure(failure);
-    }
+    });
 }
 
 void NotesBinder::showNote(QTreeWidgetItem *item)
 {
     saveCurrent();
     m_shown = item;
-    const Note note = item && m_store ? m_store->note(idOf(item)) : Note();
+    Note note;
+    if (item && m_store)
+        report([&] { note = m_store->note(idOf(item)); });
     m_title->setText(note.title);
     m_body->setPlainText(note.body);
     m_title->setModified(false);
@@ -200,12 +189,9 @@ void NotesBinder::showNote(QTreeWidgetItem *item)
     m_body->setEnabled(item != nullptr);
 }
 
-void NotesBinder::reportFailure(const std::exception &failure)
+bool NotesBinder::report(const std::function<void()> &work)
 {
-    if (const auto *engine = dynamic_cast<const data::EngineError *>(&failure))
-        ErrorReport(QStringLiteral("Notes Binder"), engine->number(), engine->description());
-    else
-        ErrorReport(QStringLiteral("Notes Binder"), 0, QString::fromLocal8Bit(failure.what()));
+    return data::ReportFailures(QStringLiteral("Notes Binder"), work);
 }
 
 } // namespace snv::shell

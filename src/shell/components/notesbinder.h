@@ -2,6 +2,8 @@
 // is opened when the window shows and released when it closes.
 #pragma once
 
+#include <functional>
+
 #include "toolwindow.h"
 
 #include <memory>
@@ -42,7 +44,8 @@ private:
     void addUnder(QTreeWidgetItem *parent);
     void showNote(QTreeWidgetItem *item);
     qint64 idOf(const QTreeWidgetItem *item) const;
-    void reportFailure(const std::exception &failure);
+    // Runs database work; a failure goes to the error report. True when it succeeded.
+    bool report(const std::function<void()> &work);
 
     std::unique_ptr<NotesStore> m_store;
     QTreeWidget *m_tree;
