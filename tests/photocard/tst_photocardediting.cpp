@@ -165,8 +165,17 @@ private Q_SLOTS:
     }
 
     // Another window (a search, an import) may move the shared set while a card is edited.
-    void saveWritesTheEditedCardWhereverTheSetWasMoved()
+    void editedCardIsSavedOrTrashedWhereverTheSetWasMoved_data()
     {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("town");
+        QTest::newRow("save") << "Edit-Save" << "York";
+        QTest::newRow("trash") << "NewCopy-Trash" << "Hull";
+    }
+    void editedCardIsSavedOrTrashedWhereverTheSetWasMoved()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, town);
         const QString first = f.addCard({{"Town", "Leeds"}}, {m_obrien});
         const QString second = f.addCard({{"Town", "Hull"}}, {m_ann});
         f.open();
@@ -174,13 +183,32 @@ private Q_SLOTS:
         f.press(QStringLiteral("Edit-Save"));
         f.setText(QStringLiteral("txtTown"), QStringLiteral("York"));
         data::currentDataSet().photo().moveFirst();
-        f.press(QStringLiteral("Edit-Save"));
+        f.press(key);
 
-        QCOMPARE(f.field(second, QStringLiteral("Town")).toString(), QStringLiteral("York"));
+        QCOMPARE(f.field(second, QStringLiteral("Town")).toString(), town);
         QCOMPARE(f.field(first, QStringLiteral("Town")).toString(), QStringLiteral("Leeds"));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(DISTINCT PhotoID) FROM Photo")), 2);
         QCOMPARE(f.peopleOf(first), QStringList{m_obrien});
+        QCOMPARE(f.window()->currentPhotoId(), second);
+        QCOMPARE(f.text(QStringLiteral("txtTown")), town);
         QCOMPARE(data::currentDataSet().photo().text(QStringLiteral("PhotoID")), second);
+    }
+
+    void deleteShowsTheCardAfterTheDeletedOneWhereverTheSetWasMoved()
+    {
+        f.addCard({{"Town", "Leeds"}});
+        const QString second = f.addCard({{"Town", "Hull"}});
+        const QString third = f.addCard({{"Town", "Ely"}});
+        f.addCard({{"Town", "Bath"}});
+        f.open();
+        f.press(QStringLiteral("NextCard"));
+        data::currentDataSet().photo().moveLast();
+        f.dialogs().answer(Answer::Yes);
+        f.press(QStringLiteral("mnuPhotoCardDelete"));
+
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE PhotoID = ?1"), {second}), 0);
+        QCOMPARE(f.window()->currentPhotoId(), third);
+        QCOMPARE(f.text(QStringLiteral("txtTown")), QStringLiteral("Ely"));
     }
 
     void albumViewRefusesNewCardsButEditsAndSaves()
