@@ -360,7 +360,8 @@ void NewPhotoSearch::startOrStopSubfolderSearch()
         return;
     }
     m_subFolder->setText(QStringLiteral("&Stop"));
-    QTimer::singleShot(0, this, &NewPhotoSearch::startSearch);
+    startSearch(); // searching from now on, so that a second click stops it
+
 }
 
 void NewPhotoSearch::stopSearch()

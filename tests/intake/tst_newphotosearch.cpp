@@ -389,6 +389,21 @@ private Q_SLOTS:
         QVERIFY(child<QPushButton>("cmdSubFolder")->isEnabled());
     }
 
+    void aSecondClickStopsASearchNotYetUnderWay()
+    {
+        const QString start = makeFolder(QStringLiteral("twice"));
+        for (int i = 0; i < 5; ++i)
+            touch(makeFolder(QStringLiteral("twice/%1").arg(i)), QStringLiteral("lost.jpg"));
+        openOn(start, QStringLiteral("lost.jpg"));
+        QSignalSpy finished(m_window.get(), &NewPhotoSearch::searchFinished);
+        click("cmdSubFolder");
+        click("cmdSubFolder"); // before the event loop has turned
+        QVERIFY(finished.wait());
+        QTest::qWait(50);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(m_window->listedNames().isEmpty());
+    }
+
     void closingGivesBackAnEmptyFileName()
     {
         openOn(m_pics, QStringLiteral("lost.jpg"));
