@@ -60,6 +60,8 @@ bool MoveToCard(data::Recordset &set, const QString &photoId)
     const QString field = QStringLiteral("PhotoID");
     if (set.hasCurrent() && set.text(field) == photoId)
         return true;
+    if (set.kind() != data::RecordsetKind::Table) // an album's cards: look through them
+        return set.findFirst([&](const data::Recordset &r) { return r.text(field) == photoId; });
     const QString index = set.index();
     set.setIndex(field);
     set.seek(data::SeekOp::Equal, {photoId});

@@ -46,8 +46,7 @@ void PhotoCardWindow::DeleteRecord()
     if (!confirmAlbumCount(caption(), albumView, AlbumsOfCard(m_photoId).size()))
         return;
     data::Recordset &set = currentDataSet().photo();
-    if (!albumView) // the next card is the one after this card, wherever another window left the set
-        MoveToCard(set, m_photoId);
+    MoveToCard(set, m_photoId); // the next card is the one after this card, wherever another window left the set
     const qint64 position = set.hasCurrent() ? set.bookmark() : -1;
     DeletePhotoCard(m_photoId);
     if (albumView) {

@@ -28,6 +28,9 @@ void PhotoCardWindow::NavRecord(int direction)
         setNavigation(false, false);
         return;
     }
+    // Another window may have moved the shared set: step from the card on show.
+    if ((direction == Previous || direction == Next) && !m_photoId.isEmpty())
+        MoveToCard(set, m_photoId);
     const NavButtons buttons = MoveInSet(set, direction);
     setNavigation(buttons.towardStart, buttons.towardEnd);
     UpdateControls();

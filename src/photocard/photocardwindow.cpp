@@ -212,8 +212,7 @@ void PhotoCardWindow::NewRecord(bool blank)
     if (EditMode() != cardmode::Viewing) {
         // Trash: the edits are dropped and the stored card shown again.
         returnToViewing();
-        if (!showsAlbum())
-            MoveToCard(currentDataSet().photo(), m_photoId);
+        MoveToCard(currentDataSet().photo(), m_photoId);
         UpdateControls();
         return;
     }

@@ -105,6 +105,35 @@ private Q_SLOTS:
         QCOMPARE(f.navigationEnabled(), QList<bool>({true, true, false, false}));
     }
 
+    void stepsFromTheCardShownWhereverTheSetWasMoved_data()
+    {
+        QTest::addColumn<bool>("album");
+        QTest::newRow("catalogue") << false;
+        QTest::newRow("album") << true;
+    }
+
+    void stepsFromTheCardShownWhereverTheSetWasMoved()
+    {
+        QFETCH(bool, album);
+        const QStringList ids = addCards(4);
+        if (album) {
+            f.db().execute(QStringLiteral("INSERT INTO Selection (SelectionID, AlbumName, AlbumSize) VALUES ('000001', 'A', '4')"));
+            for (const QString &id : ids)
+                f.db().execute(QStringLiteral("INSERT INTO SelectionPhoto VALUES ('000001', ?1)"), {id});
+            QVERIFY(photocard::ShowAlbumInPhotoCard(QStringLiteral("000001"), QStringLiteral("A"), QString(), QString()));
+        } else {
+            f.open();
+        }
+        f.window()->NavRecord(2);
+        QCOMPARE(f.window()->currentPhotoId(), ids.at(1));
+        data::currentDataSet().photo().moveLast(); // as another window would
+        f.window()->NavRecord(2);
+        QCOMPARE(f.window()->currentPhotoId(), ids.at(2));
+        data::currentDataSet().photo().moveFirst();
+        f.window()->NavRecord(1);
+        QCOMPARE(f.window()->currentPhotoId(), ids.at(1));
+    }
+
     void oneCardIgnoresNavigation()
     {
         const QStringList ids = addCards(1);
