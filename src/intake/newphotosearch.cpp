@@ -296,6 +296,7 @@ void NewPhotoSearch::select()
         return;
     const QString name = m_list->item(row)->text();
     if (m_purpose == Purpose::FindMissingFile) {
+        m_fileName = name; // as found: its letter case may differ from the name sought
         m_folderName = shell::storedFolderName(row < m_matchFolders.size() ? m_matchFolders.at(row) : currentFolder());
         accept();
         return;

@@ -95,6 +95,11 @@ void SetCardFolder(const QString &photoId, const QString &folder)
                                   {folder, photoId});
 }
 
+void SetCardFileName(const QString &photoId, const QString &fileName)
+{
+    currentDataSet().db().execute(QStringLiteral("UPDATE Photo SET FileName = ?1 WHERE PhotoID = ?2"), {fileName, photoId});
+}
+
 int CountCardsInFolder(const QString &folder)
 {
     return currentDataSet()

@@ -23,6 +23,7 @@ void WriteContentList(const QString &photoId, const QList<int> &peopleIds);
 
 // Lost-link recovery: the card's folder, and every card still pointing at an old folder.
 void SetCardFolder(const QString &photoId, const QString &folder);
+void SetCardFileName(const QString &photoId, const QString &fileName);
 int CountCardsInFolder(const QString &folder);
 int MoveCardsToFolder(const QString &oldFolder, const QString &newFolder);
 

@@ -9,6 +9,7 @@
 #include "cardnavigation.h"
 #include "cardstore.h"
 #include "data/dataset.h"
+#include "data/engine/database.h"
 #include "intake/newphotosearch.h"
 #include "shell/components/imageviewer.h"
 #include "shell/components/printpreview.h"
@@ -90,10 +91,17 @@ std::optional<QString> PhotoCardWindow::recoverLostLink()
     if (search.fileName().isEmpty())
         return std::nullopt;
     const QString newFolder = search.folderName();
+    const QString foundName = search.fileName();
+    data::Transaction tx(currentDataSet().db());
     SetCardFolder(m_photoId, newFolder);
+    if (foundName != fileName) // found under another letter case: the disk's name is the one that opens
+        SetCardFileName(m_photoId, foundName);
+    tx.commit();
+    if (foundName != fileName)
+        m_form.txtFileName->setText(foundName);
     showMovedFolder(newFolder);
     offerFolderMove(oldFolder, newFolder);
-    return JoinPath(newFolder, fileName);
+    return JoinPath(newFolder, foundName);
 }
 
 // While the card is being edited only its folder box changes, so no typed change is lost.

@@ -105,6 +105,20 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FolderName = '/elsewhere'")), 1);
     }
 
+    void lostFileFoundUnderOtherLetterCaseTakesItsName()
+    {
+        const QString newFolder = writeImage(f.root() + QStringLiteral("/scans"), QStringLiteral("Beach.PNG"));
+        QVERIFY(!newFolder.isEmpty());
+        const QString card = f.addCard({{"FileName", "beach.png"}, {"FolderName", "/gone"}});
+        f.open();
+        f.dialogs().answer(Answer::Yes); // Lost Link: search for it
+        chooseInSearch(newFolder);
+        f.press(QStringLiteral("View"));
+        QCOMPARE(f.field(card, QStringLiteral("FolderName")).toString(), newFolder);
+        QCOMPARE(f.field(card, QStringLiteral("FileName")).toString(), QStringLiteral("Beach.PNG"));
+        QCOMPARE(f.text(QStringLiteral("txtFileName")), QStringLiteral("Beach.PNG"));
+    }
+
     void cancelledSearchChangesNothing()
     {
         const QString card = f.addCard({{"FileName", "lost.png"}, {"FolderName", "/gone"}});
