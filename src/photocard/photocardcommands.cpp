@@ -94,8 +94,12 @@ void PhotoCardWindow::OpenContentNames()
 
 bool PhotoCardWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form.cboOccasion && event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && EditMode() != cardmode::Viewing)
+    // Only leaving the box within the card asks; its own drop-down or another window does not.
+    const auto leftTheBox = [event] {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    };
+    if (watched == m_form.cboOccasion && event->type() == QEvent::FocusOut && leftTheBox() && EditMode() != cardmode::Viewing)
         guarded(QStringLiteral("PhotoCard, Occasion"), [this] { checkOccasion(); });
     return QMainWindow::eventFilter(watched, event);
 }

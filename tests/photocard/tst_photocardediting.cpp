@@ -5,6 +5,8 @@
 #include "app/appcontext.h"
 #include "app/ui/cardmode.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QPlainTextEdit>
 #include <QToolBar>
 
@@ -407,6 +409,17 @@ private Q_SLOTS:
             f.dialogs().answer(Answer::No); // Save asks once more
         f.press(QStringLiteral("Edit-Save"));
         QCOMPARE(f.field(QStringLiteral("000001"), QStringLiteral("OccasionID")), add ? id : QVariant());
+    }
+
+    void switchingToAnotherWindowAsksNothing()
+    {
+        QVERIFY(editBlankCard());
+        auto *box = f.control<QComboBox>(QStringLiteral("cboOccasion"));
+        box->setFocus();
+        box->lineEdit()->setText(QStringLiteral("Not yet an occasion"));
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(box, &away);
+        QVERIFY(f.dialogs().asked().isEmpty());
     }
 
     void dateAndTimeBoxesRewriteWhenLeft_data()
