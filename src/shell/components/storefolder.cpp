@@ -6,7 +6,38 @@
 #include "data/engine/engineerror.h"
 #include "data/imagestore.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
 namespace snv::shell {
+
+namespace {
+
+constexpr int SliceMilliseconds = 15;
+
+// Copies stored images out for their thumbnails a few at a time from the event loop, so that a
+// large store never keeps the window from answering. Items gone from the control are skipped.
+void extractFrom(QPointer<ThumbnailFrame> thumbs, QString virtualFolder, QStringList names, qsizetype next)
+{
+    QElapsedTimer slice;
+    slice.start();
+    for (; thumbs && next < names.size(); ++next) {
+        if (slice.elapsed() >= SliceMilliseconds) {
+            QTimer::singleShot(0, thumbs, [=] { extractFrom(thumbs, virtualFolder, names, next); });
+            return;
+        }
+        const QString &name = names.at(next);
+        const int item = thumbs->findKey(JoinPath(virtualFolder, name));
+        if (item < 0)
+            continue;
+        data::TemporaryImageFile copy = data::extractForViewing(virtualFolder, name);
+        if (copy.isValid())
+            thumbs->showFile(item, copy.release(), ThumbnailFrame::FileUse::Temporary);
+    }
+}
+
+} // namespace
 
 int listStoredImages(ThumbnailFrame &thumbs, const QString &virtualFolder)
 {
@@ -16,12 +47,10 @@ int listStoredImages(ThumbnailFrame &thumbs, const QString &virtualFolder)
     } catch (const data::EngineError &) {
         return 0; // no data set, or a catalogue that cannot be read: an empty folder
     }
-    for (const QString &name : names) {
-        const int item = thumbs.prepare(JoinPath(virtualFolder, name), name, virtualFolder);
-        data::TemporaryImageFile copy = data::extractForViewing(virtualFolder, name);
-        if (copy.isValid())
-            thumbs.showFile(item, copy.release(), ThumbnailFrame::FileUse::Temporary);
-    }
+    for (const QString &name : names)
+        thumbs.prepare(JoinPath(virtualFolder, name), name, virtualFolder);
+    QPointer<ThumbnailFrame> frame(&thumbs);
+    QTimer::singleShot(0, &thumbs, [=] { extractFrom(frame, virtualFolder, names, 0); });
     return int(names.size());
 }
 
