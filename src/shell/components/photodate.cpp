@@ -33,6 +33,8 @@ QDateTime exifDate(const QString &path, std::initializer_list<const char *> keys
         }
     } catch (const Exiv2::Error &) {
         // Not an image Exiv2 knows, or unreadable: no date.
+    } catch (const std::exception &) {
+        // A damaged file can make the parser fail in other ways (allocation, ranges): no date.
     }
     return {};
 }
