@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <exiv2/exiv2.hpp>
 
@@ -67,7 +68,9 @@ private Q_SLOTS:
         QCOMPARE(sorter.objectName(), QStringLiteral("frmImageSorter"));
         QVERIFY(sorter.isOpen());
         QCOMPARE(sorter.windowModality(), Qt::NonModal);
+        QSignalSpy listed(&sorter, &ImageSorter::listed);
         sorter.setFolder(m_folder);
+        QVERIFY(listed.wait());
         sorter.findChild<QComboBox *>(QStringLiteral("cboSortBy"))->setCurrentIndex(int(key));
         QCOMPARE(sorter.fileNames(), expected);
     }
@@ -79,8 +82,10 @@ private Q_SLOTS:
         QVERIFY(QDir::setCurrent(m_folder));
         ImageSorter sorter;
         sorter.setFolder(m_folder);
-        QCOMPARE(sorter.fileNames().size(), 3);
+        QTRY_COMPARE(sorter.fileNames().size(), 3);
+        QSignalSpy done(&sorter, &ImageSorter::listed);
         sorter.setFolder(QString());
+        QVERIFY(done.wait());
         const QStringList listed = sorter.fileNames();
         QVERIFY(QDir::setCurrent(before));
         QCOMPARE(listed, QStringList());
@@ -92,7 +97,7 @@ private Q_SLOTS:
         m_env->dialogs().answerText(m_folder);
         sorter.browse();
         QCOMPARE(sorter.folder(), m_folder);
-        QCOMPARE(sorter.fileNames().size(), 3);
+        QTRY_COMPARE(sorter.fileNames().size(), 3);
     }
 
     void dateTakenComesFromExif()

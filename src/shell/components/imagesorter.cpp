@@ -50,6 +50,14 @@ ImageSorter::ImageSorter(QWidget *parent)
 {
     buildControls();
     resize(640, 480);
+    connect(&m_reading, &QFutureWatcher<ImageEntry>::finished, this, &ImageSorter::readingFinished);
+}
+
+ImageSorter::~ImageSorter()
+{
+    m_folder->disconnect(this); // the box loses focus as the window goes: no reload then
+    m_reading.cancel();
+    m_reading.waitForFinished();
 }
 
 void ImageSorter::buildControls()
@@ -117,13 +125,25 @@ void ImageSorter::browse()
 
 void ImageSorter::reload()
 {
+    // Reading EXIF headers is disk-bound work: the pool reads them while the window answers.
+    m_reading.cancel();
+    m_reading.waitForFinished();
+    m_entries.clear();
+    m_list->clear();
+    setCaptionDetail(folder());
     QStringList paths;
     for (const QFileInfo &file : imageFilesIn(folder()))
         paths << file.absoluteFilePath();
-    // Reading EXIF headers is disk-bound work; spread it over the pool.
-    m_entries = QtConcurrent::blockingMapped<QList<ImageEntry>>(paths, readImageEntry);
-    setCaptionDetail(folder());
+    m_reading.setFuture(QtConcurrent::mapped(std::move(paths), readImageEntry)); // the run keeps the list
+}
+
+void ImageSorter::readingFinished()
+{
+    if (m_reading.isCanceled())
+        return;
+    m_entries = m_reading.future().results();
     fillList();
+    Q_EMIT listed();
 }
 
 void ImageSorter::fillList()

@@ -4,6 +4,7 @@
 #include "toolwindow.h"
 
 #include <QDateTime>
+#include <QFutureWatcher>
 
 class QComboBox;
 class QLineEdit;
@@ -27,6 +28,7 @@ class ImageSorter : public ToolWindow {
     Q_OBJECT
 public:
     explicit ImageSorter(QWidget *parent = nullptr);
+    ~ImageSorter() override;
 
     using ToolWindow::show;
     // 0 shows the window alongside the others; any other value makes it application-modal.
@@ -39,18 +41,26 @@ public:
     // The listed file names, in the order shown.
     QStringList fileNames() const;
 
+    bool isReading() const { return m_reading.isRunning(); }
+
 public Q_SLOTS:
     void browse();
+
+Q_SIGNALS:
+    // The folder's images have been read and listed.
+    void listed();
 
 private:
     void buildControls();
     void reload();
+    void readingFinished();
     void fillList();
 
     QLineEdit *m_folder;
     QComboBox *m_sortBy;
     QTreeWidget *m_list;
     QList<ImageEntry> m_entries;
+    QFutureWatcher<ImageEntry> m_reading;
 };
 
 } // namespace snv::shell
