@@ -406,6 +406,77 @@ private Q_SLOTS:
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt(), 3);
     }
 
+    void rollbackLeavesNoStaleCount()
+    {
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        {
+            Transaction tx(*m_db);
+            m_db->execute(QStringLiteral("INSERT INTO People VALUES ('000005', 'Eve', NULL)"));
+            QCOMPARE(rs->recordCount(), 5);
+        }
+        QCOMPARE(rs->recordCount(), 4);
+    }
+
+    void rollbackRestoresRowsToALiveWalk()
+    {
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        rs->setIndex(QStringLiteral("PeopleID"));
+        {
+            Transaction tx(*m_db);
+            m_db->execute(QStringLiteral("DELETE FROM People WHERE PeopleID = '000002'"));
+            rs->moveFirst();
+            QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Alice"));
+        }
+        rs->moveNext();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("bob"));
+    }
+
+    void rolledBackRecordIsNoLongerCurrent()
+    {
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        rs->setIndex(QStringLiteral("PeopleID"));
+        {
+            Transaction tx(*m_db);
+            m_db->execute(QStringLiteral("INSERT INTO People VALUES ('000009', 'Eve', NULL)"));
+            rs->moveLast();
+            QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Eve"));
+        }
+        try {
+            rs->value(QStringLiteral("Name"));
+            QFAIL("a rolled-back record must not be read");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.number(), jet::RecordDeleted);
+        }
+    }
+
+    void closeLetsGoOfTheFileWhileRecordsetsRemain()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("t.db"));
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        rs->setIndex(QStringLiteral("PeopleID"));
+        rs->moveFirst();
+        rs->moveNext();
+        m_db->close();
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
+        Database again(path, {true, false, false});
+        QCOMPARE(again.scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt(), 4);
+    }
+
+    void dynasetEditsTheRowItShows()
+    {
+        m_db->execute(QStringLiteral("UPDATE People SET Name = 'Ann'"));
+        auto q = m_db->openQuery(QStringLiteral("SELECT Name FROM People ORDER BY PeopleID DESC"));
+        q->moveFirst(); // 000004
+        q->edit();
+        q->setValue(QStringLiteral("Name"), QStringLiteral("Dora"));
+        q->update();
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM People WHERE PeopleID = '000004'")).toString(), QStringLiteral("Dora"));
+        q->moveNext(); // 000003
+        q->deleteRecord();
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE PeopleID = '000003'")).toInt(), 0);
+    }
+
     void tableDefinitionReadsBack()
     {
         const TableDef def = m_db->tableDef(QStringLiteral("people"));

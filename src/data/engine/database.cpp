@@ -67,6 +67,9 @@ void Database::close()
         return;
     qDeleteAll(m_cache);
     m_cache.clear();
+    for (TableRecordset *rs : std::as_const(m_tableRecordsets))
+        rs->releaseStatements();
+    m_tableRecordsets.clear();
     m_tableDefs.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -233,7 +236,7 @@ void Database::writeBlob(const QString &table, const QString &column, qint64 row
 
 qint64 Database::changeStamp() const
 {
-    return m_db ? sqlite3_total_changes64(m_db) + m_blobWrites : 0;
+    return m_db ? sqlite3_total_changes64(m_db) + m_blobWrites + m_rollbacks : 0;
 }
 
 QString Database::metaValue(const QString &name) const
@@ -266,6 +269,7 @@ Transaction::~Transaction()
 {
     if (m_done || !m_db.isOpen())
         return;
+    ++m_db.m_rollbacks;
     try {
         m_db.execute(QStringLiteral("ROLLBACK TO ") + m_name);
         m_db.execute(QStringLiteral("RELEASE ") + m_name);

@@ -7,6 +7,7 @@
 #include "tabledef.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -16,6 +17,7 @@ struct sqlite3;
 namespace snv::data {
 
 class Statement;
+class TableRecordset;
 
 struct OpenOptions {
     bool exclusive = false;
@@ -69,13 +71,19 @@ public:
 
 private:
     friend class Blob; // counts its writes in m_blobWrites
+    friend class Transaction; // counts its rollbacks in m_rollbacks
+    friend class TableRecordset; // listed in m_tableRecordsets while it holds statements
     void requireOpen() const;
 
     sqlite3 *m_db = nullptr;
     QString m_path;
     QHash<QString, Statement *> m_cache;
+    // Recordsets that keep prepared statements: close() has them let go first, or SQLite would
+    // keep the file (and its lock) open until they are destroyed.
+    QSet<TableRecordset *> m_tableRecordsets;
     mutable QHash<QString, TableDef> m_tableDefs; // by lower-case name
     qint64 m_blobWrites = 0; // blob writes are not counted by SQLite's change counter
+    qint64 m_rollbacks = 0;  // nor are the rows a rollback puts back or takes away
 };
 
 // A scope in which statements apply whole or not at all. Nests (savepoints). Rolls back when

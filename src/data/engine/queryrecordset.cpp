@@ -4,6 +4,9 @@
 #include "engineerror.h"
 #include "statement.h"
 
+#include <QRegularExpression>
+#include <memory>
+
 namespace snv::data {
 
 namespace {
@@ -19,25 +22,64 @@ QueryRecordset::QueryRecordset(Database &db, const QString &sql, const QVariantL
     requery();
 }
 
+QString QueryRecordset::keyedSql(const QStringList &tables) const
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b|ALL\\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(m_sql);
+    if (tables.isEmpty() || !m.hasMatch())
+        return {};
+    QString keys;
+    for (const QString &t : tables)
+        keys += quoteIdentifier(t) + QStringLiteral(".rowid, ");
+    return QString(m_sql).insert(m.capturedEnd(), keys);
+}
+
 void QueryRecordset::requery()
 {
     cancelUpdate();
-    Statement st(m_db.handle(), m_sql);
-    st.bindAll(m_params);
+    std::unique_ptr<Statement> st = std::make_unique<Statement>(m_db.handle(), m_sql);
     QStringList names;
+    QStringList tables;
     m_origins.clear();
-    for (int i = 0; i < st.columnCount(); ++i) {
-        names << st.columnName(i);
-        m_origins << Origin{st.columnTable(i), st.columnOrigin(i)};
+    for (int i = 0; i < st->columnCount(); ++i) {
+        names << st->columnName(i);
+        m_origins << Origin{st->columnTable(i), st->columnOrigin(i)};
+        if (!m_origins.last().table.isEmpty() && !tables.contains(m_origins.last().table, Qt::CaseInsensitive))
+            tables << m_origins.last().table;
     }
+    // Reading each source row's rowid lets an edit reach that very row even when another
+    // row holds the same values in the columns shown.
+    int skip = 0;
+    m_keyTables.clear();
+    const QString keyed = keyedSql(tables);
+    if (!keyed.isEmpty()) {
+        try {
+            auto withKeys = std::make_unique<Statement>(m_db.handle(), keyed);
+            if (withKeys->columnCount() == names.size() + tables.size()) {
+                st = std::move(withKeys);
+                skip = int(tables.size());
+                for (const QString &t : tables)
+                    m_keyTables << t.toLower();
+            }
+        } catch (const EngineError &) {
+            // The query names its tables otherwise: rows are found by their values.
+        }
+    }
+    st->bindAll(m_params);
     setFields(names);
     m_rows.clear();
-    while (st.step()) {
+    m_keys.clear();
+    while (st->step()) {
+        QVariantList keys;
+        for (int i = 0; i < skip; ++i)
+            keys << st->column(i);
         QVariantList row;
         row.reserve(names.size());
         for (int i = 0; i < names.size(); ++i)
-            row << st.column(i);
+            row << st->column(skip + i);
         m_rows << row;
+        m_keys << keys;
     }
     m_deleted = QVector<bool>(m_rows.size(), false);
     m_row = 0;
@@ -134,6 +176,11 @@ QString QueryRecordset::baseTableOf(const QList<int> &fields) const
 
 QString QueryRecordset::rowMatch(const QString &table, QVariantList &params) const
 {
+    const int key = int(m_keyTables.indexOf(table.toLower()));
+    if (key >= 0 && !m_keys.at(m_row).at(key).isNull()) {
+        params << m_keys.at(m_row).at(key);
+        return QStringLiteral("rowid = ?");
+    }
     QStringList terms;
     const QVariantList &row = m_rows.at(m_row);
     for (int i = 0; i < m_origins.size(); ++i) {
@@ -161,6 +208,10 @@ Bookmark QueryRecordset::insertRow(const QList<int> &fields, const QVariantList 
     for (int i = 0; i < m_fields.size(); ++i)
         row << (fields.contains(i) ? values.at(fields.indexOf(i)) : QVariant());
     m_rows << row;
+    QVariantList keys;
+    for (const QString &t : m_keyTables)
+        keys << (t.compare(table, Qt::CaseInsensitive) == 0 ? m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")) : QVariant());
+    m_keys << keys;
     m_deleted << false;
     if (m_pos == Position::Empty)
         m_pos = Position::Eof;

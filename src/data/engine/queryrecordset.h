@@ -1,6 +1,6 @@
 // Dynaset over a query: its rows are read at open and at requery. Edits, additions and
 // deletions go to the one table that the edited columns come from; the row is found by the
-// values it was read with.
+// rowid read with it where the query allows, otherwise by the values it was read with.
 #pragma once
 
 #include "recordset.h"
@@ -37,6 +37,9 @@ private:
     };
 
     QString baseTableOf(const QList<int> &fields) const;
+    // The query with the rowid of each source table in front of its own columns, or empty
+    // when it cannot carry them (DISTINCT, compound, aliased or repeated tables).
+    QString keyedSql(const QStringList &tables) const;
     // "rowid = (SELECT rowid ... matching the row as read)" for the current row in `table`.
     QString rowMatch(const QString &table, QVariantList &params) const;
     void moveTo(int row, int direction);
@@ -45,6 +48,8 @@ private:
     QVariantList m_params;
     QList<Origin> m_origins;
     QVector<QVariantList> m_rows;
+    QStringList m_keyTables;       // source tables whose rowids are read, lower-case
+    QVector<QVariantList> m_keys;  // per row: the rowid in each of m_keyTables (Null: none)
     QVector<bool> m_deleted;
     int m_row = -1;
 };

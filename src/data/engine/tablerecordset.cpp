@@ -18,10 +18,28 @@ TableRecordset::TableRecordset(Database &db, const QString &table)
     start(true, false, false);
     if (m_pos == Position::Eof)
         m_pos = Position::Empty;
+    m_db.m_tableRecordsets.insert(this);
+    m_attached = true;
+}
+
+TableRecordset::~TableRecordset()
+{
+    if (m_attached)
+        m_db.m_tableRecordsets.remove(this);
+}
+
+void TableRecordset::releaseStatements()
+{
+    m_statements.clear();
+    m_cur = nullptr;
+    m_cursor = Cursor::None;
+    m_attached = false;
 }
 
 Statement &TableRecordset::statement(const QString &sql)
 {
+    if (!m_db.isOpen())
+        throw EngineError(jet::InvalidArgument, QStringLiteral("Object invalid or no longer set."));
     auto it = m_statements.find(sql);
     if (it == m_statements.end())
         it = m_statements.insert(sql, std::make_shared<Statement>(m_db.handle(), sql, true));

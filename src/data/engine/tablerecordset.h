@@ -15,6 +15,10 @@ namespace snv::data {
 class TableRecordset final : public Recordset {
 public:
     TableRecordset(Database &db, const QString &table);
+    ~TableRecordset() override;
+
+    // Finalizes every statement; called by the database as it closes.
+    void releaseStatements();
 
     void moveFirst() override;
     void moveLast() override;
@@ -66,6 +70,7 @@ private:
     mutable qint64 m_stamp = -1;
     mutable qint64 m_rowid = 0;
     mutable QVariantList m_key;
+    bool m_attached = false; // listed by the database
     qint64 m_countStamp = -1;
     qint64 m_count = 0;
 };
