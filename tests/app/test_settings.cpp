@@ -29,6 +29,28 @@ private Q_SLOTS:
         QCOMPARE(GetSetting("Snapvale", "General\\cdl", "pcfPath"), QString("  padded  "));
     }
 
+    void specialCharactersRoundTrip_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("equals and semicolon") << "uid=ann;pwd=x=y;";
+        QTest::newRow("hash") << "#not a comment";
+        QTest::newRow("backslashes") << "C:\\Photos\\2001\\";
+        QTest::newRow("unicode") << QString::fromUtf8("Zo\u00eb \u00e5\u00f8 \u20ac \u65e5\u672c");
+        QTest::newRow("leading at") << "@Variant(x)";
+        QTest::newRow("quotes") << "\"quoted\" 'and' single";
+        QTest::newRow("list-like") << "a,b,c";
+        QTest::newRow("newline") << "line one\nline two";
+    }
+
+    void specialCharactersRoundTrip()
+    {
+        QFETCH(QString, value);
+        SaveSetting("Snapvale", "General", "Value", value);
+        QCOMPARE(GetSetting("Snapvale", "General", "Value"), value);
+        SaveSetting("Snapvale", "General", "Machine", value, SettingScope::Machine);
+        QCOMPARE(GetSetting("Snapvale", "General", "Machine", {}, SettingScope::Machine), value);
+    }
+
     void emptyWriteKeepsValue()
     {
         SaveSetting("Snapvale", "General\\Loaded", "Album", "1");
