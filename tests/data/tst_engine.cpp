@@ -465,6 +465,8 @@ private Q_SLOTS:
 
     void dynasetEditsTheRowItShows()
     {
+        auto ordered = m_db->openQuery(QStringLiteral("SELECT PeopleID FROM People ORDER BY 1"));
+        QCOMPARE(walk(*ordered, QStringLiteral("PeopleID")), (QStringList{"000001", "000002", "000003", "000004"}));
         m_db->execute(QStringLiteral("UPDATE People SET Name = 'Ann'"));
         auto q = m_db->openQuery(QStringLiteral("SELECT Name FROM People ORDER BY PeopleID DESC"));
         q->moveFirst(); // 000004
@@ -475,6 +477,9 @@ private Q_SLOTS:
         q->moveNext(); // 000003
         q->deleteRecord();
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE PeopleID = '000003'")).toInt(), 0);
+
+        auto byPosition = m_db->openQuery(QStringLiteral("SELECT PeopleID, Name FROM People ORDER BY 1"));
+        QCOMPARE(walk(*byPosition, QStringLiteral("PeopleID")), (QStringList{"000001", "000002", "000004"}));
     }
 
     void tableDefinitionReadsBack()

@@ -26,8 +26,11 @@ QString QueryRecordset::keyedSql(const QStringList &tables) const
 {
     static const QRegularExpression head(QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b|ALL\\b)"),
                                          QRegularExpression::CaseInsensitiveOption);
+    // Columns named by position would shift with the rowids in front of them.
+    static const QRegularExpression byPosition(QStringLiteral("\\b(ORDER|GROUP)\\s+BY\\s+\\d"),
+                                               QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = head.match(m_sql);
-    if (tables.isEmpty() || !m.hasMatch())
+    if (tables.isEmpty() || !m.hasMatch() || byPosition.match(m_sql).hasMatch())
         return {};
     QString keys;
     for (const QString &t : tables)
