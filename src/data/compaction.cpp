@@ -47,9 +47,6 @@ void CompactDataSetFile()
 {
     const QString source = ctx().dataPath + DataSetFileName;
     const QString target = ctx().dataPath + CompactedFileName;
-    if (ctx().dataSet)
-        ctx().dataSet->close();
-    ctx().dataSet.reset();
 
     if (QFile::exists(target) && !QFile::remove(target))
         throw EngineError(jet::DiskIo, QStringLiteral("Could not delete '%1'.").arg(target));

@@ -8,8 +8,9 @@ namespace snv::data {
 
 inline const QString CompactedFileName = QStringLiteral("Snapvale.bak");
 
-// Closes the current data set and compacts its file. Throws EngineError on failure; the
-// existing "Snapvale.cfg" is then untouched. Does not reopen the data set.
+// Compacts the data-set file, which must be closed (it may run on a worker thread, so it
+// changes no process-wide state). Throws EngineError on failure; the existing "Snapvale.cfg"
+// is then untouched.
 void CompactDataSetFile();
 
 } // namespace snv::data

@@ -68,6 +68,7 @@ void CompactWindow::run()
         closeOtherWindows();
         if (ctx().dataSet)
             ctx().dataSet->close(); // connections belong to this thread: close them here
+        ctx().dataSet.reset();
         // The file work runs beside the event loop so that this window stays alive.
         using Outcome = std::optional<data::EngineError>;
         QFutureWatcher<Outcome> watcher;
