@@ -2,8 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
-#include "app/errorreport.h"
-#include "data/engine/engineerror.h"
+#include "data/reportfailures.h"
 #include "librarynotifier.h"
 #include "nameitem.h"
 #include "namestore.h"
@@ -46,16 +45,7 @@ LibraryCommands::LibraryCommands(const LibraryKind &kind, QListWidget *all) : m_
 
 bool attempt(const LibraryKind &kind, const QString &command, const std::function<void()> &work)
 {
-    const QString area = kind.windowCaption + QStringLiteral(", ") + command + QLatin1Char('.');
-    try {
-        work();
-        return true;
-    } catch (const data::EngineError &e) {
-        ErrorReport(area, e.number(), e.description());
-    } catch (const std::exception &e) {
-        ErrorReport(area, 0, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    return data::ReportFailures(kind.windowCaption + QStringLiteral(", ") + command + QLatin1Char('.'), work);
 }
 
 void LibraryCommands::load(const QStringList &chosen, QListWidget *chosenList)

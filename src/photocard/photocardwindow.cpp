@@ -1,7 +1,6 @@
 #include "photocardwindow.h"
 
 #include "app/dialogs.h"
-#include "app/errorreport.h"
 #include "app/ui/busycursor.h"
 #include "app/ui/dateboxes.h"
 #include "app/ui/help.h"
@@ -11,8 +10,8 @@
 #include "cardrecord.h"
 #include "cardstore.h"
 #include "data/dataset.h"
+#include "data/reportfailures.h"
 #include "data/engine/database.h"
-#include "data/engine/engineerror.h"
 #include "data/identifiers.h"
 #include "library/librarynotifier.h"
 #include "library/occasionlist.h"
@@ -122,11 +121,7 @@ void PhotoCardWindow::connectLentCommands()
 
 void PhotoCardWindow::guarded(const QString &area, const std::function<void()> &command)
 {
-    try {
-        command();
-    } catch (const data::EngineError &e) {
-        ErrorReport(area, e.number(), e.description());
-    }
+    data::ReportFailures(area, command);
 }
 
 bool PhotoCardWindow::showsAlbum() const { return currentDataSet().photoShowsAlbum(); }
