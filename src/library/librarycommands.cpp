@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
+#include "app/ui/busycursor.h"
 #include "data/reportfailures.h"
 #include "librarynotifier.h"
 #include "nameitem.h"
@@ -15,12 +16,6 @@ namespace snv::library {
 namespace {
 
 const QChar Cr(u'\r');
-
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
 
 void notifyChanged(const LibraryKind &kind, OccasionReload reload)
 {
@@ -80,7 +75,7 @@ void LibraryCommands::merge()
     if (dialogs().message({.title = MergeTitle, .text = prompt, .icon = Icon::None, .buttons = Buttons::YesNo,
                            .defaultAnswer = Answer::No}) != Answer::Yes)
         return;
-    BusyPointer busy;
+    BusyCursor busy;
     QList<int> ids;
     for (const QListWidgetItem *item : merged)
         ids.append(idOf(item));
@@ -101,7 +96,7 @@ void LibraryCommands::rename()
         dialogs().input({.title = QStringLiteral("Rename"), .prompt = oldName, .defaultText = oldName});
     if (!answer || answer->isEmpty() || *answer == oldName)
         return;
-    BusyPointer busy;
+    BusyCursor busy;
     std::optional<QList<int>> renamed;
     if (!attempt(m_kind, QStringLiteral("Rename"), [&] { renamed = renameName(m_kind, oldName, *answer); }))
         return;
@@ -122,7 +117,7 @@ void LibraryCommands::remove()
         return;
     Usage usage;
     {
-        BusyPointer busy;
+        BusyCursor busy;
         if (!attempt(m_kind, QStringLiteral("Delete"), [&] { usage = usageOf(m_kind, idOf(current)); }))
             return;
     }
@@ -133,7 +128,7 @@ void LibraryCommands::remove()
         if (!askYesNo(m_kind.deleteTitle, question, Answer::No))
             return;
     }
-    BusyPointer busy;
+    BusyCursor busy;
     if (!attempt(m_kind, QStringLiteral("Delete"), [&] { deleteName(m_kind, idOf(current)); }))
         return;
     delete current;

@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/errorreport.h"
+#include "app/ui/busycursor.h"
 #include "app/ui/help.h"
 #include "app/ui/helpcontext.h"
 #include "data/compaction.h"
@@ -61,7 +62,7 @@ void CompactWindow::closeOtherWindows()
 
 void CompactWindow::run()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     try {
         if (m_closeComponents)
             m_closeComponents();
@@ -90,7 +91,6 @@ void CompactWindow::run()
         ErrorReport(QStringLiteral("Compact data file."), e.number(), e.description());
     }
     data::OpenDataSet(false);
-    QApplication::restoreOverrideCursor();
 }
 
 } // namespace snv::shell

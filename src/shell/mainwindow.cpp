@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "app/appcontext.h"
 #include "app/settings.h"
+#include "app/ui/busycursor.h"
 #include "app/ui/help.h"
 #include "app/ui/helpcontext.h"
 #include "app/ui/windowplacement.h"
@@ -64,14 +65,6 @@ constexpr ToolbarButton toolbarButtons[] = {
     {"Help", "", QStyle::SP_DialogHelpButton},
 };
 
-// Runs a tool's show operation under the busy pointer.
-template <typename Show>
-void busy(Show show)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    show();
-    QApplication::restoreOverrideCursor();
-}
 
 } // namespace
 
@@ -255,10 +248,22 @@ void MainWindow::connectCommands()
         });
     };
     on(toolbarAction(QStringLiteral("PhotoCard")), [this] { m_card->showCard(); });
-    on(toolbarAction(QStringLiteral("Explorer")), [this] { busy([this] { m_tools->explorer().show(); }); });
-    on(toolbarAction(QStringLiteral("Notes")), [this] { busy([this] { m_tools->notes().show(); }); });
-    on(toolbarAction(QStringLiteral("Print")), [this] { busy([this] { m_tools->printPreview().show(); }); });
-    on(toolbarAction(QStringLiteral("ImageSort")), [this] { busy([this] { m_tools->sorter().show(0); }); });
+    on(toolbarAction(QStringLiteral("Explorer")), [this] {
+        BusyCursor busy;
+        m_tools->explorer().show();
+    });
+    on(toolbarAction(QStringLiteral("Notes")), [this] {
+        BusyCursor busy;
+        m_tools->notes().show();
+    });
+    on(toolbarAction(QStringLiteral("Print")), [this] {
+        BusyCursor busy;
+        m_tools->printPreview().show();
+    });
+    on(toolbarAction(QStringLiteral("ImageSort")), [this] {
+        BusyCursor busy;
+        m_tools->sorter().show(0);
+    });
     for (const char *key : {"Tools", "Mail", "Library", "Help"})
         on(toolbarAction(QString::fromLatin1(key)), [this, key] {
             dropDown(QString::fromLatin1(key), menu(QStringLiteral("mnu") + QString::fromLatin1(key)));

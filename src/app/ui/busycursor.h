@@ -1,6 +1,7 @@
 // The hourglass pointer for the length of a scope, put back however the scope is left.
 #pragma once
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace snv {
