@@ -41,12 +41,11 @@ BenchDataSet::BenchDataSet()
 QString BenchDataSet::create(int cards, bool people)
 {
     using namespace data;
-    const Credentials c = engineCredentials();
-    Workspace ws(WorkspaceName, c.user, c.password, ctx().programFolder + WorkgroupFileName);
+    const auto ws = LogOnWorkspace();
     QFile::remove(folder() + DataSetFileName);
-    if (!CreateDatabaseFromTemplate(ws, DataSetFileName, folder()))
+    if (!CreateDatabaseFromTemplate(*ws, DataSetFileName, folder()))
         throw std::runtime_error("could not create the data set");
-    auto db = ws.openDatabase(folder() + DataSetFileName, {true, false, false}, c.connectText());
+    auto db = ws->openDatabase(folder() + DataSetFileName, {true, false, false}, engineCredentials().connectText());
     Transaction tx(*db);
     for (int i = 1; i <= cards; ++i) {
         const QString id = FormatID(i % 1000000);

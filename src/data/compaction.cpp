@@ -50,10 +50,9 @@ void CompactDataSetFile()
 
     if (QFile::exists(target) && !QFile::remove(target))
         throw EngineError(jet::DiskIo, QStringLiteral("Could not delete '%1'.").arg(target));
-    const Credentials c = engineCredentials();
-    Workspace workspace(WorkspaceName, c.user, c.password, ctx().programFolder + WorkgroupFileName);
+    const auto workspace = LogOnWorkspace();
     try {
-        workspace.compactDatabase(source, target, c.connectText());
+        workspace->compactDatabase(source, target, engineCredentials().connectText());
         flushToDisk(target);
     } catch (const EngineError &) {
         QFile::remove(target);

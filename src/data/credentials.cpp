@@ -36,4 +36,10 @@ Credentials engineCredentials()
     return engineCredentials(ctx().programFolder + QStringLiteral("Defaults.ini"));
 }
 
+std::unique_ptr<Workspace> LogOnWorkspace()
+{
+    const Credentials c = engineCredentials();
+    return std::make_unique<Workspace>(WorkspaceName, c.user, c.password, ctx().programFolder + WorkgroupFileName);
+}
+
 } // namespace snv::data

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace snv::data {
 
@@ -23,7 +24,13 @@ Credentials engineCredentials();
 // "Default Key", falling back on Defaults.ini).
 QString defaultPcfKey();
 
+class Workspace;
+
 inline const QString WorkspaceName = QStringLiteral("NewJetWorkspace");
 inline const QString WorkgroupFileName = QStringLiteral("Snapvale.dat");
+
+// The program's workspace: logged on with engineCredentials() against the workgroup file in
+// the program folder. Throws EngineError as the Workspace constructor does.
+std::unique_ptr<Workspace> LogOnWorkspace();
 
 } // namespace snv::data

@@ -135,8 +135,7 @@ bool OpenDataSet(bool quietWhenMissing)
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<Database> db;
     try {
-        workspace = std::make_unique<Workspace>(WorkspaceName, credentials.user, credentials.password,
-                                                app.programFolder + WorkgroupFileName);
+        workspace = LogOnWorkspace();
     } catch (const EngineError &e) {
         reportOpenFailure(e);
         return false;

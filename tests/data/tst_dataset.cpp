@@ -23,11 +23,7 @@ class TestDataSet : public QObject {
 private:
     std::unique_ptr<test::TestEnvironment> m_env;
 
-    static std::unique_ptr<Workspace> workspace()
-    {
-        const Credentials c = engineCredentials();
-        return std::make_unique<Workspace>(WorkspaceName, c.user, c.password, ctx().programFolder + WorkgroupFileName);
-    }
+    static std::unique_ptr<Workspace> workspace() { return LogOnWorkspace(); }
 
     static Database &db() { return currentDataSet().db(); }
 

@@ -17,9 +17,8 @@ int main(int argc, char **argv)
     snv::ctx().programFolder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
     using namespace snv::data;
     try {
-        const Credentials c = engineCredentials();
-        Workspace ws(WorkspaceName, c.user, c.password, snv::ctx().programFolder + WorkgroupFileName);
-        auto db = ws.openDatabase(QString::fromLocal8Bit(argv[2]), {true, false, false}, c.connectText());
+        auto db = LogOnWorkspace()->openDatabase(QString::fromLocal8Bit(argv[2]), {true, false, false},
+                                                 engineCredentials().connectText());
         std::printf("0\n");
         std::fflush(stdout);
         if (argc > 3) {

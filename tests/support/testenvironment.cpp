@@ -40,9 +40,7 @@ TestEnvironment::~TestEnvironment()
 bool TestEnvironment::openNewDataSet()
 {
     ctx().dataPath = dataFolder();
-    const data::Credentials c = data::engineCredentials();
-    data::Workspace workspace(data::WorkspaceName, c.user, c.password, ctx().programFolder + data::WorkgroupFileName);
-    if (!data::CreateDatabaseFromTemplate(workspace, data::DataSetFileName, dataFolder()))
+    if (!data::CreateDatabaseFromTemplate(*data::LogOnWorkspace(), data::DataSetFileName, dataFolder()))
         return false;
     return data::OpenDataSet(false);
 }

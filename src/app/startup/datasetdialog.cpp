@@ -122,9 +122,8 @@ void DataSetDialog::createNew()
         return;
     ctx().dataPath = folderOf(*chosen);
     try {
-        const data::Credentials c = data::engineCredentials();
-        data::Workspace workspace(data::WorkspaceName, c.user, c.password, ctx().programFolder + data::WorkgroupFileName);
-        if (!data::CreateDatabaseFromTemplate(workspace, data::DataSetFileName, ctx().dataPath))
+        const auto workspace = data::LogOnWorkspace();
+        if (!data::CreateDatabaseFromTemplate(*workspace, data::DataSetFileName, ctx().dataPath))
             return;
         SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), ctx().dataPath);
     } catch (const data::EngineError &e) {
