@@ -8,7 +8,7 @@
 #include "data/engine/database.h"
 #include "data/identifiers.h"
 #include "library/frmpeople.h"
-#include "library/namestore.h"
+#include "catalogue/names.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -89,7 +89,7 @@ double mergeDataStep()
         merged << p;
     QElapsedTimer t;
     t.start();
-    library::mergeNames(library::peopleKind(), Target, merged);
+    catalogue::mergeNames(catalogue::peopleKind(), Target, merged);
     return bench::millisecondsOf(t);
 }
 

@@ -4,8 +4,8 @@
 
 #include "app/appcontext.h"
 #include "app/settings.h"
-#include "app/startup/splashwindow.h"
-#include "app/startup/startup.h"
+#include "main/splashwindow.h"
+#include "main/startup.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Thumbnail decoding speed on 300 photo-like 12-megapixel JPEGs: the program's reduced-size
 // decoder on one thread, on every core, and through the thumbnail control, side by side with
 // vipsthumbnail on the same files. Prints thumbnails per second; asserts nothing.
-#include "shell/components/thumbnaildecoder.h"
-#include "shell/components/thumbnailframe.h"
+#include "components/thumbnaildecoder.h"
+#include "components/thumbnailframe.h"
 
 #include <QApplication>
 #include <QDir>

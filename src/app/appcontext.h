@@ -2,6 +2,7 @@
 // which the data layer reaches windows it cannot see. There is exactly one, reached by ctx().
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <cstdlib>
 #include <functional>
@@ -20,6 +21,8 @@ struct AppContext {
 
     // Open data set (workspace, database, shared recordsets); replaced on every open.
     std::shared_ptr<data::DataSet> dataSet;
+    // The catalogue's change notifier (catalogue::Changes); made on first use.
+    std::shared_ptr<QObject> catalogueChanges;
 
     // Filled in by the windows that own these behaviours.
     std::function<void(const QString &windowName)> setCallingCard;

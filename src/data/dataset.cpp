@@ -177,22 +177,6 @@ void OpenPhotoTable() { currentDataSet().openPhotoTable(); }
 
 void OpenAlbumPhotos(const QString &selectionId, bool separate) { currentDataSet().openAlbumPhotos(selectionId, separate); }
 
-void DeleteAlbum(QString &selectionId)
-{
-    DataSet &ds = currentDataSet();
-    Transaction tx(ds.db());
-    if (selectionId.isEmpty()) {
-        selectionId = ds.selection().text(QStringLiteral("SelectionID"));
-        ds.selection().deleteRecord();
-    } else {
-        ds.db().execute(QStringLiteral("DELETE FROM Selection WHERE rowid = (SELECT rowid FROM Selection WHERE SelectionID = ?1 LIMIT 1)"),
-                        {selectionId});
-    }
-    ds.db().execute(QStringLiteral("DELETE FROM SelectionPeople WHERE SelectionID = ?1"), {selectionId});
-    ds.db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1"), {selectionId});
-    tx.commit();
-}
-
 QString FieldText(const Recordset &recordset, const QString &fieldName) { return recordset.text(fieldName); }
 
 void SetCallingCard(const QString &windowName)

@@ -57,9 +57,6 @@ DataSet &currentDataSet();
 bool OpenDataSet(bool quietWhenMissing);
 void OpenPhotoTable();
 void OpenAlbumPhotos(const QString &selectionId, bool separate);
-// Deletes an album with its people and photo links; an empty id deletes the current album of
-// the shared Selection recordset and hands its id back.
-void DeleteAlbum(QString &selectionId);
 // A field's text; Null reads as empty text.
 QString FieldText(const Recordset &recordset, const QString &fieldName);
 void SetCallingCard(const QString &windowName);

@@ -6,7 +6,7 @@
 #include "app/settings.h"
 #include "data/imagestore.h"
 #include "photocardlink.h"
-#include "shell/components/photodate.h"
+#include "components/photodate.h"
 
 #include <QDir>
 

@@ -10,12 +10,12 @@
 #include "app/dialogs.h"
 #include "app/filefilters.h"
 #include "app/filehelpers.h"
-#include "app/ui/help.h"
-#include "app/ui/helpcontext.h"
-#include "app/ui/windowplacement.h"
-#include "shell/components/foldertree.h"
-#include "shell/components/imagefiles.h"
-#include "shell/components/thumbnailframe.h"
+#include "ui/help.h"
+#include "ui/helpcontext.h"
+#include "ui/windowplacement.h"
+#include "components/foldertree.h"
+#include "components/imagefiles.h"
+#include "components/thumbnailframe.h"
 
 #include <QComboBox>
 #include <QDir>

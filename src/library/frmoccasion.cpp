@@ -1,6 +1,6 @@
 #include "frmoccasion.h"
 
-#include "app/ui/helpcontext.h"
+#include "ui/helpcontext.h"
 #include "libraryui.h"
 #include "newnamebox.h"
 
@@ -14,7 +14,7 @@ namespace snv::library {
 frmOccasion::frmOccasion(QWidget *parent)
     : QDialog(parent),
       m_all(makeNameList(this, QStringLiteral("lstAll"), QStringLiteral("Occasions"), true)),
-      m_commands(occasionKind(), m_all)
+      m_commands(catalogue::occasionKind(), m_all)
 {
     setUpLibraryWindow(this, QStringLiteral("frmOccasion"), QStringLiteral("Occasion Library"), 12,
                        helpcontext::OccasionLibrary);
@@ -37,7 +37,7 @@ frmOccasion::frmOccasion(QWidget *parent)
     grid->addWidget(newButton, 4, 1);
     grid->addWidget(close, 5, 1);
 
-    new NewNameBox(occasionKind(), box, newButton, {m_all}, [this] { return m_all; });
+    new NewNameBox(catalogue::occasionKind(), box, newButton, {m_all}, [this] { return m_all; });
     connect(merge, &QPushButton::clicked, this, [this] { m_commands.merge(); });
     connect(rename, &QPushButton::clicked, this, [this] { m_commands.rename(); });
     connect(remove, &QPushButton::clicked, this, [this] { m_commands.remove(); });

@@ -1,6 +1,6 @@
 #include "frmpeople.h"
 
-#include "app/ui/helpcontext.h"
+#include "ui/helpcontext.h"
 #include "callingcard.h"
 #include "libraryui.h"
 #include "nameitem.h"
@@ -67,7 +67,7 @@ frmPeople::frmPeople(QWidget *parent)
       m_all(makeNameList(this, QStringLiteral("lstAll"), QStringLiteral("Available list"), true)),
       m_selected(makeNameList(this, QStringLiteral("lstSelected"), QStringLiteral("Selected list"), false)),
       m_selectedLabel(new QLabel(QStringLiteral("Selected list"), this)),
-      m_commands(peopleKind(), m_all)
+      m_commands(catalogue::peopleKind(), m_all)
 {
     setUpLibraryWindow(this, QStringLiteral("frmPeople"), QStringLiteral("Content Names Library"), 21,
                        helpcontext::PeopleLibrary);
@@ -99,7 +99,7 @@ frmPeople::frmPeople(QWidget *parent)
     box->setAccessibleName(QStringLiteral("New name"));
     QPushButton *newButton = makeButton(this, QStringLiteral("cmdNewPeople"), QStringLiteral("&New"),
                                         QStringLiteral("Add to Content List Library and select"));
-    new NewNameBox(peopleKind(), box, newButton, {m_all, m_selected},
+    new NewNameBox(catalogue::peopleKind(), box, newButton, {m_all, m_selected},
                    [this] { return m_move[OneRight]->isEnabled() ? m_selected : m_all; });
     buildLayout(box, newButton);
 

@@ -2,11 +2,10 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
-#include "app/ui/busycursor.h"
+#include "ui/busycursor.h"
 #include "data/reportfailures.h"
-#include "librarynotifier.h"
 #include "nameitem.h"
-#include "namestore.h"
+#include "catalogue/names.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -16,14 +15,6 @@ namespace snv::library {
 namespace {
 
 const QChar Cr(u'\r');
-
-void notifyChanged(const LibraryKind &kind, OccasionReload reload)
-{
-    if (&kind == &occasionKind())
-        Q_EMIT LibraryNotifier::instance().occasionsChanged(reload);
-    else
-        Q_EMIT LibraryNotifier::instance().peopleChanged();
-}
 
 // Rename and Delete act on the current item, and only while it is selected.
 QListWidgetItem *selectedCurrent(QListWidget *list)
@@ -36,20 +27,20 @@ QListWidgetItem *selectedCurrent(QListWidget *list)
 
 QString strForm(qint64 n) { return n >= 0 ? QStringLiteral(" %1").arg(n) : QString::number(n); }
 
-LibraryCommands::LibraryCommands(const LibraryKind &kind, QListWidget *all) : m_kind(kind), m_all(all) {}
+LibraryCommands::LibraryCommands(const catalogue::LibraryKind &kind, QListWidget *all) : m_kind(kind), m_all(all) {}
 
-bool attempt(const LibraryKind &kind, const QString &command, const std::function<void()> &work)
+bool attempt(const catalogue::LibraryKind &kind, const QString &command, const std::function<void()> &work)
 {
     return data::ReportFailures(kind.windowCaption + QStringLiteral(", ") + command + QLatin1Char('.'), work);
 }
 
 void LibraryCommands::load(const QStringList &chosen, QListWidget *chosenList)
 {
-    QList<NamedId> names;
-    if (!attempt(m_kind, QStringLiteral("Load"), [&] { names = readNames(m_kind); }) || names.isEmpty())
+    QList<catalogue::NamedId> names;
+    if (!attempt(m_kind, QStringLiteral("Load"), [&] { names = catalogue::readNames(m_kind); }) || names.isEmpty())
         return;
     m_all->clear();
-    for (const NamedId &n : names)
+    for (const catalogue::NamedId &n : names)
         addName(chosenList && chosen.contains(n.name, Qt::CaseSensitive) ? chosenList : m_all, n.name, n.id);
 }
 
@@ -72,18 +63,17 @@ void LibraryCommands::merge()
     if (!target || merged.size() + (target->isSelected() ? 1 : 0) < 2)
         return;
     const QString prompt = listText + Cr + QString(50, u'-') + Cr + QStringLiteral("Into: ") + targetName;
-    if (dialogs().message({.title = MergeTitle, .text = prompt, .icon = Icon::None, .buttons = Buttons::YesNo,
+    if (dialogs().message({.title = catalogue::MergeTitle, .text = prompt, .icon = Icon::None, .buttons = Buttons::YesNo,
                            .defaultAnswer = Answer::No}) != Answer::Yes)
         return;
     BusyCursor busy;
     QList<int> ids;
     for (const QListWidgetItem *item : merged)
         ids.append(idOf(item));
-    if (!attempt(m_kind, QStringLiteral("Merge"), [&] { mergeNames(m_kind, idOf(target), ids); }))
+    if (!attempt(m_kind, QStringLiteral("Merge"), [&] { catalogue::mergeNames(m_kind, idOf(target), ids); }))
         return;
     target->setSelected(false);
     qDeleteAll(merged);
-    notifyChanged(m_kind, OccasionReload::SelectRecordOccasion);
 }
 
 void LibraryCommands::rename()
@@ -98,7 +88,7 @@ void LibraryCommands::rename()
         return;
     BusyCursor busy;
     std::optional<QList<int>> renamed;
-    if (!attempt(m_kind, QStringLiteral("Rename"), [&] { renamed = renameName(m_kind, oldName, *answer); }))
+    if (!attempt(m_kind, QStringLiteral("Rename"), [&] { renamed = catalogue::renameName(m_kind, oldName, *answer); }))
         return;
     if (!renamed) {
         inform(ctx().appTitle, QLatin1Char('\'') + *answer + QStringLiteral("' already exist."), Icon::None);
@@ -107,7 +97,6 @@ void LibraryCommands::rename()
     for (int row = m_all->count() - 1; row >= 0; --row)
         if (renamed->contains(idOf(m_all->item(row))))
             m_all->item(row)->setText(*answer);
-    notifyChanged(m_kind, OccasionReload::KeepChoice);
 }
 
 void LibraryCommands::remove()
@@ -115,10 +104,10 @@ void LibraryCommands::remove()
     QListWidgetItem *current = selectedCurrent(m_all);
     if (!current)
         return;
-    Usage usage;
+    catalogue::Usage usage;
     {
         BusyCursor busy;
-        if (!attempt(m_kind, QStringLiteral("Delete"), [&] { usage = usageOf(m_kind, idOf(current)); }))
+        if (!attempt(m_kind, QStringLiteral("Delete"), [&] { usage = catalogue::usageOf(m_kind, idOf(current)); }))
             return;
     }
     if (usage.photoCards != 0 || usage.albumCards != 0) {
@@ -129,10 +118,9 @@ void LibraryCommands::remove()
             return;
     }
     BusyCursor busy;
-    if (!attempt(m_kind, QStringLiteral("Delete"), [&] { deleteName(m_kind, idOf(current)); }))
+    if (!attempt(m_kind, QStringLiteral("Delete"), [&] { catalogue::deleteName(m_kind, idOf(current)); }))
         return;
     delete current;
-    notifyChanged(m_kind, OccasionReload::KeepChoice);
 }
 
 } // namespace snv::library

@@ -2,7 +2,7 @@
 // and messages. The list changes only after the database has changed.
 #pragma once
 
-#include "librarykind.h"
+#include "catalogue/librarykind.h"
 
 #include <QStringList>
 #include <functional>
@@ -13,7 +13,7 @@ namespace snv::library {
 
 class LibraryCommands {
 public:
-    LibraryCommands(const LibraryKind &kind, QListWidget *all);
+    LibraryCommands(const catalogue::LibraryKind &kind, QListWidget *all);
 
     // Refills the list from the table (nothing when the table is empty). Names equal to one of
     // `chosen` (exactly) go to `chosenList` instead, in identifier order.
@@ -23,12 +23,12 @@ public:
     void remove();
 
 private:
-    const LibraryKind &m_kind;
+    const catalogue::LibraryKind &m_kind;
     QListWidget *m_all;
 };
 
 // Runs one command's `work`; a failure goes to the error report. True when it succeeded.
-bool attempt(const LibraryKind &kind, const QString &command, const std::function<void()> &work);
+bool attempt(const catalogue::LibraryKind &kind, const QString &command, const std::function<void()> &work);
 
 // Str form of a number as the messages show it: a leading blank before a non-negative value.
 QString strForm(qint64 n);

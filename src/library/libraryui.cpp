@@ -1,7 +1,7 @@
 #include "libraryui.h"
 
-#include "app/ui/help.h"
-#include "app/ui/windowplacement.h"
+#include "ui/help.h"
+#include "ui/windowplacement.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "librarycommands.h"
 #include "nameitem.h"
-#include "namestore.h"
+#include "catalogue/names.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,7 +11,7 @@
 
 namespace snv::library {
 
-NewNameBox::NewNameBox(const LibraryKind &kind, QLineEdit *box, QPushButton *newButton, QList<QListWidget *> lists,
+NewNameBox::NewNameBox(const catalogue::LibraryKind &kind, QLineEdit *box, QPushButton *newButton, QList<QListWidget *> lists,
                        std::function<QListWidget *()> target)
     : QObject(box), m_kind(kind), m_box(box), m_new(newButton), m_lists(std::move(lists)), m_target(std::move(target))
 {
@@ -62,7 +62,7 @@ void NewNameBox::addNew()
         return;
     }
     attempt(m_kind, QStringLiteral("New"), [&] {
-        const int id = appendName(m_kind, name);
+        const int id = catalogue::appendName(m_kind, name);
         QListWidget *list = m_target();
         list->scrollToItem(addName(list, name, id));
     });

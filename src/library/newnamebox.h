@@ -2,8 +2,8 @@
 // name that is taken or begins one, and the new name's row and list entry.
 #pragma once
 
-#include "app/ui/typeahead.h"
-#include "librarykind.h"
+#include "ui/typeahead.h"
+#include "catalogue/librarykind.h"
 
 #include <QList>
 #include <QObject>
@@ -19,7 +19,7 @@ class NewNameBox : public QObject {
     Q_OBJECT
 public:
     // `lists` are searched in order; `target` gives the list that receives a new name.
-    NewNameBox(const LibraryKind &kind, QLineEdit *box, QPushButton *newButton, QList<QListWidget *> lists,
+    NewNameBox(const catalogue::LibraryKind &kind, QLineEdit *box, QPushButton *newButton, QList<QListWidget *> lists,
                std::function<QListWidget *()> target);
 
     void addNew();
@@ -30,7 +30,7 @@ private:
     bool taken(const QString &name) const;
     void clear();
 
-    const LibraryKind &m_kind;
+    const catalogue::LibraryKind &m_kind;
     QLineEdit *m_box;
     QPushButton *m_new;
     QList<QListWidget *> m_lists;

@@ -10,6 +10,6 @@ namespace snv::library {
 // Refills `list` from `occasions` (text Occasion, Qt::UserRole the numeric OccasionID) and
 // selects the occasion of `record`'s current row, or, without a record, the entry that was
 // selected before. Nothing is selected when that occasion is not in the list.
-void FillOccasionList(QComboBox *list, data::Recordset &occasions, data::Recordset *record);
+void FillOccasionList(QComboBox *list, data::Recordset &occasions, data::Recordset *record = nullptr);
 
 } // namespace snv::library

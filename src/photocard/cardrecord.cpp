@@ -1,46 +1,34 @@
 #include "cardrecord.h"
 
-#include "data/dataset.h"
-#include "data/identifiers.h"
+#include "catalogue/names.h"
 
 #include <QComboBox>
 #include <QListWidget>
 
 namespace snv::photocard {
 
-using data::Recordset;
-
-namespace {
-
-QVariant storedText(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
-
-void useIndex(Recordset &recordset, const QString &index)
-{
-    if (recordset.index() != index)
-        recordset.setIndex(index);
-}
-
-} // namespace
-
-void ShowCardFields(const Recordset &record, const PhotoCardForm &form)
+void ShowCard(const catalogue::Card &card, const PhotoCardForm &form)
 {
     for (const FieldBox &f : form.fields)
-        SetBoxText(f.box, record.text(f.field));
+        SetBoxText(f.box, card.field(f.field));
+    ShowOccasion(form.cboOccasion, card.occasion);
+    ShowContentList(form.lstPeopleName, card.people);
 }
 
-void StoreCardFields(Recordset &record, const PhotoCardForm &form, const QString &photoId)
+catalogue::Card CardFromForm(const PhotoCardForm &form, const QString &photoId)
 {
-    record.setValue(QStringLiteral("PhotoID"), photoId);
-    const auto occasion = ChosenOccasion(form.cboOccasion);
-    record.setValue(QStringLiteral("OccasionID"), occasion ? QVariant(data::FormatID(*occasion)) : QVariant());
+    catalogue::Card card;
+    card.photoId = photoId;
+    card.occasion = ChosenOccasion(form.cboOccasion);
     for (const FieldBox &f : form.fields)
-        record.setValue(f.field, storedText(BoxText(f.box)));
+        card.fields.insert(f.field, BoxText(f.box));
+    card.people = ContentListIds(form.lstPeopleName);
+    return card;
 }
 
-void ShowOccasion(QComboBox *box, const QString &occasionId)
+void ShowOccasion(QComboBox *box, std::optional<int> occasionId)
 {
-    const QString id = occasionId.trimmed();
-    const int row = id.isEmpty() ? -1 : box->findData(id.toInt());
+    const int row = occasionId ? box->findData(*occasionId) : -1;
     box->setCurrentIndex(row);
     if (row < 0)
         box->setEditText(QString());
@@ -54,26 +42,12 @@ std::optional<int> ChosenOccasion(const QComboBox *box)
     return box->itemData(row).toInt();
 }
 
-void ShowContentList(QListWidget *list, const QString &photoId)
+void ShowContentList(QListWidget *list, const QList<int> &peopleIds)
 {
-    data::DataSet &ds = data::currentDataSet();
-    Recordset &links = ds.photoPeople();
-    Recordset &people = ds.people();
-    useIndex(links, QStringLiteral("PhotoID"));
-    useIndex(people, QStringLiteral("PeopleID"));
     list->clear();
-    links.seek(data::SeekOp::Equal, {photoId});
-    if (links.noMatch())
-        return;
-    const int photoField = links.fieldIndex(QStringLiteral("PhotoID"));
-    const int peopleField = links.fieldIndex(QStringLiteral("PeopleID"));
-    for (; !links.eof() && links.text(photoField) == photoId; links.moveNext()) {
-        const QString peopleId = links.text(peopleField);
-        people.seek(data::SeekOp::Equal, {peopleId});
-        if (people.noMatch())
-            continue;
-        auto *item = new QListWidgetItem(people.text(QStringLiteral("Name")), list);
-        item->setData(Qt::UserRole, peopleId.toInt());
+    for (int id : peopleIds) {
+        auto *item = new QListWidgetItem(catalogue::nameOf(catalogue::peopleKind(), id), list);
+        item->setData(Qt::UserRole, id);
     }
 }
 

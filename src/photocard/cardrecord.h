@@ -1,6 +1,7 @@
-// Moving a PhotoCard between its Photo record (and PhotoPeople rows) and the window's controls.
+// Moving a PhotoCard between its stored form (catalogue::Card) and the window's controls.
 #pragma once
 
+#include "catalogue/cards.h"
 #include "photocardform.h"
 
 #include <QList>
@@ -9,25 +10,21 @@
 class QComboBox;
 class QListWidget;
 
-namespace snv::data { class Recordset; }
-
 namespace snv::photocard {
 
-// The thirteen text boxes from the current record (Null shows as empty text).
-void ShowCardFields(const data::Recordset &record, const PhotoCardForm &form);
-// Writes PhotoID, OccasionID and the thirteen fields into the record being edited or added;
-// empty boxes are stored as Null.
-void StoreCardFields(data::Recordset &record, const PhotoCardForm &form, const QString &photoId);
+// Fills the text boxes, the occasion box and the people list from the stored card.
+void ShowCard(const catalogue::Card &card, const PhotoCardForm &form);
+// The card as the controls hold it, to be stored under `photoId` (empty for a new card).
+catalogue::Card CardFromForm(const PhotoCardForm &form, const QString &photoId);
 
-// Selects the entry whose item data is `occasionId` as a number; an empty or unknown identifier
-// leaves the box empty.
-void ShowOccasion(QComboBox *box, const QString &occasionId);
+// Selects the entry whose item data is `occasionId`; no or an unknown identifier leaves the box
+// empty.
+void ShowOccasion(QComboBox *box, std::optional<int> occasionId);
 // The item data of the entry the box shows (its text is that entry's), if any.
 std::optional<int> ChosenOccasion(const QComboBox *box);
 
-// The names linked to the card, in the order of its PhotoPeople rows; rows whose person is
-// missing are skipped.
-void ShowContentList(QListWidget *list, const QString &photoId);
+// The people list: entry texts are names, Qt::UserRole holds the PeopleID.
+void ShowContentList(QListWidget *list, const QList<int> &peopleIds);
 QList<int> ContentListIds(const QListWidget *list);
 
 } // namespace snv::photocard

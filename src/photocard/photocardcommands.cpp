@@ -4,12 +4,11 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
-#include "app/ui/typeahead.h"
+#include "ui/typeahead.h"
 #include "cardnavigation.h"
-#include "cardstore.h"
+#include "catalogue/cards.h"
 #include "data/dataset.h"
-#include "data/engine/database.h"
-#include "data/identifiers.h"
+#include "catalogue/names.h"
 #include "library/libraries.h"
 
 #include <QComboBox>
@@ -43,12 +42,12 @@ void PhotoCardWindow::DeleteRecord()
     if (!askYesNo(QStringLiteral("Delete PhotoCard"), QStringLiteral("ARE SURE")))
         return;
     const bool albumView = showsAlbum();
-    if (!confirmAlbumCount(caption(), albumView, AlbumsOfCard(m_photoId).size()))
+    if (!confirmAlbumCount(caption(), albumView, catalogue::albumsOfCard(m_photoId).size()))
         return;
     data::Recordset &set = currentDataSet().photo();
     MoveToCard(set, m_photoId); // the next card is the one after this card, wherever another window left the set
     const qint64 position = set.hasCurrent() ? set.bookmark() : -1;
-    DeletePhotoCard(m_photoId);
+    catalogue::deleteCard(m_photoId);
     if (albumView) {
         afterAlbumChange(position);
         return;
@@ -67,7 +66,7 @@ void PhotoCardWindow::RemoveFromAlbum()
         return;
     data::Recordset &set = currentDataSet().photo();
     const qint64 position = set.hasCurrent() ? set.bookmark() : -1;
-    RemoveCardFromAlbum(m_selectionId, m_photoId);
+    catalogue::removeCardFromAlbum(m_selectionId, m_photoId);
     afterAlbumChange(position);
 }
 
@@ -128,14 +127,11 @@ void PhotoCardWindow::checkOccasion()
 
 void PhotoCardWindow::addOccasion(const QString &name)
 {
-    data::Database &db = currentDataSet().db();
-    data::Transaction tx(db);
-    const QString id = data::NextID(QStringLiteral("OccasionID"));
-    db.execute(QStringLiteral("INSERT INTO Occasion (OccasionID, Occasion) VALUES (?1, ?2)"), {id, name});
-    tx.commit();
+    const int id = catalogue::findOrAppendName(catalogue::occasionKind(), name);
     QComboBox *box = m_form.cboOccasion;
-    box->addItem(name, id.toInt());
-    box->setCurrentIndex(box->count() - 1);
+    if (box->findData(id) < 0)
+        box->addItem(name, id);
+    box->setCurrentIndex(box->findData(id));
 }
 
 } // namespace snv::photocard

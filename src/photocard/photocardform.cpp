@@ -1,7 +1,7 @@
 #include "photocardform.h"
 
-#include "app/ui/cardmode.h"
-#include "app/ui/dateboxes.h"
+#include "ui/cardmode.h"
+#include "ui/dateboxes.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -7,13 +7,12 @@
 #include "app/filehelpers.h"
 #include "cardimagefile.h"
 #include "cardnavigation.h"
-#include "cardstore.h"
+#include "catalogue/cards.h"
 #include "data/dataset.h"
-#include "data/engine/database.h"
 #include "intake/newphotosearch.h"
-#include "shell/components/imageviewer.h"
-#include "shell/components/printpreview.h"
-#include "shell/components/toolset.h"
+#include "components/imageviewer.h"
+#include "components/printpreview.h"
+#include "components/toolset.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -92,37 +91,33 @@ std::optional<QString> PhotoCardWindow::recoverLostLink()
         return std::nullopt;
     const QString newFolder = search.folderName();
     const QString foundName = search.fileName();
-    data::Transaction tx(currentDataSet().db());
-    SetCardFolder(m_photoId, newFolder);
-    if (foundName != fileName) // found under another letter case: the disk's name is the one that opens
-        SetCardFileName(m_photoId, foundName);
-    tx.commit();
-    if (foundName != fileName)
+    // While the card is being edited only its boxes change, and Save stores them with the rest.
+    // A name found under another letter case is the disk's name, the one that opens.
+    if (EditMode() == cardmode::Viewing) {
+        catalogue::relinkCard(m_photoId, foundName, newFolder);
+        refreshAfterRelink();
+    } else {
         m_form.txtFileName->setText(foundName);
-    showMovedFolder(newFolder);
+        m_form.txtFolderName->setText(newFolder);
+    }
     offerFolderMove(oldFolder, newFolder);
     return JoinPath(newFolder, foundName);
 }
 
-// While the card is being edited only its folder box changes, so no typed change is lost.
-void PhotoCardWindow::showMovedFolder(const QString &newFolder)
+void PhotoCardWindow::refreshAfterRelink()
 {
-    if (EditMode() != cardmode::Viewing) {
-        m_form.txtFolderName->setText(newFolder);
-        return;
-    }
     data::Recordset &set = currentDataSet().photo();
     if (showsAlbum()) {
         const qint64 position = set.hasCurrent() ? set.bookmark() : -1;
         set.requery();
         ReturnTo(set, position);
     }
-    UpdateControls();
+    showStoredCard();
 }
 
 void PhotoCardWindow::offerFolderMove(const QString &oldFolder, const QString &newFolder)
 {
-    const int count = CountCardsInFolder(oldFolder);
+    const qint64 count = catalogue::countCardsInFolder(oldFolder);
     if (count <= 0)
         return;
     const QString question = QString::number(count) + QStringLiteral(" PhotoCard found with the same folder '") + oldFolder
@@ -130,7 +125,7 @@ void PhotoCardWindow::offerFolderMove(const QString &oldFolder, const QString &n
         + newFolder + QStringLiteral("' ?");
     if (!askYesNo(QStringLiteral("Update"), question))
         return;
-    MoveCardsToFolder(oldFolder, newFolder);
+    catalogue::moveCardsToFolder(oldFolder, newFolder);
     inform(QStringLiteral("Completed"), QString::number(count) + QStringLiteral(" PhotoCard Updated."), Icon::None);
 }
 

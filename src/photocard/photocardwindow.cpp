@@ -1,24 +1,23 @@
 #include "photocardwindow.h"
 
 #include "app/dialogs.h"
-#include "app/ui/busycursor.h"
-#include "app/ui/dateboxes.h"
-#include "app/ui/help.h"
-#include "app/ui/helpcontext.h"
-#include "app/ui/typeahead.h"
-#include "app/ui/windowplacement.h"
+#include "ui/busycursor.h"
+#include "ui/dateboxes.h"
+#include "ui/help.h"
+#include "ui/helpcontext.h"
+#include "ui/typeahead.h"
+#include "ui/windowplacement.h"
 #include "cardrecord.h"
-#include "cardstore.h"
+#include "catalogue/cards.h"
+#include "catalogue/changes.h"
 #include "data/dataset.h"
 #include "data/reportfailures.h"
-#include "data/engine/database.h"
-#include "data/identifiers.h"
-#include "library/librarynotifier.h"
+#include "catalogue/changes.h"
 #include "library/occasionlist.h"
 #include "photocardaccess.h"
 #include "cardnavigation.h"
-#include "shell/components/imageviewer.h"
-#include "shell/components/printpreview.h"
+#include "components/imageviewer.h"
+#include "components/printpreview.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -47,7 +46,7 @@ PhotoCardWindow::PhotoCardWindow(QWidget *parent)
     library::registerCallingCard(this, this);
     connectCommands();
     guarded(QStringLiteral("PhotoCard, Load"), [this] {
-        fillOccasionList(false);
+        fillOccasionList();
         data::Recordset &set = currentDataSet().photo();
         if (set.recordCount() > 0) {
             if (!set.hasCurrent()) // cards added since the set was last walked: start at the first
@@ -87,15 +86,18 @@ void PhotoCardWindow::connectCommands()
     on(m_form.linkImage, QStringLiteral("PhotoCard, Link Image"), [this] { LinkImage(); });
     on(m_form.printImage, QStringLiteral("PhotoCard, Print Image"), [this] { PrintImage(); });
     connectLentCommands();
-    auto &notifier = library::LibraryNotifier::instance();
-    connect(&notifier, &library::LibraryNotifier::occasionsChanged, this, [this](library::OccasionReload reload) {
-        guarded(QStringLiteral("PhotoCard, Occasions"),
-                [this, reload] { fillOccasionList(reload == library::OccasionReload::SelectRecordOccasion); });
-    });
-    connect(&notifier, &library::LibraryNotifier::peopleChanged, this, [this] {
-        if (EditMode() == cardmode::Viewing)
-            guarded(QStringLiteral("PhotoCard, People"), [this] { UpdateControls(); });
-    });
+    // Queued: a command of this window finishes before the window hears of what it changed.
+    auto &notices = catalogue::changes();
+    connect(&notices, &catalogue::Changes::cardsAdded, this, [this] { guarded(QStringLiteral("PhotoCard, Update"), [this] { cardsAdded(); }); },
+            Qt::QueuedConnection);
+    auto cardsChanged = [this](const QStringList &ids) {
+        guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { cardsChangedElsewhere(ids); });
+    };
+    connect(&notices, &catalogue::Changes::cardsChanged, this, cardsChanged, Qt::QueuedConnection);
+    connect(&notices, &catalogue::Changes::cardsDeleted, this, cardsChanged, Qt::QueuedConnection);
+    connect(&notices, &catalogue::Changes::namesChanged, this, [this](const catalogue::NameChange &change) {
+        guarded(QStringLiteral("PhotoCard, Update"), [this, change] { namesChanged(change); });
+    }, Qt::QueuedConnection);
 }
 
 void PhotoCardWindow::connectLentCommands()
@@ -129,11 +131,9 @@ bool PhotoCardWindow::showsAlbum() const { return currentDataSet().photoShowsAlb
 QString PhotoCardWindow::fileNameText() const { return m_form.txtFileName->text(); }
 QString PhotoCardWindow::folderNameText() const { return m_form.txtFolderName->text(); }
 
-void PhotoCardWindow::fillOccasionList(bool fromRecord)
+void PhotoCardWindow::fillOccasionList()
 {
-    data::DataSet &ds = currentDataSet();
-    data::Recordset &photo = ds.photo();
-    library::FillOccasionList(m_form.cboOccasion, ds.occasion(), fromRecord && photo.hasCurrent() ? &photo : nullptr);
+    library::FillOccasionList(m_form.cboOccasion, currentDataSet().occasion());
 }
 
 void PhotoCardWindow::UpdateControls()
@@ -143,11 +143,16 @@ void PhotoCardWindow::UpdateControls()
         ClearControls();
         return;
     }
-    BusyCursor busy;
     m_photoId = set.text(QStringLiteral("PhotoID"));
-    ShowCardFields(set, m_form);
-    ShowOccasion(m_form.cboOccasion, set.text(QStringLiteral("OccasionID")));
-    ShowContentList(m_form.lstPeopleName, m_photoId);
+    showStoredCard();
+}
+
+// Reads the card on show by its identifier, wherever the shared set stands.
+void PhotoCardWindow::showStoredCard()
+{
+    BusyCursor busy;
+    if (const auto card = catalogue::readCard(m_photoId))
+        ShowCard(*card, m_form);
 }
 
 void PhotoCardWindow::ClearControls()
@@ -234,61 +239,33 @@ void PhotoCardWindow::EditOrSave()
     RewriteBox(m_form.txtOccasionDate);
     RewriteBox(m_form.txtOccasionTime);
     checkOccasion();
-    saveCard();
+    UpdateRecord();
     returnToViewing();
 }
 
-// The card, its new identifier and its people rows are written together or not at all.
-void PhotoCardWindow::saveCard()
-{
-    data::DataSet &ds = currentDataSet();
-    data::Recordset &set = ds.photo();
-    const bool catalogue = !ds.photoShowsAlbum();
-    data::Transaction tx(ds.db());
-    try {
-        if (EditMode() == cardmode::New) {
-            set.addNew();
-            m_photoId = data::NextID(QStringLiteral("PhotoID"));
-        } else if (catalogue) {
-            // Another window may have moved the shared set; a card that is gone is not written.
-            if (!MoveToCard(set, m_photoId))
-                return;
-            set.edit();
-        }
-        UpdateRecord();
-        tx.commit();
-    } catch (...) {
-        if (set.editMode() != data::EditMode::None)
-            set.cancelUpdate();
-        throw;
-    }
-    if (catalogue && set.lastModified() != 0)
-        set.setBookmark(set.lastModified());
-}
-
+// Stores the card with its people in one transaction, then shows it where it now stands in the
+// current set.
 void PhotoCardWindow::UpdateRecord()
 {
     BusyCursor busy;
-    data::DataSet &ds = currentDataSet();
-    if (!ds.photoShowsAlbum()) {
-        StoreCardFields(ds.photo(), m_form, m_photoId);
-        ds.photo().update();
-    } else {
-        auto table = ds.db().openTable(QStringLiteral("Photo"));
-        table->setIndex(QStringLiteral("PhotoID"));
-        table->seek(data::SeekOp::Equal, {m_photoId});
-        if (table->noMatch())
+    bool adding = EditMode() == cardmode::New;
+    if (!adding && !catalogue::cardExists(m_photoId)) {
+        const QString question = QStringLiteral("This PhotoCard was deleted in another window while you were editing it.")
+            + QLatin1Char('\r') + QStringLiteral("Save your changes as a new PhotoCard?");
+        if (!askYesNo(caption(), question, Answer::Yes))
             return;
-        table->edit();
-        StoreCardFields(*table, m_form, m_photoId);
-        table->update();
-        table->close();
-        data::Recordset &set = ds.photo();
+        adding = true;
+    }
+    m_photoId = catalogue::saveCard(CardFromForm(m_form, adding ? QString() : m_photoId));
+    data::Recordset &set = currentDataSet().photo();
+    if (showsAlbum()) {
         const qint64 position = set.hasCurrent() ? set.bookmark() : -1;
         set.requery();
         ReturnTo(set, position);
+    } else {
+        MoveToCard(set, m_photoId);
     }
-    WriteContentList(m_photoId, ContentListIds(m_form.lstPeopleName));
+    showStoredCard();
 }
 
 void PhotoCardWindow::closeEvent(QCloseEvent *event)

@@ -3,7 +3,7 @@
 // deletes and removes cards; views and prints a card's image and recovers a lost link.
 #pragma once
 
-#include "app/ui/cardmode.h"
+#include "ui/cardmode.h"
 #include "intake/photocardlink.h"
 #include "library/callingcard.h"
 #include "photocardform.h"
@@ -13,6 +13,7 @@
 #include <optional>
 
 namespace snv::shell { class ImageViewer; class PrintPreview; }
+namespace snv::catalogue { struct NameChange; }
 
 namespace snv::photocard {
 
@@ -50,8 +51,8 @@ public:
     QString currentPhotoId() const { return m_photoId; }
     QString fileNameText() const;
     QString folderNameText() const;
-    // Refills the occasion list, keeping its choice or taking the current record's occasion.
-    void fillOccasionList(bool fromRecord);
+    // Refills the occasion list, keeping its choice.
+    void fillOccasionList();
 
     // True once the window was closed (it is deleted soon after).
     bool isUnloaded() const { return m_unloaded; }
@@ -78,14 +79,20 @@ private:
     void connectCommands();
     void connectLentCommands();
     void EditOrSave();
-    void saveCard();
+    void showStoredCard();
+    // Answers to changes made by other windows (and, afterwards, by this one).
+    void cardsAdded();
+    void cardsChangedElsewhere(const QStringList &photoIds);
+    void namesChanged(const catalogue::NameChange &change);
+    void mapOccasionChoice(int followed, bool wasChosen, const QString &typed);
+    void mapContentList(const catalogue::NameChange &change);
     void DeleteRecord();
     void RemoveFromAlbum();
     void OpenContentNames();
     void checkOccasion();
     void addOccasion(const QString &name);
     std::optional<QString> recoverLostLink();
-    void showMovedFolder(const QString &newFolder);
+    void refreshAfterRelink();
     void offerFolderMove(const QString &oldFolder, const QString &newFolder);
     void afterAlbumChange(qint64 remembered);
     void returnToViewing();

@@ -2,8 +2,8 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
-#include "app/ui/help.h"
-#include "app/ui/helpcontext.h"
+#include "ui/help.h"
+#include "ui/helpcontext.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "app/appcontext.h"
 #include "app/errorreport.h"
-#include "app/ui/busycursor.h"
-#include "app/ui/help.h"
-#include "app/ui/helpcontext.h"
+#include "ui/busycursor.h"
+#include "ui/help.h"
+#include "ui/helpcontext.h"
 #include "data/compaction.h"
 #include "data/dataset.h"
 #include "data/engine/engineerror.h"

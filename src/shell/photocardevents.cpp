@@ -4,16 +4,13 @@
 #include "app/dialogs.h"
 #include "app/settings.h"
 #include "data/dataset.h"
-#include "data/engine/database.h"
-#include "data/identifiers.h"
+#include "catalogue/cards.h"
 #include "intake/exifdates.h"
 #include "photocardport.h"
 
 namespace snv::shell {
 
 namespace {
-
-data::Database &db() { return data::currentDataSet().db(); }
 
 // After a rename or delete, the card on show is re-read if it showed the old file.
 void refreshCard(PhotoCardPort &card, const QString &file, const QString &folder)
@@ -28,29 +25,24 @@ const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-int photoCardCount(const QString &file, const QString &folder)
-{
-    return db().scalar(QStringLiteral("SELECT COUNT(PhotoID) FROM Photo WHERE FileName = ?1 AND FolderName = ?2"), {file, folder}).toInt();
-}
+int photoCardCount(const QString &file, const QString &folder) { return int(catalogue::countCardsOfImage(file, folder)); }
 
 QString photoCardId(const QString &file, const QString &folder, const QString &unchanged)
 {
-    const QVariant id = db().scalar(QStringLiteral("SELECT PhotoID FROM Photo WHERE FileName = ?1 AND FolderName = ?2"), {file, folder});
-    return id.isNull() ? unchanged : id.toString();
+    const QString id = catalogue::firstCardOfImage(file, folder);
+    return id.isEmpty() ? unchanged : id;
 }
 
 void imageRenamed(PhotoCardPort &card, const QString &oldFile, const QString &oldFolder, const QString &newFile,
                   const QString &newFolder)
 {
-    db().execute(QStringLiteral("UPDATE Photo SET FileName = ?1, FolderName = ?2 WHERE FileName = ?3 AND FolderName = ?4"),
-                 {newFile, newFolder, oldFile, oldFolder});
+    catalogue::renameImageOfCards(oldFile, oldFolder, newFile, newFolder);
     refreshCard(card, oldFile, oldFolder);
 }
 
 void imageDeleted(PhotoCardPort &card, const QString &file, const QString &folder)
 {
-    db().execute(QStringLiteral("UPDATE Photo SET FileName = ' ', FolderName = ' ' WHERE FileName = ?1 AND FolderName = ?2"),
-                 {file, folder});
+    catalogue::forgetImageOfCards(file, folder);
     refreshCard(card, file, folder);
 }
 
@@ -69,13 +61,7 @@ QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &fo
     }
     // The date and time the photo was taken come with it when the image records them.
     const std::optional<intake::CardDates> taken = intake::prefillCardDates(folder, file);
-    data::Database &database = db();
-    data::Transaction tx(database);
-    const QString id = data::NextID(QStringLiteral("PhotoID"));
-    database.execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName, OccasionDate, OccasionTime) "
-                                    "VALUES (?1, ?2, ?3, ?4, ?5)"),
-                     {id, file, folder, taken ? QVariant(taken->date) : QVariant(), taken ? QVariant(taken->time) : QVariant()});
-    tx.commit();
+    const QString id = catalogue::addCardForImage(file, folder, taken ? taken->date : QString(), taken ? taken->time : QString());
 
     data::Recordset &photo = data::currentDataSet().photo();
     if (photo.recordCount() > 0 && !photo.bof() && !photo.eof()) {

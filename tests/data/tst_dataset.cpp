@@ -250,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(ctx().installPath, ctx().programFolder);
     }
 
-    void albumPhotosAndDeleteAlbum()
+    void albumPhotos()
     {
         QVERIFY(m_env->openNewDataSet());
         for (const char *sql : {"INSERT INTO Photo (PhotoID, FileName) VALUES ('000001', 'a.jpg'), ('000002', 'b.jpg'), ('000003', 'c.jpg')",
@@ -269,17 +269,6 @@ private Q_SLOTS:
         OpenPhotoTable();
         QVERIFY(!ds.photoShowsAlbum());
         QCOMPARE(ds.photo().recordCount(), 3);
-
-        QString id = QStringLiteral("000002");
-        DeleteAlbum(id);
-        ds.selection().moveFirst();
-        QString current;
-        DeleteAlbum(current);
-        QCOMPARE(current, QStringLiteral("000001"));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Selection")).toInt(), 0);
-        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto")).toInt(), 0);
-        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SelectionPeople")).toInt(), 0);
-        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo")).toInt(), 3);
     }
 };
 

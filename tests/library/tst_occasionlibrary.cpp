@@ -4,7 +4,7 @@
 #include "app/settings.h"
 #include "data/dataset.h"
 #include "library/frmoccasion.h"
-#include "library/librarynotifier.h"
+#include "catalogue/changes.h"
 #include "libraryfixture.h"
 #include "testenvironment.h"
 #include "typing.h"
@@ -19,10 +19,8 @@
 using namespace snv;
 using namespace snv::test;
 using library::frmOccasion;
-using library::LibraryNotifier;
-using library::OccasionReload;
-
-Q_DECLARE_METATYPE(snv::library::OccasionReload)
+using catalogue::Changes;
+using catalogue::NameChange;
 
 namespace {
 const QString Rule(50, u'-');
@@ -183,7 +181,7 @@ void OccasionLibraryTest::mergeIntoCurrent()
     addPhoto(3, 2);
     addPhoto(4, 4);
     addAlbum(1, 3);
-    QSignalSpy changed(&LibraryNotifier::instance(), &LibraryNotifier::occasionsChanged);
+    QSignalSpy changed(&catalogue::changes(), &Changes::namesChanged);
     // Birthday, Christmas, Easter, wedding: merge Birthday and wedding into Christmas.
     selectRows(all(), {rowOf("Birthday"), rowOf("Christmas"), rowOf("wedding")}, rowOf("Christmas"));
     m_env->dialogs().answer(Answer::Yes);
@@ -203,7 +201,9 @@ void OccasionLibraryTest::mergeIntoCurrent()
     QCOMPARE(entries(all()), (QStringList{"Christmas", "Easter"}));
     QVERIFY(all()->selectedItems().isEmpty());
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.at(0).at(0).value<OccasionReload>(), OccasionReload::SelectRecordOccasion);
+    const auto merge = changed.at(0).at(0).value<NameChange>();
+    QCOMPARE(merge.table, catalogue::NameTable::Occasion);
+    QCOMPARE(merge.merged, (QHash<int, int>{{1, 2}, {3, 2}}));
 }
 
 void OccasionLibraryTest::mergeWithDeselectedCurrent()
@@ -297,7 +297,7 @@ void OccasionLibraryTest::rename()
 void OccasionLibraryTest::deleteUnused()
 {
     seed();
-    QSignalSpy changed(&LibraryNotifier::instance(), &LibraryNotifier::occasionsChanged);
+    QSignalSpy changed(&catalogue::changes(), &Changes::namesChanged);
     selectRows(all(), {rowOf("Easter")}, rowOf("Easter"));
     button("cmdDelete")->click();
     QVERIFY(m_env->dialogs().asked().isEmpty());
@@ -305,7 +305,7 @@ void OccasionLibraryTest::deleteUnused()
     QCOMPARE(column("SELECT COUNT(*) FROM Occasion WHERE OccasionID = '000004'"), QStringList{"0"});
     QCOMPARE(column("SELECT OccasionID FROM OccasionID ORDER BY OccasionID"), (QStringList{"000004", "000005"}));
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.at(0).at(0).value<OccasionReload>(), OccasionReload::KeepChoice);
+    QCOMPARE(changed.at(0).at(0).value<NameChange>().deleted, QList<int>{4});
 }
 
 void OccasionLibraryTest::deleteUsed_data()
@@ -375,7 +375,7 @@ void OccasionLibraryTest::failureLeavesTablesAndList()
         m_env->dialogs().answer(Answer::Yes); // the merge or delete question
     }
     m_env->dialogs().answer(Answer::Ok); // the error report
-    QSignalSpy changed(&LibraryNotifier::instance(), &LibraryNotifier::occasionsChanged);
+    QSignalSpy changed(&catalogue::changes(), &Changes::namesChanged);
     button(qPrintable(command))->click();
 
     QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));

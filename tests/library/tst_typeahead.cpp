@@ -1,5 +1,5 @@
 // Type-ahead completion of an entry box from a list and from an editable combo box.
-#include "app/ui/typeahead.h"
+#include "ui/typeahead.h"
 #include "typing.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "photocardfixture.h"
 
 #include "app/appcontext.h"
-#include "app/ui/cardmode.h"
+#include "ui/cardmode.h"
 
 #include <QApplication>
 #include <QFocusEvent>

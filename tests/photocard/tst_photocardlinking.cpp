@@ -2,7 +2,7 @@
 // new-photo search, and the content list chosen in the people library.
 #include "photocardfixture.h"
 
-#include "app/ui/cardmode.h"
+#include "ui/cardmode.h"
 #include "intake/newphotosearch.h"
 
 #include <QAbstractButton>

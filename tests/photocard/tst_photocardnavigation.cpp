@@ -3,8 +3,8 @@
 #include "photocardfixture.h"
 
 #include "data/imagestore.h"
-#include "shell/components/imageviewer.h"
-#include "shell/components/printpreview.h"
+#include "components/imageviewer.h"
+#include "components/printpreview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,233 @@
+#include "cards.h"
+
+#include "changes.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/engine/engineerror.h"
+#include "data/identifiers.h"
+
+namespace snv::catalogue {
+
+using data::Database;
+
+namespace {
+
+Database &db() { return data::currentDataSet().db(); }
+
+// The Photo fields a card's text boxes hold, in the order they are stored.
+const QStringList TextFields = {
+    QStringLiteral("OccasionDate"), QStringLiteral("OccasionTime"), QStringLiteral("AlbumRef"),
+    QStringLiteral("AlbumPageRef"), QStringLiteral("AlbumPhotoRef"), QStringLiteral("FilmRef"),
+    QStringLiteral("FilmPhotoRef"), QStringLiteral("Address"), QStringLiteral("Town"),
+    QStringLiteral("Country"), QStringLiteral("Note"), QStringLiteral("FileName"), QStringLiteral("FolderName")};
+
+QVariant storedText(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+// AlbumSize holds decimal text; a missing or unreadable count reads as 0.
+const QString LowerAlbumSize = QStringLiteral(
+    "UPDATE Selection SET AlbumSize = CAST(MAX(CAST(COALESCE(AlbumSize, '0') AS INTEGER) - 1, 0) AS TEXT) "
+    "WHERE SelectionID = ?1");
+
+QStringList column(const QString &sql, const QVariantList &params)
+{
+    auto rows = db().openQuery(sql, params);
+    QStringList values;
+    for (; !rows->eof(); rows->moveNext())
+        values << rows->text(0);
+    return values;
+}
+
+// Lowers each album's count once per link row and collects the tabs to redraw.
+QStringList lowerAlbumSizes(const QStringList &albums)
+{
+    QStringList tabs;
+    for (const QString &album : albums) {
+        db().execute(LowerAlbumSize, {album});
+        const QString tab = db().scalar(QStringLiteral("SELECT TabID FROM Selection WHERE SelectionID = ?1"), {album}).toString();
+        if (!tab.isEmpty() && !tabs.contains(tab))
+            tabs << tab;
+    }
+    return tabs;
+}
+
+void refreshTabs(const QStringList &tabs)
+{
+    for (const QString &tab : tabs)
+        data::RefreshAlbumTabOf(tab);
+}
+
+QList<int> peopleOfCard(const QString &photoId)
+{
+    QList<int> people;
+    for (const QString &id : column(QStringLiteral("SELECT l.PeopleID FROM PhotoPeople l JOIN People p ON p.PeopleID = l.PeopleID "
+                                                   "WHERE l.PhotoID = ?1 ORDER BY l.rowid"),
+                                    {photoId}))
+        people << id.toInt();
+    return people;
+}
+
+// Replaces the card's people links: existing people only, each once, in the order given.
+void writePeople(const QString &photoId, const QList<int> &people)
+{
+    db().execute(QStringLiteral("DELETE FROM PhotoPeople WHERE PhotoID = ?1"), {photoId});
+    QList<int> written;
+    for (int id : people) {
+        const QString text = data::FormatID(id);
+        if (written.contains(id) || db().scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE PeopleID = ?1"), {text}).toInt() == 0)
+            continue;
+        db().execute(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"), {photoId, text});
+        written << id;
+    }
+}
+
+QStringList cardsOfImage(const QString &fileName, const QString &folderName)
+{
+    return column(QStringLiteral("SELECT PhotoID FROM Photo WHERE FileName = ?1 AND FolderName = ?2"), {fileName, folderName});
+}
+
+} // namespace
+
+std::optional<Card> readCard(const QString &photoId)
+{
+    QString sql = QStringLiteral("SELECT OccasionID");
+    for (const QString &f : TextFields)
+        sql += QStringLiteral(", ") + f;
+    auto row = db().openQuery(sql + QStringLiteral(" FROM Photo WHERE PhotoID = ?1"), {photoId});
+    if (row->eof())
+        return std::nullopt;
+    Card card;
+    card.photoId = photoId;
+    const QString occasion = row->text(0).trimmed(); // a deleted occasion leaves one blank
+    if (!occasion.isEmpty())
+        card.occasion = occasion.toInt();
+    for (int i = 0; i < TextFields.size(); ++i)
+        card.fields.insert(TextFields[i], row->text(i + 1));
+    card.people = peopleOfCard(photoId);
+    return card;
+}
+
+bool cardExists(const QString &photoId)
+{
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE PhotoID = ?1"), {photoId}).toInt() > 0;
+}
+
+QString saveCard(const Card &card)
+{
+    const bool adding = card.photoId.isEmpty();
+    data::Transaction tx(db());
+    const QString id = adding ? data::NextID(QStringLiteral("PhotoID")) : card.photoId;
+    QVariantList values{id, card.occasion ? QVariant(data::FormatID(*card.occasion)) : QVariant()};
+    for (const QString &f : TextFields)
+        values << storedText(card.field(f));
+    if (adding) {
+        QString sql = QStringLiteral("INSERT INTO Photo (PhotoID, OccasionID");
+        QString marks = QStringLiteral("?1, ?2");
+        for (int i = 0; i < TextFields.size(); ++i) {
+            sql += QStringLiteral(", ") + TextFields[i];
+            marks += QStringLiteral(", ?%1").arg(i + 3);
+        }
+        db().execute(sql + QStringLiteral(") VALUES (") + marks + QLatin1Char(')'), values);
+    } else {
+        QString sql = QStringLiteral("UPDATE Photo SET OccasionID = ?2");
+        for (int i = 0; i < TextFields.size(); ++i)
+            sql += QStringLiteral(", %1 = ?%2").arg(TextFields[i]).arg(i + 3);
+        if (db().execute(sql + QStringLiteral(" WHERE PhotoID = ?1"), values) == 0)
+            throw data::EngineError(3167, QStringLiteral("Record is deleted."));
+    }
+    writePeople(id, card.people);
+    tx.commit();
+    changes().announceCards(adding ? QStringList{id} : QStringList{}, adding ? QStringList{} : QStringList{id}, {});
+    return id;
+}
+
+QStringList albumsOfCard(const QString &photoId)
+{
+    return column(QStringLiteral("SELECT SelectionID FROM SelectionPhoto WHERE PhotoID = ?1"), {photoId});
+}
+
+void deleteCard(const QString &photoId)
+{
+    data::Transaction tx(db());
+    const QStringList tabs = lowerAlbumSizes(albumsOfCard(photoId));
+    db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE PhotoID = ?1"), {photoId});
+    db().execute(QStringLiteral("DELETE FROM PhotoPeople WHERE PhotoID = ?1"), {photoId});
+    db().execute(QStringLiteral("DELETE FROM Photo WHERE PhotoID = ?1"), {photoId});
+    tx.commit();
+    refreshTabs(tabs);
+    changes().announceCards({}, {}, {photoId});
+}
+
+void removeCardFromAlbum(const QString &selectionId, const QString &photoId)
+{
+    data::Transaction tx(db());
+    const QStringList tabs = lowerAlbumSizes({selectionId});
+    db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1 AND PhotoID = ?2"), {selectionId, photoId});
+    tx.commit();
+    refreshTabs(tabs);
+}
+
+qint64 countCardsOfImage(const QString &fileName, const QString &folderName)
+{
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = ?1 AND FolderName = ?2"), {fileName, folderName})
+        .toLongLong();
+}
+
+QString firstCardOfImage(const QString &fileName, const QString &folderName)
+{
+    return cardsOfImage(fileName, folderName).value(0);
+}
+
+QString addCardForImage(const QString &fileName, const QString &folderName, const QString &date, const QString &time)
+{
+    data::Transaction tx(db());
+    const QString id = data::NextID(QStringLiteral("PhotoID"));
+    db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName, OccasionDate, OccasionTime) "
+                                "VALUES (?1, ?2, ?3, ?4, ?5)"),
+                 {id, fileName, folderName, storedText(date), storedText(time)});
+    tx.commit();
+    changes().announceCards({id}, {}, {});
+    return id;
+}
+
+void renameImageOfCards(const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder)
+{
+    data::Transaction tx(db());
+    const QStringList ids = cardsOfImage(oldFile, oldFolder);
+    db().execute(QStringLiteral("UPDATE Photo SET FileName = ?1, FolderName = ?2 WHERE FileName = ?3 AND FolderName = ?4"),
+                 {newFile, newFolder, oldFile, oldFolder});
+    tx.commit();
+    changes().announceCards({}, ids, {});
+}
+
+void forgetImageOfCards(const QString &fileName, const QString &folderName)
+{
+    data::Transaction tx(db());
+    const QStringList ids = cardsOfImage(fileName, folderName);
+    db().execute(QStringLiteral("UPDATE Photo SET FileName = ' ', FolderName = ' ' WHERE FileName = ?1 AND FolderName = ?2"),
+                 {fileName, folderName});
+    tx.commit();
+    changes().announceCards({}, ids, {});
+}
+
+void relinkCard(const QString &photoId, const QString &fileName, const QString &folderName)
+{
+    db().execute(QStringLiteral("UPDATE Photo SET FileName = ?1, FolderName = ?2 WHERE PhotoID = ?3"), {fileName, folderName, photoId});
+    changes().announceCards({}, {photoId}, {});
+}
+
+qint64 countCardsInFolder(const QString &folder)
+{
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FolderName = ?1"), {folder}).toLongLong();
+}
+
+int moveCardsToFolder(const QString &oldFolder, const QString &newFolder)
+{
+    data::Transaction tx(db());
+    const QStringList ids = column(QStringLiteral("SELECT PhotoID FROM Photo WHERE FolderName = ?1"), {oldFolder});
+    const int moved = db().execute(QStringLiteral("UPDATE Photo SET FolderName = ?1 WHERE FolderName = ?2"), {newFolder, oldFolder});
+    tx.commit();
+    changes().announceCards({}, ids, {});
+    return moved;
+}
+
+} // namespace snv::catalogue

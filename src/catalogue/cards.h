@@ -1,0 +1,62 @@
+// Every write to PhotoCards and their people links. Each command runs in one transaction and is
+// announced through Changes only after it committed; album tabs hear of changed albums then too.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace snv::catalogue {
+
+// One stored PhotoCard. Text fields are keyed by their Photo field name; a missing or empty
+// text is stored as Null.
+struct Card {
+    QString photoId;             // empty for a card not stored yet
+    std::optional<int> occasion; // OccasionID as a number
+    QHash<QString, QString> fields;
+    QList<int> people; // PeopleIDs in the order of the card's list
+
+    QString field(const QString &name) const { return fields.value(name); }
+};
+
+// The card as stored, with its people in link order (links to missing people are skipped);
+// nullopt when the card is gone.
+std::optional<Card> readCard(const QString &photoId);
+bool cardExists(const QString &photoId);
+
+// Stores the card with its people links: a card without an identifier is added under a new one.
+// People that no longer exist are left out and each person is linked once. Returns the card's
+// identifier. Throws EngineError 3167 when the card to change was deleted meanwhile.
+QString saveCard(const Card &card);
+
+// The albums (SelectionID, one per SelectionPhoto row) that hold the card.
+QStringList albumsOfCard(const QString &photoId);
+
+// Deletes the card with its album and people links; every album that held it counts one photo
+// less (never below 0) and has its tab redrawn.
+void deleteCard(const QString &photoId);
+
+// Takes the card out of one album; the album counts one photo less and has its tab redrawn.
+void removeCardFromAlbum(const QString &selectionId, const QString &photoId);
+
+// Cards that show one image file (name and folder compared as the engine compares them).
+qint64 countCardsOfImage(const QString &fileName, const QString &folderName);
+QString firstCardOfImage(const QString &fileName, const QString &folderName);
+// A new card for an image file, with the date and time it was taken when they are known.
+QString addCardForImage(const QString &fileName, const QString &folderName, const QString &date = {},
+                        const QString &time = {});
+// The image file was renamed or moved: its cards follow it.
+void renameImageOfCards(const QString &oldFile, const QString &oldFolder, const QString &newFile,
+                        const QString &newFolder);
+// The image file was deleted: its cards no longer name it.
+void forgetImageOfCards(const QString &fileName, const QString &folderName);
+
+// Lost-link recovery: the card now names the file found, and every card still pointing at an
+// old folder.
+void relinkCard(const QString &photoId, const QString &fileName, const QString &folderName);
+qint64 countCardsInFolder(const QString &folder);
+int moveCardsToFolder(const QString &oldFolder, const QString &newFolder);
+
+} // namespace snv::catalogue

@@ -1,0 +1,50 @@
+// Common ground of the tool windows.
+#include "toolwindow.h"
+
+#include "ui/help.h"
+#include "ui/helpcontext.h"
+#include "ui/windowplacement.h"
+
+namespace snv::shell {
+
+ToolWindow::ToolWindow(const QString &objectName, const QString &toolName, int placementNumber, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_toolName(toolName)
+{
+    setObjectName(objectName);
+    updateCaption();
+    installWindowPlacement(this, placementNumber, Placement::PositionAndSize);
+    installHelpKey(this, helpcontext::Contents);
+}
+
+void ToolWindow::setAppTitle(const QString &title)
+{
+    m_appTitle = title;
+    updateCaption();
+}
+
+void ToolWindow::show()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    QWidget::show();
+    raise();
+    activateWindow();
+}
+
+void ToolWindow::setCaptionDetail(const QString &detail)
+{
+    m_detail = detail;
+    updateCaption();
+}
+
+void ToolWindow::updateCaption()
+{
+    QString caption = m_toolName;
+    if (!m_detail.isEmpty())
+        caption += QStringLiteral(" - ") + m_detail;
+    if (!m_appTitle.isEmpty())
+        caption += QStringLiteral(" - ") + m_appTitle;
+    setWindowTitle(caption);
+}
+
+} // namespace snv::shell

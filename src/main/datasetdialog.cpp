@@ -1,0 +1,159 @@
+#include "datasetdialog.h"
+
+#include "app/appcontext.h"
+#include "app/dialogs.h"
+#include "app/errorreport.h"
+#include "app/filehelpers.h"
+#include "app/settings.h"
+#include "ui/help.h"
+#include "ui/helpcontext.h"
+#include "data/credentials.h"
+#include "data/dataset.h"
+#include "data/engine/engineerror.h"
+#include "data/engine/workspace.h"
+#include "data/schemabuilder.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace snv::startup {
+
+QString dataSetInfoText(bool firstUse, const QString &dataPath)
+{
+    return QStringList{
+        firstUse ? QStringLiteral("Preparing to use for the first time.")
+                 : QStringLiteral("Data set is not in the specified folder ") + dataPath,
+        QStringLiteral("Click Open to locate an existing Snapvale data set. Perhaps shared data set in Shared folder or,"),
+        QStringLiteral("Click New to create a new Snapvale data set."),
+        QStringLiteral("Don't create a data set in your own (My Documents) if you would like to share it with other users."),
+        QStringLiteral("When creating new data set. Its good idea to create it in a separate folder. That way you can easily "
+                       "identify Snapvale data set and can always move folder to any other location by Window Explorer."),
+    }.join(QLatin1Char('\n'));
+}
+
+DataSetDialog::DataSetDialog(QWidget *parent) : QDialog(parent), m_info(new QLabel(this))
+{
+    setObjectName(QStringLiteral("frmDataSet"));
+    setWindowTitle(QStringLiteral("Snapvale Data Set"));
+    m_info->setObjectName(QStringLiteral("Label1"));
+    m_info->setWordWrap(true);
+    m_info->setMinimumWidth(420);
+    auto *locateButton = new QPushButton(QStringLiteral("&Locate"), this);
+    locateButton->setObjectName(QStringLiteral("cmdLocate"));
+    auto *newButton = new QPushButton(QStringLiteral("&New"), this);
+    newButton->setObjectName(QStringLiteral("cmdNew"));
+    auto *cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cmdCancel"));
+    connect(locateButton, &QPushButton::clicked, this, &DataSetDialog::locate);
+    connect(newButton, &QPushButton::clicked, this, &DataSetDialog::createNew);
+    connect(cancelButton, &QPushButton::clicked, this, &DataSetDialog::cancel);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {locateButton, newButton, cancelButton})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_info);
+    layout->addLayout(buttons);
+    installHelpKey(this, helpcontext::DataSet);
+}
+
+void DataSetDialog::UserInfo(bool firstUse) { m_info->setText(dataSetInfoText(firstUse, ctx().dataPath)); }
+
+void DataSetDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_cursorSet) { // the splash shows the busy pointer; the dialog waits for the user
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        m_cursorSet = true;
+    }
+}
+
+void DataSetDialog::finish()
+{
+    if (m_cursorSet) {
+        QApplication::restoreOverrideCursor();
+        m_cursorSet = false;
+    }
+}
+
+std::optional<QString> DataSetDialog::chooseDataSetFile(bool save, const QString &title)
+{
+    FileRequest request;
+    request.mode = save ? FileMode::Save : FileMode::Open;
+    request.title = title;
+    request.filter = QStringLiteral("Data Set File|snapvale.cfg");
+    request.filterIndex = 1;
+    request.fileName = data::DataSetFileName;
+    std::optional<QString> chosen = dialogs().chooseFile(request);
+    if (chosen && chosen->isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+// The data set is always "Snapvale.cfg" in the folder of the chosen file.
+static QString folderOf(const QString &file) { return QFileInfo(file).absolutePath() + QLatin1Char('/'); }
+
+void DataSetDialog::locate()
+{
+    const std::optional<QString> chosen = chooseDataSetFile(false, QStringLiteral("Locate Snapvale Data Set"));
+    if (!chosen || !FileExists(*chosen))
+        return;
+    ctx().dataPath = folderOf(*chosen);
+    if (!data::OpenDataSet(true))
+        return;
+    try {
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), ctx().dataPath);
+    } catch (const SettingsError &e) {
+        ErrorReport(QStringLiteral("Snapvale Data Set"), e.number(), e.description());
+    }
+    finish();
+    accept();
+}
+
+void DataSetDialog::createNew()
+{
+    const std::optional<QString> chosen = chooseDataSetFile(true, QStringLiteral("Create Snapvale Data Set"));
+    if (!chosen)
+        return;
+    ctx().dataPath = folderOf(*chosen);
+    try {
+        const auto workspace = data::LogOnWorkspace();
+        if (!data::CreateDatabaseFromTemplate(*workspace, data::DataSetFileName, ctx().dataPath))
+            return;
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), ctx().dataPath);
+    } catch (const data::EngineError &e) {
+        ErrorReport(QStringLiteral("Data File, ") + data::DataSetFileName, e.number(), e.description());
+        return;
+    } catch (const SettingsError &e) {
+        ErrorReport(QStringLiteral("Snapvale Data Set"), e.number(), e.description());
+        return;
+    }
+    if (!data::OpenDataSet(false))
+        return;
+    finish();
+    accept();
+}
+
+void DataSetDialog::cancel()
+{
+    finish();
+    QDialog::reject();
+    EndProgram(0);
+}
+
+// Closing the window or pressing Escape leaves without a data set: the program ends.
+void DataSetDialog::reject() { cancel(); }
+
+void DataSetDialog::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (result() != QDialog::Accepted)
+        cancel();
+}
+
+} // namespace snv::startup

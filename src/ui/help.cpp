@@ -1,0 +1,90 @@
+#include "help.h"
+
+#include "app/appcontext.h"
+#include "app/dialogs.h"
+#include "ui/helpwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QKeySequence>
+#include <QPointer>
+#include <QShortcut>
+#include <QTextStream>
+
+namespace snv {
+
+namespace {
+
+constexpr int ContentsTopic = 0;
+
+// topics.ini: "number = page" lines; blank lines, [sections] and ;/# comments are skipped.
+QHash<int, QString> readTopics(const QString &path)
+{
+    QHash<int, QString> topics;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return topics;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        bool isNumber = false;
+        const int number = line.left(eq).trimmed().toInt(&isNumber);
+        if (eq > 0 && isNumber)
+            topics.insert(number, line.mid(eq + 1).trimmed());
+    }
+    return topics;
+}
+
+QPointer<HelpWindow> &openWindow()
+{
+    static QPointer<HelpWindow> window;
+    return window;
+}
+
+void showHelpPage(const QString &page)
+{
+    const QString folder = helpFolder();
+    if (!QFileInfo::exists(folder + page.section(QLatin1Char('#'), 0, 0))) {
+        inform(ctx().appTitle, QStringLiteral("The help pages are missing from %1.").arg(folder), Icon::Warning);
+        return;
+    }
+    QPointer<HelpWindow> &window = openWindow();
+    if (!window)
+        window = new HelpWindow(folder); // no owner: help stays open beside any window
+    window->showPage(page);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+QString helpFolder()
+{
+    const QString program = ctx().programFolder.isEmpty() ? locateProgramFolder() : ctx().programFolder;
+    return QDir(program).filePath(QStringLiteral("help")) + QLatin1Char('/');
+}
+
+QString helpPageFor(int contextId)
+{
+    const QHash<int, QString> topics = readTopics(helpFolder() + QStringLiteral("topics.ini"));
+    const QString contents = topics.value(ContentsTopic, QStringLiteral("contents.html"));
+    return topics.value(contextId, contents);
+}
+
+void ShowHelpTopic(int contextId) { showHelpPage(helpPageFor(contextId)); }
+
+void ShowHelpContents() { showHelpPage(helpPageFor(ContentsTopic)); }
+
+void installHelpKey(QWidget *window, int contextId)
+{
+    auto *key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, window, [contextId] { ShowHelpTopic(contextId); });
+    window->setProperty("helpContext", contextId);
+}
+
+} // namespace snv

@@ -1,0 +1,146 @@
+#include "qtdialogs.h"
+
+#include "ui/filterlist.h"
+#include "ui/help.h"
+#include "ui/passworddialog.h"
+#include "ui/windowregistry.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+
+namespace snv {
+
+namespace {
+
+QMessageBox::Icon qtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QList<Answer> answersOf(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return {Answer::Ok};
+    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    }
+    return {Answer::Ok};
+}
+
+QMessageBox::StandardButton qtButton(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+// The answer a box closed without a button click stands for: its last (cancelling) button.
+Answer answerOf(const QMessageBox &box, const QList<Answer> &answers)
+{
+    for (Answer answer : answers)
+        if (box.clickedButton() == box.button(qtButton(answer)))
+            return answer;
+    return answers.last();
+}
+
+// Help opens the topic without closing the box, as it did in the message boxes of old.
+void addHelpButton(QMessageBox &box, int helpContext)
+{
+    QAbstractButton *help = box.addButton(QMessageBox::Help);
+    QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
+    QObject::connect(help, &QAbstractButton::clicked, help, [helpContext] { ShowHelpTopic(helpContext); });
+}
+
+void setUpFileDialog(QFileDialog &dialog, const FileRequest &request)
+{
+    dialog.setWindowTitle(request.title);
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
+    if (request.mode == FileMode::Folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        return;
+    }
+    const bool save = request.mode == FileMode::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    const QStringList filters = qtNameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.at(std::clamp(request.filterIndex, 1, int(filters.size())) - 1));
+    }
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+}
+
+} // namespace
+
+Answer QtDialogs::message(const MessageRequest &request)
+{
+    QMessageBox box(qtIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const QList<Answer> answers = answersOf(request.buttons);
+    for (Answer answer : answers)
+        box.addButton(qtButton(answer));
+    const Answer preferred = request.defaultAnswer.value_or(answers.first());
+    if (QAbstractButton *button = box.button(qtButton(preferred)))
+        box.setDefaultButton(qobject_cast<QPushButton *>(button));
+    if (request.helpContext != 0)
+        addHelpButton(box, request.helpContext);
+    box.exec();
+    return answerOf(box, answers);
+}
+
+std::optional<QString> QtDialogs::input(const InputRequest &request)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title, request.prompt,
+                                               QLineEdit::Normal, request.defaultText, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+std::optional<QString> QtDialogs::chooseFile(const FileRequest &request)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    setUpFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+std::optional<QString> QtDialogs::password(const PasswordRequest &request)
+{
+    PasswordDialog dialog(request, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.password();
+}
+
+void installQtDialogs()
+{
+    static QtDialogs qtDialogs;
+    setDefaultDialogs(&qtDialogs);
+    installWindowRegistry();
+}
+
+} // namespace snv

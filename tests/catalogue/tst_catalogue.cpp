@@ -1,0 +1,156 @@
+// The catalogue core on a fresh data set: card writes with their people, name commands, album
+// deletion, and the change notices each sends after it committed.
+#include "testenvironment.h"
+
+#include "catalogue/albums.h"
+#include "catalogue/cards.h"
+#include "catalogue/changes.h"
+#include "catalogue/names.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/engine/engineerror.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace snv;
+using namespace snv::catalogue;
+
+class TestCatalogue : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+
+    static data::Database &db() { return data::currentDataSet().db(); }
+    static int count(const char *sql, const QVariantList &params = {})
+    {
+        return db().scalar(QString::fromLatin1(sql), params).toInt();
+    }
+    static int person(const QString &name) { return appendName(peopleKind(), name); }
+
+private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<NameChange>(); }
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        QVERIFY(m_env->openNewDataSet());
+    }
+    void cleanup() { m_env.reset(); }
+
+    void aNewCardIsStoredWithItsPeopleOnceEach()
+    {
+        const int ann = person(QStringLiteral("Ann")), bart = person(QStringLiteral("Bart"));
+        QSignalSpy added(&changes(), &Changes::cardsAdded);
+        Card card;
+        card.fields = {{QStringLiteral("Town"), QStringLiteral("Delft")}, {QStringLiteral("Note"), QString()}};
+        card.people = {bart, ann, bart, 999}; // a repeat and a person who does not exist
+        const QString id = saveCard(card);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added.at(0).at(0).toStringList(), QStringList{id});
+        const auto stored = readCard(id);
+        QVERIFY(stored);
+        QCOMPARE(stored->field(QStringLiteral("Town")), QStringLiteral("Delft"));
+        QCOMPARE(stored->people, (QList<int>{bart, ann}));
+        QCOMPARE(count("SELECT COUNT(*) FROM Photo WHERE PhotoID = ?1 AND Note IS NULL", {id}), 1);
+    }
+
+    void savingACardDeletedMeanwhileFails()
+    {
+        Card card;
+        card.photoId = saveCard(card);
+        deleteCard(card.photoId);
+        card.fields.insert(QStringLiteral("Town"), QStringLiteral("Leiden"));
+        try {
+            saveCard(card);
+            QFAIL("saving a deleted card succeeded");
+        } catch (const data::EngineError &e) {
+            QCOMPARE(e.number(), 3167);
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Photo"), 0);
+    }
+
+    void aDeletedOccasionReadsAsNone()
+    {
+        const int wedding = appendName(occasionKind(), QStringLiteral("Wedding"));
+        Card card;
+        card.occasion = wedding;
+        card.photoId = saveCard(card);
+        deleteName(occasionKind(), wedding);
+        QCOMPARE(readCard(card.photoId)->occasion, std::nullopt);
+    }
+
+    void nameCommandsAnnounceWhatTheyDid()
+    {
+        const int ann = person(QStringLiteral("Ann")), anna = person(QStringLiteral("Anna")), bart = person(QStringLiteral("Bart"));
+        QSignalSpy spy(&changes(), &Changes::namesChanged);
+        mergeNames(peopleKind(), ann, {anna});
+        QVERIFY(renameName(peopleKind(), QStringLiteral("Bart"), QStringLiteral("Bert")));
+        deleteName(peopleKind(), ann);
+        QCOMPARE(spy.count(), 3);
+        const auto merged = spy.at(0).at(0).value<NameChange>();
+        QCOMPARE(merged.table, NameTable::People);
+        QCOMPARE(merged.merged.value(anna), ann);
+        QCOMPARE(merged.follow(anna), ann);
+        QCOMPARE(spy.at(1).at(0).value<NameChange>().renamed, QList<int>{bart});
+        const auto deleted = spy.at(2).at(0).value<NameChange>();
+        QCOMPARE(deleted.deleted, QList<int>{ann});
+        QCOMPARE(deleted.follow(ann), -1);
+    }
+
+    void findOrAppendNameReusesTheStoredName()
+    {
+        const int wedding = appendName(occasionKind(), QStringLiteral("Wedding Anna & Bart"));
+        QSignalSpy spy(&changes(), &Changes::namesChanged);
+        QCOMPARE(findOrAppendName(occasionKind(), QStringLiteral("Wedding Anna & Bart")), wedding);
+        QCOMPARE(spy.count(), 0);
+        const int plain = findOrAppendName(occasionKind(), QStringLiteral("Wedding"));
+        QVERIFY(plain != wedding);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).value<NameChange>().added, QList<int>{plain});
+        QCOMPARE(count("SELECT COUNT(*) FROM Occasion"), 2);
+    }
+
+    void imageEventsChangeEveryCardOfTheFile()
+    {
+        const QString a = addCardForImage(QStringLiteral("a.jpg"), QStringLiteral("/pics"), QStringLiteral("01/02/1999"));
+        const QString b = addCardForImage(QStringLiteral("a.jpg"), QStringLiteral("/pics"));
+        addCardForImage(QStringLiteral("b.jpg"), QStringLiteral("/pics"));
+        QCOMPARE(countCardsOfImage(QStringLiteral("a.jpg"), QStringLiteral("/pics")), 2);
+        QCOMPARE(readCard(a)->field(QStringLiteral("OccasionDate")), QStringLiteral("01/02/1999"));
+        QSignalSpy changed(&changes(), &Changes::cardsChanged);
+        renameImageOfCards(QStringLiteral("a.jpg"), QStringLiteral("/pics"), QStringLiteral("c.jpg"), QStringLiteral("/new"));
+        QCOMPARE(changed.at(0).at(0).toStringList(), (QStringList{a, b}));
+        QCOMPARE(firstCardOfImage(QStringLiteral("c.jpg"), QStringLiteral("/new")), a);
+        QCOMPARE(moveCardsToFolder(QStringLiteral("/pics"), QStringLiteral("/moved")), 1);
+        QCOMPARE(countCardsInFolder(QStringLiteral("/moved")), 1);
+    }
+
+    void deletingACardLowersItsAlbumsCounts()
+    {
+        const QString card = saveCard({});
+        db().execute(QStringLiteral("INSERT INTO Selection (SelectionID, AlbumName, AlbumSize) VALUES ('000001', 'One', '1')"));
+        db().execute(QStringLiteral("INSERT INTO SelectionPhoto VALUES ('000001', ?1)"), {card});
+        QCOMPARE(albumsOfCard(card), QStringList{QStringLiteral("000001")});
+        QSignalSpy deleted(&changes(), &Changes::cardsDeleted);
+        deleteCard(card);
+        QCOMPARE(deleted.count(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT AlbumSize FROM Selection")).toString(), QStringLiteral("0"));
+        QCOMPARE(count("SELECT COUNT(*) FROM SelectionPhoto"), 0);
+    }
+
+    void deleteAlbumTakesItsLinks()
+    {
+        for (const char *sql : {"INSERT INTO Selection (SelectionID, AlbumName) VALUES ('000001', 'One'), ('000002', 'Two')",
+                                "INSERT INTO SelectionPhoto VALUES ('000001', '000001'), ('000002', '000002')",
+                                "INSERT INTO SelectionPeople VALUES ('000001', '000005'), ('000002', '000005')"})
+            db().execute(QString::fromLatin1(sql));
+        deleteAlbum(QStringLiteral("000002"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Selection WHERE SelectionID = '000002'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM SelectionPhoto"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM SelectionPeople"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"

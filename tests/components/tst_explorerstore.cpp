@@ -1,0 +1,105 @@
+// The image explorer and the internal image store: the "@:\Home" folder lists stored images
+// (from temporary copies that go away), and selected disk files are imported into it.
+#include "testenvironment.h"
+#include "testimages.h"
+
+#include "data/imagestore.h"
+#include "components/imageexplorer.h"
+#include "components/thumbnailframe.h"
+
+#include <QAction>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace snv;
+using namespace snv::shell;
+
+class TestExplorerStore : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+    std::unique_ptr<ImageExplorer> m_explorer;
+    QString m_folder;
+
+    ThumbnailFrame &thumbs() { return *m_explorer->findChild<ThumbnailFrame *>(QStringLiteral("Thumb")); }
+    void trigger(const char *action) { m_explorer->findChild<QAction *>(QString::fromLatin1(action))->trigger(); }
+    QStringList listedNames()
+    {
+        QStringList names;
+        for (int item : thumbs().items())
+            names << thumbs().fileName(item);
+        return names;
+    }
+    static QStringList temporaryCopies() { return QDir::temp().entryList({QStringLiteral("snapvale-*")}, QDir::Files); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        QVERIFY(m_env->openNewDataSet());
+        m_folder = m_env->root() + QStringLiteral("/photos");
+        QDir().mkpath(m_folder);
+        for (const char *name : {"a.jpg", "b.jpg"})
+            QVERIFY(test::writeTestImage(m_folder + QLatin1Char('/') + QLatin1String(name), {64, 48}));
+        m_explorer = std::make_unique<ImageExplorer>();
+        connect(m_explorer.get(), &ImageExplorer::photoCardExist, this,
+                [](const QString &, const QString &folder, bool &exists) { exists = folder == data::StoreHomeFolder; });
+    }
+
+    void cleanup()
+    {
+        m_explorer.reset();
+        data::ReleaseImageStoreCache();
+        m_env.reset();
+    }
+
+    void importsSelectedFilesAndListsTheStore()
+    {
+        const QStringList before = temporaryCopies();
+        m_explorer->showFolder(m_folder);
+        QCOMPARE(listedNames(), (QStringList{"a.jpg", "b.jpg"}));
+        thumbs().select(thumbs().items().first());
+        trigger("mnuImageImport");
+        trigger("mnuImageImport"); // the same file again gets a name of its own
+        QVERIFY(m_env->dialogs().asked().isEmpty());
+
+        trigger("mnuStoreHome");
+        QCOMPARE(m_explorer->currentFolder(), data::StoreHomeFolder);
+        QCOMPARE(listedNames(), (QStringList{"a (1).jpg", "a.jpg"}));
+        QVERIFY(thumbs().isMarked(thumbs().items().first())); // marks come from PhotoCardExist
+        QTRY_VERIFY(thumbs().hasPicture(thumbs().items().first()));
+        QTRY_VERIFY(thumbs().hasPicture(thumbs().items().last()));
+        QCOMPARE(thumbs().pictureSize(thumbs().items().first()).isEmpty(), false);
+        // The temporary copies the pictures were read from are gone.
+        QTRY_COMPARE(temporaryCopies(), before);
+    }
+
+    void diskCommandsStayOnDisk()
+    {
+        QString name = QStringLiteral("a.jpg");
+        QCOMPARE(data::ImportImageToStore(m_folder + QStringLiteral("/a.jpg"), name), data::StoreHomeFolder);
+        m_explorer->showFolder(data::StoreHomeFolder);
+        thumbs().select(thumbs().items().first());
+        m_env->dialogs().answer(Answer::Ok);
+        trigger("mnuImageDelete");
+        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("This command works on image files on disk."));
+        QCOMPARE(listedNames(), QStringList{"a.jpg"});
+    }
+
+    void failedImportIsReported()
+    {
+        m_explorer->showFolder(m_folder);
+        thumbs().select(thumbs().items().first());
+        QVERIFY(QFile::remove(m_folder + QStringLiteral("/a.jpg")));
+        m_env->dialogs().answer(Answer::Ok);
+        trigger("mnuImageImport");
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Import Image"));
+        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Attempt to add image to Internal Imaging System failed.\na.jpg: ")));
+        QCOMPARE(data::StoredImageNames(data::StoreHomeFolder), QStringList());
+    }
+};
+
+QTEST_MAIN(TestExplorerStore)
+#include "tst_explorerstore.moc"

@@ -1,0 +1,232 @@
+// The image explorer: listing and marking a folder's images, and the events it raises with
+// their arguments (file operations first, events only after they succeeded).
+#include "testenvironment.h"
+#include "testimages.h"
+
+#include "components/imageexplorer.h"
+#include "components/imagefiles.h"
+#include "components/thumbnailframe.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace snv;
+using namespace snv::shell;
+
+class TestImageExplorer : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+    std::unique_ptr<ImageExplorer> m_explorer;
+    QString m_folder;          // the folder as the explorer reports it
+    QSet<QString> m_withCards; // "file|folder" of the files that have a PhotoCard
+    QString m_cardId;          // the answer to PhotoCardID
+    QStringList m_renamed, m_deleted;
+
+    ThumbnailFrame &thumbs() { return *m_explorer->findChild<ThumbnailFrame *>(QStringLiteral("Thumb")); }
+    int itemNamed(const QString &name)
+    {
+        for (int item : thumbs().items())
+            if (thumbs().fileName(item) == name)
+                return item;
+        return -1;
+    }
+    void selectOnly(const QString &name) { thumbs().select(itemNamed(name)); }
+    void trigger(const char *action) { m_explorer->findChild<QAction *>(QString::fromLatin1(action))->trigger(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        const QString dir = m_env->root() + QStringLiteral("/photos");
+        QDir().mkpath(dir);
+        for (const char *name : {"a.jpg", "b.jpg", "c.png"})
+            QVERIFY(test::writeTestImage(dir + QLatin1Char('/') + QLatin1String(name), {64, 48}, Qt::red,
+                                         QByteArray(name).endsWith("png") ? "PNG" : "JPG"));
+        QFile notImage(dir + QStringLiteral("/notes.txt"));
+        QVERIFY(notImage.open(QIODevice::WriteOnly));
+        m_folder = QDir::toNativeSeparators(dir);
+        m_withCards = {QStringLiteral("b.jpg|") + m_folder};
+        m_cardId.clear();
+        m_renamed.clear();
+        m_deleted.clear();
+
+        m_explorer = std::make_unique<ImageExplorer>();
+        m_explorer->setAppTitle(QStringLiteral("Snapvale"));
+        connect(m_explorer.get(), &ImageExplorer::photoCardExist, this,
+                [this](const QString &file, const QString &folder, bool &exists) { exists = m_withCards.contains(file + QLatin1Char('|') + folder); });
+        connect(m_explorer.get(), &ImageExplorer::photoCardID, this,
+                [this](const QString &, const QString &, QString &id) { if (!m_cardId.isEmpty()) id = m_cardId; });
+        connect(m_explorer.get(), &ImageExplorer::imageRenamed, this, [this](const QString &a, const QString &b, const QString &c, const QString &d) {
+            m_renamed = {a, b, c, d};
+            QVERIFY(QFile::exists(d + QLatin1Char('/') + c)); // the file was renamed before the event
+        });
+        connect(m_explorer.get(), &ImageExplorer::imageDeleted, this, [this](const QString &file, const QString &folder) {
+            m_deleted = {file, folder};
+            QVERIFY(!QFile::exists(folder + QLatin1Char('/') + file));
+        });
+        m_explorer->showFolder(dir);
+    }
+    void cleanup()
+    {
+        m_explorer.reset();
+        m_env.reset();
+    }
+
+    void listsTheImagesAndMarksThoseWithACard()
+    {
+        QCOMPARE(m_explorer->objectName(), QStringLiteral("frmImageExplorer"));
+        QCOMPARE(m_explorer->currentFolder(), m_folder);
+        QCOMPARE(thumbs().count(), 3);
+        QVERIFY(!thumbs().isMarked(itemNamed(QStringLiteral("a.jpg"))));
+        QVERIFY(thumbs().isMarked(itemNamed(QStringLiteral("b.jpg"))));
+        QCOMPARE(thumbs().folderName(itemNamed(QStringLiteral("c.png"))), m_folder);
+        QTRY_VERIFY(thumbs().hasPicture(itemNamed(QStringLiteral("c.png"))));
+        m_withCards << QStringLiteral("a.jpg|") + m_folder;
+        m_explorer->refreshMarks();
+        QVERIFY(thumbs().isMarked(itemNamed(QStringLiteral("a.jpg"))));
+    }
+
+    void addOneFileIsNotQuietAndMarksIt()
+    {
+        QSignalSpy added(m_explorer.get(), &ImageExplorer::photoCardAdd);
+        connect(m_explorer.get(), &ImageExplorer::photoCardAdd, this,
+                [this](const QString &file, const QString &folder, bool) { m_withCards << file + QLatin1Char('|') + folder; });
+        selectOnly(QStringLiteral("a.jpg"));
+        trigger("mnuPhotoCardAdd");
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(added.at(0), (QVariantList{QStringLiteral("a.jpg"), m_folder, false}));
+        QVERIFY(thumbs().isMarked(itemNamed(QStringLiteral("a.jpg"))));
+    }
+
+    void addSeveralFilesIsQuiet()
+    {
+        QSignalSpy added(m_explorer.get(), &ImageExplorer::photoCardAdd);
+        auto *list = thumbs().findChild<QListWidget *>();
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setSelected(row != 1);
+        m_explorer->addPhotoCards();
+        QCOMPARE(added.size(), 2);
+        QCOMPARE(added.at(0), (QVariantList{QStringLiteral("a.jpg"), m_folder, true}));
+        QCOMPARE(added.at(1), (QVariantList{QStringLiteral("c.png"), m_folder, true}));
+    }
+
+    void nothingSelectedAsksForASelection()
+    {
+        QSignalSpy added(m_explorer.get(), &ImageExplorer::photoCardAdd);
+        m_env->dialogs().answer(Answer::Ok);
+        m_explorer->addPhotoCards();
+        QCOMPARE(added.size(), 0);
+        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Select an image file first."));
+    }
+
+    void openPhotoCardAsksForTheIdThenOpensIt()
+    {
+        QSignalSpy opened(m_explorer.get(), &ImageExplorer::photoCardOpen);
+        m_cardId = QStringLiteral("000042");
+        selectOnly(QStringLiteral("b.jpg"));
+        trigger("mnuPhotoCardOpen");
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).toString(), QStringLiteral("000042"));
+    }
+
+    void openWithoutACardOnlyTells()
+    {
+        QSignalSpy opened(m_explorer.get(), &ImageExplorer::photoCardOpen);
+        selectOnly(QStringLiteral("a.jpg"));
+        m_env->dialogs().answer(Answer::Ok);
+        m_explorer->openPhotoCard();
+        QCOMPARE(opened.size(), 0);
+        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("No PhotoCard uses this image file."));
+    }
+
+    void renameRenamesTheFileThenRaisesTheEvent()
+    {
+        selectOnly(QStringLiteral("a.jpg"));
+        m_env->dialogs().answerText(QStringLiteral("renamed.jpg"));
+        trigger("mnuImageRename");
+        QCOMPARE(m_env->dialogs().asked().at(0).input.title, QStringLiteral("Rename image file"));
+        QCOMPARE(m_env->dialogs().asked().at(0).input.defaultText, QStringLiteral("a.jpg"));
+        QCOMPARE(m_renamed, (QStringList{QStringLiteral("a.jpg"), m_folder, QStringLiteral("renamed.jpg"), m_folder}));
+        QVERIFY(!QFile::exists(m_folder + QStringLiteral("/a.jpg")));
+        QCOMPARE(thumbs().selectedFileName(), QStringLiteral("renamed.jpg"));
+    }
+
+    void failedRenameRaisesNothing_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("target exists") << QStringLiteral("b.jpg") << QStringLiteral("A file named b.jpg already exists.");
+        QTest::newRow("into another folder") << QStringLiteral("../a.jpg") << QStringLiteral("A file name cannot contain a folder.");
+    }
+    void failedRenameRaisesNothing()
+    {
+        QFETCH(QString, newName);
+        QFETCH(QString, message);
+        selectOnly(QStringLiteral("a.jpg"));
+        m_env->dialogs().answerText(newName);
+        m_env->dialogs().answer(Answer::Ok);
+        m_explorer->renameImage();
+        QCOMPARE(m_env->dialogs().lastMessage(), message);
+        QCOMPARE(m_env->dialogs().asked().last().message.icon, Icon::Warning);
+        QVERIFY(m_renamed.isEmpty());
+        QVERIFY(QFile::exists(m_folder + QStringLiteral("/a.jpg")));
+    }
+
+    void cancelledRenameDoesNothing()
+    {
+        selectOnly(QStringLiteral("a.jpg"));
+        m_env->dialogs().answerText(std::nullopt);
+        m_explorer->renameImage();
+        QVERIFY(m_renamed.isEmpty());
+        QVERIFY(m_env->dialogs().allAnswersUsed());
+    }
+
+    void deleteRemovesTheFileThenRaisesTheEvent()
+    {
+        selectOnly(QStringLiteral("c.png"));
+        m_env->dialogs().answer(Answer::Yes);
+        trigger("mnuImageDelete");
+        QCOMPARE(m_env->dialogs().asked().at(0).message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(m_deleted, (QStringList{QStringLiteral("c.png"), m_folder}));
+        QCOMPARE(thumbs().count(), 2);
+    }
+
+    void deleteAnsweredNoKeepsTheFile()
+    {
+        selectOnly(QStringLiteral("c.png"));
+        m_env->dialogs().answer(Answer::No);
+        m_explorer->deleteImage();
+        QVERIFY(m_deleted.isEmpty());
+        QVERIFY(QFile::exists(m_folder + QStringLiteral("/c.png")));
+    }
+
+    void failedDeleteRaisesNothing()
+    {
+        selectOnly(QStringLiteral("c.png"));
+        QVERIFY(QFile::remove(m_folder + QStringLiteral("/c.png"))); // gone behind the explorer's back
+        m_env->dialogs().answer(Answer::Yes);
+        m_env->dialogs().answer(Answer::Ok);
+        m_explorer->deleteImage();
+        QVERIFY(m_deleted.isEmpty());
+        QCOMPARE(m_env->dialogs().asked().last().message.icon, Icon::Warning);
+        QVERIFY(!m_env->dialogs().lastMessage().isEmpty());
+        QCOMPARE(thumbs().count(), 3);
+    }
+
+    void isOpenFollowsTheWindow()
+    {
+        QVERIFY(!m_explorer->isOpen());
+        m_explorer->show();
+        QVERIFY(m_explorer->isOpen());
+        QCOMPARE(m_explorer->currentFolder(), m_folder); // showing keeps the folder
+        m_explorer->close();
+        QVERIFY(!m_explorer->isOpen());
+    }
+};
+
+QTEST_MAIN(TestImageExplorer)
+#include "tst_imageexplorer.moc"

@@ -1,0 +1,112 @@
+// The image sorter: a folder's images ordered by name, date taken (EXIF, else the file's
+// time) and size.
+#include "testenvironment.h"
+#include "testimages.h"
+
+#include "components/imagesorter.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <exiv2/exiv2.hpp>
+
+using namespace snv;
+using namespace snv::shell;
+
+Q_DECLARE_METATYPE(snv::shell::SortKey)
+
+class TestImageSorter : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+    QString m_folder;
+
+    void write(const QString &name, QSize size, const char *exifDate, const QDateTime &fileTime)
+    {
+        const QString path = m_folder + QLatin1Char('/') + name;
+        QVERIFY(test::writeTestImage(path, size));
+        if (exifDate) {
+            auto image = Exiv2::ImageFactory::open(path.toStdString());
+            image->readMetadata();
+            image->exifData()["Exif.Photo.DateTimeOriginal"] = exifDate;
+            image->writeMetadata();
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(fileTime, QFileDevice::FileModificationTime));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        m_folder = m_env->root() + QStringLiteral("/sort");
+        QDir().mkpath(m_folder);
+        const QDateTime recent(QDate(2024, 6, 1), QTime(12, 0));
+        write(QStringLiteral("a2.jpg"), {800, 600}, "2021:05:01 10:00:00", recent);
+        write(QStringLiteral("B1.jpg"), {40, 40}, nullptr, QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
+        write(QStringLiteral("b10.jpg"), {200, 200}, "2019:03:03 09:30:00", recent);
+    }
+    void cleanup() { m_env.reset(); }
+
+    void ordersTheFolder_data()
+    {
+        QTest::addColumn<SortKey>("key");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("name, numbers as numbers, any case") << SortKey::Name << QStringList{"a2.jpg", "B1.jpg", "b10.jpg"};
+        QTest::newRow("date taken, file time without EXIF") << SortKey::DateTaken << QStringList{"b10.jpg", "B1.jpg", "a2.jpg"};
+        QTest::newRow("size") << SortKey::Size << QStringList{"B1.jpg", "b10.jpg", "a2.jpg"};
+    }
+    void ordersTheFolder()
+    {
+        QFETCH(SortKey, key);
+        QFETCH(QStringList, expected);
+        ImageSorter sorter;
+        sorter.show(0);
+        QCOMPARE(sorter.objectName(), QStringLiteral("frmImageSorter"));
+        QVERIFY(sorter.isOpen());
+        QCOMPARE(sorter.windowModality(), Qt::NonModal);
+        QSignalSpy listed(&sorter, &ImageSorter::listed);
+        sorter.setFolder(m_folder);
+        QVERIFY(listed.wait());
+        sorter.findChild<QComboBox *>(QStringLiteral("cboSortBy"))->setCurrentIndex(int(key));
+        QCOMPARE(sorter.fileNames(), expected);
+    }
+
+    void emptyFolderBoxListsNothing()
+    {
+        // The working folder holds images too; an empty box must not show them.
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_folder));
+        ImageSorter sorter;
+        sorter.setFolder(m_folder);
+        QTRY_COMPARE(sorter.fileNames().size(), 3);
+        QSignalSpy done(&sorter, &ImageSorter::listed);
+        sorter.setFolder(QString());
+        QVERIFY(done.wait());
+        const QStringList listed = sorter.fileNames();
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(listed, QStringList());
+    }
+
+    void browseChoosesTheFolder()
+    {
+        ImageSorter sorter;
+        m_env->dialogs().answerText(m_folder);
+        sorter.browse();
+        QCOMPARE(sorter.folder(), m_folder);
+        QTRY_COMPARE(sorter.fileNames().size(), 3);
+    }
+
+    void dateTakenComesFromExif()
+    {
+        const ImageEntry entry = readImageEntry(m_folder + QStringLiteral("/a2.jpg"));
+        QCOMPARE(entry.dateTaken, QDateTime(QDate(2021, 5, 1), QTime(10, 0)));
+        QCOMPARE(entry.size, QFileInfo(m_folder + QStringLiteral("/a2.jpg")).size());
+    }
+};
+
+QTEST_MAIN(TestImageSorter)
+#include "tst_imagesorter.moc"

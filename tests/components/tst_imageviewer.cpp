@@ -1,0 +1,128 @@
+// The image viewer: ThumbNav 1 to 4 from buttons and keys, fit to the window and 100%.
+#include "testenvironment.h"
+#include "testimages.h"
+
+#include "components/imageviewer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace snv;
+using namespace snv::shell;
+
+class TestImageViewer : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+    std::unique_ptr<ImageViewer> m_viewer;
+
+    QString image(QSize size)
+    {
+        const QString path = m_env->root() + QStringLiteral("/view.jpg");
+        if (!test::writeTestImage(path, size))
+            qFatal("cannot write test image");
+        return path;
+    }
+    QSize pictureSize() { return m_viewer->findChild<QLabel *>(QStringLiteral("picImage"))->pixmap().size(); }
+    QSize viewport() { return m_viewer->findChild<QScrollArea *>(QStringLiteral("scrImage"))->maximumViewportSize(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        m_viewer = std::make_unique<ImageViewer>();
+        m_viewer->setAppTitle(QStringLiteral("Snapvale"));
+        m_viewer->prepare();
+        QVERIFY(QTest::qWaitForWindowActive(m_viewer.get()));
+    }
+    void cleanup()
+    {
+        m_viewer.reset();
+        m_env.reset();
+    }
+
+    void navigationRaisesThumbNav_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("direction");
+        QTest::newRow("first") << "cmdFirst" << int(Qt::Key_Home) << 1;
+        QTest::newRow("previous") << "cmdPrevious" << int(Qt::Key_PageUp) << 2;
+        QTest::newRow("previous by arrow") << "cmdPrevious" << int(Qt::Key_Left) << 2;
+        QTest::newRow("next") << "cmdNext" << int(Qt::Key_PageDown) << 3;
+        QTest::newRow("next by arrow") << "cmdNext" << int(Qt::Key_Right) << 3;
+        QTest::newRow("last") << "cmdLast" << int(Qt::Key_End) << 4;
+    }
+    void navigationRaisesThumbNav()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, direction);
+        QSignalSpy nav(m_viewer.get(), &ImageViewer::thumbNav);
+        m_viewer->findChild<QAction *>(button)->trigger();
+        QTest::keyClick(m_viewer.get(), Qt::Key(key));
+        QCOMPARE(nav.size(), 2);
+        QCOMPARE(nav.at(0).at(0).toInt(), direction);
+        QCOMPARE(nav.at(1).at(0).toInt(), direction);
+    }
+
+    void largeImageFitsTheWindowUntilZoomed()
+    {
+        QVERIFY(m_viewer->display(image({2000, 1000}), QStringLiteral("card.jpg")));
+        QVERIFY(m_viewer->windowTitle().contains(QStringLiteral("card.jpg")));
+        QVERIFY(m_viewer->isFitted());
+        const QSize fitted = pictureSize();
+        QVERIFY(fitted.width() <= viewport().width() && fitted.height() <= viewport().height());
+        QVERIFY(fitted.width() == viewport().width() || fitted.height() == viewport().height());
+        QCOMPARE(fitted.width() / 2, fitted.height());
+        QTest::keyClick(m_viewer.get(), Qt::Key_Z);
+        QVERIFY(!m_viewer->isFitted());
+        QCOMPARE(pictureSize(), QSize(2000, 1000));
+        QTest::keyClick(m_viewer.get(), Qt::Key_Z);
+        QCOMPARE(pictureSize(), fitted);
+    }
+
+    void smallImageIsNotEnlarged()
+    {
+        QVERIFY(m_viewer->display(image({100, 50}), QStringLiteral("small.jpg")));
+        QCOMPARE(pictureSize(), QSize(100, 50));
+    }
+
+    void fittingFollowsTheWindowSize()
+    {
+        QVERIFY(m_viewer->display(image({2000, 1000}), QStringLiteral("card.jpg")));
+        const QSize before = pictureSize();
+        m_viewer->resize(m_viewer->size() / 2);
+        QTRY_VERIFY(pictureSize().width() < before.width());
+    }
+
+    void temporaryFileMayGoAfterDisplay()
+    {
+        const QString path = image({300, 200});
+        QVERIFY(m_viewer->display(path, QStringLiteral("stored.jpg")));
+        QVERIFY(QFile::remove(path));
+        m_viewer->setFitted(false);
+        QCOMPARE(pictureSize(), QSize(300, 200));
+    }
+
+    void unreadableFileIsSaid()
+    {
+        QVERIFY(!m_viewer->display(m_env->root() + QStringLiteral("/missing.jpg"), QStringLiteral("missing.jpg")));
+        QVERIFY(m_viewer->findChild<QLabel *>(QStringLiteral("picImage"))->text().contains(QStringLiteral("missing.jpg")));
+    }
+
+    void closesAndReportsIt()
+    {
+        QVERIFY(m_viewer->isOpen());
+        QCOMPARE(m_viewer->objectName(), QStringLiteral("frmImageViewer"));
+        m_viewer->close();
+        QVERIFY(!m_viewer->isOpen());
+    }
+};
+
+QTEST_MAIN(TestImageViewer)
+#include "tst_imageviewer.moc"

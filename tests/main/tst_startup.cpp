@@ -1,0 +1,216 @@
+// Start-up: the first use with the data-set dialog, the next start straight into the main
+// window, Locate, Cancel, and a second copy of the program on the same data set.
+#include "testenvironment.h"
+
+#include "app/appcontext.h"
+#include "app/settings.h"
+#include "main/datasetdialog.h"
+#include "main/splashwindow.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "shell/mainwindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+using namespace snv;
+using namespace snv::startup;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+    QString m_infoSeen;
+
+    static QString storedDataPath()
+    {
+        return GetSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"));
+    }
+
+    // Clicks a button of the data-set dialog once it is up (it is modal).
+    void clickInDialog(const QString &button)
+    {
+        QTimer::singleShot(0, this, [this, button] {
+            auto *dialog = qobject_cast<DataSetDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
+                        dialog = qobject_cast<DataSetDialog *>(w);
+            }
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Snapvale Data Set"));
+            m_infoSeen = dialog->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+            dialog->findChild<QPushButton *>(button)->click();
+        });
+    }
+
+    // Runs the splash until the main window is up; returns it (owned by the caller).
+    shell::MainWindow *runSplash(SplashWindow &splash)
+    {
+        QSignalSpy shown(&splash, &SplashWindow::mainWindowShown);
+        splash.activate();
+        if (m_env->endedWith() >= 0)
+            return nullptr;
+        if (!shown.wait(SplashWindow::HandOverDelayMs + 3000))
+            return nullptr;
+        return shown.first().first().value<shell::MainWindow *>();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<shell::MainWindow *>(); }
+
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        ctx().dataPath.clear();
+        m_infoSeen.clear();
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ImageExplorer"), QStringLiteral("0"));
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("QRN"), QStringLiteral("0"));
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ISort"), QStringLiteral("0"));
+    }
+    void cleanup() { m_env.reset(); }
+
+    void firstUseCreatesADataSetThenOpensItDirectly()
+    {
+        const QString folder = m_env->root() + QStringLiteral("/My Photos 'n \"Albums\"");
+        QVERIFY(QDir().mkpath(folder));
+        m_env->dialogs().answerText(folder + QStringLiteral("/whatever.cfg"));
+        clickInDialog(QStringLiteral("cmdNew"));
+        {
+            SplashWindow splash;
+            std::unique_ptr<shell::MainWindow> main(runSplash(splash));
+            QVERIFY(main);
+            QVERIFY(main->isVisible());
+            QCOMPARE(splash.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.2.7001"));
+        }
+        QVERIFY(m_infoSeen.startsWith(QStringLiteral("Preparing to use for the first time.\nClick Open to locate")));
+        const FileRequest asked = m_env->dialogs().asked().first().file;
+        QCOMPARE(asked.title, QStringLiteral("Create Snapvale Data Set"));
+        QCOMPARE(asked.filter, QStringLiteral("Data Set File|snapvale.cfg"));
+        QCOMPARE(asked.fileName, QStringLiteral("Snapvale.cfg"));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/Snapvale.cfg")));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/whatever.cfg")));
+        QCOMPARE(storedDataPath(), folder + QLatin1Char('/'));
+
+        // The next start opens it without the dialog.
+        ctx().dataSet.reset();
+        m_env->dialogs().clear();
+        SplashWindow again;
+        std::unique_ptr<shell::MainWindow> main(runSplash(again));
+        QVERIFY(main);
+        QVERIFY(m_env->dialogs().asked().isEmpty());
+        QCOMPARE(ctx().dataPath, folder + QLatin1Char('/'));
+    }
+
+    void storedPathGetsItsSeparator()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        ctx().dataSet.reset();
+        QString path = m_env->dataFolder();
+        path.chop(1);
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), path);
+        SplashWindow splash;
+        std::unique_ptr<shell::MainWindow> main(runSplash(splash));
+        QVERIFY(main);
+        QCOMPARE(ctx().dataPath, m_env->dataFolder());
+    }
+
+    void locateAnExistingDataSet()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        ctx().dataSet.reset();
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), m_env->root() + QStringLiteral("/gone/"));
+        m_env->dialogs().answerText(std::nullopt); // the first Locate is cancelled: the dialog stays
+        m_env->dialogs().answerText(m_env->dataFolder() + QStringLiteral("Snapvale.cfg"));
+        QTimer::singleShot(0, this, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
+                    w->findChild<QPushButton *>(QStringLiteral("cmdLocate"))->click();
+        });
+        clickInDialog(QStringLiteral("cmdLocate"));
+        SplashWindow splash;
+        std::unique_ptr<shell::MainWindow> main(runSplash(splash));
+        QVERIFY(main);
+        QCOMPARE(m_infoSeen, QStringLiteral("Data set is not in the specified folder ") + m_env->root()
+                                 + QStringLiteral("/gone/\nClick Open to locate an existing Snapvale data set. Perhaps shared data set in Shared "
+                                                  "folder or,\nClick New to create a new Snapvale data set.\nDon't create a data set in your "
+                                                  "own (My Documents) if you would like to share it with other users.\nWhen creating new data "
+                                                  "set. Its good idea to create it in a separate folder. That way you can easily identify "
+                                                  "Snapvale data set and can always move folder to any other location by Window Explorer."));
+        QCOMPARE(m_env->dialogs().asked().at(1).file.title, QStringLiteral("Locate Snapvale Data Set"));
+        QCOMPARE(storedDataPath(), m_env->dataFolder());
+    }
+
+    void newInAFolderWithADataSetOpensIt()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID) VALUES ('000042')"));
+        ctx().dataSet.reset();
+        ctx().dataPath.clear();
+        m_env->dialogs().answerText(m_env->dataFolder() + QStringLiteral("Snapvale.cfg"));
+        clickInDialog(QStringLiteral("cmdNew"));
+        SplashWindow splash;
+        std::unique_ptr<shell::MainWindow> main(runSplash(splash));
+        QVERIFY(main);
+        QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT PhotoID FROM Photo")).toString(), QStringLiteral("000042"));
+    }
+
+    void newInAFolderThatIsGoneKeepsTheDialog()
+    {
+        m_env->dialogs().answerText(m_env->root() + QStringLiteral("/unplugged drive/Snapvale.cfg"));
+        m_env->dialogs().answer(Answer::Ok); // the report of the failed copy
+        clickInDialog(QStringLiteral("cmdNew"));
+        QTimer::singleShot(50, this, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
+                    w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        });
+        SplashWindow splash;
+        QVERIFY(!runSplash(splash));
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
+        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Data File, Snapvale.cfg")));
+        QCOMPARE(m_env->endedWith(), 0); // only Cancel ended it
+        QCOMPARE(storedDataPath(), QString());
+    }
+
+    void cancelEndsTheProgram()
+    {
+        clickInDialog(QStringLiteral("cmdCancel"));
+        SplashWindow splash;
+        QVERIFY(!runSplash(splash));
+        QCOMPARE(m_env->endedWith(), 0);
+        QVERIFY(!splash.timer()->isActive());
+        QVERIFY(m_env->dialogs().asked().isEmpty());
+    }
+
+    void secondCopyIsTurnedAway()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        ctx().dataSet.reset();
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), m_env->dataFolder());
+        QProcess first;
+        first.start(QCoreApplication::applicationDirPath() + QStringLiteral("/snv_open_probe"),
+                    {ctx().programFolder, m_env->dataFolder() + QStringLiteral("Snapvale.cfg"), QStringLiteral("hold")});
+        QVERIFY(first.waitForReadyRead());
+        QCOMPARE(first.readLine().trimmed(), QByteArray("0"));
+        m_env->dialogs().answer(Answer::Ok);
+        SplashWindow splash;
+        QVERIFY(!runSplash(splash));
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Loading Error"));
+        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Snapvale data file already open.")));
+        QCOMPARE(m_env->endedWith(), 1);
+        first.closeWriteChannel();
+        QVERIFY(first.waitForFinished());
+        QCOMPARE(first.exitCode(), 0); // the first copy was unharmed
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,202 @@
+// The Qt dialogs: filter conversion, message boxes, file chooser and the password prompt.
+#include "ui/filterlist.h"
+#include "ui/helpcontext.h"
+#include "ui/passworddialog.h"
+#include "ui/qtdialogs.h"
+#include "ui/windowregistry.h"
+#include "testenvironment.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace snv;
+
+namespace {
+// Runs `act` on the modal dialog of type T once its event loop has started.
+template <typename T, typename F>
+void whenShown(F act)
+{
+    QTimer::singleShot(0, qApp, [act] {
+        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "expected dialog is not shown");
+        act(dialog);
+    });
+}
+
+QPushButton *okButton(PasswordDialog &dialog) { return dialog.findChild<QPushButton *>("cmdOK"); }
+} // namespace
+
+class TestQtDialogs : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nameFilters_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("nameFilters");
+        QTest::newRow("one pair, no closing bar") << "Data Set File|snapvale.cfg" << QStringList{"Data Set File (snapvale.cfg)"};
+        QTest::newRow("closing bar") << "PhotoCard Format|*.pcf|" << QStringList{"PhotoCard Format (*.pcf)"};
+        QTest::newRow("several patterns") << "JPEG File Interchange Format (*.jpg,*.jpeg)|*.jpg;*.jpeg|All Files (*.*)|*.*|"
+                                          << QStringList{"JPEG File Interchange Format (*.jpg *.jpeg)", "All Files (*.*)"};
+        QTest::newRow("bracket glued to name") << "All Files(*.gif,*.bmp)|*.gif;*.bmp|" << QStringList{"All Files (*.gif *.bmp)"};
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("pattern missing") << "Only a description" << QStringList{};
+    }
+
+    void nameFilters()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, nameFilters);
+        QCOMPARE(qtNameFilters(filter), nameFilters);
+    }
+
+    void messageBoxShowsTheRequest()
+    {
+        QtDialogs qt;
+        whenShown<QMessageBox>([](QMessageBox *box) {
+            QCOMPARE(box->windowTitle(), QString("Lost Link"));
+            QCOMPARE(box->text(), QString("Image file not found"));
+            QCOMPARE(box->icon(), QMessageBox::Question);
+            QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            box->button(QMessageBox::Yes)->click();
+        });
+        const Answer answer = qt.message({.title = "Lost Link", .text = "Image file not found", .icon = Icon::Question,
+                                          .buttons = Buttons::YesNo, .defaultAnswer = Answer::No});
+        QCOMPARE(answer, Answer::Yes);
+    }
+
+    void firstButtonIsTheDefaultDefault()
+    {
+        QtDialogs qt;
+        whenShown<QMessageBox>([](QMessageBox *box) {
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Retry));
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            box->button(QMessageBox::Cancel)->click();
+        });
+        QCOMPARE(qt.message({.title = "t", .text = "x", .icon = Icon::Critical, .buttons = Buttons::RetryCancel}),
+                 Answer::Cancel);
+    }
+
+    void helpButtonKeepsTheBoxOpen()
+    {
+        test::TestEnvironment env; // the build's help pages
+        QtDialogs qt;
+        whenShown<QMessageBox>([](QMessageBox *box) {
+            box->button(QMessageBox::Help)->click();
+            QVERIFY(IsWindowLoaded("frmHelp"));
+            QVERIFY(box->isVisible()); // Help is not an answer
+            QCOMPARE(QApplication::activeModalWidget(), box);
+            box->button(QMessageBox::No)->click();
+        });
+        QCOMPARE(qt.message({.title = "Import Image", .text = "Import?", .icon = Icon::Question,
+                             .buttons = Buttons::YesNoCancel, .helpContext = helpcontext::PcfImport}),
+                 Answer::No);
+        QVERIFY(IsWindowLoaded("frmHelp"));
+        qDeleteAll(QApplication::topLevelWidgets());
+    }
+
+    void fileChooserPreselectsTheFilterIndex()
+    {
+        QTemporaryDir dir;
+        QtDialogs qt;
+        whenShown<QFileDialog>([&dir](QFileDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), QString("Import"));
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(dialog->nameFilters().size(), 3);
+            QCOMPARE(dialog->selectedNameFilter(), QString("Windows Bitmap (*.bmp)"));
+            QCOMPARE(dialog->defaultSuffix(), QString("bmp"));
+            QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+            dialog->reject();
+        });
+        const auto chosen = qt.chooseFile({.mode = FileMode::Save, .title = "Import",
+                                           .filter = "All Files (*.*)|*.*|Windows Bitmap (*.bmp)|*.bmp|Icon Files (*.ico)|*.ico|",
+                                           .filterIndex = 2, .folder = dir.path(), .fileName = "a.bmp",
+                                           .defaultSuffix = "bmp"});
+        QVERIFY(!chosen.has_value());
+    }
+
+    void fileChooserReturnsTheChosenPath()
+    {
+        QTemporaryDir dir;
+        QtDialogs qt;
+        whenShown<QFileDialog>([](QFileDialog *dialog) {
+            QCOMPARE(dialog->selectedNameFilter(), QString("Data Set File (snapvale.cfg)")); // index 0 means the first
+            static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+        });
+        const auto chosen = qt.chooseFile({.mode = FileMode::Save, .title = "Create Snapvale Data Set",
+                                           .filter = "Data Set File|snapvale.cfg", .filterIndex = 0,
+                                           .folder = dir.path(), .fileName = "Snapvale.cfg"});
+        QVERIFY(chosen.has_value());
+        QCOMPARE(QFileInfo(*chosen).fileName(), QString("Snapvale.cfg"));
+        QCOMPARE(QFileInfo(*chosen).dir().canonicalPath(), QDir(dir.path()).canonicalPath());
+    }
+
+    void verifyAsksOnce()
+    {
+        PasswordDialog dialog({PasswordMode::Verify, "Content Password", "Enter password"});
+        auto *entry = dialog.findChild<QLineEdit *>("txtPassword");
+        QVERIFY(entry);
+        QCOMPARE(entry->echoMode(), QLineEdit::Password);
+        QVERIFY(!dialog.findChild<QLineEdit *>("txtConfirm"));
+        QVERIFY(okButton(dialog)->isEnabled());
+        QTest::keyClicks(entry, "Secret 1");
+        QCOMPARE(dialog.password(), QString("Secret 1"));
+    }
+
+    void newPasswordMustMatch_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("okEnabled");
+        QTest::newRow("nothing typed") << "" << "" << false;
+        QTest::newRow("only first") << "secret" << "" << false;
+        QTest::newRow("different") << "secret" << "secreT" << false;
+        QTest::newRow("extra space") << "secret" << "secret " << false;
+        QTest::newRow("same") << "se cret" << "se cret" << true;
+    }
+
+    void newPasswordMustMatch()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, okEnabled);
+        PasswordDialog dialog({PasswordMode::NewPassword, "Content Protection", ""});
+        auto *password = dialog.findChild<QLineEdit *>("txtPassword");
+        auto *confirm = dialog.findChild<QLineEdit *>("txtConfirm");
+        QVERIFY(password && confirm);
+        QCOMPARE(confirm->echoMode(), QLineEdit::Password);
+        QVERIFY(!okButton(dialog)->isEnabled());
+        QTest::keyClicks(password, first);
+        QTest::keyClicks(confirm, second);
+        QCOMPARE(okButton(dialog)->isEnabled(), okEnabled);
+    }
+
+    void passwordPromptReturnsTheEntry()
+    {
+        QtDialogs qt;
+        whenShown<PasswordDialog>([](PasswordDialog *dialog) {
+            dialog->findChild<QLineEdit *>("txtPassword")->setText("abc");
+            dialog->findChild<QLineEdit *>("txtConfirm")->setText("abc");
+            okButton(*dialog)->click();
+        });
+        QCOMPARE(qt.password({PasswordMode::NewPassword, "Content Protection", ""}), std::optional<QString>("abc"));
+        whenShown<PasswordDialog>([](PasswordDialog *dialog) { dialog->reject(); });
+        QCOMPARE(qt.password({PasswordMode::Verify, "Content Password", ""}), std::nullopt);
+    }
+
+    void installSetsTheDefault()
+    {
+        installQtDialogs();
+        QVERIFY(dynamic_cast<QtDialogs *>(&dialogs()));
+    }
+};
+
+QTEST_MAIN(TestQtDialogs)
+#include "test_qtdialogs.moc"
