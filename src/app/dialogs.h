@@ -12,8 +12,8 @@ class QWidget;
 namespace snv {
 
 enum class Icon { None, Information, Question, Warning, Critical };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class Answer { Ok, Cancel, Yes, No, Retry };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Save, Discard };
 
 struct MessageRequest {
     QString title;

@@ -34,16 +34,17 @@ std::optional<QString> NewNameBox::complete(const QString &typed)
     return std::nullopt;
 }
 
-void NewNameBox::typed(TypeAheadResult result)
+// New is offered for any text that is not a name already, also one that begins a longer name.
+void NewNameBox::typed(TypeAheadResult)
 {
-    if (result != TypeAheadResult::Skipped)
-        m_new->setEnabled(result == TypeAheadResult::NoMatch);
+    const QString name = m_box->text();
+    m_new->setEnabled(!name.isEmpty() && !taken(name));
 }
 
 bool NewNameBox::taken(const QString &name) const
 {
     for (const QListWidget *list : m_lists)
-        if (firstRowStartingWith(*list->model(), name) >= 0)
+        if (rowNamed(*list->model(), name) >= 0)
             return true;
     return false;
 }

@@ -103,14 +103,15 @@ bool PhotoCardWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// A typed occasion becomes the first entry it begins; one that begins none may be added.
+// A typed occasion that names an entry chooses it; any other text may be added. Type-ahead has
+// already completed what the user typed, so a text kept short of a completion is a new name.
 void PhotoCardWindow::checkOccasion()
 {
     QComboBox *box = m_form.cboOccasion;
     const QString text = box->currentText();
     if (text.isEmpty() || m_checkingOccasion)
         return;
-    const int row = firstRowStartingWith(*box->model(), text);
+    const int row = rowNamed(*box->model(), text);
     if (row >= 0) {
         box->setCurrentIndex(row);
         box->setEditText(box->itemText(row));

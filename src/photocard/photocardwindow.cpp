@@ -241,6 +241,8 @@ void PhotoCardWindow::EditOrSave()
     checkOccasion();
     UpdateRecord();
     returnToViewing();
+    if (!catalogue::cardExists(m_photoId)) // deleted elsewhere, and the user kept no new card
+        cardsChangedElsewhere({m_photoId});
 }
 
 // Stores the card with its people in one transaction, then shows it where it now stands in the
@@ -268,8 +270,30 @@ void PhotoCardWindow::UpdateRecord()
     showStoredCard();
 }
 
+// While a card is being edited: Save stores it, Discard drops the edits, Cancel stays on it.
+// True when the window may move on.
+bool PhotoCardWindow::settleEdits()
+{
+    if (EditMode() == cardmode::Viewing)
+        return true;
+    const Answer answer = dialogs().message({.title = caption(),
+                                             .text = QStringLiteral("Save the changes to this PhotoCard?"),
+                                             .icon = Icon::Question,
+                                             .buttons = Buttons::SaveDiscardCancel,
+                                             .defaultAnswer = Answer::Save});
+    if (answer == Answer::Save)
+        return data::ReportFailures(QStringLiteral("PhotoCard, Save"), [this] { EditOrSave(); }) && EditMode() == cardmode::Viewing;
+    if (answer == Answer::Discard)
+        returnToViewing();
+    return answer == Answer::Discard;
+}
+
 void PhotoCardWindow::closeEvent(QCloseEvent *event)
 {
+    if (!settleEdits()) {
+        event->ignore();
+        return;
+    }
     m_selectionId.clear();
     m_unloaded = true;
     guarded(QStringLiteral("PhotoCard, Unload"), [] { data::OpenPhotoTable(); });

@@ -79,6 +79,7 @@ private:
     void connectCommands();
     void connectLentCommands();
     void EditOrSave();
+    bool settleEdits();
     void showStoredCard();
     // Answers to changes made by other windows (and, afterwards, by this one).
     void cardsAdded();

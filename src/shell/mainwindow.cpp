@@ -419,8 +419,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         // Every other window goes, the last opened first; the tools are told last.
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-            if (*it != this && (*it)->isVisible() && !qobject_cast<ToolWindow *>(*it))
-                (*it)->close();
+            if (*it != this && (*it)->isVisible() && !qobject_cast<ToolWindow *>(*it) && !(*it)->close()) {
+                event->ignore(); // a window with unsaved changes asked to stay
+                return;
+            }
         writeLoadedTools();
     } catch (const SettingsError &) {
         // Preferences that cannot be written must not keep the program from ending.

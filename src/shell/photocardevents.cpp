@@ -85,13 +85,11 @@ QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &fo
 
 void photoCardOpen(PhotoCardPort &card, const QString &id)
 {
-    if (card.loaded()) {
-        if (card.showsAlbum()) {
-            card.unload();
-            data::OpenPhotoTable();
-        } else if (card.editMode() > 0) {
-            card.unload(); // unsaved edits are dropped, as the user asked to open another card
-        }
+    if (card.loaded() && (card.showsAlbum() || card.editMode() > 0)) {
+        // A card being edited is saved or discarded first, as the user answers; Cancel stays.
+        if (!card.unload())
+            return;
+        data::OpenPhotoTable();
     }
     data::Recordset &photo = data::currentDataSet().photo();
     if (id.isEmpty()) {

@@ -18,7 +18,8 @@ public:
     virtual void enableDisable(bool enable) = 0;
     virtual void navRecord(int direction) = 0;
     virtual void viewPicture() = 0;
-    virtual void unload() = 0;
+    // Closes the window; false when the user chose to stay with a card being edited.
+    virtual bool unload() = 0;
     virtual void showCard() = 0; // creates the window when needed
     virtual void focusCard() = 0;
 };

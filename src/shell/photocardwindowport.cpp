@@ -30,10 +30,10 @@ public:
         if (PhotoCardWindow *w = photoCardWindow(false))
             w->ViewPicture();
     }
-    void unload() override
+    bool unload() override
     {
-        if (PhotoCardWindow *w = photoCardWindow(false))
-            w->close();
+        PhotoCardWindow *w = photoCardWindow(false);
+        return !w || w->close();
     }
     void showCard() override
     {

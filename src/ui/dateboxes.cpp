@@ -12,8 +12,9 @@ RewritingBox::RewritingBox(Rewrite rewrite, const QString &placeholder, QWidget 
 
 void RewritingBox::rewrite()
 {
-    // A box being viewed keeps the stored text as it is.
-    if (!isReadOnly())
+    // A box being viewed, or one the user has not changed, keeps the stored text as it is: a
+    // stored "c.1998" survives editing the card's other fields.
+    if (!isReadOnly() && isModified())
         setText(m_rewrite(text()));
 }
 

@@ -36,6 +36,7 @@ QList<Answer> answersOf(Buttons buttons)
     case Buttons::YesNo: return {Answer::Yes, Answer::No};
     case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
     case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    case Buttons::SaveDiscardCancel: return {Answer::Save, Answer::Discard, Answer::Cancel};
     }
     return {Answer::Ok};
 }
@@ -48,6 +49,8 @@ QMessageBox::StandardButton qtButton(Answer answer)
     case Answer::Yes: return QMessageBox::Yes;
     case Answer::No: return QMessageBox::No;
     case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Save: return QMessageBox::Save;
+    case Answer::Discard: return QMessageBox::Discard;
     }
     return QMessageBox::Ok;
 }

@@ -65,6 +65,14 @@ int firstRowStartingWith(const QAbstractItemModel &model, const QString &text)
     return -1;
 }
 
+int rowNamed(const QAbstractItemModel &model, const QString &text)
+{
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.index(row, 0).data().toString().compare(text, Qt::CaseInsensitive) == 0)
+            return row;
+    return -1;
+}
+
 std::optional<QString> completeInList(QListWidget *list, const QString &typed)
 {
     const int row = firstRowStartingWith(*list->model(), typed);

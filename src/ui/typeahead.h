@@ -48,6 +48,9 @@ private:
 
 // Row of the first entry whose beginning equals `text` ignoring case, or -1.
 int firstRowStartingWith(const QAbstractItemModel &model, const QString &text);
+// Row of the first entry that is `text` ignoring case, or -1. A name the user kept after cutting
+// a completion short is a name of its own, even where it begins a longer one.
+int rowNamed(const QAbstractItemModel &model, const QString &text);
 // Completers over a list or combo box: the matching entry becomes the current one.
 std::optional<QString> completeInList(QListWidget *list, const QString &typed);
 std::optional<QString> completeInCombo(QComboBox *combo, const QString &typed);

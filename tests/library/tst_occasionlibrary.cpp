@@ -36,7 +36,7 @@ private Q_SLOTS:
     void newName_data();
     void newName();
     void newNameTakesHandedBackIdentifier();
-    void typeAheadRefusesBeginningOfExistingName();
+    void aNameKeptShortOfACompletionCanBeAdded();
     void leavingTheBoxClearsIt();
     void mergeIntoCurrent();
     void mergeWithDeselectedCurrent();
@@ -139,7 +139,7 @@ void OccasionLibraryTest::newNameTakesHandedBackIdentifier()
     QCOMPARE(column("SELECT OccasionID FROM Occasion WHERE Occasion = 'Party'"), QStringList{"000002"});
 }
 
-void OccasionLibraryTest::typeAheadRefusesBeginningOfExistingName()
+void OccasionLibraryTest::aNameKeptShortOfACompletionCanBeAdded()
 {
     seed();
     typeText(box(), QStringLiteral("Birth"));
@@ -148,14 +148,19 @@ void OccasionLibraryTest::typeAheadRefusesBeginningOfExistingName()
     QCOMPARE(all()->currentItem()->text(), QStringLiteral("Birthday"));
     QVERIFY(!button("cmdNew")->isEnabled());
 
-    // Deleting the completed part leaves "Birth", which still may not be added.
+    // Deleting the completed part leaves "Birth", a name of its own.
     QTest::keyClick(box(), Qt::Key_Backspace);
     QCOMPARE(box()->text(), QStringLiteral("Birth"));
-    QVERIFY(!button("cmdNew")->isEnabled());
-    button("cmdNew")->setEnabled(true); // even if it were offered, New refuses it
+    QVERIFY(button("cmdNew")->isEnabled());
     button("cmdNew")->click();
     QVERIFY(box()->text().isEmpty());
-    QCOMPARE(column("SELECT COUNT(*) FROM Occasion"), QStringList{"4"});
+    QCOMPARE(column("SELECT COUNT(*) FROM Occasion WHERE Occasion = 'Birth'"), QStringList{"1"});
+
+    // A name that is there already, in other letters, is refused even if New were offered.
+    box()->setText(QStringLiteral("BIRTHDAY"));
+    button("cmdNew")->setEnabled(true);
+    button("cmdNew")->click();
+    QCOMPARE(column("SELECT COUNT(*) FROM Occasion"), QStringList{"5"});
 }
 
 void OccasionLibraryTest::leavingTheBoxClearsIt()

@@ -302,8 +302,10 @@ void PeopleLibraryTest::typeAheadSearchesSelectedList()
     QCOMPARE(box()->text(), QStringLiteral("Dee"));
     QCOMPARE(list("lstSelected")->currentItem()->text(), QStringLiteral("Dee"));
     QVERIFY(!button("cmdNewPeople")->isEnabled());
-    // The prefix check of New covers the selected list as well.
+    // New's check for a name already there covers the selected list as well.
     QTest::keyClick(box(), Qt::Key_Backspace);
+    QVERIFY(button("cmdNewPeople")->isEnabled()); // "De" is a name of its own
+    box()->setText(QStringLiteral("dee"));
     button("cmdNewPeople")->setEnabled(true);
     button("cmdNewPeople")->click();
     QCOMPARE(column("SELECT COUNT(*) FROM People"), QStringList{"4"});

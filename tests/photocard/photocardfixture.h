@@ -29,6 +29,8 @@ public:
     void stop()
     {
         if (QPointer<photocard::PhotoCardWindow> window = photocard::photoCardWindow(false)) {
+            if (window->EditMode() != 0)
+                dialogs().answer(Answer::Discard); // the test's unsaved edits go with it
             window->close();
             delete window.data();
         }

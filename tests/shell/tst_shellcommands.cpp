@@ -43,10 +43,11 @@ public:
     void enableDisable(bool enable) override { calls << QStringLiteral("enable %1").arg(enable); }
     void navRecord(int direction) override { calls << QStringLiteral("nav %1").arg(direction); }
     void viewPicture() override { calls << QStringLiteral("view"); }
-    void unload() override
+    bool unload() override
     {
         calls << QStringLiteral("unload");
         isLoaded = false;
+        return true;
     }
     void showCard() override
     {
