@@ -2,7 +2,9 @@
 // which the data layer reaches windows it cannot see. There is exactly one, reached by ctx().
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +25,13 @@ struct AppContext {
     std::shared_ptr<data::DataSet> dataSet;
     // The catalogue's change notifier (catalogue::Changes); made on first use.
     std::shared_ptr<QObject> catalogueChanges;
+
+    // The one PhotoCard window while it is loaded.
+    QPointer<QObject> photoCardWindow;
+    // Card windows that receive names from the people library, by window name, and the one
+    // named by the last SetCallingCard.
+    QHash<QString, QPointer<QObject>> callingCards;
+    QString callingCard;
 
     // Filled in by the windows that own these behaviours.
     std::function<void(const QString &windowName)> setCallingCard;

@@ -2,44 +2,21 @@
 
 #include "app/appcontext.h"
 
-#include <QHash>
-#include <QPointer>
 #include <QWidget>
 
 namespace snv::library {
 
-namespace {
-
-struct Registered {
-    QPointer<QWidget> window;
-    CallingCard *card = nullptr;
-};
-
-QHash<QString, Registered> &registry()
-{
-    static QHash<QString, Registered> cards;
-    return cards;
-}
-
-QString &chosenWindow()
-{
-    static QString name;
-    return name;
-}
-
-} // namespace
-
 void registerCallingCard(QWidget *window, CallingCard *card)
 {
-    registry().insert(window->objectName(), {window, card});
-    ctx().setCallingCard = [](const QString &windowName) { chosenWindow() = windowName; };
+    Q_ASSERT(dynamic_cast<CallingCard *>(window) == card);
+    ctx().callingCards.insert(window->objectName(), window);
+    ctx().setCallingCard = [](const QString &windowName) { ctx().callingCard = windowName; };
 }
 
 CallingCard *callingCard()
 {
-    const QString name = chosenWindow() == PhotoCardWindow ? PhotoCardWindow : AlbumCardWindow;
-    const Registered found = registry().value(name);
-    return found.window ? found.card : nullptr;
+    const QString name = ctx().callingCard == PhotoCardWindow ? PhotoCardWindow : AlbumCardWindow;
+    return dynamic_cast<CallingCard *>(ctx().callingCards.value(name).data());
 }
 
 } // namespace snv::library

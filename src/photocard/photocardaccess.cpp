@@ -5,17 +5,10 @@
 #include "data/dataset.h"
 #include "photocardwindow.h"
 
-#include <QPointer>
 
 namespace snv::photocard {
 
 namespace {
-
-QPointer<PhotoCardWindow> &theWindow()
-{
-    static QPointer<PhotoCardWindow> window;
-    return window;
-}
 
 void showInFront(PhotoCardWindow *window)
 {
@@ -28,19 +21,21 @@ void showInFront(PhotoCardWindow *window)
 
 PhotoCardWindow *photoCardWindow(bool create)
 {
-    QPointer<PhotoCardWindow> &window = theWindow();
+    auto *window = qobject_cast<PhotoCardWindow *>(ctx().photoCardWindow.data());
     if (window && window->isUnloaded())
-        window.clear(); // closed, only waiting to be deleted
+        window = nullptr; // closed, only waiting to be deleted
     if (!window && create)
-        window = new PhotoCardWindow;
+        ctx().photoCardWindow = window = new PhotoCardWindow;
     return window;
 }
 
 bool ShowPhotoCard(const QString &photoId)
 {
     // Unsaved edits belong to the card shown; an album gives way to the catalogue.
-    if (PhotoCardWindow *loaded = photoCardWindow(false); loaded && (loaded->EditMode() != 0 || loaded->showsAlbum()))
-        loaded->close();
+    if (PhotoCardWindow *loaded = photoCardWindow(false); loaded && (loaded->EditMode() != 0 || loaded->showsAlbum())) {
+        if (!loaded->close())
+            return false; // the user stayed with the card being edited
+    }
     data::Recordset &set = data::currentDataSet().photo();
     if (set.recordCount() == 0)
         return false;

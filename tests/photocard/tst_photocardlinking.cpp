@@ -119,6 +119,36 @@ private Q_SLOTS:
         QCOMPARE(f.text(QStringLiteral("txtFileName")), QStringLiteral("Beach.PNG"));
     }
 
+    // While a card is being entered or edited, recovery fills in the boxes only: the card shown
+    // before stays as it was, and Save stores the found file with the rest.
+    void lostLinkRecoveryWhileEditingChangesOnlyTheBoxes_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("new card") << "NewBlank";
+        QTest::newRow("typed name while editing") << "Edit-Save";
+    }
+    void lostLinkRecoveryWhileEditingChangesOnlyTheBoxes()
+    {
+        QFETCH(QString, command);
+        const QString found = writeImage(f.root() + QStringLiteral("/found"), QStringLiteral("lost.png"));
+        QVERIFY(!found.isEmpty());
+        const QString shown = f.addCard({{"FileName", "shown.png"}, {"FolderName", "/shown"}});
+        f.open();
+        f.press(command);
+        f.setText(QStringLiteral("txtFileName"), QStringLiteral("lost.png"));
+        f.setText(QStringLiteral("txtFolderName"), QStringLiteral("/gone"));
+        f.dialogs().answer(Answer::Yes); // Lost Link: search for it
+        chooseInSearch(found);
+        f.press(QStringLiteral("View"));
+        QCOMPARE(f.field(shown, QStringLiteral("FileName")).toString(), QStringLiteral("shown.png"));
+        QCOMPARE(f.field(shown, QStringLiteral("FolderName")).toString(), QStringLiteral("/shown"));
+        QCOMPARE(f.text(QStringLiteral("txtFolderName")), found);
+
+        f.press(QStringLiteral("Edit-Save"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = 'lost.png' AND FolderName = ?1"), {found}), 1);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo")), command == QStringLiteral("NewBlank") ? 2 : 1);
+    }
+
     void cancelledSearchChangesNothing()
     {
         const QString card = f.addCard({{"FileName", "lost.png"}, {"FolderName", "/gone"}});
