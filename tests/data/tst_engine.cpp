@@ -234,6 +234,69 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EngineError, rs->value(QStringLiteral("NoSuchField")));
     }
 
+    void writingARecordDeletedElsewhereFails_data()
+    {
+        QTest::addColumn<bool>("dynaset");
+        QTest::addColumn<bool>("byRecordset"); // deleted through another recordset, else a statement
+        QTest::addColumn<QString>("write");    // "update", "update begun before" or "delete"
+        for (bool dynaset : {false, true}) {
+            const char *mode = dynaset ? "dynaset" : "table";
+            for (bool byRecordset : {false, true}) {
+                const char *how = byRecordset ? "recordset" : "statement";
+                for (const char *write : {"update", "update begun before", "delete"})
+                    QTest::addRow("%s, %s, %s", mode, how, write) << dynaset << byRecordset << QString::fromLatin1(write);
+            }
+        }
+    }
+
+    // Another window deleted the record this recordset sits on: the write must say so, not
+    // report success with nothing written.
+    void writingARecordDeletedElsewhereFails()
+    {
+        QFETCH(bool, dynaset);
+        QFETCH(bool, byRecordset);
+        QFETCH(QString, write);
+        std::unique_ptr<Recordset> rs;
+        if (dynaset) {
+            rs = m_db->openQuery(QStringLiteral("SELECT * FROM People ORDER BY PeopleID"));
+        } else {
+            rs = m_db->openTable(QStringLiteral("People"));
+            rs->setIndex(QStringLiteral("PeopleID"));
+        }
+        rs->moveFirst();
+        rs->moveNext();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("bob"));
+        if (write == QLatin1String("update begun before"))
+            rs->edit();
+
+        if (byRecordset) {
+            auto other = m_db->openTable(QStringLiteral("People"));
+            other->setIndex(QStringLiteral("PeopleID"));
+            other->seek(SeekOp::Equal, {QStringLiteral("000002")});
+            other->deleteRecord();
+        } else {
+            m_db->execute(QStringLiteral("DELETE FROM People WHERE PeopleID = '000002'"));
+        }
+
+        try {
+            if (write == QLatin1String("delete")) {
+                rs->deleteRecord();
+            } else {
+                if (rs->editMode() == EditMode::None)
+                    rs->edit();
+                rs->setValue(QStringLiteral("Name"), QStringLiteral("Bobby"));
+                rs->update();
+            }
+            QFAIL("writing a deleted record must fail");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.number(), jet::RecordDeleted);
+        }
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat(Name) FROM (SELECT Name FROM People ORDER BY PeopleID)")).toString(),
+                 QStringLiteral("Alice,carol,Dora"));
+        rs->moveNext();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("carol"));
+    }
+
     void editingAnIndexFieldKeepsTheRecordCurrent()
     {
         auto rs = m_db->openTable(QStringLiteral("People"));

@@ -229,7 +229,8 @@ void QueryRecordset::updateRow(const QList<int> &fields, const QVariantList &val
         sets << quoteIdentifier(m_origins.at(f).column) + QStringLiteral(" = ?");
     QVariantList params = values;
     const QString match = rowMatch(table, params);
-    m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteIdentifier(table), sets.join(QStringLiteral(", ")), match), params);
+    if (m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteIdentifier(table), sets.join(QStringLiteral(", ")), match), params) == 0)
+        rowGone();
     for (int i = 0; i < fields.size(); ++i) {
         // Every column of this row read from the same table field shows the new value.
         const Origin changed = m_origins.at(fields.at(i));
@@ -252,8 +253,16 @@ void QueryRecordset::deleteRow()
     const QString table = m_origins.at(all.first()).table;
     QVariantList params;
     const QString match = rowMatch(table, params);
-    m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(table), match), params);
+    if (m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(table), match), params) == 0)
+        rowGone();
     m_deleted[m_row] = true;
+}
+
+// The row shown was deleted elsewhere: it leaves the result as if deleted here.
+void QueryRecordset::rowGone()
+{
+    m_deleted[m_row] = true;
+    currentRecordGone();
 }
 
 Recordset::BlobLocation QueryRecordset::blobLocation(int field)

@@ -43,6 +43,7 @@ private:
     // "rowid = (SELECT rowid ... matching the row as read)" for the current row in `table`.
     QString rowMatch(const QString &table, QVariantList &params) const;
     void moveTo(int row, int direction);
+    [[noreturn]] void rowGone();
 
     QString m_sql;
     QVariantList m_params;

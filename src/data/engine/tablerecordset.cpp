@@ -163,10 +163,8 @@ void TableRecordset::ensureLive() const
 {
     if (cursorLive())
         return;
-    if (!locate(m_rowid)) {
-        const_cast<TableRecordset *>(this)->m_pos = Position::Deleted;
-        throw EngineError(jet::RecordDeleted, QStringLiteral("Record is deleted."));
-    }
+    if (!locate(m_rowid))
+        const_cast<TableRecordset *>(this)->currentRecordGone();
 }
 
 void TableRecordset::step(bool forward)
@@ -359,13 +357,15 @@ void TableRecordset::updateRow(const QList<int> &fields, const QVariantList &val
         sets << quoteIdentifier(m_fields.at(f)) + QStringLiteral(" = ?");
     QVariantList params = values;
     params << m_rowid;
-    statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_quotedTable, sets.join(QStringLiteral(", ")))).execute(params);
+    if (statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_quotedTable, sets.join(QStringLiteral(", ")))).execute(params) == 0)
+        currentRecordGone();
     locate(m_rowid); // the record stays current, at its new place in the order
 }
 
 void TableRecordset::deleteRow()
 {
-    statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedTable)).execute({m_rowid});
+    if (statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedTable)).execute({m_rowid}) == 0)
+        currentRecordGone();
 }
 
 Recordset::BlobLocation TableRecordset::blobLocation(int field)
