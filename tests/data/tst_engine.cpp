@@ -238,23 +238,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("dynaset");
         QTest::addColumn<bool>("byRecordset"); // deleted through another recordset, else a statement
+        QTest::addColumn<bool>("replaced");    // a row added afterwards took the deleted row's place
         QTest::addColumn<QString>("write");    // "update", "update begun before" or "delete"
-        for (bool dynaset : {false, true}) {
-            const char *mode = dynaset ? "dynaset" : "table";
-            for (bool byRecordset : {false, true}) {
-                const char *how = byRecordset ? "recordset" : "statement";
-                for (const char *write : {"update", "update begun before", "delete"})
-                    QTest::addRow("%s, %s, %s", mode, how, write) << dynaset << byRecordset << QString::fromLatin1(write);
-            }
-        }
+        for (bool dynaset : {false, true})
+            for (bool byRecordset : {false, true})
+                for (bool replaced : {false, true})
+                    for (const char *write : {"update", "update begun before", "delete"})
+                        QTest::addRow("%s, by %s%s, %s", dynaset ? "dynaset" : "table", byRecordset ? "recordset" : "statement",
+                                      replaced ? ", replaced" : "", write)
+                            << dynaset << byRecordset << replaced << QString::fromLatin1(write);
     }
 
-    // Another window deleted the record this recordset sits on: the write must say so, not
-    // report success with nothing written.
+    // Another window deleted the record this recordset sits on (the last one added, so a row
+    // added next may be stored in its place): the write must say so, not report success with
+    // nothing written, nor write to the row that came after.
     void writingARecordDeletedElsewhereFails()
     {
         QFETCH(bool, dynaset);
         QFETCH(bool, byRecordset);
+        QFETCH(bool, replaced);
         QFETCH(QString, write);
         std::unique_ptr<Recordset> rs;
         if (dynaset) {
@@ -263,20 +265,22 @@ private Q_SLOTS:
             rs = m_db->openTable(QStringLiteral("People"));
             rs->setIndex(QStringLiteral("PeopleID"));
         }
-        rs->moveFirst();
-        rs->moveNext();
-        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("bob"));
+        rs->moveLast();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Dora"));
         if (write == QLatin1String("update begun before"))
             rs->edit();
 
         if (byRecordset) {
             auto other = m_db->openTable(QStringLiteral("People"));
             other->setIndex(QStringLiteral("PeopleID"));
-            other->seek(SeekOp::Equal, {QStringLiteral("000002")});
+            other->seek(SeekOp::Equal, {QStringLiteral("000004")});
             other->deleteRecord();
         } else {
-            m_db->execute(QStringLiteral("DELETE FROM People WHERE PeopleID = '000002'"));
+            m_db->execute(QStringLiteral("DELETE FROM People WHERE PeopleID = '000004'"));
         }
+        if (replaced)
+            m_db->execute(QStringLiteral("INSERT INTO People VALUES ('000005', 'Eve', 'Ely')"));
+        const QString expected = m_db->scalar(QStringLiteral("SELECT group_concat(Name || ifnull(Town, '')) FROM (SELECT * FROM People ORDER BY PeopleID)")).toString();
 
         try {
             if (write == QLatin1String("delete")) {
@@ -284,17 +288,36 @@ private Q_SLOTS:
             } else {
                 if (rs->editMode() == EditMode::None)
                     rs->edit();
-                rs->setValue(QStringLiteral("Name"), QStringLiteral("Bobby"));
+                rs->setValue(QStringLiteral("Town"), QStringLiteral("Hull"));
                 rs->update();
             }
             QFAIL("writing a deleted record must fail");
         } catch (const EngineError &e) {
             QCOMPARE(e.number(), jet::RecordDeleted);
         }
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat(Name) FROM (SELECT Name FROM People ORDER BY PeopleID)")).toString(),
-                 QStringLiteral("Alice,carol,Dora"));
-        rs->moveNext();
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat(Name || ifnull(Town, '')) FROM (SELECT * FROM People ORDER BY PeopleID)")).toString(),
+                 expected);
+        rs->movePrevious();
         QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("carol"));
+    }
+
+    // A row stored in the place of the current record, after that record was deleted, is not it.
+    void recordReplacedElsewhereReadsAsDeleted()
+    {
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        rs->setIndex(QStringLiteral("PeopleID"));
+        rs->moveLast();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Dora"));
+        m_db->execute(QStringLiteral("DELETE FROM People WHERE PeopleID = '000004'"));
+        m_db->execute(QStringLiteral("INSERT INTO People VALUES ('000005', 'Eve', 'Ely')"));
+        try {
+            const QString name = rs->text(QStringLiteral("Name"));
+            QFAIL(qPrintable(QStringLiteral("read ") + name));
+        } catch (const EngineError &e) {
+            QCOMPARE(e.number(), jet::RecordDeleted);
+        }
+        rs->moveNext();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Eve"));
     }
 
     void editingAnIndexFieldKeepsTheRecordCurrent()

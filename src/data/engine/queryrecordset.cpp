@@ -62,8 +62,10 @@ void QueryRecordset::requery()
             if (withKeys->columnCount() == names.size() + tables.size()) {
                 st = std::move(withKeys);
                 skip = int(tables.size());
-                for (const QString &t : tables)
+                for (const QString &t : tables) {
                     m_keyTables << t.toLower();
+                    m_db.watchRowids(t);
+                }
             }
         } catch (const EngineError &) {
             // The query names its tables otherwise: rows are found by their values.
@@ -85,6 +87,7 @@ void QueryRecordset::requery()
         m_keys << keys;
     }
     m_deleted = QVector<bool>(m_rows.size(), false);
+    m_readAt = QVector<qint64>(m_rows.size(), m_db.rowidClock());
     m_row = 0;
     m_pos = Position::Bof;
     moveTo(0, 1);
@@ -177,10 +180,12 @@ QString QueryRecordset::baseTableOf(const QList<int> &fields) const
     return table;
 }
 
-QString QueryRecordset::rowMatch(const QString &table, QVariantList &params) const
+QString QueryRecordset::rowMatch(const QString &table, QVariantList &params)
 {
     const int key = int(m_keyTables.indexOf(table.toLower()));
     if (key >= 0 && !m_keys.at(m_row).at(key).isNull()) {
+        if (m_db.rowidReusedSince(table, m_keys.at(m_row).at(key).toLongLong(), m_readAt.at(m_row)))
+            rowGone();
         params << m_keys.at(m_row).at(key);
         return QStringLiteral("rowid = ?");
     }
@@ -216,6 +221,7 @@ Bookmark QueryRecordset::insertRow(const QList<int> &fields, const QVariantList 
         keys << (t.compare(table, Qt::CaseInsensitive) == 0 ? m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")) : QVariant());
     m_keys << keys;
     m_deleted << false;
+    m_readAt << m_db.rowidClock();
     if (m_pos == Position::Empty)
         m_pos = Position::Eof;
     return m_rows.size() - 1;
@@ -270,8 +276,10 @@ Recordset::BlobLocation QueryRecordset::blobLocation(int field)
     const QString table = baseTableOf({field});
     QVariantList params;
     const QString match = rowMatch(table, params);
-    const qint64 rowid = m_db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quoteIdentifier(table), match), params).toLongLong();
-    return {table, m_origins.at(field).column, rowid};
+    const QVariant rowid = m_db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quoteIdentifier(table), match), params);
+    if (rowid.isNull())
+        rowGone();
+    return {table, m_origins.at(field).column, rowid.toLongLong()};
 }
 
 } // namespace snv::data
