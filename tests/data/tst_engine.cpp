@@ -568,6 +568,34 @@ private Q_SLOTS:
         QCOMPARE(walk(*byPosition, QStringLiteral("PeopleID")), (QStringList{"000001", "000002", "000004"}));
     }
 
+    void statementTextHoldsOneStatement_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("number"); // the error raised, 0 for none
+        QTest::addColumn<int>("left");   // rows of People afterwards
+        const QString first = QStringLiteral("DELETE FROM People WHERE PeopleID = '000001'");
+        QTest::newRow("one statement") << first << 0 << 3;
+        QTest::newRow("closing semicolon") << first + QStringLiteral(";\n") << 0 << 3;
+        QTest::newRow("closing comment") << first + QStringLiteral("; -- the first one") << 0 << 3;
+        QTest::newRow("second statement") << first + QStringLiteral("; DELETE FROM People") << jet::CharactersAfterEnd << 4;
+        QTest::newRow("second after comment") << first + QStringLiteral("; /* x */ DELETE FROM People") << jet::CharactersAfterEnd << 4;
+    }
+
+    // Text after the statement is refused, not silently left unrun.
+    void statementTextHoldsOneStatement()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, number);
+        QFETCH(int, left);
+        try {
+            m_db->execute(sql);
+            QCOMPARE(0, number);
+        } catch (const EngineError &e) {
+            QCOMPARE(e.number(), number);
+        }
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt(), left);
+    }
+
     void tableDefinitionReadsBack()
     {
         const TableDef def = m_db->tableDef(QStringLiteral("people"));
