@@ -7,8 +7,74 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace snv::data;
+
+namespace {
+
+// A file system over SQLite's own whose writes fail while `failing` is set: a disk that fills up
+// at the moment a transaction commits. Made the default while an instance lives.
+class FailingWrites {
+public:
+    FailingWrites()
+    {
+        s_base = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_base;
+        m_vfs.zName = "snv_failing_writes";
+        m_vfs.szOsFile = int(sizeof(File)) + s_base->szOsFile;
+        m_vfs.xOpen = &open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~FailingWrites()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_base, 1);
+        failing = false;
+    }
+
+    static inline bool failing = false;
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
+    };
+    static File *of(sqlite3_file *f) { return reinterpret_cast<File *>(f); }
+
+    static int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
+    {
+        File *file = of(f);
+        file->base.pMethods = nullptr;
+        const int rc = s_base->xOpen(s_base, name, file->real(), flags, outFlags);
+        if (rc == SQLITE_OK)
+            file->base.pMethods = &s_methods;
+        return rc;
+    }
+
+    static inline sqlite3_vfs *s_base = nullptr;
+    static inline const sqlite3_io_methods s_methods = {
+        1,
+        [](sqlite3_file *f) { return of(f)->real()->pMethods->xClose(of(f)->real()); },
+        [](sqlite3_file *f, void *b, int n, sqlite3_int64 at) { return of(f)->real()->pMethods->xRead(of(f)->real(), b, n, at); },
+        [](sqlite3_file *f, const void *b, int n, sqlite3_int64 at) {
+            return failing ? SQLITE_FULL : of(f)->real()->pMethods->xWrite(of(f)->real(), b, n, at);
+        },
+        [](sqlite3_file *f, sqlite3_int64 size) { return of(f)->real()->pMethods->xTruncate(of(f)->real(), size); },
+        [](sqlite3_file *f, int flags) { return of(f)->real()->pMethods->xSync(of(f)->real(), flags); },
+        [](sqlite3_file *f, sqlite3_int64 *size) { return of(f)->real()->pMethods->xFileSize(of(f)->real(), size); },
+        [](sqlite3_file *f, int lock) { return of(f)->real()->pMethods->xLock(of(f)->real(), lock); },
+        [](sqlite3_file *f, int lock) { return of(f)->real()->pMethods->xUnlock(of(f)->real(), lock); },
+        [](sqlite3_file *f, int *out) { return of(f)->real()->pMethods->xCheckReservedLock(of(f)->real(), out); },
+        [](sqlite3_file *f, int op, void *arg) { return of(f)->real()->pMethods->xFileControl(of(f)->real(), op, arg); },
+        [](sqlite3_file *f) { return of(f)->real()->pMethods->xSectorSize(of(f)->real()); },
+        [](sqlite3_file *f) { return of(f)->real()->pMethods->xDeviceCharacteristics(of(f)->real()); },
+    };
+
+    sqlite3_vfs m_vfs{};
+};
+
+} // namespace
 
 class TestEngine : public QObject {
     Q_OBJECT
@@ -441,6 +507,29 @@ private Q_SLOTS:
         QCOMPARE(m_db->readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 2, 0, 100), second);
         // The first row kept its bytes.
         QCOMPARE(m_db->readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, 1000, 500), first.mid(1000, 500));
+    }
+
+    // Outside a transaction a chunk is committed as it is written; a commit that fails must fail
+    // the write, not leave the caller believing the bytes are stored.
+    void chunkThatCannotBeCommittedFails()
+    {
+        FailingWrites disk;
+        Database db(m_dir.filePath(QStringLiteral("blob.db")), {true, false, true});
+        db.createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
+        db.execute(QStringLiteral("INSERT INTO Image (rowid, ImageID, Image) VALUES (1, 1, ?1)"), {QVariant::fromValue(ZeroBlob{8192})});
+        auto rs = db.openTable(QStringLiteral("Image"));
+        FailingWrites::failing = true;
+        try {
+            rs->writeChunk(QStringLiteral("Image"), 0, QByteArray(8192, 'x'));
+            FailingWrites::failing = false;
+            QFAIL("the write reported success");
+        } catch (const EngineError &e) {
+            FailingWrites::failing = false;
+            QCOMPARE(e.number(), jet::DiskFull);
+        }
+        QCOMPARE(db.readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, 0, 8192), QByteArray(8192, '\0'));
+        rs->writeChunk(QStringLiteral("Image"), 0, QByteArray(8192, 'y'));
+        QCOMPARE(db.readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, 0, 8192), QByteArray(8192, 'y'));
     }
 
     void streamingBlobRefusesWhatItCannotDo()

@@ -234,7 +234,9 @@ QByteArray Database::readBlob(const QString &table, const QString &column, qint6
 
 void Database::writeBlob(const QString &table, const QString &column, qint64 rowid, qint64 offset, const QByteArray &bytes)
 {
-    openBlob(table, column, rowid, true).write(offset, bytes.constData(), bytes.size());
+    Blob blob = openBlob(table, column, rowid, true);
+    blob.write(offset, bytes.constData(), bytes.size());
+    blob.close();
 }
 
 qint64 Database::changeStamp() const
