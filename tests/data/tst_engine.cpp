@@ -532,6 +532,21 @@ private Q_SLOTS:
         QCOMPARE(db.readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, 0, 8192), QByteArray(8192, 'y'));
     }
 
+    void longBinaryOfARowDeletedElsewhereReadsAsDeleted()
+    {
+        m_db->createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
+        m_db->execute(QStringLiteral("INSERT INTO Image (ImageID, Image) VALUES (1, ?1)"), {QByteArray("abc")});
+        auto q = m_db->openQuery(QStringLiteral("SELECT ImageID, Image FROM Image"));
+        QCOMPARE(q->getChunk(QStringLiteral("Image"), 0, 3), QByteArray("abc"));
+        m_db->execute(QStringLiteral("DELETE FROM Image"));
+        try {
+            q->getChunk(QStringLiteral("Image"), 0, 3);
+            QFAIL("read a deleted row");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.number(), jet::RecordDeleted);
+        }
+    }
+
     void streamingBlobRefusesWhatItCannotDo()
     {
         m_db->createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});

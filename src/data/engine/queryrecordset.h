@@ -41,7 +41,7 @@ private:
     // when it cannot carry them (DISTINCT, compound, aliased or repeated tables).
     QString keyedSql(const QStringList &tables) const;
     // "rowid = (SELECT rowid ... matching the row as read)" for the current row in `table`.
-    // Fails with 3167 when the row was deleted or another row took its rowid since it was read.
+    // Fails with 3167 when another row took the rowid of the row since it was read.
     QString rowMatch(const QString &table, QVariantList &params);
     void moveTo(int row, int direction);
     [[noreturn]] void rowGone();
