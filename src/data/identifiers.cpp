@@ -54,7 +54,7 @@ QVariant nextIdentifier(const QString &kind, const QVariant &id)
         throw EngineError(jet::Unspecified, QStringLiteral("The %1 table holds \"%2\", which is not a six-digit identifier.").arg(kind, text));
     const int next = text.toInt() + 1;
     if (next > LastIdentifier)
-        throw EngineError(jet::Unspecified, QStringLiteral("No %1 identifiers are left: every six-digit number has been issued.").arg(kind));
+        throw EngineError(jet::Unspecified, QStringLiteral("No more %1 identifiers can be issued: the six-digit range is used up.").arg(kind));
     return FormatID(next);
 }
 } // namespace
