@@ -5,7 +5,7 @@
 
 namespace snv {
 
-SettingsError::SettingsError(std::uint32_t number, const QString &description)
+SettingsError::SettingsError(std::int32_t number, const QString &description)
     : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
 {
 }
@@ -68,7 +68,7 @@ bool enterSections(QSettings &store, const QStringList &sections, bool create)
 void throwOnStatus(const QSettings &store, const QString &description)
 {
     if (store.status() != QSettings::NoError)
-        throw SettingsError(SettingsError::StoreFailure + std::uint32_t(store.status()), description);
+        throw SettingsError(SettingsError::StoreFailure + std::int32_t(store.status()), description);
 }
 
 } // namespace
@@ -86,7 +86,7 @@ QString GetSetting(const QString &appName, const QString &section, const QString
         return defaultValue;
     const QVariant value = store->value(storedKey);
     if (!value.canConvert<QString>())
-        throw SettingsError(SettingsError::StoreFailure + std::uint32_t(value.typeId()),
+        throw SettingsError(SettingsError::StoreFailure + std::int32_t(value.typeId()),
                             QStringLiteral("Registry data not a string"));
     return value.toString();
 }

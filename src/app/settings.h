@@ -9,21 +9,22 @@
 
 namespace snv {
 
-// A failure of the settings store, numbered from the base 0x80040000 as the callers expect.
+// A failure of the settings store, numbered from the base 0x80040000 as the callers expect. The
+// numbers are signed 32-bit values, as every error number is: the base reads as -2147221504.
 class SettingsError : public std::runtime_error {
 public:
-    SettingsError(std::uint32_t number, const QString &description);
-    std::uint32_t number() const { return m_number; }
+    SettingsError(std::int32_t number, const QString &description);
+    std::int32_t number() const { return m_number; }
     QString description() const { return m_description; }
 
-    static constexpr std::uint32_t Base = 0x80040000u;
-    static constexpr std::uint32_t AppNameEmpty = Base + 1000;
-    static constexpr std::uint32_t SectionEmpty = Base + 1001;
-    static constexpr std::uint32_t KeyEmpty = Base + 1002;
-    static constexpr std::uint32_t StoreFailure = Base + 2000;
+    static constexpr std::int32_t Base = std::int32_t(0x80040000u);
+    static constexpr std::int32_t AppNameEmpty = Base + 1000;
+    static constexpr std::int32_t SectionEmpty = Base + 1001;
+    static constexpr std::int32_t KeyEmpty = Base + 1002;
+    static constexpr std::int32_t StoreFailure = Base + 2000;
 
 private:
-    std::uint32_t m_number;
+    std::int32_t m_number;
     QString m_description;
 };
 

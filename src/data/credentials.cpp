@@ -5,25 +5,42 @@
 #include "engine/workspace.h"
 
 #include <QSettings>
+#include <functional>
 
 namespace snv::data {
 
 QString Credentials::connectText() const { return ConnectText{user, databasePassword}.toString(); }
 
 namespace {
+QString shippedValue(const QString &defaultsFile, const QString &section, const QString &key)
+{
+    const QSettings defaults(defaultsFile, QSettings::IniFormat);
+    return defaults.value(section + QLatin1Char('/') + key).toString();
+}
+
 // A user setting, falling back on the program's defaults file.
 QString settingWithDefault(const QString &defaultsFile, const QString &section, const QString &key)
 {
-    const QSettings defaults(defaultsFile, QSettings::IniFormat);
-    return GetSetting(ctx().appTitle, section, key, defaults.value(section + QLatin1Char('/') + key).toString());
+    return GetSetting(ctx().appTitle, section, key, shippedValue(defaultsFile, section, key));
+}
+
+const QString EngineSection = QStringLiteral("Engine");
+
+Credentials readCredentials(const std::function<QString(const QString &key)> &value)
+{
+    return {value(QStringLiteral("Workspace User")), value(QStringLiteral("Workspace Password")),
+            value(QStringLiteral("Database Password"))};
 }
 } // namespace
 
 Credentials engineCredentials(const QString &defaultsFile)
 {
-    auto setting = [&](const QString &key) { return settingWithDefault(defaultsFile, QStringLiteral("Engine"), key); };
-    return {setting(QStringLiteral("Workspace User")), setting(QStringLiteral("Workspace Password")),
-            setting(QStringLiteral("Database Password"))};
+    return readCredentials([&](const QString &key) { return settingWithDefault(defaultsFile, EngineSection, key); });
+}
+
+Credentials shippedCredentials(const QString &defaultsFile)
+{
+    return readCredentials([&](const QString &key) { return shippedValue(defaultsFile, EngineSection, key); });
 }
 
 QString defaultPcfKey()

@@ -19,6 +19,9 @@ struct Credentials {
 Credentials engineCredentials(const QString &defaultsFile);
 // The program's credentials: defaults from Defaults.ini in the program folder.
 Credentials engineCredentials();
+// The values of `defaultsFile` alone, whatever the settings say: what the build puts into the
+// program files must not depend on who builds them.
+Credentials shippedCredentials(const QString &defaultsFile);
 
 // The key that scrambles PCF files when a data set has none of its own (settings "PCF",
 // "Default Key", falling back on Defaults.ini).

@@ -4,11 +4,60 @@
 #include "engine/database.h"
 #include "engine/engineerror.h"
 
+#include <QRegularExpression>
+#include <functional>
+
 namespace snv::data {
 
 namespace {
 constexpr int LastIdentifier = 999999;
+
+// The scheme of every identifier table: an empty table issues `first` and keeps its successor
+// as the counter; otherwise the lowest row is issued, deleted when it is a handed-back
+// identifier, advanced to its successor when it is the counter. `successor` also refuses a
+// value that must not be issued.
+QVariant issue(Recordset &ids, const QString &field, const QVariant &first,
+               const std::function<QVariant(const QVariant &)> &successor)
+{
+    Transaction tx(ids.database());
+    // The count, not the position, says whether the table is empty: a rollback can empty it
+    // under a recordset that still sits on the row it had.
+    const qint64 count = ids.recordCount();
+    QVariant result = first;
+    if (count == 0) {
+        ids.addNew();
+        ids.setValue(field, successor(first));
+        ids.update();
+    } else {
+        ids.moveFirst();
+        result = ids.value(field);
+        const QVariant next = successor(result);
+        if (count == 1) {
+            ids.edit();
+            ids.setValue(field, next);
+            ids.update();
+        } else {
+            ids.deleteRecord();
+        }
+    }
+    tx.commit();
+    return result;
 }
+
+// The identifier after `id`. The counter must stay a six-digit text, so 999999 is never issued:
+// it is the counter that says the kind is full.
+QVariant nextIdentifier(const QString &kind, const QVariant &id)
+{
+    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+    const QString text = id.toString();
+    if (!sixDigits.match(text).hasMatch() || text.toInt() == 0)
+        throw EngineError(jet::Unspecified, QStringLiteral("The %1 table holds \"%2\", which is not a six-digit identifier.").arg(kind, text));
+    const int next = text.toInt() + 1;
+    if (next > LastIdentifier)
+        throw EngineError(jet::Unspecified, QStringLiteral("No more %1 identifiers can be issued: the six-digit range is used up.").arg(kind));
+    return FormatID(next);
+}
+} // namespace
 
 QString FormatID(int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
 
@@ -17,55 +66,13 @@ QString NextID(const QString &kind)
     Recordset *ids = currentDataSet().identifierTable(kind);
     if (!ids)
         return {};
-    Transaction tx(ids->database());
-    if (ids->recordCount() > 0)
-        ids->moveFirst();
-    if (ids->eof()) {
-        ids->addNew();
-        ids->setValue(kind, FormatID(2));
-        ids->update();
-        tx.commit();
-        return FormatID(1);
-    }
-    const QString result = ids->text(kind);
-    if (ids->recordCount() == 1) {
-        // The counter must stay a six-digit text, so the last number is kept as the counter.
-        const int next = result.toInt() + 1;
-        if (next > LastIdentifier)
-            throw EngineError(jet::Unspecified, QStringLiteral("No %1 identifiers are left.").arg(kind));
-        ids->edit();
-        ids->setValue(kind, FormatID(next));
-        ids->update();
-    } else {
-        ids->deleteRecord();
-    }
-    tx.commit();
-    return result;
+    return issue(*ids, kind, FormatID(1), [&](const QVariant &id) { return nextIdentifier(kind, id); }).toString();
 }
 
 qint64 NextImageID(Recordset &ids)
 {
-    Transaction tx(ids.database());
     ids.setIndex(QStringLiteral("ImageID"));
-    if (ids.recordCount() > 0)
-        ids.moveFirst();
-    if (ids.eof()) {
-        ids.addNew();
-        ids.setValue(QStringLiteral("ImageID"), 2);
-        ids.update();
-        tx.commit();
-        return 1;
-    }
-    const qint64 result = ids.value(QStringLiteral("ImageID")).toLongLong();
-    if (ids.recordCount() < 2) {
-        ids.edit();
-        ids.setValue(QStringLiteral("ImageID"), result + 1);
-        ids.update();
-    } else {
-        ids.deleteRecord();
-    }
-    tx.commit();
-    return result;
+    return issue(ids, QStringLiteral("ImageID"), qint64(1), [](const QVariant &id) { return id.toLongLong() + 1; }).toLongLong();
 }
 
 QString ParameterValue(Database &db, int number, const std::optional<QString> &value)

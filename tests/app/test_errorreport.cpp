@@ -1,5 +1,6 @@
 // The common error report: its lines, title, icon and button.
 #include "app/errorreport.h"
+#include "app/settings.h"
 #include "testenvironment.h"
 
 #include <QTest>
@@ -39,7 +40,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("number");
         QTest::addColumn<QString>("line");
-        QTest::newRow("settings error") << qint64(0x800403E8) << "Number: 2147746792";
+        QTest::newRow("settings error") << qint64(SettingsError::AppNameEmpty) << "Number: -2147220504";
         QTest::newRow("negative") << qint64(-2147221504) << "Number: -2147221504";
         QTest::newRow("zero") << qint64(0) << "Number: 0";
     }

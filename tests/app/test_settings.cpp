@@ -1,4 +1,5 @@
 // The settings store: defaults, empty writes, name checks, letter case, scopes and deep sections.
+#include "app/errorreport.h"
 #include "app/settings.h"
 #include "testenvironment.h"
 
@@ -69,14 +70,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("app");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<quint32>("number");
+        // Signed 32-bit numbers: 0x800403E8 is -2147220504.
+        QTest::addColumn<qint32>("number");
         QTest::addColumn<QString>("description");
-        QTest::newRow("app empty") << "" << "General" << "Key" << 0x800403E8u << "AppName may not be empty";
-        QTest::newRow("app blanks") << "   " << "General" << "Key" << 0x800403E8u << "AppName may not be empty";
-        QTest::newRow("app checked first") << " " << " " << " " << 0x800403E8u << "AppName may not be empty";
-        QTest::newRow("section blanks") << "Snapvale" << "  " << "Key" << 0x800403E9u << "Section may not be empty";
-        QTest::newRow("section before key") << "Snapvale" << "" << "" << 0x800403E9u << "Section may not be empty";
-        QTest::newRow("key blanks") << "Snapvale" << "General" << "\t " << 0x800403EAu << "Key may not be empty";
+        QTest::newRow("app empty") << "" << "General" << "Key" << -2147220504 << "AppName may not be empty";
+        QTest::newRow("app blanks") << "   " << "General" << "Key" << -2147220504 << "AppName may not be empty";
+        QTest::newRow("app checked first") << " " << " " << " " << -2147220504 << "AppName may not be empty";
+        QTest::newRow("section blanks") << "Snapvale" << "  " << "Key" << -2147220503 << "Section may not be empty";
+        QTest::newRow("section before key") << "Snapvale" << "" << "" << -2147220503 << "Section may not be empty";
+        QTest::newRow("key blanks") << "Snapvale" << "General" << "\t " << -2147220502 << "Key may not be empty";
     }
 
     void blankNamesAreRefused()
@@ -84,7 +86,7 @@ private Q_SLOTS:
         QFETCH(QString, app);
         QFETCH(QString, section);
         QFETCH(QString, key);
-        QFETCH(quint32, number);
+        QFETCH(qint32, number);
         QFETCH(QString, description);
         for (bool save : {false, true}) {
             try {
@@ -96,6 +98,9 @@ private Q_SLOTS:
             } catch (const SettingsError &error) {
                 QCOMPARE(error.number(), number);
                 QCOMPARE(error.description(), description);
+                // As the error report shows it.
+                QCOMPARE(errorReportText("Snapvale Data Set", error.number(), error.description()).split("\r\n").at(1),
+                         QStringLiteral("Number: %1").arg(number));
             }
         }
     }

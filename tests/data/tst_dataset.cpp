@@ -171,6 +171,70 @@ private Q_SLOTS:
         QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(SelectionID) FROM SelectionID")).toString(), QStringLiteral("999999"));
     }
 
+    void identifierTableThatCannotIssueIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("seven-digit counter") << QStringList{"1000000"};
+        QTest::newRow("five-digit counter") << QStringList{"12345"};
+        QTest::newRow("counter not a number") << QStringList{"abcdef"};
+        QTest::newRow("zero counter") << QStringList{"000000"};
+        QTest::newRow("handed back not a number") << QStringList{"00000x", "000010"};
+    }
+
+    // Whatever the table holds, only six-digit identifiers from 000001 up are issued, and the
+    // counter never wraps: a table that cannot give one is refused and left as it was.
+    void identifierTableThatCannotIssueIsRefused()
+    {
+        QFETCH(QStringList, rows);
+        QVERIFY(m_env->openNewDataSet());
+        for (const QString &row : rows)
+            db().execute(QStringLiteral("INSERT INTO SelectionID VALUES (?1)"), {row});
+        auto held = [] {
+            return db().scalar(QStringLiteral("SELECT group_concat(SelectionID) FROM (SELECT SelectionID FROM SelectionID ORDER BY 1)")).toString();
+        };
+        const QString before = held();
+        try {
+            const QString issued = NextID(QStringLiteral("SelectionID"));
+            QFAIL(qPrintable(QStringLiteral("issued ") + issued));
+        } catch (const EngineError &e) {
+            QVERIFY2(e.description().contains(QStringLiteral("SelectionID")), qPrintable(e.description()));
+        }
+        QCOMPARE(held(), before);
+    }
+
+    void identifiersAfterARolledBackIssue_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("card identifier") << QStringLiteral("PhotoID") << QStringLiteral("000001") << QStringLiteral("000002");
+        QTest::newRow("image identifier") << QStringLiteral("ImageID") << QStringLiteral("1") << QStringLiteral("2");
+    }
+
+    // A rollback empties the identifier table while its recordset sits on the counter row; the
+    // next issue must start afresh, not fail on the vanished row.
+    void identifiersAfterARolledBackIssue()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QVERIFY(m_env->openNewDataSet());
+        std::unique_ptr<Recordset> images;
+        if (kind == QLatin1String("ImageID")) {
+            db().createTable({kind, {{kind, FieldType::Long}}, {{kind, {kind}}}});
+            images = db().openTable(kind);
+        }
+        auto next = [&] { return images ? QString::number(NextImageID(*images)) : NextID(kind); };
+        {
+            Transaction tx(db());
+            QCOMPARE(next(), first);
+            QCOMPARE(next(), second);
+        }
+        QCOMPARE(db().openTable(kind)->recordCount(), 0);
+        QCOMPARE(next(), first);
+        QCOMPARE(next(), second);
+    }
+
     void parameters()
     {
         QVERIFY(m_env->openNewDataSet());

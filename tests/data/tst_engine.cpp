@@ -7,8 +7,74 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace snv::data;
+
+namespace {
+
+// A file system over SQLite's own whose writes fail while `failing` is set: a disk that fills up
+// at the moment a transaction commits. Made the default while an instance lives.
+class FailingWrites {
+public:
+    FailingWrites()
+    {
+        s_base = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_base;
+        m_vfs.zName = "snv_failing_writes";
+        m_vfs.szOsFile = int(sizeof(File)) + s_base->szOsFile;
+        m_vfs.xOpen = &open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~FailingWrites()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_base, 1);
+        failing = false;
+    }
+
+    static inline bool failing = false;
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
+    };
+    static File *of(sqlite3_file *f) { return reinterpret_cast<File *>(f); }
+
+    static int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
+    {
+        File *file = of(f);
+        file->base.pMethods = nullptr;
+        const int rc = s_base->xOpen(s_base, name, file->real(), flags, outFlags);
+        if (rc == SQLITE_OK)
+            file->base.pMethods = &s_methods;
+        return rc;
+    }
+
+    static inline sqlite3_vfs *s_base = nullptr;
+    static inline const sqlite3_io_methods s_methods = {
+        1,
+        [](sqlite3_file *f) { return of(f)->real()->pMethods->xClose(of(f)->real()); },
+        [](sqlite3_file *f, void *b, int n, sqlite3_int64 at) { return of(f)->real()->pMethods->xRead(of(f)->real(), b, n, at); },
+        [](sqlite3_file *f, const void *b, int n, sqlite3_int64 at) {
+            return failing ? SQLITE_FULL : of(f)->real()->pMethods->xWrite(of(f)->real(), b, n, at);
+        },
+        [](sqlite3_file *f, sqlite3_int64 size) { return of(f)->real()->pMethods->xTruncate(of(f)->real(), size); },
+        [](sqlite3_file *f, int flags) { return of(f)->real()->pMethods->xSync(of(f)->real(), flags); },
+        [](sqlite3_file *f, sqlite3_int64 *size) { return of(f)->real()->pMethods->xFileSize(of(f)->real(), size); },
+        [](sqlite3_file *f, int lock) { return of(f)->real()->pMethods->xLock(of(f)->real(), lock); },
+        [](sqlite3_file *f, int lock) { return of(f)->real()->pMethods->xUnlock(of(f)->real(), lock); },
+        [](sqlite3_file *f, int *out) { return of(f)->real()->pMethods->xCheckReservedLock(of(f)->real(), out); },
+        [](sqlite3_file *f, int op, void *arg) { return of(f)->real()->pMethods->xFileControl(of(f)->real(), op, arg); },
+        [](sqlite3_file *f) { return of(f)->real()->pMethods->xSectorSize(of(f)->real()); },
+        [](sqlite3_file *f) { return of(f)->real()->pMethods->xDeviceCharacteristics(of(f)->real()); },
+    };
+
+    sqlite3_vfs m_vfs{};
+};
+
+} // namespace
 
 class TestEngine : public QObject {
     Q_OBJECT
@@ -234,6 +300,92 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EngineError, rs->value(QStringLiteral("NoSuchField")));
     }
 
+    void writingARecordDeletedElsewhereFails_data()
+    {
+        QTest::addColumn<bool>("dynaset");
+        QTest::addColumn<bool>("byRecordset"); // deleted through another recordset, else a statement
+        QTest::addColumn<bool>("replaced");    // a row added afterwards took the deleted row's place
+        QTest::addColumn<QString>("write");    // "update", "update begun before" or "delete"
+        for (bool dynaset : {false, true})
+            for (bool byRecordset : {false, true})
+                for (bool replaced : {false, true})
+                    for (const char *write : {"update", "update begun before", "delete"})
+                        QTest::addRow("%s, by %s%s, %s", dynaset ? "dynaset" : "table", byRecordset ? "recordset" : "statement",
+                                      replaced ? ", replaced" : "", write)
+                            << dynaset << byRecordset << replaced << QString::fromLatin1(write);
+    }
+
+    // Another window deleted the record this recordset sits on (the last one added, so a row
+    // added next may be stored in its place): the write must say so, not report success with
+    // nothing written, nor write to the row that came after.
+    void writingARecordDeletedElsewhereFails()
+    {
+        QFETCH(bool, dynaset);
+        QFETCH(bool, byRecordset);
+        QFETCH(bool, replaced);
+        QFETCH(QString, write);
+        std::unique_ptr<Recordset> rs;
+        if (dynaset) {
+            rs = m_db->openQuery(QStringLiteral("SELECT * FROM People ORDER BY PeopleID"));
+        } else {
+            rs = m_db->openTable(QStringLiteral("People"));
+            rs->setIndex(QStringLiteral("PeopleID"));
+        }
+        rs->moveLast();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Dora"));
+        if (write == QLatin1String("update begun before"))
+            rs->edit();
+
+        if (byRecordset) {
+            auto other = m_db->openTable(QStringLiteral("People"));
+            other->setIndex(QStringLiteral("PeopleID"));
+            other->seek(SeekOp::Equal, {QStringLiteral("000004")});
+            other->deleteRecord();
+        } else {
+            m_db->execute(QStringLiteral("DELETE FROM People WHERE PeopleID = '000004'"));
+        }
+        if (replaced)
+            m_db->execute(QStringLiteral("INSERT INTO People VALUES ('000005', 'Eve', 'Ely')"));
+        const QString expected = m_db->scalar(QStringLiteral("SELECT group_concat(Name || ifnull(Town, '')) FROM (SELECT * FROM People ORDER BY PeopleID)")).toString();
+
+        try {
+            if (write == QLatin1String("delete")) {
+                rs->deleteRecord();
+            } else {
+                if (rs->editMode() == EditMode::None)
+                    rs->edit();
+                rs->setValue(QStringLiteral("Town"), QStringLiteral("Hull"));
+                rs->update();
+            }
+            QFAIL("writing a deleted record must fail");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.number(), jet::RecordDeleted);
+        }
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat(Name || ifnull(Town, '')) FROM (SELECT * FROM People ORDER BY PeopleID)")).toString(),
+                 expected);
+        rs->movePrevious();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("carol"));
+    }
+
+    // A row stored in the place of the current record, after that record was deleted, is not it.
+    void recordReplacedElsewhereReadsAsDeleted()
+    {
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        rs->setIndex(QStringLiteral("PeopleID"));
+        rs->moveLast();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Dora"));
+        m_db->execute(QStringLiteral("DELETE FROM People WHERE PeopleID = '000004'"));
+        m_db->execute(QStringLiteral("INSERT INTO People VALUES ('000005', 'Eve', 'Ely')"));
+        try {
+            const QString name = rs->text(QStringLiteral("Name"));
+            QFAIL(qPrintable(QStringLiteral("read ") + name));
+        } catch (const EngineError &e) {
+            QCOMPARE(e.number(), jet::RecordDeleted);
+        }
+        rs->moveNext();
+        QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("Eve"));
+    }
+
     void editingAnIndexFieldKeepsTheRecordCurrent()
     {
         auto rs = m_db->openTable(QStringLiteral("People"));
@@ -355,6 +507,44 @@ private Q_SLOTS:
         QCOMPARE(m_db->readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 2, 0, 100), second);
         // The first row kept its bytes.
         QCOMPARE(m_db->readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, 1000, 500), first.mid(1000, 500));
+    }
+
+    // Outside a transaction a chunk is committed as it is written; a commit that fails must fail
+    // the write, not leave the caller believing the bytes are stored.
+    void chunkThatCannotBeCommittedFails()
+    {
+        FailingWrites disk;
+        Database db(m_dir.filePath(QStringLiteral("blob.db")), {true, false, true});
+        db.createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
+        db.execute(QStringLiteral("INSERT INTO Image (rowid, ImageID, Image) VALUES (1, 1, ?1)"), {QVariant::fromValue(ZeroBlob{8192})});
+        auto rs = db.openTable(QStringLiteral("Image"));
+        FailingWrites::failing = true;
+        try {
+            rs->writeChunk(QStringLiteral("Image"), 0, QByteArray(8192, 'x'));
+            FailingWrites::failing = false;
+            QFAIL("the write reported success");
+        } catch (const EngineError &e) {
+            FailingWrites::failing = false;
+            QCOMPARE(e.number(), jet::DiskFull);
+        }
+        QCOMPARE(db.readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, 0, 8192), QByteArray(8192, '\0'));
+        rs->writeChunk(QStringLiteral("Image"), 0, QByteArray(8192, 'y'));
+        QCOMPARE(db.readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, 0, 8192), QByteArray(8192, 'y'));
+    }
+
+    void longBinaryOfARowDeletedElsewhereReadsAsDeleted()
+    {
+        m_db->createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
+        m_db->execute(QStringLiteral("INSERT INTO Image (ImageID, Image) VALUES (1, ?1)"), {QByteArray("abc")});
+        auto q = m_db->openQuery(QStringLiteral("SELECT ImageID, Image FROM Image"));
+        QCOMPARE(q->getChunk(QStringLiteral("Image"), 0, 3), QByteArray("abc"));
+        m_db->execute(QStringLiteral("DELETE FROM Image"));
+        try {
+            q->getChunk(QStringLiteral("Image"), 0, 3);
+            QFAIL("read a deleted row");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.number(), jet::RecordDeleted);
+        }
     }
 
     void streamingBlobRefusesWhatItCannotDo()
@@ -480,6 +670,34 @@ private Q_SLOTS:
 
         auto byPosition = m_db->openQuery(QStringLiteral("SELECT PeopleID, Name FROM People ORDER BY 1"));
         QCOMPARE(walk(*byPosition, QStringLiteral("PeopleID")), (QStringList{"000001", "000002", "000004"}));
+    }
+
+    void statementTextHoldsOneStatement_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("number"); // the error raised, 0 for none
+        QTest::addColumn<int>("left");   // rows of People afterwards
+        const QString first = QStringLiteral("DELETE FROM People WHERE PeopleID = '000001'");
+        QTest::newRow("one statement") << first << 0 << 3;
+        QTest::newRow("closing semicolon") << first + QStringLiteral(";\n") << 0 << 3;
+        QTest::newRow("closing comment") << first + QStringLiteral("; -- the first one") << 0 << 3;
+        QTest::newRow("second statement") << first + QStringLiteral("; DELETE FROM People") << jet::CharactersAfterEnd << 4;
+        QTest::newRow("second after comment") << first + QStringLiteral("; /* x */ DELETE FROM People") << jet::CharactersAfterEnd << 4;
+    }
+
+    // Text after the statement is refused, not silently left unrun.
+    void statementTextHoldsOneStatement()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, number);
+        QFETCH(int, left);
+        try {
+            m_db->execute(sql);
+            QCOMPARE(0, number);
+        } catch (const EngineError &e) {
+            QCOMPARE(e.number(), number);
+        }
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt(), left);
     }
 
     void tableDefinitionReadsBack()

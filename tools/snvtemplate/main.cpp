@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     const QString resources = QString::fromLocal8Bit(argv[1]);
     const QString program = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
     try {
-        const Credentials c = engineCredentials(resources + QStringLiteral("/defaults.ini"));
+        const Credentials c = shippedCredentials(resources + QStringLiteral("/defaults.ini"));
         Workspace::createWorkgroupFile(program + WorkgroupFileName, c.user, c.password);
         for (const QString &name : {TemplateFileName, TemplateRowsFileName}) {
             QFile::remove(program + name);

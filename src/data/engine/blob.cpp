@@ -20,7 +20,7 @@ Blob::Blob(Database &db, const QString &table, const QString &column, qint64 row
     }
 }
 
-Blob::~Blob() { close(); }
+Blob::~Blob() { release(); }
 
 Blob::Blob(Blob &&other) noexcept
     : m_db(other.m_db), m_blob(std::exchange(other.m_blob, nullptr)), m_context(std::move(other.m_context)),
@@ -31,7 +31,7 @@ Blob::Blob(Blob &&other) noexcept
 Blob &Blob::operator=(Blob &&other) noexcept
 {
     if (this != &other) {
-        close();
+        release();
         m_db = other.m_db;
         m_blob = std::exchange(other.m_blob, nullptr);
         m_context = std::move(other.m_context);
@@ -40,7 +40,13 @@ Blob &Blob::operator=(Blob &&other) noexcept
     return *this;
 }
 
-void Blob::close() { sqlite3_blob_close(std::exchange(m_blob, nullptr)); }
+void Blob::close()
+{
+    if (m_blob)
+        check(sqlite3_blob_close(std::exchange(m_blob, nullptr)));
+}
+
+void Blob::release() noexcept { sqlite3_blob_close(std::exchange(m_blob, nullptr)); }
 
 void Blob::check(int resultCode) const
 {

@@ -27,9 +27,12 @@ public:
     void write(qint64 offset, const char *data, qint64 length);
     // Points the handle at the same column of another row, without preparing it again.
     void reopen(qint64 rowid);
+    // Outside a transaction, closing a handle that wrote commits the writes: a failure to commit
+    // is thrown here. Destroying a handle without close() cannot report it.
     void close();
 
 private:
+    void release() noexcept;
     void check(int resultCode) const;
     void requireRange(qint64 offset, qint64 length) const;
 

@@ -33,6 +33,7 @@ Database::Database(const QString &path, const OpenOptions &options) : m_path(pat
         throw EngineError(jetNumberFor(rc, message), QStringLiteral("Cannot open '%1': %2").arg(path, message));
     }
     sqlite3_extended_result_codes(m_db, 0);
+    sqlite3_update_hook(m_db, &Database::noteChange, this);
     try {
         // Exclusive mode comes before the first read, so that a logged database never needs a
         // shared-memory file; the lock is held until close and a second process gets 3356.
@@ -71,6 +72,8 @@ void Database::close()
         rs->releaseStatements();
     m_tableRecordsets.clear();
     m_tableDefs.clear();
+    m_highestRowid.clear();
+    m_reusedRowids.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -231,12 +234,42 @@ QByteArray Database::readBlob(const QString &table, const QString &column, qint6
 
 void Database::writeBlob(const QString &table, const QString &column, qint64 rowid, qint64 offset, const QByteArray &bytes)
 {
-    openBlob(table, column, rowid, true).write(offset, bytes.constData(), bytes.size());
+    Blob blob = openBlob(table, column, rowid, true);
+    blob.write(offset, bytes.constData(), bytes.size());
+    blob.close();
 }
 
 qint64 Database::changeStamp() const
 {
     return m_db ? sqlite3_total_changes64(m_db) + m_blobWrites + m_rollbacks : 0;
+}
+
+void Database::watchRowids(const QString &table)
+{
+    const QString key = table.toLower();
+    if (!m_highestRowid.contains(key))
+        m_highestRowid.insert(key, scalar(QStringLiteral("SELECT MAX(rowid) FROM ") + quoteIdentifier(table)).toLongLong());
+}
+
+bool Database::rowidReusedSince(const QString &table, qint64 rowid, qint64 clock) const
+{
+    const auto reused = m_reusedRowids.constFind(table.toLower());
+    return reused != m_reusedRowids.constEnd() && reused->value(rowid, 0) > clock;
+}
+
+void Database::noteChange(void *self, int operation, const char *, const char *table, qint64 rowid)
+{
+    auto *db = static_cast<Database *>(self);
+    if (operation != SQLITE_INSERT || db->m_highestRowid.isEmpty())
+        return;
+    const QString key = QString::fromUtf8(table).toLower();
+    const auto highest = db->m_highestRowid.find(key);
+    if (highest == db->m_highestRowid.end())
+        return;
+    if (rowid > *highest)
+        *highest = rowid;
+    else
+        db->m_reusedRowids[key].insert(rowid, ++db->m_rowidClock);
 }
 
 QString Database::metaValue(const QString &name) const

@@ -60,6 +60,12 @@ public:
     // Counts every change made through this connection; recordsets compare it to know that
     // their cursor may have missed a change.
     qint64 changeStamp() const;
+    // Recordsets remember rows by rowid, and SQLite gives the rowid of a deleted last row to the
+    // next row added. For each watched table the rowids taken again are noted with the time on
+    // rowidClock(): a recordset that last saw its row before then knows the row there is another.
+    void watchRowids(const QString &table);
+    qint64 rowidClock() const { return m_rowidClock; }
+    bool rowidReusedSince(const QString &table, qint64 rowid, qint64 clock) const;
     sqlite3 *handle() const { return m_db; }
     Statement &cached(const QString &sql); // prepared once, kept for the connection's life
 
@@ -74,6 +80,7 @@ private:
     friend class Transaction; // counts its rollbacks in m_rollbacks
     friend class TableRecordset; // listed in m_tableRecordsets while it holds statements
     void requireOpen() const;
+    static void noteChange(void *self, int operation, const char *database, const char *table, qint64 rowid);
 
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -84,6 +91,9 @@ private:
     mutable QHash<QString, TableDef> m_tableDefs; // by lower-case name
     qint64 m_blobWrites = 0; // blob writes are not counted by SQLite's change counter
     qint64 m_rollbacks = 0;  // nor are the rows a rollback puts back or takes away
+    QHash<QString, qint64> m_highestRowid;               // watched tables (lower-case): highest rowid seen
+    QHash<QString, QHash<qint64, qint64>> m_reusedRowids; // table -> rowid taken again -> rowidClock then
+    qint64 m_rowidClock = 0;
 };
 
 // A scope in which statements apply whole or not at all. Nests (savepoints). Rolls back when

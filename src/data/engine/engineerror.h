@@ -25,6 +25,7 @@ constexpr int Corrupt = 3049;
 constexpr int NoCurrentIndex = 3019;
 constexpr int InputTableMissing = 3078;
 constexpr int SyntaxError = 3075;
+constexpr int CharactersAfterEnd = 3142;
 constexpr int RecordDeleted = 3167;
 constexpr int ItemNotFound = 3265;
 constexpr int ZeroLengthNotAllowed = 3315;

@@ -62,8 +62,10 @@ void QueryRecordset::requery()
             if (withKeys->columnCount() == names.size() + tables.size()) {
                 st = std::move(withKeys);
                 skip = int(tables.size());
-                for (const QString &t : tables)
+                for (const QString &t : tables) {
                     m_keyTables << t.toLower();
+                    m_db.watchRowids(t);
+                }
             }
         } catch (const EngineError &) {
             // The query names its tables otherwise: rows are found by their values.
@@ -85,6 +87,7 @@ void QueryRecordset::requery()
         m_keys << keys;
     }
     m_deleted = QVector<bool>(m_rows.size(), false);
+    m_readAt = QVector<qint64>(m_rows.size(), m_db.rowidClock());
     m_row = 0;
     m_pos = Position::Bof;
     moveTo(0, 1);
@@ -177,10 +180,12 @@ QString QueryRecordset::baseTableOf(const QList<int> &fields) const
     return table;
 }
 
-QString QueryRecordset::rowMatch(const QString &table, QVariantList &params) const
+QString QueryRecordset::rowMatch(const QString &table, QVariantList &params)
 {
     const int key = int(m_keyTables.indexOf(table.toLower()));
     if (key >= 0 && !m_keys.at(m_row).at(key).isNull()) {
+        if (m_db.rowidReusedSince(table, m_keys.at(m_row).at(key).toLongLong(), m_readAt.at(m_row)))
+            rowGone();
         params << m_keys.at(m_row).at(key);
         return QStringLiteral("rowid = ?");
     }
@@ -216,6 +221,7 @@ Bookmark QueryRecordset::insertRow(const QList<int> &fields, const QVariantList 
         keys << (t.compare(table, Qt::CaseInsensitive) == 0 ? m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")) : QVariant());
     m_keys << keys;
     m_deleted << false;
+    m_readAt << m_db.rowidClock();
     if (m_pos == Position::Empty)
         m_pos = Position::Eof;
     return m_rows.size() - 1;
@@ -229,7 +235,8 @@ void QueryRecordset::updateRow(const QList<int> &fields, const QVariantList &val
         sets << quoteIdentifier(m_origins.at(f).column) + QStringLiteral(" = ?");
     QVariantList params = values;
     const QString match = rowMatch(table, params);
-    m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteIdentifier(table), sets.join(QStringLiteral(", ")), match), params);
+    if (m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteIdentifier(table), sets.join(QStringLiteral(", ")), match), params) == 0)
+        rowGone();
     for (int i = 0; i < fields.size(); ++i) {
         // Every column of this row read from the same table field shows the new value.
         const Origin changed = m_origins.at(fields.at(i));
@@ -252,8 +259,16 @@ void QueryRecordset::deleteRow()
     const QString table = m_origins.at(all.first()).table;
     QVariantList params;
     const QString match = rowMatch(table, params);
-    m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(table), match), params);
+    if (m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(table), match), params) == 0)
+        rowGone();
     m_deleted[m_row] = true;
+}
+
+// The row shown was deleted elsewhere: it leaves the result as if deleted here.
+void QueryRecordset::rowGone()
+{
+    m_deleted[m_row] = true;
+    currentRecordGone();
 }
 
 Recordset::BlobLocation QueryRecordset::blobLocation(int field)
@@ -261,8 +276,10 @@ Recordset::BlobLocation QueryRecordset::blobLocation(int field)
     const QString table = baseTableOf({field});
     QVariantList params;
     const QString match = rowMatch(table, params);
-    const qint64 rowid = m_db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quoteIdentifier(table), match), params).toLongLong();
-    return {table, m_origins.at(field).column, rowid};
+    const QVariant rowid = m_db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quoteIdentifier(table), match), params);
+    if (rowid.isNull())
+        rowGone();
+    return {table, m_origins.at(field).column, rowid.toLongLong()};
 }
 
 } // namespace snv::data

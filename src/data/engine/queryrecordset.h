@@ -41,8 +41,10 @@ private:
     // when it cannot carry them (DISTINCT, compound, aliased or repeated tables).
     QString keyedSql(const QStringList &tables) const;
     // "rowid = (SELECT rowid ... matching the row as read)" for the current row in `table`.
-    QString rowMatch(const QString &table, QVariantList &params) const;
+    // Fails with 3167 when another row took the rowid of the row since it was read.
+    QString rowMatch(const QString &table, QVariantList &params);
     void moveTo(int row, int direction);
+    [[noreturn]] void rowGone();
 
     QString m_sql;
     QVariantList m_params;
@@ -51,6 +53,7 @@ private:
     QStringList m_keyTables;       // source tables whose rowids are read, lower-case
     QVector<QVariantList> m_keys;  // per row: the rowid in each of m_keyTables (Null: none)
     QVector<bool> m_deleted;
+    QVector<qint64> m_readAt; // per row: rowidClock when it was read or added
     int m_row = -1;
 };
 

@@ -10,6 +10,11 @@ namespace {
 {
     throw EngineError(jet::NoCurrentRecord, QStringLiteral("No current record."));
 }
+
+[[noreturn]] void recordDeleted()
+{
+    throw EngineError(jet::RecordDeleted, QStringLiteral("Record is deleted."));
+}
 } // namespace
 
 Recordset::Recordset(Database &db, RecordsetKind kind) : m_db(db), m_kind(kind) {}
@@ -36,9 +41,15 @@ int Recordset::fieldIndex(const QString &name) const
 void Recordset::requireCurrent() const
 {
     if (m_pos == Position::Deleted)
-        throw EngineError(jet::RecordDeleted, QStringLiteral("Record is deleted."));
+        recordDeleted();
     if (m_pos != Position::OnRecord)
         noCurrentRecord();
+}
+
+void Recordset::currentRecordGone()
+{
+    m_pos = Position::Deleted;
+    recordDeleted();
 }
 
 void Recordset::setIndex(const QString &)

@@ -101,6 +101,9 @@ protected:
     virtual BlobLocation blobLocation(int field) = 0;
 
     void requireCurrent() const;
+    // The current record was deleted through another statement or recordset: it stays the
+    // position (a move goes on from it) but can no longer be read or written.
+    [[noreturn]] void currentRecordGone();
     int requireField(const QString &field) const;
     void setFields(const QStringList &names);
 

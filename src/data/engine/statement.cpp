@@ -3,16 +3,28 @@
 #include "engineerror.h"
 
 #include <sqlite3.h>
+#include <utility>
 
 namespace snv::data {
 
 Statement::Statement(sqlite3 *db, const QString &sql, bool persistent) : m_db(db), m_sql(sql)
 {
     const QByteArray text = sql.toUtf8();
+    const char *end = text.constData() + text.size();
+    const char *tail = nullptr;
     const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()),
-                                      persistent ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt, nullptr);
+                                      persistent ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt, &tail);
     if (rc != SQLITE_OK)
         throwSqlite(rc, db, sql);
+    // SQLite compiles the first statement only; anything but blanks and comments after it would
+    // silently never run.
+    sqlite3_stmt *next = nullptr;
+    const int tailRc = tail && tail < end ? sqlite3_prepare_v2(db, tail, int(end - tail), &next, nullptr) : SQLITE_OK;
+    if (tailRc != SQLITE_OK || next) {
+        sqlite3_finalize(next);
+        sqlite3_finalize(std::exchange(m_stmt, nullptr));
+        throw EngineError(jet::CharactersAfterEnd, QStringLiteral("Characters found after end of SQL statement. (%1)").arg(sql));
+    }
 }
 
 Statement::~Statement() { sqlite3_finalize(m_stmt); }

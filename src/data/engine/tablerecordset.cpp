@@ -14,6 +14,7 @@ TableRecordset::TableRecordset(Database &db, const QString &table)
         names << f.name;
     setFields(names);
     m_columnOf = QVector<int>(names.size(), -1);
+    m_db.watchRowids(m_table);
     m_pos = Position::Bof;
     start(true, false, false);
     if (m_pos == Position::Eof)
@@ -112,6 +113,7 @@ bool TableRecordset::cursorLive() const
 void TableRecordset::loadKey() const
 {
     m_rowid = m_cur->columnInt64(0);
+    m_seenAt = m_db.rowidClock();
     m_key.clear();
     for (int f : m_keyFields)
         m_key << m_cur->column(m_columnOf.at(f));
@@ -159,14 +161,17 @@ bool TableRecordset::locate(qint64 rowid) const
     return true;
 }
 
+bool TableRecordset::relocate() const
+{
+    return !m_db.rowidReusedSince(m_table, m_rowid, m_seenAt) && locate(m_rowid);
+}
+
 void TableRecordset::ensureLive() const
 {
     if (cursorLive())
         return;
-    if (!locate(m_rowid)) {
-        const_cast<TableRecordset *>(this)->m_pos = Position::Deleted;
-        throw EngineError(jet::RecordDeleted, QStringLiteral("Record is deleted."));
-    }
+    if (!relocate())
+        const_cast<TableRecordset *>(this)->currentRecordGone();
 }
 
 void TableRecordset::step(bool forward)
@@ -190,7 +195,7 @@ void TableRecordset::step(bool forward)
     }
     // Restart from where the current record is now (its key may have been changed meanwhile).
     if (m_pos == Position::OnRecord && !cursorLive())
-        locate(m_rowid);
+        relocate();
     start(forward, true, false);
 }
 
@@ -251,7 +256,7 @@ void TableRecordset::setIndex(const QString &indexName)
     for (const QString &n : names)
         columnOf(m_keyFields.emplace_back(fieldIndex(n)));
     // The current record stays current, now placed in the new order.
-    if (m_pos == Position::OnRecord && !locate(m_rowid))
+    if (m_pos == Position::OnRecord && !relocate())
         m_pos = Position::Deleted;
     else
         m_cursor = Cursor::None;
@@ -359,12 +364,14 @@ void TableRecordset::updateRow(const QList<int> &fields, const QVariantList &val
         sets << quoteIdentifier(m_fields.at(f)) + QStringLiteral(" = ?");
     QVariantList params = values;
     params << m_rowid;
+    ensureLive();
     statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_quotedTable, sets.join(QStringLiteral(", ")))).execute(params);
     locate(m_rowid); // the record stays current, at its new place in the order
 }
 
 void TableRecordset::deleteRow()
 {
+    ensureLive();
     statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedTable)).execute({m_rowid});
 }
 

@@ -49,6 +49,7 @@ private:
     QString keyCondition(bool forward, bool inclusive, const QVariantList &key) const;
     void start(bool forward, bool fromKey, bool inclusive);
     bool locate(qint64 rowid) const; // makes rowid the current record; false when it is gone
+    bool relocate() const; // re-reads the current record; false when it was deleted or replaced
     void ensureLive() const;
     void loadKey() const;
     void step(bool forward);
@@ -69,6 +70,7 @@ private:
     mutable Cursor m_cursor = Cursor::None;
     mutable qint64 m_stamp = -1;
     mutable qint64 m_rowid = 0;
+    mutable qint64 m_seenAt = 0; // rowidClock when the current record was last read
     mutable QVariantList m_key;
     bool m_attached = false; // listed by the database
     qint64 m_countStamp = -1;
