@@ -18,6 +18,9 @@ QString TemplateKeyFor(const QString &fileName);
 bool CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, const QString &folder = {});
 // Creates the tables of the file's template key in an existing database file.
 bool BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QString &databaseKey);
+// Makes `targetPath` (replaced if it exists) a copy of the template with the tables of
+// `databaseKey`, in place and without any message; throws EngineError.
+void BuildFromTemplate(Workspace &workspace, const QString &targetPath, const QString &databaseKey);
 
 inline const QString TemplateFileName = QStringLiteral("Template.cfg");
 inline const QString TemplateRowsFileName = QStringLiteral("Template1.cfg");
