@@ -7,6 +7,7 @@
 #include "engine/engineerror.h"
 #include "engine/filehold.h"
 #include "engine/workspace.h"
+#include "imagestore.h"
 #include "schemabuilder.h"
 #include "testpoint.h"
 
@@ -48,7 +49,7 @@ bool salvageTable(Database &from, Database &to, const QString &table)
     auto out = to.openTable(table);
     Bookmark lastGood = 0;
     try {
-        for (in->moveFirst(); !in->eof(); in->moveNext()) {
+        for (; !in->eof(); in->moveNext()) { // a table opens on its first record
             writeRow(*out, fields, readRow(*in, fields));
             lastGood = in->bookmark();
         }
@@ -129,6 +130,7 @@ QStringList CompactDataSetFile()
     TestPoint("compaction.copied");
     // One rename replaces the data set: at every moment one complete "Snapvale.cfg" exists.
     ReplaceFile(target, source);
+    ReclaimUnlistedImages(*workspace);
     return damaged;
 }
 

@@ -108,6 +108,29 @@ void BuildFromTemplate(Workspace &workspace, const QString &targetPath, const QS
     buildTables(workspace, targetPath, databaseKey);
 }
 
+bool LeftUnfinished(Workspace &workspace, const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    if (info.size() == 0)
+        return true;
+    const QString connect = engineCredentials().connectText();
+    auto rows = workspace.openDatabase(ctx().programFolder + TemplateRowsFileName, {false, true, false}, connect);
+    auto db = workspace.openDatabase(path, {false, true, false}, connect);
+    bool missing = false;
+    auto tables = rows->openQuery(QStringLiteral("SELECT DISTINCT TableName FROM TableStructure WHERE DatabaseName = ?1"),
+                                  {TemplateKeyFor(path)});
+    for (; !tables->eof(); tables->moveNext()) {
+        const QString table = tables->text(0);
+        if (!db->hasTable(table))
+            missing = true;
+        else if (db->openTable(table)->recordCount() > 0)
+            return false;
+    }
+    return missing;
+}
+
 bool CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, const QString &folder)
 {
     const QString target = WithTrailingSeparator(folder.isEmpty() ? ctx().dataPath : folder) + fileName;
