@@ -117,7 +117,8 @@ bool LeftUnfinished(Workspace &workspace, const QString &path)
         return true;
     const QString connect = engineCredentials().connectText();
     auto rows = workspace.openDatabase(ctx().programFolder + TemplateRowsFileName, {false, true, false}, connect);
-    auto db = workspace.openDatabase(path, {false, true, false}, connect);
+    // Not read-only: a journal left by a write cut short is rolled back first.
+    auto db = workspace.openDatabase(path, {}, connect);
     bool missing = false;
     auto tables = rows->openQuery(QStringLiteral("SELECT DISTINCT TableName FROM TableStructure WHERE DatabaseName = ?1"),
                                   {TemplateKeyFor(path)});

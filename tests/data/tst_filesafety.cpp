@@ -1,6 +1,7 @@
 // Data-set files under stress: another process in the middle of a compaction, processes killed
 // while files are made, files that are not ours, what killed runs leave behind, and damaged
 // pages that compaction repairs.
+#include "datachildprocess.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 
@@ -33,37 +33,17 @@ private:
 
     QString dataFile(const QString &name) const { return m_env->dataFolder() + name; }
 
-    static QByteArray contents(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray contents(const QString &path) { return test::fileContents(path); }
 
     QString writeImage(const QString &name, qint64 size) const
     {
-        QByteArray bytes(size, Qt::Uninitialized);
-        QRandomGenerator generator(11);
-        for (char &c : bytes)
-            c = char(generator.bounded(256));
         const QString path = m_env->root() + QLatin1Char('/') + name;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != size)
-            return {};
-        return path;
+        return test::writeRandomFile(path, size) ? path : QString();
     }
 
-    // A child running one operation on this test's data set; `testPoint` stops or kills it.
     void startChild(QProcess &child, const QStringList &arguments, const QString &testPoint = {}, const QString &tempFolder = {}) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_env->root() + QStringLiteral("/config"));
-        if (!testPoint.isEmpty())
-            environment.insert(QStringLiteral("SNV_TEST_POINT"), testPoint);
-        if (!tempFolder.isEmpty())
-            environment.insert(QStringLiteral("TMPDIR"), tempFolder);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/snv_data_child"),
-                    QStringList{ctx().programFolder, m_env->dataFolder()} + arguments);
+        test::startDataChild(child, m_env->root(), m_env->dataFolder(), arguments, testPoint, tempFolder);
     }
 
     static bool stopped(qint64 pid)
