@@ -229,9 +229,9 @@ private Q_SLOTS:
         const QByteArray before = contents(path);
         m_env->dialogs().answer(Answer::Ok);
         QVERIFY(!OpenDataSet(true));
-        QVERIFY2(m_env->dialogs().lastMessage().contains(QStringLiteral("Number: %1").arg(number)), qPrintable(m_env->dialogs().lastMessage()));
         QCOMPARE(contents(path), before);
         QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QVERIFY2(m_env->dialogs().lastMessage().contains(QStringLiteral("Number: %1").arg(number)), qPrintable(m_env->dialogs().lastMessage()));
     }
 
     void compactedCopyOfAnInterruptedRunGoesAtOpen()

@@ -160,8 +160,10 @@ private Q_SLOTS:
             } catch (const EngineError &e) {
                 QFAIL(qPrintable(QStringLiteral("run %1: %2 %3").arg(run).arg(e.number()).arg(e.description())));
             }
-            if (QTest::currentTestFailed())
+            if (QTest::currentTestFailed()) {
                 qWarning("run %d of %s failed; output: %s", run, qPrintable(operation), output.constData());
+                return;
+            }
             QDir(folder).removeRecursively();
         }
     }
