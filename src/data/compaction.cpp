@@ -105,7 +105,7 @@ QStringList CompactDataSetFile()
     // No other process may open the data set from the copy until the copy has replaced it:
     // what it saved in between would be lost with the file it saved it in.
     const auto hold = HoldFileExclusively(source);
-    if (QFile::exists(target) && !QFile::remove(target))
+    if (!RemoveDatabaseFile(target))
         throw EngineError(jet::DiskIo, QStringLiteral("Could not delete '%1'.").arg(target));
     const auto workspace = LogOnWorkspace();
     const QString connect = engineCredentials().connectText();

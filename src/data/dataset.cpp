@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "compaction.h"
 #include "credentials.h"
+#include "durablefile.h"
 #include "engine/database.h"
 #include "engine/engineerror.h"
 #include "imagestore.h"
@@ -159,7 +160,7 @@ bool OpenDataSet(bool quietWhenMissing)
     }
     // Held exclusively now, so no compaction is under way: a compacted copy still here was
     // left by one that was cut short.
-    QFile::remove(app.dataPath + CompactedFileName);
+    RemoveDatabaseFile(app.dataPath + CompactedFileName);
     try {
         auto dataSet = std::make_shared<DataSet>(std::move(workspace), std::move(db));
         try {

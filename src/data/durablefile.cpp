@@ -42,6 +42,13 @@ void ReplaceFile(const QString &from, const QString &to)
     FlushToDisk(QFileInfo(to).absolutePath());
 }
 
+bool RemoveDatabaseFile(const QString &path)
+{
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+    return !QFile::exists(path) || QFile::remove(path);
+}
+
 void CopyFileDurably(const QString &from, const QString &to)
 {
     const QString building = BuildingNameFor(to);

@@ -12,6 +12,9 @@ QString BuildingNameFor(const QString &path);
 void FlushToDisk(const QString &path);
 // Renames `from` over `to` in one step and flushes the folder. Throws EngineError 3043.
 void ReplaceFile(const QString &from, const QString &to);
+// Removes a database file with the journal or log a process cut short may have left beside it
+// (which would otherwise be played into the next file of that name). False when the file stays.
+bool RemoveDatabaseFile(const QString &path);
 // Copies `from` to `to` (replacing it) through BuildingNameFor(to); the copy is writable.
 void CopyFileDurably(const QString &from, const QString &to);
 

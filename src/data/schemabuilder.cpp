@@ -44,7 +44,7 @@ TableDef tableFromTemplate(Database &rows, const QString &key, const QString &ta
 
 void copyTemplate(const QString &to)
 {
-    QFile::remove(to);
+    RemoveDatabaseFile(to);
     QFile source(ctx().programFolder + TemplateFileName);
     if (!source.copy(to))
         throw EngineError(jet::DiskIo, QStringLiteral("Could not copy '%1' to '%2': %3").arg(source.fileName(), to, source.errorString()));
