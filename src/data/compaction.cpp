@@ -87,10 +87,7 @@ QStringList salvage(Workspace &workspace, const QString &source, const QString &
         if (!complete)
             damaged << table;
     }
-    // The data set's own password travels with it.
-    const QString password = from->metaValue(QStringLiteral("DatabasePassword"));
-    if (!password.isEmpty())
-        to->setMetaValue(QStringLiteral("DatabasePassword"), password);
+    Workspace::copyDatabasePassword(*from, *to);
     to->scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));
     return damaged;
 }

@@ -172,6 +172,30 @@ private Q_SLOTS:
         QVERIFY(m_env->dialogs().asked().isEmpty());
     }
 
+    void journalOfAKilledBuildIsNotPlayedIntoTheNextOne()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        // A build killed in the middle of a transaction whose pages already reached the file.
+        const QString building = dataFile(StoreCatalogueFileName) + QStringLiteral(".building");
+        QProcess writer;
+        writer.start(QStringLiteral("sqlite3"), {building});
+        QVERIFY(writer.waitForStarted());
+        writer.write("PRAGMA journal_mode = DELETE;\nCREATE TABLE Folder (x);\nPRAGMA cache_size = 1;\nBEGIN;\n"
+                     "CREATE TABLE Filler (x);\nWITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                     "INSERT INTO Filler SELECT randomblob(1000) FROM n;\n.print written\n");
+        while (!writer.readAllStandardOutput().contains("written"))
+            QVERIFY(writer.waitForReadyRead());
+        writer.kill();
+        QVERIFY(writer.waitForFinished());
+        QVERIFY(QFile::exists(building + QStringLiteral("-journal")));
+
+        const QString image = writeImage(QStringLiteral("photo.jpg"), 3000);
+        QString name = QStringLiteral("photo.jpg");
+        QCOMPARE(ImportImageToStore(image, name), StoreHomeFolder);
+        QCOMPARE(extracted(name), contents(image));
+        QVERIFY2(m_env->dialogs().asked().isEmpty(), qPrintable(m_env->dialogs().lastMessage()));
+    }
+
     void storeFileWithoutTablesIsMadeAgain_data()
     {
         QTest::addColumn<QString>("file");

@@ -100,4 +100,11 @@ void Workspace::setDatabasePassword(Database &db, const QString &password)
     db.setMetaValue(DatabasePasswordKey, password.isEmpty() ? QString() : hashPassword(password, HashCost::Light));
 }
 
+void Workspace::copyDatabasePassword(Database &from, Database &to)
+{
+    const QString hash = from.metaValue(DatabasePasswordKey);
+    if (!hash.isEmpty())
+        to.setMetaValue(DatabasePasswordKey, hash);
+}
+
 } // namespace snv::data
