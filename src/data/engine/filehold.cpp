@@ -74,7 +74,8 @@ std::shared_ptr<FileHold> HoldFileExclusively(const QString &path)
                 return shared;
             }
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // A file system without flock leaves the file to SQLite's own lock.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             ::close(fd);
             throw EngineError(jet::AlreadyOpenExclusive,
                               QStringLiteral("The file '%1' is already opened exclusively by another user.").arg(path));
