@@ -113,12 +113,12 @@ QStringList CompactDataSetFile()
         } catch (const EngineError &e) {
             if (e.number() != jet::Corrupt)
                 throw;
-            QFile::remove(target);
+            RemoveDatabaseFile(target);
             damaged = salvage(*workspace, source, target, connect);
         }
         FlushToDisk(target);
     } catch (const EngineError &) {
-        QFile::remove(target);
+        RemoveDatabaseFile(target);
         throw;
     }
     // A log left beside the original would be replayed into the new file: never swap then.

@@ -12,7 +12,6 @@
 #include "imagestore.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace snv::data {
 
