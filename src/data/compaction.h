@@ -3,14 +3,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace snv::data {
 
 inline const QString CompactedFileName = QStringLiteral("Snapvale.bak");
 
 // Compacts the data-set file, which must be closed (it may run on a worker thread, so it
-// changes no process-wide state). Throws EngineError on failure; the existing "Snapvale.cfg"
-// is then untouched.
-void CompactDataSetFile();
+// changes no process-wide state). A damaged file is repaired: what can still be read goes,
+// table by table, into a new file made from the template; the names of the tables that lost
+// rows are returned. Throws EngineError on failure; the existing "Snapvale.cfg" is then untouched.
+QStringList CompactDataSetFile();
 
 } // namespace snv::data

@@ -4,7 +4,9 @@
 #include "app/dialogs.h"
 #include "app/errorreport.h"
 #include "app/settings.h"
+#include "compaction.h"
 #include "credentials.h"
+#include "durablefile.h"
 #include "engine/database.h"
 #include "engine/engineerror.h"
 #include "imagestore.h"
@@ -155,9 +157,20 @@ bool OpenDataSet(bool quietWhenMissing)
         EndProgram(1);
         return false;
     }
+    // Held exclusively now, so no compaction is under way: a compacted copy still here was
+    // left by one that was cut short.
+    RemoveDatabaseFile(app.dataPath + CompactedFileName);
     try {
         auto dataSet = std::make_shared<DataSet>(std::move(workspace), std::move(db));
-        dataSet->openSharedRecordsets();
+        try {
+            dataSet->openSharedRecordsets();
+        } catch (const EngineError &e) {
+            if (e.number() != jet::InputTableMissing)
+                throw;
+            throw EngineError(e.number(), QStringLiteral("'%1' is not a complete Snapvale data set: %2 It was left unfinished "
+                                                         "or damaged; Locate another data set, or choose New in another folder.")
+                                              .arg(app.dataPath + DataSetFileName, e.description()));
+        }
         app.startFolder = app.programFolder;
         const QString appPath = GetSetting(QStringLiteral("Snapvale"), QStringLiteral("General"), QStringLiteral("AppPath"),
                                            QString(), SettingScope::Machine);

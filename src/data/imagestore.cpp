@@ -9,7 +9,9 @@
 #include "engine/statement.h"
 #include "identifiers.h"
 #include "schemabuilder.h"
+#include "testpoint.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,8 +19,12 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <mutex>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace snv::data {
 
@@ -84,6 +90,16 @@ void useLargePages(const QString &fileName, Workspace &workspace)
     auto db = openStoreFile(fileName, workspace);
     db->execute(QStringLiteral("PRAGMA page_size = 65536"));
     db->execute(QStringLiteral("VACUUM"));
+}
+
+// A store file an earlier build left without its tables holds nothing: it is made again.
+void rebuildIfUnfinished(const QString &fileName, Workspace &workspace)
+{
+    if (!LeftUnfinished(workspace, storePath(fileName)))
+        return;
+    if (cache().path == storePath(fileName))
+        cache().release();
+    QFile::remove(storePath(fileName));
 }
 
 Recordset &imageTable(const QString &imageDatabaseId)
@@ -175,6 +191,57 @@ void addImageProperties(Database &catalogue, qint64 imageId, const QString &data
                                      "Created, Modified, Accessed, FileSize, FileType, SourceFile) "
                                      "VALUES (?1, ?2, '0000', ?3, ?4, ?5, ?5, ?5, ?6, ?7, ?8)"),
                       {RootKey, imageId, databaseId, name, now, size, ExtensionOf(name), sourceFile});
+}
+
+const QString ViewingFolderPattern = QStringLiteral("snapvale-view-");
+const QString ViewingLockName = QStringLiteral(".lock");
+
+// Holds `folder`'s lock file while the descriptor stays open; -1 when another run holds it.
+int lockViewingFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder + QLatin1Char('/') + ViewingLockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Viewing folders of runs that ended (killed ones included) go: their locks are free.
+void clearStaleViewingFolders()
+{
+    const QDir temp(QDir::tempPath());
+    for (const QFileInfo &info : temp.entryInfoList({ViewingFolderPattern + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString folder = info.absoluteFilePath();
+        // A folder just made by another run has no lock yet for a moment.
+        if (!QFileInfo::exists(folder + QLatin1Char('/') + ViewingLockName) && info.lastModified().secsTo(QDateTime::currentDateTime()) < 60)
+            continue;
+        const int fd = lockViewingFolder(folder);
+        if (fd < 0)
+            continue;
+        QDir(folder).removeRecursively();
+        ::close(fd);
+    }
+}
+
+QString viewingFolderPath;
+std::mutex viewingFolderMutex;
+
+void removeViewingFolder() { QDir(viewingFolderPath).removeRecursively(); }
+
+// This run's folder for viewing copies, locked for as long as the process lives.
+QString viewingFolder()
+{
+    std::lock_guard guard(viewingFolderMutex);
+    if (viewingFolderPath.isEmpty()) {
+        clearStaleViewingFolders();
+        QByteArray name = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + ViewingFolderPattern + QStringLiteral("XXXXXX"));
+        if (!::mkdtemp(name.data()) || lockViewingFolder(QFile::decodeName(name)) < 0)
+            return QDir::tempPath();
+        viewingFolderPath = QFile::decodeName(name);
+        qAddPostRoutine(removeViewingFolder);
+    }
+    return viewingFolderPath;
 }
 
 } // namespace
@@ -291,6 +358,7 @@ QString ImportImageToStore(const QString &sourceFile, QString &name)
     source.close();
 
     Workspace &workspace = currentDataSet().workspace();
+    rebuildIfUnfinished(StoreCatalogueFileName, workspace);
     if (!CreateDatabaseFromTemplate(workspace, StoreCatalogueFileName, ctx().dataPath))
         return {};
     auto catalogue = openStoreFile(StoreCatalogueFileName, workspace);
@@ -299,6 +367,7 @@ QString ImportImageToStore(const QString &sourceFile, QString &name)
     Transaction tx(*catalogue);
     const QString databaseId = receivingDatabaseId(*catalogue->openTable(QStringLiteral("ImageDatabaseID")));
     const QString imageFile = ImageDatabaseFileName(databaseId);
+    rebuildIfUnfinished(imageFile, workspace);
     const bool newImageFile = !QFileInfo::exists(storePath(imageFile));
     if (!CreateDatabaseFromTemplate(workspace, imageFile, ctx().dataPath))
         return {};
@@ -307,6 +376,7 @@ QString ImportImageToStore(const QString &sourceFile, QString &name)
     const qint64 imageId = NextImageID(*catalogue->openTable(QStringLiteral("ImageID")));
     try {
         storeImageBytes(databaseId, imageId, sourceFile, size);
+        TestPoint("import.bytes-stored");
     } catch (const EngineError &) {
         // A connection that failed mid-write is closed, so that the next open rolls back whatever
         // the failed write left in its journal.
@@ -326,6 +396,27 @@ QString ImportImageToStore(const QString &sourceFile, QString &name)
         throw;
     }
     return StoreHomeFolder;
+}
+
+void ReclaimUnlistedImages(Workspace &workspace)
+{
+    if (!QFileInfo::exists(storePath(StoreCatalogueFileName)))
+        return;
+    auto catalogue = openStoreFile(StoreCatalogueFileName, workspace);
+    const QStringList imageFiles = QDir(ctx().dataPath).entryList({QStringLiteral("snvi????.dat")}, QDir::Files);
+    for (const QString &file : imageFiles) {
+        const QString databaseId = file.mid(4, 4);
+        auto images = openStoreFile(file, workspace);
+        QVariantList unlisted;
+        for (auto rows = images->openQuery(QStringLiteral("SELECT ImageID FROM Image")); !rows->eof(); rows->moveNext()) {
+            const QVariant id = rows->value(0);
+            if (catalogue->scalar(QStringLiteral("SELECT COUNT(*) FROM ImageProperties WHERE ImageDatabaseID = ?1 AND ImageID = ?2"),
+                                  {databaseId, id}).toLongLong() == 0)
+                unlisted << id;
+        }
+        for (const QVariant &id : std::as_const(unlisted))
+            images->execute(QStringLiteral("DELETE FROM Image WHERE ImageID = ?1"), {id});
+    }
 }
 
 QStringList StoredImageNames(const QString &virtualFolder)
@@ -373,7 +464,7 @@ TemporaryImageFile extractForViewing(const QString &folderName, const QString &f
         LocateStoredImage(currentDataSet().workspace(), fileName, folderName, imageId, databaseId, thumbId);
         if (imageId != 0) {
             result = ExtractStatus::Unreadable;
-            QTemporaryFile reserve(QDir::tempPath() + QStringLiteral("/snapvale-XXXXXX.") + ExtensionOf(fileName));
+            QTemporaryFile reserve(viewingFolder() + QStringLiteral("/snapvale-XXXXXX.") + ExtensionOf(fileName));
             reserve.setAutoRemove(false);
             if (reserve.open()) {
                 TemporaryImageFile file(reserve.fileName());

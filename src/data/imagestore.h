@@ -45,6 +45,9 @@ void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString
 // told). Other failures throw EngineError; either way nothing is added to the catalogue.
 QString ImportImageToStore(const QString &sourceFile, QString &name);
 
+// Deletes image rows that no catalogue row refers to (left by an import cut short after the
+// bytes were stored). Store files must not be in use.
+void ReclaimUnlistedImages(Workspace &workspace);
 // The image names of a virtual folder, by name; empty when there is no such folder.
 QStringList StoredImageNames(const QString &virtualFolder);
 // Closes the cached image database (the data set closes, tests clean up).
@@ -77,7 +80,8 @@ private:
 enum class ExtractStatus { Extracted, NotFound, Unreadable };
 
 // Copies the image `fileName` of virtual folder `folderName` to a temporary file keeping its
-// extension. `status` tells "IIS Image does not exist..." (NotFound) from "...is not
+// extension, in this run's own temporary folder (folders that runs cut short left behind are
+// cleared when the first copy of a run is made). `status` tells "IIS Image does not exist..." (NotFound) from "...is not
 // readable." (Unreadable).
 TemporaryImageFile extractForViewing(const QString &folderName, const QString &fileName, ExtractStatus *status = nullptr);
 

@@ -5,8 +5,10 @@
 #include "app/dialogs.h"
 #include "app/errorreport.h"
 #include "credentials.h"
+#include "durablefile.h"
 #include "engine/engineerror.h"
 #include "engine/workspace.h"
+#include "testpoint.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,16 +17,6 @@
 namespace snv::data {
 
 namespace {
-
-void copyFile(const QString &from, const QString &to)
-{
-    QFile::remove(to);
-    QFile source(from);
-    if (!source.copy(to))
-        throw EngineError(jet::DiskIo, QStringLiteral("Could not copy '%1' to '%2': %3").arg(from, to, source.errorString()));
-    // Copies of read-only installed files must be writable in the data set.
-    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
-}
 
 TableDef tableFromTemplate(Database &rows, const QString &key, const QString &table)
 {
@@ -48,6 +40,30 @@ TableDef tableFromTemplate(Database &rows, const QString &key, const QString &ta
         def.indexes.last().fields << indexes->text(QStringLiteral("FieldName"));
     }
     return def;
+}
+
+void copyTemplate(const QString &to)
+{
+    RemoveDatabaseFile(to);
+    QFile source(ctx().programFolder + TemplateFileName);
+    if (!source.copy(to))
+        throw EngineError(jet::DiskIo, QStringLiteral("Could not copy '%1' to '%2': %3").arg(source.fileName(), to, source.errorString()));
+    // Copies of read-only installed files must be writable in the data set.
+    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+}
+
+void buildTables(Workspace &workspace, const QString &targetPath, const QString &databaseKey)
+{
+    const QString connect = engineCredentials().connectText();
+    auto target = workspace.openDatabase(targetPath, {}, connect);
+    auto rows = workspace.openDatabase(WithTrailingSeparator(ctx().dataPath) + TemplateRowsFileName, {false, true, false}, connect);
+    auto tables = rows->openQuery(QStringLiteral("SELECT TableName FROM TableStructure WHERE DatabaseName = ?1 "
+                                                 "GROUP BY TableName ORDER BY MIN(rowid)"),
+                                  {databaseKey});
+    for (; !tables->eof(); tables->moveNext()) {
+        target->createTable(tableFromTemplate(*rows, databaseKey, tables->text(QStringLiteral("TableName"))));
+        TestPoint("template.table");
+    }
 }
 
 } // namespace
@@ -77,20 +93,43 @@ QString TemplateKeyFor(const QString &fileName)
 bool BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QString &databaseKey)
 {
     try {
-        const QString connect = engineCredentials().connectText();
-        auto target = workspace.openDatabase(targetPath, {}, connect);
-        auto rows = workspace.openDatabase(WithTrailingSeparator(ctx().dataPath) + TemplateRowsFileName, {false, true, false}, connect);
         databaseKey = TemplateKeyFor(targetPath);
-        auto tables = rows->openQuery(QStringLiteral("SELECT TableName FROM TableStructure WHERE DatabaseName = ?1 "
-                                                     "GROUP BY TableName ORDER BY MIN(rowid)"),
-                                      {databaseKey});
-        for (; !tables->eof(); tables->moveNext())
-            target->createTable(tableFromTemplate(*rows, databaseKey, tables->text(QStringLiteral("TableName"))));
+        buildTables(workspace, targetPath, databaseKey);
         return true;
     } catch (const EngineError &e) {
         ErrorReport(QStringLiteral("General, Data Definition."), e.number(), e.description());
         return false;
     }
+}
+
+void BuildFromTemplate(Workspace &workspace, const QString &targetPath, const QString &databaseKey)
+{
+    copyTemplate(targetPath);
+    buildTables(workspace, targetPath, databaseKey);
+}
+
+bool LeftUnfinished(Workspace &workspace, const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    if (info.size() == 0)
+        return true;
+    const QString connect = engineCredentials().connectText();
+    auto rows = workspace.openDatabase(ctx().programFolder + TemplateRowsFileName, {false, true, false}, connect);
+    // Not read-only: a journal left by a write cut short is rolled back first.
+    auto db = workspace.openDatabase(path, {}, connect);
+    bool missing = false;
+    auto tables = rows->openQuery(QStringLiteral("SELECT DISTINCT TableName FROM TableStructure WHERE DatabaseName = ?1"),
+                                  {TemplateKeyFor(path)});
+    for (; !tables->eof(); tables->moveNext()) {
+        const QString table = tables->text(0);
+        if (!db->hasTable(table))
+            missing = true;
+        else if (db->openTable(table)->recordCount() > 0)
+            return false;
+    }
+    return missing;
 }
 
 bool CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, const QString &folder)
@@ -106,19 +145,26 @@ bool CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, c
                Icon::Critical);
         return false;
     }
+    // The file is built under another name and renamed when complete: a file of this name is
+    // always a finished one.
+    const QString building = BuildingNameFor(target);
     try {
-        copyFile(templateFile, target);
-        copyFile(ctx().programFolder + TemplateRowsFileName, WithTrailingSeparator(ctx().dataPath) + TemplateRowsFileName);
-        QString key;
-        if (!BuildTablesFromTemplate(workspace, target, key)) {
-            // The half-built file goes; it is the one made above, wherever it was made.
-            QFile::remove(target);
-            QFile::remove(target + QStringLiteral("-wal"));
+        copyTemplate(building);
+        CopyFileDurably(ctx().programFolder + TemplateRowsFileName,
+                        WithTrailingSeparator(ctx().dataPath) + TemplateRowsFileName);
+        try {
+            buildTables(workspace, building, TemplateKeyFor(fileName));
+        } catch (const EngineError &e) {
+            QFile::remove(building);
+            ErrorReport(QStringLiteral("General, Data Definition."), e.number(), e.description());
             return false;
         }
+        FlushToDisk(building);
+        TestPoint("template.built");
+        ReplaceFile(building, target);
         return true;
     } catch (const EngineError &e) {
-        QFile::remove(target);
+        QFile::remove(building);
         ErrorReport(QStringLiteral("Data File, ") + fileName, e.number(), e.description());
         return false;
     }

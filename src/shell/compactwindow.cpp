@@ -1,6 +1,7 @@
 #include "compactwindow.h"
 
 #include "app/appcontext.h"
+#include "app/dialogs.h"
 #include "app/errorreport.h"
 #include "ui/busycursor.h"
 #include "ui/help.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <variant>
 
 namespace snv::shell {
 
@@ -60,6 +62,17 @@ void CompactWindow::closeOtherWindows()
             w->close();
 }
 
+void CompactWindow::reportRepair(const QStringList &damagedTables)
+{
+    if (damagedTables.isEmpty())
+        return;
+    inform(QStringLiteral("Compact and Repair"),
+           QStringLiteral("Snapvale data file was damaged and has been repaired.") + QLatin1Char('\r')
+               + QStringLiteral("Records that could not be read are missing from: ") + damagedTables.join(QStringLiteral(", "))
+               + QLatin1Char('.'),
+           Icon::Warning);
+}
+
 void CompactWindow::run()
 {
     BusyCursor busy;
@@ -71,22 +84,23 @@ void CompactWindow::run()
             ctx().dataSet->close(); // connections belong to this thread: close them here
         ctx().dataSet.reset();
         // The file work runs beside the event loop so that this window stays alive.
-        using Outcome = std::optional<data::EngineError>;
+        using Outcome = std::variant<QStringList, data::EngineError>;
         QFutureWatcher<Outcome> watcher;
         QEventLoop loop;
         connect(&watcher, &QFutureWatcher<Outcome>::finished, &loop, &QEventLoop::quit);
         watcher.setFuture(QtConcurrent::run([]() -> Outcome {
             try {
-                data::CompactDataSetFile();
-                return std::nullopt;
+                return data::CompactDataSetFile();
             } catch (const data::EngineError &e) {
                 return e;
             }
         }));
         if (!watcher.isFinished())
             loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (const Outcome failure = watcher.result())
+        const Outcome outcome = watcher.result();
+        if (const auto *failure = std::get_if<data::EngineError>(&outcome))
             throw *failure;
+        reportRepair(std::get<QStringList>(outcome));
     } catch (const data::EngineError &e) {
         ErrorReport(QStringLiteral("Compact data file."), e.number(), e.description());
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 
 namespace snv::shell {
@@ -20,6 +21,8 @@ protected:
 
 private:
     void closeOtherWindows();
+    // Names the tables whose damaged records a repair had to leave out.
+    void reportRepair(const QStringList &damagedTables);
 
     std::function<void()> m_closeComponents;
     bool m_started = false;

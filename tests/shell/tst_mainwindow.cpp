@@ -270,6 +270,27 @@ private Q_SLOTS:
         QCOMPARE(data::currentDataSet().photo().recordCount(), 1);
     }
 
+    void compactionRepairsADamagedTableAndSaysWhatWasLost()
+    {
+        data::Database &db = data::currentDataSet().db();
+        db.execute(QStringLiteral("INSERT INTO Photo (PhotoID) VALUES ('000001')"));
+        db.execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) VALUES ('000001', 'Summer')"));
+        const qint64 page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Tab'")).toLongLong();
+        const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        MainWindow w;
+        ctx().dataSet.reset();
+        QFile file(m_env->dataFolder() + data::DataSetFileName);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((page - 1) * pageSize));
+        file.write(QByteArray(pageSize, char(0x5a)));
+        file.close();
+        m_env->dialogs().answer(Answer::Ok);
+        w.compactDataFile();
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Compact and Repair"));
+        QVERIFY2(m_env->dialogs().lastMessage().endsWith(QStringLiteral("missing from: Tab.")), qPrintable(m_env->dialogs().lastMessage()));
+        QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo")).toInt(), 1);
+        QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tab")).toInt(), 0);
+    }
+
     void failedCompactionLeavesTheDataSet()
     {
         data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID) VALUES ('000001')"));

@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "engineerror.h"
+#include "filehold.h"
 #include "queryrecordset.h"
 #include "statement.h"
 #include "tablerecordset.h"
@@ -18,10 +19,13 @@ QString indexSqlName(const QString &table, const QString &index) { return table 
 
 QString Database::metaTable() { return MetaTable; }
 
-Database::Database(const QString &path, const OpenOptions &options) : m_path(path)
+Database::Database(const QString &path, const OpenOptions &options, const std::function<void(Database &)> &vet)
+    : m_path(path)
 {
     if (!options.create && !QFileInfo(path).isFile())
         throw EngineError(jet::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (options.exclusive && QFileInfo(path).isFile())
+        m_hold = HoldFileExclusively(path);
     int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (options.create)
         flags |= SQLITE_OPEN_CREATE;
@@ -41,6 +45,8 @@ Database::Database(const QString &path, const OpenOptions &options) : m_path(pat
             execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         // Reading the schema tells a database from any other file.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (vet)
+            vet(*this);
         if (options.exclusive) {
             if (!options.readOnly) {
                 scalar(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -76,6 +82,7 @@ void Database::close()
     m_reusedRowids.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_hold.reset();
 }
 
 void Database::requireOpen() const

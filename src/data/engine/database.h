@@ -10,12 +10,14 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
 
 namespace snv::data {
 
+class FileHold;
 class Statement;
 class TableRecordset;
 
@@ -28,7 +30,9 @@ struct OpenOptions {
 class Database {
 public:
     // Opens `path` without any credential check; Workspace::openDatabase is the normal way in.
-    Database(const QString &path, const OpenOptions &options);
+    // `vet` looks at the file before anything in it is changed (an exclusive open switches it to
+    // a write-ahead log) and throws to refuse it.
+    Database(const QString &path, const OpenOptions &options, const std::function<void(Database &)> &vet = {});
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -84,6 +88,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
+    std::shared_ptr<FileHold> m_hold; // exclusive opens: no other process opens the file meanwhile
     QHash<QString, Statement *> m_cache;
     // Recordsets that keep prepared statements: close() has them let go first, or SQLite would
     // keep the file (and its lock) open until they are destroyed.

@@ -60,11 +60,14 @@ std::unique_ptr<Database> Workspace::openDatabase(const QString &path, const Ope
     const ConnectText c = ConnectText::parse(connect);
     if (!c.user.isEmpty() && c.user != m_user)
         invalidAccount();
-    auto db = std::make_unique<Database>(path, options);
-    const QString stored = db->metaValue(DatabasePasswordKey);
-    if (!stored.isEmpty() && !verifyPassword(stored, c.password))
-        throw EngineError(jet::InvalidPassword, QStringLiteral("Not a valid password."));
-    return db;
+    // Only a file of ours with the right password is changed in any way by opening it.
+    return std::make_unique<Database>(path, options, [&](Database &db) {
+        if (!options.create && !db.hasTable(Database::metaTable()))
+            throw EngineError(jet::UnrecognizedFormat, QStringLiteral("'%1' is not a Snapvale database.").arg(path));
+        const QString stored = db.metaValue(DatabasePasswordKey);
+        if (!stored.isEmpty() && !verifyPassword(stored, c.password))
+            throw EngineError(jet::InvalidPassword, QStringLiteral("Not a valid password."));
+    });
 }
 
 void Workspace::compactDatabase(const QString &source, const QString &target, const QString &connect)
@@ -95,6 +98,13 @@ void Workspace::createWorkgroupFile(const QString &path, const QString &user, co
 void Workspace::setDatabasePassword(Database &db, const QString &password)
 {
     db.setMetaValue(DatabasePasswordKey, password.isEmpty() ? QString() : hashPassword(password, HashCost::Light));
+}
+
+void Workspace::copyDatabasePassword(Database &from, Database &to)
+{
+    const QString hash = from.metaValue(DatabasePasswordKey);
+    if (!hash.isEmpty())
+        to.setMetaValue(DatabasePasswordKey, hash);
 }
 
 } // namespace snv::data

@@ -35,6 +35,8 @@ public:
     // Making the engine's own files (the build's template tool and tests).
     static void createWorkgroupFile(const QString &path, const QString &user, const QString &password);
     static void setDatabasePassword(Database &db, const QString &password);
+    // Gives `to` the database password `from` has (a file rebuilt from another).
+    static void copyDatabasePassword(Database &from, Database &to);
 
 private:
     QString m_name;

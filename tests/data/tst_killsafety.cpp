@@ -1,0 +1,173 @@
+// Processes killed at random moments of the file operations that make or replace files: the
+// first import into the image store, the import that starts a new image database, making a new
+// data set and compaction. Whatever moment the kill lands on, every committed row is there and
+// every file can be used.
+#include "datachildprocess.h"
+#include "testenvironment.h"
+
+#include "app/appcontext.h"
+#include "data/compaction.h"
+#include "data/credentials.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/engine/engineerror.h"
+#include "data/engine/workspace.h"
+#include "data/imagestore.h"
+#include "data/schemabuilder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QThread>
+
+using namespace snv;
+using namespace snv::data;
+
+namespace {
+constexpr int Runs = 30;
+constexpr qint64 SmallLimit = 1000; // every image database is full after one image
+constexpr int Photos = 200;
+} // namespace
+
+class TestKillSafety : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+    QString m_image;
+
+    QString runFolder(int run) const { return m_env->root() + QStringLiteral("/run%1/").arg(run); }
+
+    // The data set a run starts from.
+    bool prepare(const QString &operation, const QString &folder)
+    {
+        QDir().mkpath(folder);
+        ctx().dataPath = folder;
+        if (operation == QLatin1String("new"))
+            return true;
+        if (!CreateDatabaseFromTemplate(*LogOnWorkspace(), DataSetFileName, folder) || !OpenDataSet(true))
+            return false;
+        if (operation == QLatin1String("rollover")) {
+            SetImageDatabaseLimit(SmallLimit);
+            QString name = QStringLiteral("first.jpg");
+            ImportImageToStore(m_image, name);
+        } else if (operation == QLatin1String("compact")) {
+            Transaction tx(currentDataSet().db());
+            for (int i = 1; i <= Photos; ++i)
+                currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, Note) VALUES (?1, ?2)"),
+                                              {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QString(300, QLatin1Char('n'))});
+            tx.commit();
+        }
+        ctx().dataSet.reset();
+        ReleaseImageStoreCache();
+        return true;
+    }
+
+    QStringList childArguments(const QString &operation) const
+    {
+        if (operation == QLatin1String("import"))
+            return {QStringLiteral("import"), m_image, QString::number(ImageDatabaseLimit), QStringLiteral("2")};
+        if (operation == QLatin1String("rollover"))
+            return {QStringLiteral("import"), m_image, QString::number(SmallLimit), QStringLiteral("2")};
+        return {operation};
+    }
+
+    // Runs the child; kills it `killAfter` ms after it is ready (never when negative). Returns
+    // its output and how long the operation took.
+    QByteArray runChild(const QString &operation, const QString &folder, qint64 killAfter, qint64 *took = nullptr)
+    {
+        QProcess child;
+        test::startDataChild(child, m_env->root(), folder, childArguments(operation));
+        QByteArray output;
+        while (!output.contains("ready\n") && child.waitForReadyRead(10000))
+            output += child.readAllStandardOutput();
+        QElapsedTimer timer;
+        timer.start();
+        if (killAfter >= 0) {
+            QThread::usleep(killAfter * 1000);
+            child.kill();
+        }
+        child.waitForFinished();
+        if (took)
+            *took = timer.elapsed();
+        return output + child.readAllStandardOutput();
+    }
+
+    // What a killed run must leave: a usable data set with every committed row.
+    void check(const QString &operation, const QByteArray &output)
+    {
+        if (operation == QLatin1String("new")) {
+            if (output.contains("done"))
+                QVERIFY(QFile::exists(ctx().dataPath + DataSetFileName));
+            QVERIFY(CreateDatabaseFromTemplate(*LogOnWorkspace(), DataSetFileName, ctx().dataPath));
+        }
+        QVERIFY(OpenDataSet(true));
+        QVERIFY(!QFile::exists(ctx().dataPath + CompactedFileName));
+        if (operation == QLatin1String("compact")) {
+            QCOMPARE(currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(DISTINCT PhotoID) FROM Photo")).toInt(), Photos);
+            QCOMPARE(currentDataSet().db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        }
+        // Every stored image comes back whole, and the store takes the next one.
+        const QStringList stored = StoredImageNames(StoreHomeFolder);
+        QVERIFY(stored.size() >= output.count("stored "));
+        QString name = QStringLiteral("after.jpg");
+        QCOMPARE(ImportImageToStore(m_image, name), StoreHomeFolder);
+        const QByteArray expected = test::fileContents(m_image);
+        for (const QString &image : stored + QStringList{name}) {
+            const TemporaryImageFile copy = extractForViewing(StoreHomeFolder, image);
+            QVERIFY2(copy.isValid() && test::fileContents(copy.path()) == expected, qPrintable(image));
+        }
+        ctx().dataSet.reset();
+        ReleaseImageStoreCache();
+        QVERIFY2(m_env->dialogs().asked().isEmpty(), qPrintable(m_env->dialogs().lastMessage()));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        m_image = m_env->root() + QStringLiteral("/photo.jpg");
+        QVERIFY(test::writeRandomFile(m_image, 300 * 1024));
+    }
+
+    void cleanupTestCase() { m_env.reset(); }
+
+    void everyCommittedRowSurvivesAKill_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("first store import") << "import";
+        QTest::newRow("new image database") << "rollover";
+        QTest::newRow("new data set") << "new";
+        QTest::newRow("compaction") << "compact";
+    }
+
+    void everyCommittedRowSurvivesAKill()
+    {
+        QFETCH(QString, operation);
+        SetImageDatabaseLimit(ImageDatabaseLimit);
+        // How long the operation takes uncut: the kills land anywhere within that.
+        qint64 span = 0;
+        QVERIFY(prepare(operation, runFolder(0)));
+        QVERIFY(runChild(operation, runFolder(0), -1, &span).contains("done"));
+        check(operation, "");
+        for (int run = 1; run <= Runs; ++run) {
+            const QString folder = runFolder(run);
+            QVERIFY(prepare(operation, folder));
+            const QByteArray output = runChild(operation, folder, QRandomGenerator::global()->bounded(span + 2));
+            try {
+                check(operation, output);
+            } catch (const EngineError &e) {
+                QFAIL(qPrintable(QStringLiteral("run %1: %2 %3").arg(run).arg(e.number()).arg(e.description())));
+            }
+            if (QTest::currentTestFailed()) {
+                qWarning("run %d of %s failed; output: %s", run, qPrintable(operation), output.constData());
+                return;
+            }
+            QDir(folder).removeRecursively();
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKillSafety)
+#include "tst_killsafety.moc"

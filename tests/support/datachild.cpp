@@ -1,0 +1,115 @@
+// snv_data_child <program folder> <data folder> <operation> [arguments]: runs one data-set file
+// operation the way the program does, so that a test can kill it at any moment (or at a test
+// point, see data/testpoint.h) and look at what it left. Prints "ready" before the operation,
+// "stored <name>" after each committed import and "done" at the end.
+//   new                          creates Snapvale.cfg from the template
+//   import <file> <limit> <n>    imports <file> n times, image databases full above <limit> bytes
+//   compact                      compacts the data set
+//   view <name>                  copies the stored image out for viewing, then waits for stdin
+//   save <photo id>              opens the data set, adds a PhotoCard and closes it
+#include "app/appcontext.h"
+#include "app/dialogs.h"
+#include "data/compaction.h"
+#include "data/credentials.h"
+#include "data/dataset.h"
+#include "data/engine/engineerror.h"
+#include "data/engine/workspace.h"
+#include "data/imagestore.h"
+#include "data/schemabuilder.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+// Messages go to stderr; every question is answered Ok.
+class PrintedDialogs : public snv::Dialogs {
+public:
+    snv::Answer message(const snv::MessageRequest &request) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(request.title), qPrintable(request.text));
+        return snv::Answer::Ok;
+    }
+    std::optional<QString> input(const snv::InputRequest &) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const snv::FileRequest &) override { return std::nullopt; }
+    std::optional<QString> password(const snv::PasswordRequest &) override { return std::nullopt; }
+};
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+bool run(const QString &operation, const QStringList &args)
+{
+    using namespace snv::data;
+    if (operation == QLatin1String("new")) {
+        auto workspace = LogOnWorkspace();
+        say(QStringLiteral("ready"));
+        return CreateDatabaseFromTemplate(*workspace, DataSetFileName, snv::ctx().dataPath);
+    }
+    if (!OpenDataSet(true))
+        return false;
+    if (operation == QLatin1String("import") && args.size() == 3) {
+        SetImageDatabaseLimit(args.at(1).toLongLong());
+        say(QStringLiteral("ready"));
+        for (int i = 0; i < args.at(2).toInt(); ++i) {
+            QString name = QStringLiteral("image.jpg");
+            if (ImportImageToStore(args.at(0), name).isEmpty())
+                return false;
+            say(QStringLiteral("stored ") + name);
+        }
+        return true;
+    }
+    if (operation == QLatin1String("compact")) {
+        snv::ctx().dataSet->close();
+        snv::ctx().dataSet.reset();
+        say(QStringLiteral("ready"));
+        CompactDataSetFile();
+        return true;
+    }
+    if (operation == QLatin1String("view") && args.size() == 1) {
+        const TemporaryImageFile copy = extractForViewing(StoreHomeFolder, args.at(0));
+        say(QStringLiteral("viewing ") + copy.path());
+        std::string line;
+        std::getline(std::cin, line);
+        return copy.isValid();
+    }
+    if (operation == QLatin1String("save") && args.size() == 1) {
+        Recordset &photo = currentDataSet().photo();
+        photo.addNew();
+        photo.setValue(QStringLiteral("PhotoID"), args.at(0));
+        photo.update();
+        snv::ctx().dataSet->close();
+        snv::ctx().dataSet.reset();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 4)
+        return 2;
+    PrintedDialogs dialogs;
+    snv::setDialogs(&dialogs);
+    snv::ctx().programFolder = args.at(1) + QLatin1Char('/');
+    snv::ctx().dataPath = args.at(2) + QLatin1Char('/');
+    bool ok = false;
+    try {
+        ok = run(args.at(3), args.mid(4));
+    } catch (const snv::data::EngineError &e) {
+        std::fprintf(stderr, "%d %s\n", e.number(), qPrintable(e.description()));
+    }
+    snv::ctx().dataSet.reset();
+    if (!ok)
+        return 1;
+    say(QStringLiteral("done"));
+    return 0;
+}

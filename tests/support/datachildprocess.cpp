@@ -1,0 +1,42 @@
+#include "datachildprocess.h"
+
+#include "app/appcontext.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace snv::test {
+
+void startDataChild(QProcess &child, const QString &root, const QString &dataFolder, const QStringList &arguments,
+                    const QString &testPoint, const QString &tempFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+    environment.remove(QStringLiteral("SNV_TEST_POINT"));
+    if (!testPoint.isEmpty())
+        environment.insert(QStringLiteral("SNV_TEST_POINT"), testPoint);
+    if (!tempFolder.isEmpty())
+        environment.insert(QStringLiteral("TMPDIR"), tempFolder);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/snv_data_child"),
+                QStringList{ctx().programFolder, dataFolder} + arguments);
+}
+
+bool writeRandomFile(const QString &path, qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(11);
+    for (char &c : bytes)
+        c = char(generator.bounded(256));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == size;
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace snv::test
