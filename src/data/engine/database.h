@@ -69,11 +69,16 @@ public:
 
     static QString metaTable();
 
+    // Folds a long write-ahead log back into the file when no transaction is open; called after
+    // every write.
+    void checkpointWhenDue();
+
 private:
     friend class Blob; // counts its writes in m_blobWrites
     friend class Transaction; // counts its rollbacks in m_rollbacks
     friend class TableRecordset; // listed in m_tableRecordsets while it holds statements
     void requireOpen() const;
+    void useWriteAheadLog();
 
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -84,6 +89,7 @@ private:
     mutable QHash<QString, TableDef> m_tableDefs; // by lower-case name
     qint64 m_blobWrites = 0; // blob writes are not counted by SQLite's change counter
     qint64 m_rollbacks = 0;  // nor are the rows a rollback puts back or takes away
+    int m_logPages = 0;      // pages in the write-ahead log after the last commit
 };
 
 // A scope in which statements apply whole or not at all. Nests (savepoints). Rolls back when

@@ -137,6 +137,7 @@ void Recordset::update()
         m_lastModified = bookmark();
     }
     cancelUpdate();
+    m_db.checkpointWhenDue();
 }
 
 void Recordset::cancelUpdate()
@@ -151,6 +152,7 @@ void Recordset::deleteRecord()
     cancelUpdate();
     deleteRow();
     m_pos = Position::Deleted;
+    m_db.checkpointWhenDue();
 }
 
 bool Recordset::findFirst(const Criteria &criteria) { return findFrom(criteria, true, true); }
