@@ -12,9 +12,12 @@ namespace snv {
 // A failure of the settings store, numbered from the base 0x80040000 as the callers expect.
 class SettingsError : public std::runtime_error {
 public:
-    SettingsError(std::uint32_t number, const QString &description);
+    SettingsError(std::uint32_t number, const QString &description, const QString &setupProblem = {});
     std::uint32_t number() const { return m_number; }
     QString description() const { return m_description; }
+    // Set when the settings file itself is the problem (a folder, read-only, damaged): what is
+    // wrong with it in plain words.
+    QString setupProblem() const { return m_setupProblem; }
 
     static constexpr std::uint32_t Base = 0x80040000u;
     static constexpr std::uint32_t AppNameEmpty = Base + 1000;
@@ -25,6 +28,7 @@ public:
 private:
     std::uint32_t m_number;
     QString m_description;
+    QString m_setupProblem;
 };
 
 enum class SettingScope { User, Machine };

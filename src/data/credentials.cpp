@@ -2,8 +2,10 @@
 
 #include "app/appcontext.h"
 #include "app/settings.h"
+#include "engine/engineerror.h"
 #include "engine/workspace.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 namespace snv::data {
@@ -11,11 +13,17 @@ namespace snv::data {
 QString Credentials::connectText() const { return ConnectText{user, databasePassword}.toString(); }
 
 namespace {
-// A user setting, falling back on the program's defaults file.
+// A user setting, falling back on the program's defaults file, which must then be there.
 QString settingWithDefault(const QString &defaultsFile, const QString &section, const QString &key)
 {
+    const QString own = GetSetting(ctx().appTitle, section, key);
+    if (!own.isEmpty())
+        return own;
+    if (!QFileInfo(defaultsFile).isFile())
+        throw EngineError(jet::WorkgroupMissing, QStringLiteral("The program file '%1' is missing.").arg(defaultsFile),
+                          programFileMissing(defaultsFile));
     const QSettings defaults(defaultsFile, QSettings::IniFormat);
-    return GetSetting(ctx().appTitle, section, key, defaults.value(section + QLatin1Char('/') + key).toString());
+    return defaults.value(section + QLatin1Char('/') + key).toString();
 }
 } // namespace
 

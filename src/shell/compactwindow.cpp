@@ -1,13 +1,12 @@
 #include "compactwindow.h"
 
 #include "app/appcontext.h"
-#include "app/errorreport.h"
 #include "app/ui/busycursor.h"
 #include "app/ui/help.h"
 #include "app/ui/helpcontext.h"
 #include "data/compaction.h"
 #include "data/dataset.h"
-#include "data/engine/engineerror.h"
+#include "data/reportfailures.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -70,25 +69,25 @@ void CompactWindow::run()
         if (ctx().dataSet)
             ctx().dataSet->close(); // connections belong to this thread: close them here
         ctx().dataSet.reset();
-        // The file work runs beside the event loop so that this window stays alive.
-        using Outcome = std::optional<data::EngineError>;
-        QFutureWatcher<Outcome> watcher;
+        // The file work runs beside the event loop so that this window stays alive. Its failure,
+        // of whatever kind, comes back to this thread as it was thrown.
+        QFutureWatcher<std::exception_ptr> watcher;
         QEventLoop loop;
-        connect(&watcher, &QFutureWatcher<Outcome>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(QtConcurrent::run([]() -> Outcome {
+        connect(&watcher, &QFutureWatcher<std::exception_ptr>::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(QtConcurrent::run([]() -> std::exception_ptr {
             try {
                 data::CompactDataSetFile();
-                return std::nullopt;
-            } catch (const data::EngineError &e) {
-                return e;
+                return nullptr;
+            } catch (...) {
+                return std::current_exception();
             }
         }));
         if (!watcher.isFinished())
             loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (const Outcome failure = watcher.result())
-            throw *failure;
-    } catch (const data::EngineError &e) {
-        ErrorReport(QStringLiteral("Compact data file."), e.number(), e.description());
+        if (const std::exception_ptr failure = watcher.result())
+            std::rethrow_exception(failure);
+    } catch (...) {
+        data::ReportCurrentFailure(QStringLiteral("Compact data file."));
     }
     data::OpenDataSet(false);
 }

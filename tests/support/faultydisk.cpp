@@ -95,7 +95,9 @@ void install()
 
 FaultyDisk::FaultyDisk() { install(); }
 
-FaultyDisk::~FaultyDisk()
+FaultyDisk::~FaultyDisk() { clear(); }
+
+void FaultyDisk::clear()
 {
     diskFull = false;
     const std::lock_guard lock(readOnlyLock);

@@ -10,7 +10,7 @@ namespace snv::test {
 class FaultyDisk {
 public:
     FaultyDisk();  // installs the wrapper once per process; nothing fails yet
-    ~FaultyDisk(); // every fault is cleared
+    ~FaultyDisk(); // clears every fault
     FaultyDisk(const FaultyDisk &) = delete;
     FaultyDisk &operator=(const FaultyDisk &) = delete;
 
@@ -18,6 +18,8 @@ public:
     void setFull(bool full);
     // `path` opens read-only, as a file the user may not write does.
     void makeReadOnly(const QString &path);
+    // The disk works normally again.
+    void clear();
 };
 
 } // namespace snv::test

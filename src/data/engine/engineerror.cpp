@@ -1,5 +1,6 @@
 #include "engineerror.h"
 
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace snv::data {
@@ -15,6 +16,12 @@ QString cannotWriteTo(const QString &file, const QString &why)
     if (file.isEmpty())
         return QStringLiteral("Snapvale cannot write its files: %1.").arg(why);
     return QStringLiteral("Snapvale cannot write to '%1': %2.").arg(file, why);
+}
+
+QString programFileMissing(const QString &path)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("The program file %1 is missing from '%2'.").arg(file.fileName(), file.absolutePath());
 }
 
 namespace {

@@ -52,6 +52,8 @@ private:
 
 // The plain words for a file Snapvale cannot write to: "Snapvale cannot write to '<file>': <why>."
 QString cannotWriteTo(const QString &file, const QString &why);
+// The plain words for a missing file of the program folder.
+QString programFileMissing(const QString &path);
 
 // The one place where SQLite result codes become engine errors. `context` names the file or
 // statement involved and goes into the description; a full or read-only disk is named as the
