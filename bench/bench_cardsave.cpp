@@ -53,10 +53,14 @@ void saveCard(DataSet &ds, int n, qint64 &checksum)
 }
 
 struct Outcome {
+    QString synchronous; // as the connection runs
     double msPerSave = 0;
     qint64 logBytes = 0;
 };
 
+const char *const SyncNames[] = {"OFF", "NORMAL", "FULL", "EXTRA"};
+
+// `count` saves on a new data set, with its own durability setting or the one given.
 Outcome saves(bench::BenchDataSet &set, int count, const char *synchronous)
 {
     set.create(Cards, true);
@@ -65,16 +69,25 @@ Outcome saves(bench::BenchDataSet &set, int count, const char *synchronous)
     DataSet &ds = currentDataSet();
     if (synchronous)
         ds.db().execute(QStringLiteral("PRAGMA synchronous = ") + QString::fromLatin1(synchronous));
+    Outcome outcome;
+    outcome.synchronous = QString::fromLatin1(SyncNames[ds.db().scalar(QStringLiteral("PRAGMA synchronous")).toInt() & 3]);
     qint64 checksum = 0;
     QElapsedTimer t;
     t.start();
     for (int n = 0; n < count; ++n)
         saveCard(ds, n, checksum);
-    Outcome outcome{bench::millisecondsOf(t) / count, QFileInfo(set.folder() + DataSetFileName + QStringLiteral("-wal")).size()};
+    outcome.msPerSave = bench::millisecondsOf(t) / count;
+    outcome.logBytes = QFileInfo(set.folder() + DataSetFileName + QStringLiteral("-wal")).size();
     if (checksum == 0)
         std::printf("  NOTHING READ BACK\n");
     ctx().dataSet.reset();
     return outcome;
+}
+
+void print(const char *label, int count, const Outcome &o)
+{
+    std::printf("%-28s synchronous = %-6s %6.3f ms a save; log after %d saves %.2f MiB (goal: under 4 MiB)\n", label,
+                qPrintable(o.synchronous), o.msPerSave, count, o.logBytes / 1048576.0);
 }
 
 } // namespace
@@ -84,13 +97,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     bench::BenchDataSet set;
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
-
     const Outcome own = saves(set, count, nullptr);
-    std::printf("%d card saves, data set as opened: log %.2f MiB while open (goal: under 4 MiB), %.3f ms a save\n", count,
-                own.logBytes / 1048576.0, own.msPerSave);
-    const Outcome full = saves(set, count, "FULL");
-    const Outcome normal = saves(set, count, "NORMAL");
-    std::printf("card save with synchronous = FULL: %.3f ms; with NORMAL: %.3f ms (FULL costs %.3f ms more a save)\n",
-                full.msPerSave, normal.msPerSave, full.msPerSave - normal.msPerSave);
+    print("data set as Snapvale opens it", count, own);
+    const Outcome normal = saves(set, count, own.synchronous == QLatin1String("NORMAL") ? "FULL" : "NORMAL");
+    print("for comparison", count, normal);
     return 0;
 }
