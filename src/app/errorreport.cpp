@@ -1,5 +1,6 @@
 #include "errorreport.h"
 
+#include "appcontext.h"
 #include "dialogs.h"
 
 namespace snv {
@@ -28,6 +29,15 @@ void ErrorReport(const QString &area, qint64 number, const QString &description)
                            .buttons = Buttons::Ok});
     } catch (...) {
         // The report is the last resort of every handler: it never fails visibly.
+    }
+}
+
+void ReportSetupProblem(const QString &text)
+{
+    try {
+        dialogs().message({.title = ctx().appTitle, .text = text, .icon = Icon::Critical, .buttons = Buttons::Ok});
+    } catch (...) {
+        // As the error report: the last resort never fails visibly.
     }
 }
 

@@ -8,6 +8,9 @@ namespace snv {
 // The full text of the report, line by line as the box shows it.
 QString errorReportText(const QString &area, qint64 number, const QString &description);
 void ErrorReport(const QString &area, qint64 number, const QString &description);
+// A failure the user can put right (a read-only file, a full disk, a missing program file): told
+// in plain words under the program's title, without the request to report it.
+void ReportSetupProblem(const QString &text);
 
 inline const QString ErrorReportTitle = QStringLiteral("Snapvale Error Reporting");
 

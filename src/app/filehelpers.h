@@ -3,7 +3,9 @@
 // separators when a path is taken apart.
 #pragma once
 
+#include <QFile>
 #include <QString>
+#include <memory>
 
 namespace snv {
 
@@ -20,6 +22,10 @@ QString FileNameOf(const QString &path);
 QString NameWithoutExtension(const QString &name);
 // Everything after the last "." of the file name; empty text when it has none.
 QString ExtensionOf(const QString &name);
+
+// `path` opened for reading when it names a regular file (links followed); null for anything
+// else. A FIFO or device named by a card is refused at once instead of blocking the reader.
+std::unique_ptr<QFile> OpenRegularFile(const QString &path);
 
 // True for a folder of the internal image store ("@:\Home...").
 bool IsVirtualFolder(const QString &folder);

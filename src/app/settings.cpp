@@ -1,12 +1,14 @@
 #include "settings.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
 namespace snv {
 
-SettingsError::SettingsError(std::int32_t number, const QString &description)
-    : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+SettingsError::SettingsError(std::int32_t number, const QString &description, const QString &setupProblem)
+    : std::runtime_error(description.toStdString()), m_number(number), m_description(description),
+      m_setupProblem(setupProblem)
 {
 }
 
@@ -65,10 +67,23 @@ bool enterSections(QSettings &store, const QStringList &sections, bool create)
     return true;
 }
 
+// What is wrong with the settings file, in words the user can act on.
+QString fileProblem(const QSettings &store)
+{
+    const QFileInfo file(store.fileName());
+    if (file.isDir())
+        return QStringLiteral("The settings file '%1' is a folder, not a file.").arg(file.filePath());
+    if (store.status() == QSettings::FormatError)
+        return QStringLiteral("The settings file '%1' is damaged.").arg(file.filePath());
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("The settings file '%1' is read-only.").arg(file.filePath());
+    return QStringLiteral("The settings file '%1' cannot be read or written.").arg(file.filePath());
+}
+
 void throwOnStatus(const QSettings &store, const QString &description)
 {
     if (store.status() != QSettings::NoError)
-        throw SettingsError(SettingsError::StoreFailure + std::int32_t(store.status()), description);
+        throw SettingsError(SettingsError::StoreFailure + std::int32_t(store.status()), description, fileProblem(store));
 }
 
 } // namespace

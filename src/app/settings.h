@@ -13,9 +13,12 @@ namespace snv {
 // numbers are signed 32-bit values, as every error number is: the base reads as -2147221504.
 class SettingsError : public std::runtime_error {
 public:
-    SettingsError(std::int32_t number, const QString &description);
+    SettingsError(std::int32_t number, const QString &description, const QString &setupProblem = {});
     std::int32_t number() const { return m_number; }
     QString description() const { return m_description; }
+    // Set when the settings file itself is the problem (a folder, read-only, damaged): what is
+    // wrong with it in plain words.
+    QString setupProblem() const { return m_setupProblem; }
 
     static constexpr std::int32_t Base = std::int32_t(0x80040000u);
     static constexpr std::int32_t AppNameEmpty = Base + 1000;
@@ -26,6 +29,7 @@ public:
 private:
     std::int32_t m_number;
     QString m_description;
+    QString m_setupProblem;
 };
 
 enum class SettingScope { User, Machine };

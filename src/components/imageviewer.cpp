@@ -2,6 +2,8 @@
 #include "imageviewer.h"
 #include "thumbnaildecoder.h"
 
+#include "app/filehelpers.h"
+
 #include <QImageReader>
 #include <QLabel>
 #include <QScrollArea>
@@ -79,9 +81,10 @@ void ImageViewer::prepare()
 
 bool ImageViewer::display(const QString &fullPath, const QString &caption)
 {
-    QImageReader reader(fullPath);
+    const std::unique_ptr<QFile> file = OpenRegularFile(fullPath);
+    QImageReader reader(file.get());
     reader.setAutoTransform(true);
-    m_image = reader.read();
+    m_image = file ? reader.read() : QImage();
     setCaptionDetail(caption);
     if (m_image.isNull()) {
         m_picture->setText(tr("The image file %1 cannot be shown.").arg(fullPath));

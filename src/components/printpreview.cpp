@@ -3,6 +3,7 @@
 #include "thumbnaildecoder.h"
 
 #include "app/dialogs.h"
+#include "app/filehelpers.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -63,11 +64,13 @@ void PrintPreview::prepare()
 
 bool PrintPreview::print(const QString &file, const QString &caption)
 {
-    QImageReader reader(file);
+    const std::unique_ptr<QFile> device = OpenRegularFile(file);
+    QImageReader reader(device.get());
     reader.setAutoTransform(true);
-    QImage image = reader.read();
+    QImage image = device ? reader.read() : QImage();
     if (image.isNull()) {
-        inform(tr("Print Preview"), tr("The image file %1 cannot be read.").arg(file) + QStringLiteral("\n") + reader.errorString(), Icon::Warning);
+        const QString why = device ? reader.errorString() : tr("It is not a file that can be opened.");
+        inform(tr("Print Preview"), tr("The image file %1 cannot be read.").arg(file) + QStringLiteral("\n") + why, Icon::Warning);
         return false;
     }
     m_image = image;

@@ -1,6 +1,8 @@
 // Reduced-size decoding of image files for thumbnails.
 #include "thumbnaildecoder.h"
 
+#include "app/filehelpers.h"
+
 #include <QImageReader>
 
 namespace snv::shell {
@@ -39,7 +41,10 @@ QImage decodeWith(QImageReader &reader, QSize box)
 
 QImage decodeThumbnail(const QString &path, QSize box)
 {
-    QImageReader reader(path);
+    const std::unique_ptr<QFile> file = OpenRegularFile(path);
+    if (!file)
+        return {};
+    QImageReader reader(file.get());
     return decodeWith(reader, box);
 }
 

@@ -14,7 +14,7 @@ QSize fitSize(QSize image, QSize box, bool enlarge = false);
 
 // Decodes `path` straight to a size that fits `box`. JPEG files are scaled inside the decoder
 // (DCT scaling), so a 12-megapixel photo is never decoded at full size. A null image when the
-// file cannot be read. Safe to call from any thread.
+// file cannot be read or is not a regular file. Safe to call from any thread.
 QImage decodeThumbnail(const QString &path, QSize box);
 
 } // namespace snv::shell

@@ -2,8 +2,10 @@
 
 #include "app/appcontext.h"
 #include "app/settings.h"
+#include "engine/engineerror.h"
 #include "engine/workspace.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <functional>
 
@@ -18,10 +20,16 @@ QString shippedValue(const QString &defaultsFile, const QString &section, const 
     return defaults.value(section + QLatin1Char('/') + key).toString();
 }
 
-// A user setting, falling back on the program's defaults file.
+// A user setting, falling back on the program's defaults file, which must then be there.
 QString settingWithDefault(const QString &defaultsFile, const QString &section, const QString &key)
 {
-    return GetSetting(ctx().appTitle, section, key, shippedValue(defaultsFile, section, key));
+    const QString own = GetSetting(ctx().appTitle, section, key);
+    if (!own.isEmpty())
+        return own;
+    if (!QFileInfo(defaultsFile).isFile())
+        throw EngineError(jet::WorkgroupMissing, QStringLiteral("The program file '%1' is missing.").arg(defaultsFile),
+                          programFileMissing(defaultsFile));
+    return shippedValue(defaultsFile, section, key);
 }
 
 const QString EngineSection = QStringLiteral("Engine");

@@ -10,13 +10,14 @@
 #include "engine/database.h"
 #include "engine/engineerror.h"
 #include "imagestore.h"
+#include "reportfailures.h"
 
 #include <QDir>
 
 namespace snv::data {
 
 DataSet::DataSet(std::unique_ptr<Workspace> workspace, std::unique_ptr<Database> db)
-    : m_workspace(std::move(workspace)), m_db(std::move(db))
+    : m_workspace(std::move(workspace)), m_db(std::move(db)), m_imageStore(std::make_unique<ImageStoreCache>())
 {
 }
 
@@ -95,7 +96,7 @@ void DataSet::close()
     if (m_db)
         m_db->close();
     m_db.reset();
-    ReleaseImageStoreCache(); // the image store's files belong to this data set
+    m_imageStore->release(); // the image store's files belong to this data set
     m_workspace.reset();
 }
 
@@ -118,9 +119,12 @@ QString loadingMessage(const EngineError &e)
         + QStringLiteral("Possible cause: You may already have a copy of Snapvale running.") + cr + number;
 }
 
-void reportOpenFailure(const EngineError &e)
+const QString OpenConnectionArea = QStringLiteral("Snapvale data, Open Connection.");
+
+// A file that SQLite cannot read as a database, or a database without the data set's tables.
+bool notADataSet(const EngineError &e)
 {
-    ErrorReport(QStringLiteral("Snapvale data, Open Connection."), e.number(), e.description());
+    return e.number() == jet::UnrecognizedFormat || e.number() == jet::InputTableMissing;
 }
 
 } // namespace
@@ -133,43 +137,36 @@ bool OpenDataSet(bool quietWhenMissing)
         app.dataSet->close();
     app.dataSet.reset();
 
-    const Credentials credentials = engineCredentials();
-    std::unique_ptr<Workspace> workspace;
-    std::unique_ptr<Database> db;
+    const QString path = app.dataPath + DataSetFileName;
     try {
-        workspace = LogOnWorkspace();
-    } catch (const EngineError &e) {
-        reportOpenFailure(e);
-        return false;
-    }
-    try {
-        db = workspace->openDatabase(app.dataPath + DataSetFileName, {true, false, false}, credentials.connectText());
-    } catch (const EngineError &e) {
-        if (e.number() == jet::FileNotFound && quietWhenMissing)
-            return false;
-        if (e.number() != jet::FileNotFound && e.number() != jet::AlreadyOpenExclusive) {
-            // Any other failure (not a data set, unreadable, wrong password) is explained and
-            // the caller offers the data-set dialog again.
-            reportOpenFailure(e);
+        std::unique_ptr<Workspace> workspace = LogOnWorkspace();
+        std::unique_ptr<Database> db;
+        try {
+            db = workspace->openDatabase(path, {true, false, false}, engineCredentials().connectText());
+        } catch (const EngineError &e) {
+            // Any other failure (not a data set, read-only, wrong password) is reported below
+            // and the caller offers the data-set dialog again.
+            if (e.number() != jet::FileNotFound && e.number() != jet::AlreadyOpenExclusive)
+                throw;
+            if (e.number() == jet::FileNotFound && quietWhenMissing)
+                return false;
+            dialogs().message({QStringLiteral("Loading Error"), loadingMessage(e), Icon::None, Buttons::Ok, {}});
+            EndProgram(1);
             return false;
         }
-        dialogs().message({QStringLiteral("Loading Error"), loadingMessage(e), Icon::None, Buttons::Ok, {}});
-        EndProgram(1);
-        return false;
-    }
-    // Held exclusively now, so no compaction is under way: a compacted copy still here was
-    // left by one that was cut short.
-    RemoveDatabaseFile(app.dataPath + CompactedFileName);
-    try {
+        // Held exclusively now, so no compaction is under way: a compacted copy still here was
+        // left by one that was cut short.
+        RemoveDatabaseFile(app.dataPath + CompactedFileName);
         auto dataSet = std::make_shared<DataSet>(std::move(workspace), std::move(db));
         try {
             dataSet->openSharedRecordsets();
         } catch (const EngineError &e) {
             if (e.number() != jet::InputTableMissing)
                 throw;
-            throw EngineError(e.number(), QStringLiteral("'%1' is not a complete Snapvale data set: %2 It was left unfinished "
-                                                         "or damaged; Locate another data set, or choose New in another folder.")
-                                              .arg(app.dataPath + DataSetFileName, e.description()));
+            throw EngineError(e.number(), e.description(),
+                              QStringLiteral("'%1' is not a complete Snapvale data set: it was left unfinished or damaged. "
+                                             "Locate another data set, or choose New in another folder.")
+                                  .arg(path));
         }
         app.startFolder = app.programFolder;
         const QString appPath = GetSetting(QStringLiteral("Snapvale"), QStringLiteral("General"), QStringLiteral("AppPath"),
@@ -178,12 +175,17 @@ bool OpenDataSet(bool quietWhenMissing)
         app.dataSet = std::move(dataSet);
         return true;
     } catch (const EngineError &e) {
-        reportOpenFailure(e);
-        return false;
-    } catch (const SettingsError &e) {
-        reportOpenFailure(EngineError(int(e.number()), e.description()));
-        return false;
+        if (!e.setupProblem().isEmpty())
+            ReportSetupProblem(e.setupProblem());
+        else if (notADataSet(e))
+            ReportSetupProblem(QStringLiteral("'%1' is not a Snapvale data set.").arg(path));
+        else
+            ReportCurrentFailure(OpenConnectionArea);
+    } catch (...) {
+        // Settings failures and any other: reported, and the caller goes on without a data set.
+        ReportCurrentFailure(OpenConnectionArea);
     }
+    return false;
 }
 
 void OpenPhotoTable() { currentDataSet().openPhotoTable(); }

@@ -11,6 +11,8 @@
 
 namespace snv::data {
 
+struct ImageStoreCache;
+
 class DataSet {
 public:
     DataSet(std::unique_ptr<Workspace> workspace, std::unique_ptr<Database> db);
@@ -30,6 +32,8 @@ public:
     Recordset &tab() { return *m_tab; }
     Recordset &parameter() { return *m_parameter; }
     Recordset *albumPhotos() { return m_albumPhotos.get(); }
+    // The image store's open image database, which belongs to this data set.
+    ImageStoreCache &imageStoreCache() { return *m_imageStore; }
     // The identifier table of "PhotoID", "OccasionID", "PeopleID" or "SelectionID"; else null.
     Recordset *identifierTable(const QString &kind);
 
@@ -46,6 +50,7 @@ private:
     std::unique_ptr<Recordset> m_photo, m_photoPeople, m_people, m_occasion, m_photoIds, m_occasionIds,
         m_peopleIds, m_selection, m_selectionIds, m_selectionPhoto, m_selectionPeople, m_tab, m_parameter,
         m_albumPhotos;
+    std::unique_ptr<ImageStoreCache> m_imageStore;
     bool m_photoAlbum = false;
 };
 

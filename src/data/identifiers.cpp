@@ -78,24 +78,26 @@ qint64 NextImageID(Recordset &ids)
 QString ParameterValue(Database &db, int number, const std::optional<QString> &value)
 {
     const bool reading = !value || *value == ParameterNotPassed;
-    try {
-        const qint64 count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Parameter")).toLongLong();
-        if (count < number) {
+    const qint64 count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Parameter")).toLongLong();
+    if (count < number) {
+        try {
             Transaction tx(db);
             for (qint64 i = count; i <= number; ++i)
                 db.execute(QStringLiteral("INSERT INTO Parameter (Parameter) VALUES ('-')"));
             tx.commit();
+        } catch (const EngineError &) {
+            // A read needs no padding: a row that is not there reads as empty text.
+            if (!reading)
+                throw;
         }
-        if (reading) {
-            const QVariant stored = db.scalar(QStringLiteral("SELECT Parameter FROM Parameter WHERE Dummy = ?1"), {number});
-            const QString text = stored.isNull() ? QString() : stored.toString();
-            return text == QLatin1String("-") ? QString() : text;
-        }
-        db.execute(QStringLiteral("UPDATE Parameter SET Parameter = ?1 WHERE Dummy = ?2"),
-                   {value->isEmpty() ? QStringLiteral("-") : *value, number});
-    } catch (const EngineError &) {
-        // Parameters are best effort by design: a failure reads as empty text.
     }
+    if (reading) {
+        const QVariant stored = db.scalar(QStringLiteral("SELECT Parameter FROM Parameter WHERE Dummy = ?1"), {number});
+        const QString text = stored.isNull() ? QString() : stored.toString();
+        return text == QLatin1String("-") ? QString() : text;
+    }
+    db.execute(QStringLiteral("UPDATE Parameter SET Parameter = ?1 WHERE Dummy = ?2"),
+               {value->isEmpty() ? QStringLiteral("-") : *value, number});
     return {};
 }
 

@@ -18,7 +18,8 @@ QString FormatID(int n);
 qint64 NextImageID(Recordset &ids);
 
 // Reads parameter `number` when no value is given, writes it otherwise (empty is stored as "-").
-// Never reports: a failure reads as empty text.
+// Throws EngineError when the value cannot be read or written: a lost write is never reported
+// as done, and an unreadable parameter is never taken for an empty one.
 QString ParameterValue(Database &db, int number, const std::optional<QString> &value = std::nullopt);
 
 inline const QString ParameterNotPassed = QStringLiteral("PARAMETER VALUE IS NOT HAS BEEN PASSED");

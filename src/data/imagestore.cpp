@@ -36,24 +36,8 @@ const QString ImageField = QStringLiteral("Image");
 constexpr qint64 TransferPiece = 4 * 1024 * 1024;
 qint64 imageDatabaseLimit = ImageDatabaseLimit;
 
-// The most recently used image database and its Image table stay open between calls.
-struct ImageDatabaseCache {
-    QString path;
-    std::pair<dev_t, ino_t> file{}; // the file the connection has open
-    std::unique_ptr<Database> db;
-    std::unique_ptr<Recordset> images;
-
-    void release()
-    {
-        images.reset();
-        db.reset();
-        path.clear();
-        file = {};
-    }
-};
-
 // Which file a path names now; a store deleted and made again gets a new one.
-std::pair<dev_t, ino_t> fileIdentity(const QString &path)
+std::pair<quint64, quint64> fileIdentity(const QString &path)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
@@ -61,11 +45,7 @@ std::pair<dev_t, ino_t> fileIdentity(const QString &path)
     return {info.st_dev, info.st_ino};
 }
 
-ImageDatabaseCache &cache()
-{
-    static ImageDatabaseCache instance;
-    return instance;
-}
+ImageStoreCache &cache() { return currentDataSet().imageStoreCache(); }
 
 QString storePath(const QString &fileName) { return QDir(ctx().dataPath).filePath(fileName); }
 
@@ -104,9 +84,9 @@ void rebuildIfUnfinished(const QString &fileName, Workspace &workspace)
 
 Recordset &imageTable(const QString &imageDatabaseId)
 {
-    ImageDatabaseCache &c = cache();
+    ImageStoreCache &c = cache();
     const QString path = storePath(ImageDatabaseFileName(imageDatabaseId));
-    const std::pair<dev_t, ino_t> file = fileIdentity(path);
+    const std::pair<quint64, quint64> file = fileIdentity(path);
     if (c.path != path || !c.db || c.file != file) {
         c.release();
         c.db = openStoreFile(ImageDatabaseFileName(imageDatabaseId));
@@ -272,7 +252,22 @@ QString UniqueStoredName(const QString &name, const std::function<bool(const QSt
 
 void SetImageDatabaseLimit(qint64 limit) { imageDatabaseLimit = limit; }
 
-void ReleaseImageStoreCache() { cache().release(); }
+ImageStoreCache::ImageStoreCache() = default;
+ImageStoreCache::~ImageStoreCache() = default;
+
+void ImageStoreCache::release()
+{
+    images.reset();
+    db.reset();
+    path.clear();
+    file = {};
+}
+
+void ReleaseImageStoreCache()
+{
+    if (ctx().dataSet)
+        ctx().dataSet->imageStoreCache().release();
+}
 
 void LocateStoredImage(Workspace &workspace, const QString &imageName, const QString &virtualPath,
                        qint64 &imageId, QString &imageDatabaseId, QString &thumbDatabaseId)

@@ -6,11 +6,27 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace snv::data {
 
+class Database;
 class Recordset;
 class Workspace;
+
+// The most recently used image database and its Image table, open between calls. The open data
+// set owns it, so it closes with the data set whenever that happens (also as a program exits).
+struct ImageStoreCache {
+    ImageStoreCache();
+    ~ImageStoreCache();
+    void release();
+
+    QString path;
+    std::pair<quint64, quint64> file{}; // the file the connection has open
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Recordset> images;
+};
 
 inline const QString StoreCatalogueFileName = QStringLiteral("Explore.cfg");
 inline const QString StoreHomeFolder = QStringLiteral("@:\\Home");
@@ -50,7 +66,7 @@ QString ImportImageToStore(const QString &sourceFile, QString &name);
 void ReclaimUnlistedImages(Workspace &workspace);
 // The image names of a virtual folder, by name; empty when there is no such folder.
 QStringList StoredImageNames(const QString &virtualFolder);
-// Closes the cached image database (the data set closes, tests clean up).
+// Closes the open data set's cached image database (after a failed write, tests clean up).
 void ReleaseImageStoreCache();
 
 // Tests and tools: the size above which a new image database is started.

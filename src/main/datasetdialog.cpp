@@ -2,7 +2,6 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
-#include "app/errorreport.h"
 #include "app/filehelpers.h"
 #include "app/settings.h"
 #include "ui/help.h"
@@ -11,6 +10,7 @@
 #include "data/dataset.h"
 #include "data/engine/engineerror.h"
 #include "data/engine/workspace.h"
+#include "data/reportfailures.h"
 #include "data/schemabuilder.h"
 
 #include <QApplication>
@@ -108,8 +108,8 @@ void DataSetDialog::locate()
         return;
     try {
         SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), ctx().dataPath);
-    } catch (const SettingsError &e) {
-        ErrorReport(QStringLiteral("Snapvale Data Set"), e.number(), e.description());
+    } catch (...) {
+        data::ReportCurrentFailure(QStringLiteral("Snapvale Data Set"));
     }
     finish();
     accept();
@@ -126,11 +126,11 @@ void DataSetDialog::createNew()
         if (!data::CreateDatabaseFromTemplate(*workspace, data::DataSetFileName, ctx().dataPath))
             return;
         SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), ctx().dataPath);
-    } catch (const data::EngineError &e) {
-        ErrorReport(QStringLiteral("Data File, ") + data::DataSetFileName, e.number(), e.description());
+    } catch (const data::EngineError &) {
+        data::ReportCurrentFailure(QStringLiteral("Data File, ") + data::DataSetFileName);
         return;
-    } catch (const SettingsError &e) {
-        ErrorReport(QStringLiteral("Snapvale Data Set"), e.number(), e.description());
+    } catch (...) {
+        data::ReportCurrentFailure(QStringLiteral("Snapvale Data Set"));
         return;
     }
     if (!data::OpenDataSet(false))

@@ -2,13 +2,12 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
-#include "app/errorreport.h"
 #include "ui/busycursor.h"
 #include "ui/help.h"
 #include "ui/helpcontext.h"
 #include "data/compaction.h"
 #include "data/dataset.h"
-#include "data/engine/engineerror.h"
+#include "data/reportfailures.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -83,26 +82,27 @@ void CompactWindow::run()
         if (ctx().dataSet)
             ctx().dataSet->close(); // connections belong to this thread: close them here
         ctx().dataSet.reset();
-        // The file work runs beside the event loop so that this window stays alive.
-        using Outcome = std::variant<QStringList, data::EngineError>;
-        QFutureWatcher<Outcome> watcher;
+        // The file work runs beside the event loop so that this window stays alive. Its failure,
+        // of whatever kind, comes back to this thread as it was thrown.
+        QStringList repaired; // tables a repair had to leave rows out of
+        QFutureWatcher<std::exception_ptr> watcher;
         QEventLoop loop;
-        connect(&watcher, &QFutureWatcher<Outcome>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(QtConcurrent::run([]() -> Outcome {
+        connect(&watcher, &QFutureWatcher<std::exception_ptr>::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(QtConcurrent::run([&repaired]() -> std::exception_ptr {
             try {
-                return data::CompactDataSetFile();
-            } catch (const data::EngineError &e) {
-                return e;
+                repaired = data::CompactDataSetFile();
+                return nullptr;
+            } catch (...) {
+                return std::current_exception();
             }
         }));
         if (!watcher.isFinished())
             loop.exec(QEventLoop::ExcludeUserInputEvents);
-        const Outcome outcome = watcher.result();
-        if (const auto *failure = std::get_if<data::EngineError>(&outcome))
-            throw *failure;
-        reportRepair(std::get<QStringList>(outcome));
-    } catch (const data::EngineError &e) {
-        ErrorReport(QStringLiteral("Compact data file."), e.number(), e.description());
+        if (const std::exception_ptr failure = watcher.result())
+            std::rethrow_exception(failure);
+        reportRepair(repaired);
+    } catch (...) {
+        data::ReportCurrentFailure(QStringLiteral("Compact data file."));
     }
     data::OpenDataSet(false);
 }

@@ -4,6 +4,7 @@
 #include "app/passwordhash.h"
 #include "components/passwordprompt.h"
 #include "data/dataset.h"
+#include "data/engine/engineerror.h"
 #include "data/identifiers.h"
 
 #include <QRegularExpression>
@@ -27,7 +28,14 @@ int leadingNumber(const QString &text)
 
 } // namespace
 
-bool contentProtectionOn() { return leadingNumber(ParameterValue(db(), parameter::ContentProtection)) > 0; }
+bool contentProtectionOn()
+{
+    try {
+        return leadingNumber(ParameterValue(db(), parameter::ContentProtection)) > 0;
+    } catch (const data::EngineError &) {
+        return true; // a switch that cannot be read may be on: the password is asked for
+    }
+}
 
 QString enablePasswordCaption(bool protectionOn)
 {
@@ -42,8 +50,13 @@ bool verifySupervisorPassword()
     PasswordPrompt prompt;
     bool accepted = false;
     prompt.verify(stored, accepted);
-    if (accepted && !isPasswordHash(stored))
-        ParameterValue(db(), parameter::ContentPassword, hashPassword(stored));
+    if (accepted && !isPasswordHash(stored)) {
+        try {
+            ParameterValue(db(), parameter::ContentPassword, hashPassword(stored));
+        } catch (const data::EngineError &) {
+            // The password was given; the plain one is replaced the next time it is.
+        }
+    }
     return accepted;
 }
 

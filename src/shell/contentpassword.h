@@ -6,11 +6,13 @@
 
 namespace snv::shell {
 
+// True when parameter 9 says so, and when it cannot be read.
 bool contentProtectionOn();
 QString enablePasswordCaption(bool protectionOn);
 
 // Asks for the supervisor password when one is set; true when none is set or it was given.
-// A password still stored as plain text is replaced by its hash once it has been given.
+// Throws when the stored password cannot be read. A password still stored as plain text is
+// replaced by its hash once it has been given.
 bool verifySupervisorPassword();
 
 // The Tools menu commands; each returns the caption that the enable item must show after it.

@@ -19,6 +19,7 @@
 #include "contentpassword.h"
 #include "data/credentials.h"
 #include "data/dataset.h"
+#include "data/engine/engineerror.h"
 #include "data/identifiers.h"
 #include "data/reportfailures.h"
 #include "library/libraries.h"
@@ -88,8 +89,12 @@ MainWindow::MainWindow(QWidget *parent)
     restoreWindowPlacement(this, PlacementNumber, Placement::Position);
 
     data::Database &db = data::currentDataSet().db();
-    if (data::ParameterValue(db, data::parameter::PcfKey).isEmpty())
-        data::ParameterValue(db, data::parameter::PcfKey, data::defaultPcfKey());
+    try {
+        if (data::ParameterValue(db, data::parameter::PcfKey).isEmpty())
+            data::ParameterValue(db, data::parameter::PcfKey, data::defaultPcfKey());
+    } catch (const data::EngineError &) {
+        // Not stored now (a full disk): the next start stores it.
+    }
 }
 
 MainWindow::~MainWindow() = default;

@@ -1,8 +1,11 @@
-// The image viewer: ThumbNav 1 to 4 from buttons and keys, fit to the window and 100%.
+// The image viewer: ThumbNav 1 to 4 from buttons and keys, fit to the window and 100%; and the
+// image readers of the viewer, the thumbnails and the print preview on files that are not files.
 #include "testenvironment.h"
 #include "testimages.h"
 
 #include "components/imageviewer.h"
+#include "components/printpreview.h"
+#include "components/thumbnaildecoder.h"
 
 #include <QAction>
 #include <QLabel>
@@ -10,8 +13,58 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace snv;
 using namespace snv::shell;
+
+namespace {
+
+// Opens `fifo` for writing (and closes it at once) if its reader is still waiting after a few
+// seconds, so that a test of a reader that wrongly waits for a writer fails instead of hanging.
+class FifoWriterOfLastResort {
+public:
+    explicit FifoWriterOfLastResort(const QString &fifo)
+        : m_thread([this, path = QFile::encodeName(fifo)] {
+              std::unique_lock lock(m_lock);
+              if (m_done.wait_for(lock, std::chrono::seconds(3), [this] { return m_stop; }))
+                  return;
+              const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0) {
+                  m_wasNeeded = true;
+                  ::close(fd);
+              }
+          })
+    {
+    }
+    // True when the reader had to be released by a writer.
+    bool wasNeeded()
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            m_stop = true;
+        }
+        m_done.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_wasNeeded;
+    }
+    ~FifoWriterOfLastResort() { wasNeeded(); }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_done;
+    bool m_stop = false;
+    bool m_wasNeeded = false;
+    std::thread m_thread;
+};
+
+} // namespace
 
 class TestImageViewer : public QObject {
     Q_OBJECT
@@ -113,6 +166,35 @@ private Q_SLOTS:
     {
         QVERIFY(!m_viewer->display(m_env->root() + QStringLiteral("/missing.jpg"), QStringLiteral("missing.jpg")));
         QVERIFY(m_viewer->findChild<QLabel *>(QStringLiteral("picImage"))->text().contains(QStringLiteral("missing.jpg")));
+    }
+
+    void onlyRegularFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("viewer") << "viewer";
+        QTest::newRow("thumbnail decoder") << "thumbnail";
+        QTest::newRow("print preview") << "print";
+    }
+
+    // A card may name a FIFO (or another file that is not a regular file): it is refused at
+    // once instead of waiting for a writer that never comes.
+    void onlyRegularFilesAreRead()
+    {
+        QFETCH(QString, reader);
+        const QString fifo = m_env->root() + QStringLiteral("/photo.jpg");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        FifoWriterOfLastResort writer(fifo);
+        if (reader == QLatin1String("viewer")) {
+            QVERIFY(!m_viewer->display(fifo, QStringLiteral("photo.jpg")));
+        } else if (reader == QLatin1String("thumbnail")) {
+            QVERIFY(decodeThumbnail(fifo, {128, 96}).isNull());
+        } else {
+            PrintPreview preview;
+            m_env->dialogs().answer(Answer::Ok);
+            QVERIFY(!preview.print(fifo, QStringLiteral("photo.jpg")));
+            QVERIFY(m_env->dialogs().lastMessage().contains(fifo));
+        }
+        QVERIFY(!writer.wasNeeded());
     }
 
     void closesAndReportsIt()

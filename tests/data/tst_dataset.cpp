@@ -1,5 +1,6 @@
 // Data sets: creation from the template, opening with the shared recordsets, identifiers,
 // parameters and the shared album operations.
+#include "faultydisk.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -9,8 +10,11 @@
 #include "data/engine/database.h"
 #include "data/engine/engineerror.h"
 #include "data/identifiers.h"
+#include "data/reportfailures.h"
 #include "data/schemabuilder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -21,6 +25,7 @@ class TestDataSet : public QObject {
     Q_OBJECT
 
 private:
+    test::FaultyDisk m_disk; // before any data set is opened, so that every one is on it
     std::unique_ptr<test::TestEnvironment> m_env;
 
     static std::unique_ptr<Workspace> workspace() { return LogOnWorkspace(); }
@@ -29,7 +34,11 @@ private:
 
 private Q_SLOTS:
     void init() { m_env = std::make_unique<test::TestEnvironment>(); }
-    void cleanup() { m_env.reset(); }
+    void cleanup()
+    {
+        m_disk.clear();
+        m_env.reset();
+    }
 
     void newDataSetHoldsTheWholeSchema()
     {
@@ -249,6 +258,127 @@ private Q_SLOTS:
         QCOMPARE(ParameterValue(db(), 9, ParameterNotPassed), QString());
     }
 
+    void parameterFailuresAreNotHidden()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        ParameterValue(db(), parameter::ContentPassword, QStringLiteral("kept"));
+        m_disk.setFull(true);
+        int number = 0;
+        try {
+            ParameterValue(db(), parameter::ContentPassword, QStringLiteral("lost"));
+        } catch (const EngineError &e) {
+            number = e.number();
+        }
+        QCOMPARE(number, jet::DiskFull);
+        // Reading needs no room: a row that could not be added reads as empty text.
+        QCOMPARE(ParameterValue(db(), 500), QString());
+        m_disk.setFull(false);
+        QCOMPARE(ParameterValue(db(), parameter::ContentPassword), QStringLiteral("kept"));
+        // A parameter that cannot be read is not taken for an empty one.
+        db().execute(QStringLiteral("DROP TABLE Parameter"));
+        QVERIFY_THROWS_EXCEPTION(EngineError, ParameterValue(db(), parameter::ContentPassword));
+    }
+
+    void setupProblemsAreToldPlainly_data()
+    {
+        // %data, %program and %settings stand for the data folder, the program folder (no
+        // trailing separator) and the user's settings file.
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("read-only data set") << "read-only" << "Snapvale cannot write to '%dataSnapvale.cfg': the file is read-only.";
+        QTest::newRow("Defaults.ini missing") << "no defaults" << "The program file Defaults.ini is missing from '%program'.";
+        QTest::newRow("another program's database") << "foreign database" << "'%dataSnapvale.cfg' is not a Snapvale data set.";
+        QTest::newRow("not a database") << "not a database" << "'%dataSnapvale.cfg' is not a Snapvale data set.";
+        QTest::newRow("settings file is a folder") << "settings folder" << "The settings file '%settings' is a folder, not a file.";
+        QTest::newRow("settings file is damaged") << "settings damaged" << "The settings file '%settings' is damaged.";
+        QTest::newRow("full disk") << "full disk" << "Snapvale cannot write to '%dataSnapvale.cfg': the disk is full.";
+    }
+
+    void setupProblemsAreToldPlainly()
+    {
+        QFETCH(QString, problem);
+        QFETCH(QString, text);
+        const QString dataSet = m_env->dataFolder() + DataSetFileName;
+        const QString settings = m_env->root() + QStringLiteral("/user/Snapvale.conf");
+        QTemporaryDir program;
+        QVERIFY(m_env->openNewDataSet());
+        ctx().dataSet.reset();
+        if (problem == QLatin1String("read-only")) {
+            m_disk.makeReadOnly(dataSet);
+        } else if (problem == QLatin1String("no defaults")) {
+            for (const QString &file : QDir(ctx().programFolder).entryList(QDir::Files))
+                if (file != QLatin1String("Defaults.ini"))
+                    QVERIFY(QFile::copy(ctx().programFolder + file, program.path() + QLatin1Char('/') + file));
+            ctx().programFolder = program.path() + QLatin1Char('/');
+        } else if (problem == QLatin1String("foreign database")) {
+            QVERIFY(QFile::remove(dataSet));
+            Database(dataSet, {false, false, true}).execute(QStringLiteral("CREATE TABLE Recipes (Name TEXT)"));
+        } else if (problem == QLatin1String("not a database")) {
+            QFile f(dataSet);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        } else if (problem == QLatin1String("settings folder")) {
+            QVERIFY(QDir().mkpath(settings));
+        } else if (problem == QLatin1String("settings damaged")) {
+            QVERIFY(QDir().mkpath(QFileInfo(settings).path()));
+            QFile f(settings);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Engine\nWorkspace User=someone\n");
+        }
+        m_env->dialogs().answer(Answer::Ok);
+        if (problem == QLatin1String("full disk")) {
+            QVERIFY(OpenDataSet(false));
+            m_disk.setFull(true);
+            QVERIFY(!ReportFailures(QStringLiteral("Snapvale, Test."), [] { NextID(QStringLiteral("PhotoID")); }));
+        } else {
+            QVERIFY(!OpenDataSet(true));
+        }
+        QCOMPARE(m_env->dialogs().asked().size(), 1);
+        const MessageRequest shown = m_env->dialogs().asked().first().message;
+        QCOMPARE(shown.title, QStringLiteral("Snapvale"));
+        QCOMPARE(shown.icon, Icon::Critical);
+        QCOMPARE(shown.text, QString(text).replace(QStringLiteral("%data"), m_env->dataFolder())
+                                 .replace(QStringLiteral("%program"), program.path())
+                                 .replace(QStringLiteral("%settings"), settings));
+        QCOMPARE(m_env->endedWith(), -1);
+    }
+
+    void everyCommitIsOnDisk()
+    {
+        // synchronous = FULL: a commit is synced to disk before it counts as done, so a power
+        // cut cannot take back a save that was reported done.
+        QVERIFY(m_env->openNewDataSet());
+        QCOMPARE(db().scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);
+    }
+
+    void theLogStaysSmallWhileTheDataSetIsOpen()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        // Speed only: how long the log grows does not depend on syncing.
+        db().execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        constexpr int Cards = 300;
+        for (int i = 1; i <= Cards; ++i)
+            db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName) VALUES (?1, 'a.jpg')"), {FormatID(i)});
+        // Each card saved on its own while the shared recordsets are walked: their cursors stay
+        // open between the saves, as the windows leave them.
+        Recordset &photo = currentDataSet().photo();
+        Recordset &people = currentDataSet().photoPeople();
+        for (int pass = 1; pass <= 5; ++pass) {
+            int visited = 0;
+            for (photo.moveFirst(); !photo.eof(); photo.moveNext()) {
+                people.seek(SeekOp::Equal, {photo.text(QStringLiteral("PhotoID"))});
+                photo.edit();
+                photo.setValue(QStringLiteral("Note"), QStringLiteral("pass %1").arg(pass));
+                photo.update();
+                ++visited;
+            }
+            QCOMPARE(visited, Cards);
+        }
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE Note = 'pass 5'")).toInt(), Cards);
+        const qint64 log = QFileInfo(m_env->dataFolder() + DataSetFileName + QStringLiteral("-wal")).size();
+        QVERIFY2(log < 4 * 1024 * 1024, qPrintable(QStringLiteral("log of %1 bytes").arg(log)));
+    }
+
     void missingDataSet()
     {
         QVERIFY(!OpenDataSet(true));
@@ -280,19 +410,6 @@ private Q_SLOTS:
         QVERIFY(holder.waitForFinished());
         // The holder is gone: the data set opens again.
         QVERIFY(OpenDataSet(true));
-    }
-
-    void notADataSetIsReportedAndNotFatal()
-    {
-        QFile f(m_env->dataFolder() + DataSetFileName);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(8192, 'x'));
-        f.close();
-        m_env->dialogs().answer(Answer::Ok);
-        QVERIFY(!OpenDataSet(true));
-        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
-        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Snapvale data, Open Connection.\r\nNumber: 3343")));
-        QCOMPARE(m_env->endedWith(), -1);
     }
 
     void wrongDatabasePasswordIsReported()

@@ -226,16 +226,16 @@ private Q_SLOTS:
     void refusedFileIsLeftAsItWas_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("number");
-        QTest::newRow("another program's database") << "foreign" << jet::UnrecognizedFormat;
-        QTest::newRow("another password") << "password" << jet::InvalidPassword;
-        QTest::newRow("zero bytes") << "empty" << jet::UnrecognizedFormat;
+        QTest::addColumn<QString>("told"); // what the message says
+        QTest::newRow("another program's database") << "foreign" << "is not a Snapvale data set.";
+        QTest::newRow("another password") << "password" << QStringLiteral("Number: %1").arg(jet::InvalidPassword);
+        QTest::newRow("zero bytes") << "empty" << "is not a Snapvale data set.";
     }
 
     void refusedFileIsLeftAsItWas()
     {
         QFETCH(QString, kind);
-        QFETCH(int, number);
+        QFETCH(QString, told);
         const QString path = dataFile(DataSetFileName);
         if (kind == QLatin1String("foreign")) {
             Database other(path, {false, false, true});
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QVERIFY(!OpenDataSet(true));
         QCOMPARE(contents(path), before);
         QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
-        QVERIFY2(m_env->dialogs().lastMessage().contains(QStringLiteral("Number: %1").arg(number)), qPrintable(m_env->dialogs().lastMessage()));
+        QVERIFY2(m_env->dialogs().lastMessage().contains(told), qPrintable(m_env->dialogs().lastMessage()));
     }
 
     void compactedCopyOfAnInterruptedRunGoesAtOpen()

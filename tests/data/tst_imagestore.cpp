@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -364,6 +365,17 @@ private Q_SLOTS:
         QCOMPARE(import(randomBytes(1000), QStringLiteral("after.jpg")), QStringLiteral("after.jpg"));
         QCOMPARE(extracted(QStringLiteral("after.jpg")).size(), 1000);
         QCOMPARE(extracted(QStringLiteral("beach.jpg")), QByteArray("first"));
+    }
+
+    void aProgramMayEndWithItsDataSetOpen()
+    {
+        QProcess child;
+        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/snv_leave_with_data_set"),
+                    {ctx().programFolder, m_env->root() + QStringLiteral("/child")});
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("stored photo.jpg\n"));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
     }
 };
 

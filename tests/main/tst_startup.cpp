@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -178,6 +179,32 @@ private Q_SLOTS:
         QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Data File, Snapvale.cfg")));
         QCOMPARE(m_env->endedWith(), 0); // only Cancel ended it
         QCOMPARE(storedDataPath(), QString());
+    }
+
+    void missingDefaultsIsToldPlainlyAtEveryStep()
+    {
+        QTemporaryDir program;
+        for (const QString &file : QDir(ctx().programFolder).entryList(QDir::Files))
+            if (file != QLatin1String("Defaults.ini"))
+                QVERIFY(QFile::copy(ctx().programFolder + file, program.path() + QLatin1Char('/') + file));
+        ctx().programFolder = program.path() + QLatin1Char('/');
+        m_env->dialogs().answer(Answer::Ok); // opening the data set at start
+        m_env->dialogs().answerText(m_env->root() + QStringLiteral("/new/Snapvale.cfg"));
+        m_env->dialogs().answer(Answer::Ok); // creating one
+        clickInDialog(QStringLiteral("cmdNew"));
+        QTimer::singleShot(50, this, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
+                    w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        });
+        SplashWindow splash;
+        QVERIFY(!runSplash(splash));
+        QStringList told;
+        for (const test::AskedDialog &asked : m_env->dialogs().asked())
+            if (asked.kind == test::AskedDialog::Kind::Message)
+                told << asked.message.title + QStringLiteral(": ") + asked.message.text;
+        const QString text = QStringLiteral("Snapvale: The program file Defaults.ini is missing from '%1'.").arg(program.path());
+        QCOMPARE(told, (QStringList{text, text}));
     }
 
     void cancelEndsTheProgram()

@@ -1,16 +1,24 @@
 // Content protection commands and the answers to the image explorer's PhotoCard events.
+#include "faultydisk.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
 #include "app/passwordhash.h"
 #include "app/settings.h"
 #include "contentpassword.h"
+#include "data/compaction.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
+#include "data/engine/engineerror.h"
 #include "data/identifiers.h"
+#include "data/reportfailures.h"
+#include "mainwindow.h"
 #include "photocardevents.h"
 #include "photocardport.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 #include <exiv2/exiv2.hpp>
@@ -66,6 +74,7 @@ class TestShellCommands : public QObject {
     Q_OBJECT
 
 private:
+    test::FaultyDisk m_disk; // before any data set is opened, so that every one is on it
     std::unique_ptr<test::TestEnvironment> m_env;
 
 private Q_SLOTS:
@@ -77,7 +86,11 @@ private Q_SLOTS:
                                     "('000001', 'a.jpg', '/p'), ('000003', 'O''Neil \"x\".jpg', '/p/ü'), ('000005', 'a.jpg', '/p')"));
         db().execute(QStringLiteral("INSERT INTO PhotoID VALUES ('000006')"));
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup()
+    {
+        m_disk.clear();
+        m_env.reset();
+    }
 
     void turningProtectionOnNeedsAPassword()
     {
@@ -130,6 +143,67 @@ private Q_SLOTS:
         QVERIFY(verifySupervisorPassword());
         QVERIFY(isPasswordHash(param(10)));
         QVERIFY(verifyPassword(param(10), QStringLiteral("old plain")));
+    }
+
+    void passwordWritesOnAFullDiskAreReported_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("protection"); // parameter 9 before
+        QTest::addColumn<QStringList>("entries"); // typed into the password prompts
+        QTest::newRow("change password") << "mnuChangePassword" << "0" << QStringList{"s3cret", "n3w one"};
+        QTest::newRow("turn protection on") << "mnuEnablePassword" << "0" << QStringList{"s3cret"};
+        QTest::newRow("turn protection off") << "mnuEnablePassword" << "1" << QStringList{"s3cret"};
+    }
+
+    void passwordWritesOnAFullDiskAreReported()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, protection);
+        QFETCH(QStringList, entries);
+        data::ParameterValue(db(), 9, protection);
+        data::ParameterValue(db(), 10, hashPassword(QStringLiteral("s3cret")));
+        MainWindow w;
+        for (const QString &entry : entries)
+            m_env->dialogs().answerText(entry);
+        m_env->dialogs().answer(Answer::Ok);
+        m_disk.setFull(true);
+        w.menuItem(item)->trigger();
+        m_disk.setFull(false);
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale"));
+        QCOMPARE(m_env->dialogs().lastMessage(),
+                 QStringLiteral("Snapvale cannot write to '%1Snapvale.cfg': the disk is full.").arg(m_env->dataFolder()));
+        QVERIFY(m_env->dialogs().allAnswersUsed());
+        QCOMPARE(param(9), protection);
+        QVERIFY(verifyPassword(param(10), QStringLiteral("s3cret")));
+    }
+
+    void anUnreadablePasswordKeepsTheDataSetShut()
+    {
+        db().execute(QStringLiteral("DROP TABLE Parameter"));
+        QVERIFY(contentProtectionOn());
+        QVERIFY_THROWS_EXCEPTION(data::EngineError, verifySupervisorPassword());
+        // At start-up the failure is reported and the program ends instead of opening.
+        MainWindow w;
+        m_env->dialogs().answer(Answer::Ok);
+        QVERIFY(!data::ReportFailures(QStringLiteral("Snapvale, Loading."), [&w] { w.openAfterStart(); }));
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
+    }
+
+    void damagedSettingsDuringCompactionAreReported()
+    {
+        MainWindow w;
+        QVERIFY(QDir().mkpath(m_env->root() + QStringLiteral("/user")));
+        QFile settings(m_env->root() + QStringLiteral("/user/Snapvale.conf"));
+        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("[Engine\n");
+        settings.close();
+        m_env->dialogs().answer(Answer::Ok);
+        w.compactDataFile();
+        QCOMPARE(m_env->dialogs().asked().size(), 1);
+        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("The settings file '%1' is damaged.").arg(settings.fileName()));
+        // Nothing was compacted, and the data set is open again.
+        QVERIFY(!QFile::exists(m_env->dataFolder() + data::CompactedFileName));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo")).toInt(), 3);
     }
 
     void protectionSwitch_data()

@@ -14,6 +14,10 @@ namespace snv::data {
 namespace {
 const QString MetaTable = QStringLiteral("snv_meta");
 
+// The write-ahead log is folded back into the file once it holds this many pages (1 MiB), and
+// its file is then cut back to 1 MiB (journal_size_limit), so it stays small while open.
+constexpr int CheckpointPages = 256;
+
 QString indexSqlName(const QString &table, const QString &index) { return table + QLatin1Char('.') + index; }
 } // namespace
 
@@ -38,6 +42,13 @@ Database::Database(const QString &path, const OpenOptions &options, const std::f
     }
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_update_hook(m_db, &Database::noteChange, this);
+    // SQLite falls back on reading a file it may not write; a file opened to be held and written
+    // says so at once instead of failing at the first write with an I/O error.
+    if (options.exclusive && !options.readOnly && sqlite3_db_readonly(m_db, "main") == 1) {
+        close();
+        throw EngineError(jet::ReadOnly, QStringLiteral("Cannot open '%1' for writing: the file is read-only.").arg(path),
+                          cannotWriteTo(path, QStringLiteral("the file is read-only")));
+    }
     try {
         // Exclusive mode comes before the first read, so that a logged database never needs a
         // shared-memory file; the lock is held until close and a second process gets 3356.
@@ -48,10 +59,8 @@ Database::Database(const QString &path, const OpenOptions &options, const std::f
         if (vet)
             vet(*this);
         if (options.exclusive) {
-            if (!options.readOnly) {
-                scalar(QStringLiteral("PRAGMA journal_mode = WAL"));
-                execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
-            }
+            if (!options.readOnly)
+                useWriteAheadLog();
             execute(QStringLiteral("BEGIN EXCLUSIVE"));
             execute(QStringLiteral("COMMIT"));
         }
@@ -67,6 +76,36 @@ Database::Database(const QString &path, const OpenOptions &options, const std::f
 }
 
 Database::~Database() { close(); }
+
+// Every commit is on disk before it is reported done (synchronous FULL: a power cut loses no
+// saved card). SQLite's own checkpoints would always find the shared recordsets' cursors open
+// and fail, so the log's length is watched here and folded back between transactions.
+void Database::useWriteAheadLog()
+{
+    scalar(QStringLiteral("PRAGMA journal_mode = WAL"));
+    execute(QStringLiteral("PRAGMA synchronous = FULL"));
+    scalar(QStringLiteral("PRAGMA journal_size_limit = 1048576"));
+    sqlite3_wal_hook(
+        m_db,
+        [](void *self, sqlite3 *, const char *, int pages) {
+            static_cast<Database *>(self)->m_logPages = pages;
+            return SQLITE_OK;
+        },
+        this);
+}
+
+void Database::checkpointWhenDue()
+{
+    if (m_logPages < CheckpointPages || !m_db || !sqlite3_get_autocommit(m_db))
+        return;
+    // A stepping cursor keeps a read transaction open, which no checkpoint can pass; the
+    // recordsets restart theirs from the current record when next used.
+    for (TableRecordset *rs : std::as_const(m_tableRecordsets))
+        rs->parkCursor();
+    // A failure leaves the log as it is, complete: the next commit tries again.
+    if (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+        m_logPages = 0;
+}
 
 void Database::close()
 {
@@ -103,8 +142,9 @@ Statement &Database::cached(const QString &sql)
 int Database::execute(const QString &sql, const QVariantList &params)
 {
     requireOpen();
-    Statement st(m_db, sql);
-    return st.execute(params);
+    const int changed = Statement(m_db, sql).execute(params);
+    checkpointWhenDue();
+    return changed;
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)

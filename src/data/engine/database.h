@@ -79,12 +79,17 @@ public:
 
     static QString metaTable();
 
+    // Folds a long write-ahead log back into the file when no transaction is open; called after
+    // every write.
+    void checkpointWhenDue();
+
 private:
     friend class Blob; // counts its writes in m_blobWrites
     friend class Transaction; // counts its rollbacks in m_rollbacks
     friend class TableRecordset; // listed in m_tableRecordsets while it holds statements
     void requireOpen() const;
     static void noteChange(void *self, int operation, const char *database, const char *table, qint64 rowid);
+    void useWriteAheadLog();
 
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -99,6 +104,7 @@ private:
     QHash<QString, qint64> m_highestRowid;               // watched tables (lower-case): highest rowid seen
     QHash<QString, QHash<qint64, qint64>> m_reusedRowids; // table -> rowid taken again -> rowidClock then
     qint64 m_rowidClock = 0;
+    int m_logPages = 0;      // pages in the write-ahead log after the last commit
 };
 
 // A scope in which statements apply whole or not at all. Nests (savepoints). Rolls back when

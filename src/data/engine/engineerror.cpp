@@ -1,13 +1,44 @@
 #include "engineerror.h"
 
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace snv::data {
 
-EngineError::EngineError(int number, const QString &description)
-    : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+EngineError::EngineError(int number, const QString &description, const QString &setupProblem)
+    : std::runtime_error(description.toStdString()), m_number(number), m_description(description),
+      m_setupProblem(setupProblem)
 {
 }
+
+QString cannotWriteTo(const QString &file, const QString &why)
+{
+    if (file.isEmpty())
+        return QStringLiteral("Snapvale cannot write its files: %1.").arg(why);
+    return QStringLiteral("Snapvale cannot write to '%1': %2.").arg(file, why);
+}
+
+QString programFileMissing(const QString &path)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("The program file %1 is missing from '%2'.").arg(file.fileName(), file.absolutePath());
+}
+
+namespace {
+QString setupProblemOf(int resultCode, sqlite3 *db)
+{
+    const char *name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const QString file = name ? QString::fromUtf8(name) : QString();
+    switch (resultCode & 0xff) {
+    case SQLITE_FULL:
+        return cannotWriteTo(file, QStringLiteral("the disk is full"));
+    case SQLITE_READONLY:
+        return cannotWriteTo(file, QStringLiteral("the file is read-only"));
+    default:
+        return {};
+    }
+}
+} // namespace
 
 int jetNumberFor(int resultCode, const QString &sqliteMessage)
 {
@@ -47,7 +78,7 @@ void throwSqlite(int resultCode, sqlite3 *db, const QString &context)
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
                                : QString::fromUtf8(sqlite3_errstr(resultCode));
     const QString description = context.isEmpty() ? message : message + QStringLiteral(" (") + context + QLatin1Char(')');
-    throw EngineError(jetNumberFor(resultCode, message), description);
+    throw EngineError(jetNumberFor(resultCode, message), description, setupProblemOf(resultCode, db));
 }
 
 } // namespace snv::data

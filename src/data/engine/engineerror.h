@@ -38,17 +38,27 @@ constexpr int Unspecified = 3000;
 
 class EngineError : public std::runtime_error {
 public:
-    EngineError(int number, const QString &description);
+    EngineError(int number, const QString &description, const QString &setupProblem = {});
     int number() const { return m_number; }
     QString description() const { return m_description; }
+    // Set when the user can put the failure right (a read-only file, a full disk, a missing
+    // program file, a file that is not a data set): what is wrong, in plain words, with the file.
+    QString setupProblem() const { return m_setupProblem; }
 
 private:
     int m_number;
     QString m_description;
+    QString m_setupProblem;
 };
 
+// The plain words for a file Snapvale cannot write to: "Snapvale cannot write to '<file>': <why>."
+QString cannotWriteTo(const QString &file, const QString &why);
+// The plain words for a missing file of the program folder.
+QString programFileMissing(const QString &path);
+
 // The one place where SQLite result codes become engine errors. `context` names the file or
-// statement involved and goes into the description.
+// statement involved and goes into the description; a full or read-only disk is named as the
+// setup problem of the connection's file.
 [[noreturn]] void throwSqlite(int resultCode, sqlite3 *db, const QString &context = {});
 int jetNumberFor(int resultCode, const QString &sqliteMessage);
 

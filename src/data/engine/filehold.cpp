@@ -36,8 +36,10 @@ namespace {
 std::mutex holdsMutex;
 std::map<FileKey, std::weak_ptr<FileHold>> &holds()
 {
-    static std::map<FileKey, std::weak_ptr<FileHold>> instance;
-    return instance;
+    // Never destroyed: a data set left open by `main` closes during exit, after function
+    // statics made later than this one are gone.
+    static auto *instance = new std::map<FileKey, std::weak_ptr<FileHold>>;
+    return *instance;
 }
 
 FileKey keyOf(const struct stat &info) { return {info.st_dev, info.st_ino}; }

@@ -148,6 +148,7 @@ void Recordset::update()
         m_lastModified = bookmark();
     }
     cancelUpdate();
+    m_db.checkpointWhenDue();
 }
 
 void Recordset::cancelUpdate()
@@ -162,6 +163,7 @@ void Recordset::deleteRecord()
     cancelUpdate();
     deleteRow();
     m_pos = Position::Deleted;
+    m_db.checkpointWhenDue();
 }
 
 bool Recordset::findFirst(const Criteria &criteria) { return findFrom(criteria, true, true); }

@@ -37,6 +37,14 @@ void TableRecordset::releaseStatements()
     m_attached = false;
 }
 
+void TableRecordset::parkCursor()
+{
+    // A statement left for another (locate after start) may still be stepping too.
+    for (const auto &st : std::as_const(m_statements))
+        st->reset();
+    m_cursor = Cursor::None;
+}
+
 Statement &TableRecordset::statement(const QString &sql)
 {
     if (!m_db.isOpen())

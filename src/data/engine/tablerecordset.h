@@ -19,6 +19,9 @@ public:
 
     // Finalizes every statement; called by the database as it closes.
     void releaseStatements();
+    // Ends the stepping statement's read, as a write would have made it stale anyway; the next
+    // move or read restarts from the current record.
+    void parkCursor();
 
     void moveFirst() override;
     void moveLast() override;

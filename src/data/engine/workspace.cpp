@@ -41,7 +41,8 @@ Workspace::Workspace(const QString &name, const QString &user, const QString &pa
 {
     if (!QFileInfo(workgroupFile).isFile())
         throw EngineError(jet::WorkgroupMissing,
-                          QStringLiteral("The workgroup information file '%1' is missing.").arg(workgroupFile));
+                          QStringLiteral("The workgroup information file '%1' is missing.").arg(workgroupFile),
+                          programFileMissing(workgroupFile));
     try {
         Database workgroup(workgroupFile, {false, true, false});
         const QVariant hash = workgroup.scalar(QStringLiteral("SELECT PasswordHash FROM Accounts WHERE Name = ?1"), {user});
