@@ -38,6 +38,27 @@ bool IsVirtualFolder(const QString &folder)
     return folder.startsWith(QLatin1String("@:"));
 }
 
+Qt::CaseSensitivity PathCase(const QString &folder)
+{
+    if (IsVirtualFolder(folder))
+        return Qt::CaseInsensitive;
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return Qt::CaseInsensitive;
+#else
+    return Qt::CaseSensitive;
+#endif
+}
+
+bool SameFolder(const QString &folderA, const QString &folderB)
+{
+    return folderA.compare(folderB, PathCase(folderA)) == 0;
+}
+
+bool SameImagePath(const QString &folderA, const QString &fileA, const QString &folderB, const QString &fileB)
+{
+    return SameFolder(folderA, folderB) && fileA.compare(fileB, PathCase(folderA)) == 0;
+}
+
 QString JoinPath(const QString &folder, const QString &name)
 {
     if (folder.isEmpty() || endsWithSeparator(folder))
