@@ -49,14 +49,10 @@ Qt::CaseSensitivity PathCase(const QString &folder)
 #endif
 }
 
-bool SameFolder(const QString &folderA, const QString &folderB)
-{
-    return folderA.compare(folderB, PathCase(folderA)) == 0;
-}
-
 bool SameImagePath(const QString &folderA, const QString &fileA, const QString &folderB, const QString &fileB)
 {
-    return SameFolder(folderA, folderB) && fileA.compare(fileB, PathCase(folderA)) == 0;
+    const Qt::CaseSensitivity rule = PathCase(folderA);
+    return folderA.compare(folderB, rule) == 0 && fileA.compare(fileB, rule) == 0;
 }
 
 QString JoinPath(const QString &folder, const QString &name)

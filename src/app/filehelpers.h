@@ -29,7 +29,6 @@ bool IsVirtualFolder(const QString &folder);
 Qt::CaseSensitivity PathCase(const QString &folder);
 // True when two image locations (folder and file name) name the same file by that rule.
 bool SameImagePath(const QString &folderA, const QString &fileA, const QString &folderB, const QString &fileB);
-bool SameFolder(const QString &folderA, const QString &folderB);
 // `folder` ending in a separator (a folder as DataPath holds it).
 QString WithTrailingSeparator(const QString &folder);
 
