@@ -65,6 +65,23 @@ bool IsVirtualFolder(const QString &folder)
     return folder.startsWith(QLatin1String("@:"));
 }
 
+Qt::CaseSensitivity PathCase(const QString &folder)
+{
+    if (IsVirtualFolder(folder))
+        return Qt::CaseInsensitive;
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return Qt::CaseInsensitive;
+#else
+    return Qt::CaseSensitive;
+#endif
+}
+
+bool SameImagePath(const QString &folderA, const QString &fileA, const QString &folderB, const QString &fileB)
+{
+    const Qt::CaseSensitivity rule = PathCase(folderA);
+    return folderA.compare(folderB, rule) == 0 && fileA.compare(fileB, rule) == 0;
+}
+
 QString JoinPath(const QString &folder, const QString &name)
 {
     if (folder.isEmpty() || endsWithSeparator(folder))

@@ -29,6 +29,12 @@ std::unique_ptr<QFile> OpenRegularFile(const QString &path);
 
 // True for a folder of the internal image store ("@:\Home...").
 bool IsVirtualFolder(const QString &folder);
+// How names in `folder` compare: by the platform's file-name rule for a disk folder (exactly on
+// Linux, where a.jpg and a.JPG are two files; without regard to case on Windows and macOS), and
+// without regard to case for a folder of the internal image store.
+Qt::CaseSensitivity PathCase(const QString &folder);
+// True when two image locations (folder and file name) name the same file by that rule.
+bool SameImagePath(const QString &folderA, const QString &fileA, const QString &folderB, const QString &fileB);
 // `folder` ending in a separator (a folder as DataPath holds it).
 QString WithTrailingSeparator(const QString &folder);
 

@@ -1,6 +1,7 @@
 #include "cards.h"
 
 #include "changes.h"
+#include "app/filehelpers.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/engine/engineerror.h"
@@ -80,9 +81,29 @@ void writePeople(const QString &photoId, const QList<int> &people)
     }
 }
 
+// Text columns compare without regard to case. The plain terms let the FolderFile index find
+// the rows; where names in the folder compare exactly (PathCase), BINARY terms keep only the
+// rows spelled the same. `folderParam` and `fileParam` number the bound parameters.
+QString inFolder(const QString &folder, int folderParam)
+{
+    QString sql = QStringLiteral("FolderName = ?%1").arg(folderParam);
+    if (PathCase(folder) == Qt::CaseSensitive)
+        sql += QStringLiteral(" AND FolderName = ?%1 COLLATE BINARY").arg(folderParam);
+    return sql;
+}
+
+QString isImage(const QString &folder, int folderParam, int fileParam)
+{
+    QString sql = inFolder(folder, folderParam) + QStringLiteral(" AND FileName = ?%1").arg(fileParam);
+    if (PathCase(folder) == Qt::CaseSensitive)
+        sql += QStringLiteral(" AND FileName = ?%1 COLLATE BINARY").arg(fileParam);
+    return sql;
+}
+
 QStringList cardsOfImage(const QString &fileName, const QString &folderName)
 {
-    return column(QStringLiteral("SELECT PhotoID FROM Photo WHERE FileName = ?1 AND FolderName = ?2"), {fileName, folderName});
+    return column(QStringLiteral("SELECT PhotoID FROM Photo WHERE ") + isImage(folderName, 1, 2) + QStringLiteral(" ORDER BY rowid"),
+                  {folderName, fileName});
 }
 
 } // namespace
@@ -168,8 +189,7 @@ void removeCardFromAlbum(const QString &selectionId, const QString &photoId)
 
 qint64 countCardsOfImage(const QString &fileName, const QString &folderName)
 {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = ?1 AND FolderName = ?2"), {fileName, folderName})
-        .toLongLong();
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE ") + isImage(folderName, 1, 2), {folderName, fileName}).toLongLong();
 }
 
 QString firstCardOfImage(const QString &fileName, const QString &folderName)
@@ -193,20 +213,17 @@ void renameImageOfCards(const QString &oldFile, const QString &oldFolder, const 
 {
     data::Transaction tx(db());
     const QStringList ids = cardsOfImage(oldFile, oldFolder);
-    db().execute(QStringLiteral("UPDATE Photo SET FileName = ?1, FolderName = ?2 WHERE FileName = ?3 AND FolderName = ?4"),
+    db().execute(QStringLiteral("UPDATE Photo SET FileName = ?1, FolderName = ?2 WHERE ") + isImage(oldFolder, 4, 3),
                  {newFile, newFolder, oldFile, oldFolder});
     tx.commit();
     changes().announceCards({}, ids, {});
 }
 
-void forgetImageOfCards(const QString &fileName, const QString &folderName)
+void announceImageGone(const QString &fileName, const QString &folderName)
 {
-    data::Transaction tx(db());
     const QStringList ids = cardsOfImage(fileName, folderName);
-    db().execute(QStringLiteral("UPDATE Photo SET FileName = ' ', FolderName = ' ' WHERE FileName = ?1 AND FolderName = ?2"),
-                 {fileName, folderName});
-    tx.commit();
-    changes().announceCards({}, ids, {});
+    if (!ids.isEmpty())
+        changes().announceCards({}, ids, {});
 }
 
 void relinkCard(const QString &photoId, const QString &fileName, const QString &folderName)
@@ -215,19 +232,24 @@ void relinkCard(const QString &photoId, const QString &fileName, const QString &
     changes().announceCards({}, {photoId}, {});
 }
 
-qint64 countCardsInFolder(const QString &folder)
+QList<CardImage> cardsInFolder(const QString &folder)
 {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FolderName = ?1"), {folder}).toLongLong();
+    auto rows = db().openQuery(QStringLiteral("SELECT PhotoID, FileName FROM Photo WHERE ") + inFolder(folder, 1)
+                                   + QStringLiteral(" ORDER BY rowid"),
+                               {folder});
+    QList<CardImage> cards;
+    for (; !rows->eof(); rows->moveNext())
+        cards.append({rows->text(0), rows->text(1)});
+    return cards;
 }
 
-int moveCardsToFolder(const QString &oldFolder, const QString &newFolder)
+void moveCardsToFolder(const QStringList &photoIds, const QString &newFolder)
 {
     data::Transaction tx(db());
-    const QStringList ids = column(QStringLiteral("SELECT PhotoID FROM Photo WHERE FolderName = ?1"), {oldFolder});
-    const int moved = db().execute(QStringLiteral("UPDATE Photo SET FolderName = ?1 WHERE FolderName = ?2"), {newFolder, oldFolder});
+    for (const QString &id : photoIds)
+        db().execute(QStringLiteral("UPDATE Photo SET FolderName = ?1 WHERE PhotoID = ?2"), {newFolder, id});
     tx.commit();
-    changes().announceCards({}, ids, {});
-    return moved;
+    changes().announceCards({}, photoIds, {});
 }
 
 } // namespace snv::catalogue

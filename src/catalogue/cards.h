@@ -41,7 +41,8 @@ void deleteCard(const QString &photoId);
 // Takes the card out of one album; the album counts one photo less and has its tab redrawn.
 void removeCardFromAlbum(const QString &selectionId, const QString &photoId);
 
-// Cards that show one image file (name and folder compared as the engine compares them).
+// Cards that show one image file. Names compare as the platform compares file names (exactly on
+// Linux); names in the internal image store without regard to case.
 qint64 countCardsOfImage(const QString &fileName, const QString &folderName);
 QString firstCardOfImage(const QString &fileName, const QString &folderName);
 // A new card for an image file, with the date and time it was taken when they are known.
@@ -50,13 +51,19 @@ QString addCardForImage(const QString &fileName, const QString &folderName, cons
 // The image file was renamed or moved: its cards follow it.
 void renameImageOfCards(const QString &oldFile, const QString &oldFolder, const QString &newFile,
                         const QString &newFolder);
-// The image file was deleted: its cards no longer name it.
-void forgetImageOfCards(const QString &fileName, const QString &folderName);
+// The image file went to the trash: its cards keep its name and folder, so they show a lost link
+// that can be recovered; windows showing them hear that they changed.
+void announceImageGone(const QString &fileName, const QString &folderName);
 
-// Lost-link recovery: the card now names the file found, and every card still pointing at an
-// old folder.
+// Lost-link recovery: the card now names the file found; cards of its old folder whose files
+// were moved with it may follow.
 void relinkCard(const QString &photoId, const QString &fileName, const QString &folderName);
-qint64 countCardsInFolder(const QString &folder);
-int moveCardsToFolder(const QString &oldFolder, const QString &newFolder);
+struct CardImage {
+    QString photoId;
+    QString fileName;
+};
+// The cards of a folder (compared as above), in stored order.
+QList<CardImage> cardsInFolder(const QString &folder);
+void moveCardsToFolder(const QStringList &photoIds, const QString &newFolder);
 
 } // namespace snv::catalogue

@@ -236,12 +236,19 @@ void ImageExplorer::deleteImage()
     const int item = m_thumbs->selectedItem();
     const QString name = m_thumbs->fileName(item);
     const QString folder = m_thumbs->folderName(item);
-    const QString question = tr("Image file %1 will be deleted from your drive.").arg(name) + QStringLiteral("\n\n") + tr("Delete Image File ?");
+    int cards = 0;
+    Q_EMIT photoCardCount(name, folder, cards);
+    QString question = tr("Image file %1 will be moved to the trash.").arg(name);
+    if (cards > 0)
+        question += QStringLiteral("\n\n")
+            + tr("%n PhotoCard(s) use this image file; they keep its name and show it as a lost link.", nullptr, cards);
+    question += QStringLiteral("\n\n") + tr("Delete Image File ?");
     if (!askYesNo(deleteTitle, question, Answer::No, Icon::Warning))
         return;
-    QFile file(joinPath(folder, name));
-    if (!file.remove()) {
-        inform(deleteTitle, file.errorString(), Icon::Warning);
+    QString failure;
+    if (!moveToTrash(joinPath(folder, name), failure)) {
+        inform(deleteTitle, tr("Image file %1 could not be moved to the trash, so it was not deleted.").arg(name) + QStringLiteral("\n") + failure,
+               Icon::Warning);
         return;
     }
     m_thumbs->removeItem(item);

@@ -36,6 +36,8 @@ public Q_SLOTS:
     void addPhotoCards();
     void openPhotoCard();
     void renameImage();
+    // Moves the file to the desktop's trash, so a card that used it can be recovered; where
+    // there is no trash nothing is deleted.
     void deleteImage();
     void printImage();
     // The internal image store: its home folder, and the selected disk files copied into it.
@@ -47,6 +49,8 @@ Q_SIGNALS:
     void imageDeleted(const QString &file, const QString &folder);
     void photoCardAdd(const QString &file, const QString &folder, bool quiet);
     void photoCardExist(const QString &file, const QString &folder, bool &exists);
+    // How many PhotoCards use the file (asked before the file goes to the trash).
+    void photoCardCount(const QString &file, const QString &folder, int &count);
     void photoCardID(const QString &file, const QString &folder, QString &id);
     void photoCardOpen(const QString &id);
     void imagePrint();

@@ -2,6 +2,8 @@
 #include "imagefiles.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QImageReader>
 
 namespace snv::shell {
@@ -36,6 +38,27 @@ QString storedFolderName(const QString &folder)
 QString joinPath(const QString &folder, const QString &fileName)
 {
     return QDir(folder).filePath(fileName);
+}
+
+bool moveToTrash(const QString &path, QString &failure)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Where the home trash cannot be made, QFile::moveToTrash (Qt 6.4) moves the file into a
+    // "files" folder of the current directory and reports success: make sure it exists first.
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    if (!QFileInfo(trash).isDir()) {
+        if (!QDir().mkpath(trash)) {
+            failure = QStringLiteral("There is no trash folder (%1).").arg(QDir::toNativeSeparators(trash));
+            return false;
+        }
+        QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+#endif
+    QFile file(path);
+    if (file.moveToTrash())
+        return true;
+    failure = file.errorString();
+    return false;
 }
 
 } // namespace snv::shell

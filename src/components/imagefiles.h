@@ -15,5 +15,8 @@ QFileInfoList imageFilesIn(const QString &folder);
 QString storedFolderName(const QString &folder);
 // The full path of `fileName` in `folder`.
 QString joinPath(const QString &folder, const QString &fileName);
+// Moves the file to the desktop's trash. False, with the reason in `failure`, when there is no
+// trash to take it; the file then stays where it was.
+bool moveToTrash(const QString &path, QString &failure);
 
 } // namespace snv::shell

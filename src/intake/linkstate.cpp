@@ -1,6 +1,7 @@
 // The link-state rule of the new-photo search.
 #include "linkstate.h"
 
+#include "app/filehelpers.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
 
@@ -34,6 +35,23 @@ private:
     data::Bookmark m_mark = 0;
 };
 
+// The FolderFile index compares without regard to case, so the seek finds the first card whose
+// names match apart from case; where the folder's names compare exactly, the cards that follow
+// it in the index with the same names apart from case are looked at too.
+bool hasCard(data::Recordset &photo, const QString &folderName, const QString &name)
+{
+    photo.seek(data::SeekOp::Equal, {folderName, name});
+    for (; !photo.noMatch() && photo.hasCurrent(); photo.moveNext()) {
+        const QString folder = photo.text(QStringLiteral("FolderName"));
+        const QString file = photo.text(QStringLiteral("FileName"));
+        if (SameImagePath(folderName, name, folder, file))
+            return true;
+        if (folder.compare(folderName, Qt::CaseInsensitive) != 0 || file.compare(name, Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 QStringList namesByLinkState(data::Recordset &photo, const QString &folderName, const QStringList &names, LinkState state)
@@ -44,8 +62,7 @@ QStringList namesByLinkState(data::Recordset &photo, const QString &folderName, 
     photo.setIndex(QStringLiteral("FolderFile"));
     QStringList listed;
     for (const QString &name : names) {
-        photo.seek(data::SeekOp::Equal, {folderName, name});
-        if (photo.noMatch() == (state == LinkState::NotLinked))
+        if (hasCard(photo, folderName, name) == (state == LinkState::Linked))
             listed << name;
     }
     return listed;

@@ -77,8 +77,8 @@ void PhotoCardWindow::LinkImage()
     search.exec();
 }
 
-// The search finds the lost file; the card, and on request every card that shared its old
-// folder, move to the folder it was found in. Returns the file to show.
+// The search finds the lost file; the card, and on request the cards of its old folder whose
+// files went along, move to the folder it was found in. Returns the file to show.
 std::optional<QString> PhotoCardWindow::recoverLostLink()
 {
     const QString fileName = fileNameText();
@@ -115,18 +115,27 @@ void PhotoCardWindow::refreshAfterRelink()
     showStoredCard();
 }
 
+// Cards of the old folder are offered the new one only when their own files went there too (in
+// the new folder, gone from the old): moving the others would break links that work. The file
+// found in its own folder under another letter case leaves nothing to offer.
 void PhotoCardWindow::offerFolderMove(const QString &oldFolder, const QString &newFolder)
 {
-    const qint64 count = catalogue::countCardsInFolder(oldFolder);
-    if (count <= 0)
+    QStringList moved;
+    for (const catalogue::CardImage &card : catalogue::cardsInFolder(oldFolder)) {
+        if (card.photoId != m_photoId && FileExists(JoinPath(newFolder, card.fileName))
+            && !FileExists(JoinPath(oldFolder, card.fileName)))
+            moved << card.photoId;
+    }
+    if (moved.isEmpty())
         return;
-    const QString question = QString::number(count) + QStringLiteral(" PhotoCard found with the same folder '") + oldFolder
-        + QStringLiteral("'") + QLatin1Char('\r') + QStringLiteral("Would you like to replace them with the new folder '")
-        + newFolder + QStringLiteral("' ?");
-    if (!askYesNo(QStringLiteral("Update"), question))
+    const QString count = QString::number(moved.size());
+    const QString question = count + QStringLiteral(" PhotoCard found with the same folder '") + oldFolder
+        + QStringLiteral("' whose image file is now in the new folder.") + QLatin1Char('\r')
+        + QStringLiteral("Would you like to replace them with the new folder '") + newFolder + QStringLiteral("' ?");
+    if (!askYesNo(QStringLiteral("Update"), question, Answer::No))
         return;
-    catalogue::moveCardsToFolder(oldFolder, newFolder);
-    inform(QStringLiteral("Completed"), QString::number(count) + QStringLiteral(" PhotoCard Updated."), Icon::None);
+    catalogue::moveCardsToFolder(moved, newFolder);
+    inform(QStringLiteral("Completed"), count + QStringLiteral(" PhotoCard Updated."), Icon::None);
 }
 
 shell::ImageViewer &PhotoCardWindow::viewer()

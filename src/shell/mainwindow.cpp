@@ -311,6 +311,11 @@ void MainWindow::connectExplorer()
                 data::ReportFailures(area, [&] { exists = photoCardCount(file, folder) > 0; });
             },
             Qt::DirectConnection);
+    connect(&explorer, &ImageExplorer::photoCardCount, this,
+            [area](const QString &file, const QString &folder, int &count) {
+                data::ReportFailures(area, [&] { count = photoCardCount(file, folder); });
+            },
+            Qt::DirectConnection);
     connect(&explorer, &ImageExplorer::photoCardID, this,
             [area](const QString &file, const QString &folder, QString &id) {
                 data::ReportFailures(area, [&] { id = photoCardId(file, folder, id); });

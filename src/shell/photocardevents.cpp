@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
+#include "app/filehelpers.h"
 #include "app/settings.h"
 #include "data/dataset.h"
 #include "catalogue/cards.h"
@@ -17,7 +18,7 @@ void refreshCard(PhotoCardPort &card, const QString &file, const QString &folder
 {
     if (!card.loaded() || card.editMode() != 0 || data::currentDataSet().photo().recordCount() == 0)
         return;
-    if (card.shownFileName() == file && card.shownFolderName() == folder)
+    if (SameImagePath(card.shownFolderName(), card.shownFileName(), folder, file))
         card.updateControls();
 }
 
@@ -42,7 +43,7 @@ void imageRenamed(PhotoCardPort &card, const QString &oldFile, const QString &ol
 
 void imageDeleted(PhotoCardPort &card, const QString &file, const QString &folder)
 {
-    catalogue::forgetImageOfCards(file, folder);
+    catalogue::announceImageGone(file, folder);
     refreshCard(card, file, folder);
 }
 

@@ -13,6 +13,7 @@ QString photoCardId(const QString &file, const QString &folder, const QString &u
 
 void imageRenamed(PhotoCardPort &card, const QString &oldFile, const QString &oldFolder, const QString &newFile,
                   const QString &newFolder);
+// The file went to the trash: its cards keep naming it (a lost link the user can recover).
 void imageDeleted(PhotoCardPort &card, const QString &file, const QString &folder);
 // Creates a PhotoCard for an image file; `caption` titles the questions. Returns the new id or
 // empty text when the user chose not to add one.

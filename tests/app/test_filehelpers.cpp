@@ -2,7 +2,9 @@
 #include "app/filefilters.h"
 #include "app/filehelpers.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,6 +111,45 @@ private Q_SLOTS:
         QVERIFY(!FileExists(""));
         QVERIFY(!FileExists(dir.filePath("missing/deeper/a.jpg")));
         QVERIFY(!FileExists(dir.filePath("*.jpg"))); // no wildcard lookups
+    }
+
+    void imagePathsCompare_data()
+    {
+        QTest::addColumn<QString>("folderA");
+        QTest::addColumn<QString>("fileA");
+        QTest::addColumn<QString>("folderB");
+        QTest::addColumn<QString>("fileB");
+        QTest::addColumn<bool>("onDisk"); // true: compares as the disk does, else without regard to case
+        QTest::addColumn<bool>("sameIgnoringCase");
+        QTest::newRow("same disk file") << "/p" << "a.jpg" << "/p" << "a.jpg" << true << true;
+        QTest::newRow("file name case") << "/p" << "a.jpg" << "/p" << "a.JPG" << true << true;
+        QTest::newRow("folder case") << "/p/Trip" << "a.jpg" << "/p/trip" << "a.jpg" << true << true;
+        QTest::newRow("other file") << "/p" << "a.jpg" << "/p" << "b.jpg" << true << false;
+        QTest::newRow("other folder") << "/p" << "a.jpg" << "/q" << "a.jpg" << true << false;
+        QTest::newRow("store name case") << "@:\\Home\\Trip" << "a.jpg" << "@:\\Home\\Trip" << "A.JPG" << false << true;
+        QTest::newRow("store folder case") << "@:\\Home\\Trip" << "a.jpg" << "@:\\HOME\\trip" << "a.jpg" << false << true;
+        QTest::newRow("store other file") << "@:\\Home" << "a.jpg" << "@:\\Home" << "b.jpg" << false << false;
+    }
+    void imagePathsCompare()
+    {
+        QFETCH(QString, folderA);
+        QFETCH(QString, fileA);
+        QFETCH(QString, folderB);
+        QFETCH(QString, fileB);
+        QFETCH(bool, onDisk);
+        QFETCH(bool, sameIgnoringCase);
+        bool expected = sameIgnoringCase;
+        if (onDisk && sameIgnoringCase) {
+            // Ask the file system itself whether the two spellings name one file.
+            QTemporaryDir dir;
+            QVERIFY(QDir().mkpath(dir.path() + folderA));
+            QFile made(dir.path() + folderA + QLatin1Char('/') + fileA);
+            QVERIFY(made.open(QIODevice::WriteOnly));
+            made.close();
+            expected = QFileInfo::exists(dir.path() + folderB + QLatin1Char('/') + fileB);
+        }
+        QCOMPARE(SameImagePath(folderA, fileA, folderB, fileB), expected);
+        QCOMPARE(SameImagePath(folderB, fileB, folderA, fileA), expected);
     }
 
     void imageFilterByFlags_data()

@@ -2,6 +2,7 @@
 // deletion, and the change notices each sends after it committed.
 #include "testenvironment.h"
 
+#include "app/filehelpers.h"
 #include "catalogue/albums.h"
 #include "catalogue/cards.h"
 #include "catalogue/changes.h"
@@ -122,8 +123,73 @@ private Q_SLOTS:
         renameImageOfCards(QStringLiteral("a.jpg"), QStringLiteral("/pics"), QStringLiteral("c.jpg"), QStringLiteral("/new"));
         QCOMPARE(changed.at(0).at(0).toStringList(), (QStringList{a, b}));
         QCOMPARE(firstCardOfImage(QStringLiteral("c.jpg"), QStringLiteral("/new")), a);
-        QCOMPARE(moveCardsToFolder(QStringLiteral("/pics"), QStringLiteral("/moved")), 1);
-        QCOMPARE(countCardsInFolder(QStringLiteral("/moved")), 1);
+    }
+
+    // The explorer's questions and notices about an image file reach exactly the cards of that
+    // file: names compare as the platform compares file names, store names without regard to case.
+    void cardsOfAnImageFollowTheFileNameRule_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("askedFolder");
+        QTest::addColumn<QString>("askedFile");
+        QTest::newRow("same spelling") << "/pics" << "a.jpg" << "/pics" << "a.jpg";
+        QTest::newRow("file name case") << "/pics" << "a.jpg" << "/pics" << "a.JPG";
+        QTest::newRow("folder case") << "/Pics" << "a.jpg" << "/pics" << "a.jpg";
+        QTest::newRow("store name case") << "@:\\Home\\Trip" << "a.jpg" << "@:\\Home\\Trip" << "A.JPG";
+        QTest::newRow("store folder case") << "@:\\Home\\Trip" << "a.jpg" << "@:\\home\\TRIP" << "a.jpg";
+        QTest::newRow("other file") << "/pics" << "a.jpg" << "/pics" << "b.jpg";
+    }
+    void cardsOfAnImageFollowTheFileNameRule()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QFETCH(QString, askedFolder);
+        QFETCH(QString, askedFile);
+        const bool same = SameImagePath(folder, file, askedFolder, askedFile);
+        const QString card = addCardForImage(file, folder);
+        const QString bystander = addCardForImage(QStringLiteral("a.jpg"), QStringLiteral("/elsewhere"));
+        QCOMPARE(countCardsOfImage(askedFile, askedFolder), same ? 1 : 0);
+        QCOMPARE(firstCardOfImage(askedFile, askedFolder), same ? card : QString());
+
+        QSignalSpy changed(&changes(), &Changes::cardsChanged);
+        announceImageGone(askedFile, askedFolder);
+        QCOMPARE(changed.count(), same ? 1 : 0);
+        QCOMPARE(readCard(card)->field(QStringLiteral("FileName")), file); // a card of a trashed file keeps it
+
+        renameImageOfCards(askedFile, askedFolder, QStringLiteral("renamed.jpg"), QStringLiteral("/new"));
+        QCOMPARE(readCard(card)->field(QStringLiteral("FileName")), same ? QStringLiteral("renamed.jpg") : file);
+        QCOMPARE(readCard(bystander)->field(QStringLiteral("FolderName")), QStringLiteral("/elsewhere"));
+    }
+
+    // Where the platform tells letter cases apart, a.jpg and a.JPG are two files with cards of their own.
+    void renamingOneSpellingLeavesTheOther()
+    {
+        if (PathCase(QStringLiteral("/pics")) != Qt::CaseSensitive)
+            QSKIP("file names here compare without regard to case");
+        const QString lower = addCardForImage(QStringLiteral("a.jpg"), QStringLiteral("/pics"));
+        const QString upper = addCardForImage(QStringLiteral("a.JPG"), QStringLiteral("/pics"));
+        QCOMPARE(firstCardOfImage(QStringLiteral("a.JPG"), QStringLiteral("/pics")), upper);
+        renameImageOfCards(QStringLiteral("a.jpg"), QStringLiteral("/pics"), QStringLiteral("b.jpg"), QStringLiteral("/pics"));
+        QCOMPARE(readCard(lower)->field(QStringLiteral("FileName")), QStringLiteral("b.jpg"));
+        QCOMPARE(readCard(upper)->field(QStringLiteral("FileName")), QStringLiteral("a.JPG"));
+    }
+
+    void cardsOfAFolderMoveOneByOne()
+    {
+        const QString a = addCardForImage(QStringLiteral("a.jpg"), QStringLiteral("/pics"));
+        const QString b = addCardForImage(QStringLiteral("b.jpg"), QStringLiteral("/pics"));
+        addCardForImage(QStringLiteral("c.jpg"), QStringLiteral("/other"));
+        const QList<CardImage> inPics = cardsInFolder(QStringLiteral("/pics"));
+        QCOMPARE(inPics.size(), 2);
+        QCOMPARE(inPics.at(1).photoId, b);
+        QCOMPARE(inPics.at(1).fileName, QStringLiteral("b.jpg"));
+        QCOMPARE(cardsInFolder(QStringLiteral("/PICS")).size(), PathCase(QStringLiteral("/pics")) == Qt::CaseSensitive ? 0 : 2);
+        QSignalSpy changed(&changes(), &Changes::cardsChanged);
+        moveCardsToFolder({a}, QStringLiteral("/moved"));
+        QCOMPARE(changed.at(0).at(0).toStringList(), QStringList{a});
+        QCOMPARE(readCard(a)->field(QStringLiteral("FolderName")), QStringLiteral("/moved"));
+        QCOMPARE(readCard(b)->field(QStringLiteral("FolderName")), QStringLiteral("/pics"));
     }
 
     void deletingACardLowersItsAlbumsCounts()

@@ -8,6 +8,7 @@
 #include "components/thumbnailframe.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,6 +26,18 @@ private:
     QSet<QString> m_withCards; // "file|folder" of the files that have a PhotoCard
     QString m_cardId;          // the answer to PhotoCardID
     QStringList m_renamed, m_deleted;
+    int m_cardsOfFile = 0;     // the answer to PhotoCardCount
+    QByteArray m_home;         // HOME before the test: the desktop's trash lives under HOME
+
+    // The desktop's trash lives under the test's own home.
+    QString home() const { return m_env->root() + QStringLiteral("/home"); }
+    QStringList trashed(const QString &name) const
+    {
+        QStringList found;
+        for (QDirIterator it(home(), {name}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+            found << it.next();
+        return found;
+    }
 
     ThumbnailFrame &thumbs() { return *m_explorer->findChild<ThumbnailFrame *>(QStringLiteral("Thumb")); }
     int itemNamed(const QString &name)
@@ -41,6 +54,9 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<test::TestEnvironment>();
+        m_home = qgetenv("HOME");
+        QVERIFY(QDir().mkpath(home()));
+        qputenv("HOME", home().toLocal8Bit());
         const QString dir = m_env->root() + QStringLiteral("/photos");
         QDir().mkpath(dir);
         for (const char *name : {"a.jpg", "b.jpg", "c.png"})
@@ -51,6 +67,7 @@ private Q_SLOTS:
         m_folder = QDir::toNativeSeparators(dir);
         m_withCards = {QStringLiteral("b.jpg|") + m_folder};
         m_cardId.clear();
+        m_cardsOfFile = 0;
         m_renamed.clear();
         m_deleted.clear();
 
@@ -58,6 +75,8 @@ private Q_SLOTS:
         m_explorer->setAppTitle(QStringLiteral("Snapvale"));
         connect(m_explorer.get(), &ImageExplorer::photoCardExist, this,
                 [this](const QString &file, const QString &folder, bool &exists) { exists = m_withCards.contains(file + QLatin1Char('|') + folder); });
+        connect(m_explorer.get(), &ImageExplorer::photoCardCount, this,
+                [this](const QString &, const QString &, int &count) { count = m_cardsOfFile; });
         connect(m_explorer.get(), &ImageExplorer::photoCardID, this,
                 [this](const QString &, const QString &, QString &id) { if (!m_cardId.isEmpty()) id = m_cardId; });
         connect(m_explorer.get(), &ImageExplorer::imageRenamed, this, [this](const QString &a, const QString &b, const QString &c, const QString &d) {
@@ -73,6 +92,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_explorer.reset();
+        qputenv("HOME", m_home);
         m_env.reset();
     }
 
@@ -185,14 +205,46 @@ private Q_SLOTS:
         QVERIFY(m_env->dialogs().allAnswersUsed());
     }
 
-    void deleteRemovesTheFileThenRaisesTheEvent()
+    void deleteMovesTheFileToTheTrashThenRaisesTheEvent_data()
     {
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<QString>("cardsSentence");
+        QTest::newRow("no card") << 0 << QString();
+        QTest::newRow("one card") << 1 << "\n\n1 PhotoCard(s) use this image file; they keep its name and show it as a lost link.";
+        QTest::newRow("three cards") << 3 << "\n\n3 PhotoCard(s) use this image file; they keep its name and show it as a lost link.";
+    }
+    void deleteMovesTheFileToTheTrashThenRaisesTheEvent()
+    {
+        QFETCH(int, cards);
+        QFETCH(QString, cardsSentence);
+        m_cardsOfFile = cards;
         selectOnly(QStringLiteral("c.png"));
         m_env->dialogs().answer(Answer::Yes);
         trigger("mnuImageDelete");
-        QCOMPARE(m_env->dialogs().asked().at(0).message.defaultAnswer, std::optional<Answer>(Answer::No));
+        const MessageRequest asked = m_env->dialogs().asked().at(0).message;
+        QCOMPARE(asked.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(asked.text, QStringLiteral("Image file c.png will be moved to the trash.") + cardsSentence
+                                 + QStringLiteral("\n\nDelete Image File ?"));
         QCOMPARE(m_deleted, (QStringList{QStringLiteral("c.png"), m_folder}));
+        QCOMPARE(trashed(QStringLiteral("c.png")).size(), 1); // recoverable from the trash
         QCOMPARE(thumbs().count(), 2);
+    }
+
+    void deleteWithoutATrashDeletesNothing()
+    {
+        // A file where the trash's parent folders belong: no trash can be made.
+        QFile blocker(home() + QStringLiteral("/.qttest"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        selectOnly(QStringLiteral("c.png"));
+        m_env->dialogs().answer(Answer::Yes);
+        m_env->dialogs().answer(Answer::Ok);
+        m_explorer->deleteImage();
+        QCOMPARE(m_env->dialogs().asked().size(), 2);
+        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Image file c.png could not be moved to the trash, so it was not deleted.")));
+        QVERIFY(m_deleted.isEmpty());
+        QVERIFY(QFile::exists(m_folder + QStringLiteral("/c.png")));
+        QCOMPARE(thumbs().count(), 3);
     }
 
     void deleteAnsweredNoKeepsTheFile()

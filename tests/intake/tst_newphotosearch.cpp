@@ -5,6 +5,7 @@
 
 #include "app/appcontext.h"
 #include "app/filefilters.h"
+#include "app/filehelpers.h"
 #include "app/settings.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
@@ -132,7 +133,7 @@ private Q_SLOTS:
         for (const char *name : {"a.jpg", "B.JPG", "c d.gif", "it's \"q\" ü.jpg", "notes.txt", "p.png"})
             touch(m_pics, QString::fromUtf8(name));
         addCard(QStringLiteral("000001"), QStringLiteral("a.jpg"), m_pics);
-        addCard(QStringLiteral("000002"), QStringLiteral("b.jpg"), m_pics); // differs only in case
+        addCard(QStringLiteral("000002"), QStringLiteral("b.jpg"), m_pics); // the file is B.JPG
         addCard(QStringLiteral("000003"), QStringLiteral("c d.gif"), m_env->root());
         m_card = std::make_unique<FakeCard>();
         m_window = std::make_unique<NewPhotoSearch>(m_card.get());
@@ -187,28 +188,51 @@ private Q_SLOTS:
         QVERIFY(!types->isEditable() && !states->isEditable());
     }
 
+    // Card 000002 names b.jpg; the folder holds B.JPG. Where file names compare exactly they are two
+    // files, elsewhere one.
     void listsByLinkState_data()
     {
         QTest::addColumn<int>("fileType");
         QTest::addColumn<int>("listType");
-        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("whereCasesDiffer");
+        QTest::addColumn<QStringList>("whereCasesAreOne");
         const QString quoted = QString::fromUtf8("it's \"q\" ü.jpg");
-        QTest::newRow("not linked") << 0 << 0 << QStringList{"c d.gif", quoted};
-        QTest::newRow("all") << 0 << 1 << QStringList{"a.jpg", "B.JPG", "c d.gif", quoted};
-        QTest::newRow("linked, letter case aside") << 0 << 2 << QStringList{"a.jpg", "B.JPG"};
-        QTest::newRow("gif only") << 1 << 1 << QStringList{"c d.gif"};
-        QTest::newRow("jpeg only, linked") << 3 << 2 << QStringList{"a.jpg", "B.JPG"};
+        QTest::newRow("not linked") << 0 << 0 << QStringList{"B.JPG", "c d.gif", quoted} << QStringList{"c d.gif", quoted};
+        QTest::newRow("all") << 0 << 1 << QStringList{"a.jpg", "B.JPG", "c d.gif", quoted} << QStringList{"a.jpg", "B.JPG", "c d.gif", quoted};
+        QTest::newRow("linked") << 0 << 2 << QStringList{"a.jpg"} << QStringList{"a.jpg", "B.JPG"};
+        QTest::newRow("gif only") << 1 << 1 << QStringList{"c d.gif"} << QStringList{"c d.gif"};
+        QTest::newRow("jpeg only, linked") << 3 << 2 << QStringList{"a.jpg"} << QStringList{"a.jpg", "B.JPG"};
     }
 
     void listsByLinkState()
     {
         QFETCH(int, fileType);
         QFETCH(int, listType);
-        QFETCH(QStringList, expected);
+        QFETCH(QStringList, whereCasesDiffer);
+        QFETCH(QStringList, whereCasesAreOne);
         openOn(m_pics);
         child<QComboBox>("cboImgFormat")->setCurrentIndex(fileType);
         child<QComboBox>("cboListType")->setCurrentIndex(listType);
-        QCOMPARE(m_window->listedNames(), expected);
+        QCOMPARE(m_window->listedNames(), PathCase(m_pics) == Qt::CaseSensitive ? whereCasesDiffer : whereCasesAreOne);
+    }
+
+    // The index finds cards by name apart from case; the card spelled as the file is found even
+    // when another spelling comes first.
+    void theCardSpelledAsTheFileIsFound()
+    {
+        if (PathCase(m_pics) != Qt::CaseSensitive)
+            QSKIP("file names here compare without regard to case");
+        const QString folder = makeFolder(QStringLiteral("spellings"));
+        for (const char *name : {"x.jpg", "X.JPG", "y.jpg"})
+            touch(folder, QString::fromLatin1(name));
+        addCard(QStringLiteral("000004"), QStringLiteral("x.JPG"), folder);
+        addCard(QStringLiteral("000005"), QStringLiteral("X.JPG"), folder);
+        addCard(QStringLiteral("000006"), QStringLiteral("Y.jpg"), folder);
+        openOn(folder);
+        child<QComboBox>("cboListType")->setCurrentIndex(2);
+        QCOMPARE(m_window->listedNames(), QStringList{"X.JPG"});
+        child<QComboBox>("cboListType")->setCurrentIndex(0);
+        QCOMPARE(m_window->listedNames(), (QStringList{"x.jpg", "y.jpg"}));
     }
 
     void sharedRecordsetIsPutBack()
@@ -219,7 +243,7 @@ private Q_SLOTS:
         const data::Bookmark mark = photo.bookmark();
         openOn(m_pics);
         child<QComboBox>("cboListType")->setCurrentIndex(2);
-        QCOMPARE(m_window->listedNames().size(), 2);
+        QVERIFY(m_window->listedNames().contains(QStringLiteral("a.jpg")));
         QCOMPARE(data::currentDataSet().photo().index(), QStringLiteral("PhotoID"));
         QCOMPARE(data::currentDataSet().photo().bookmark(), mark);
         QCOMPARE(data::currentDataSet().photo().text(QStringLiteral("PhotoID")), QStringLiteral("000003"));
@@ -229,7 +253,7 @@ private Q_SLOTS:
     {
         const QString folder = makeFolder(QStringLiteral("linked"));
         touch(folder, QStringLiteral("one.jpg"));
-        addCard(QStringLiteral("000004"), QStringLiteral("ONE.jpg"), folder);
+        addCard(QStringLiteral("000004"), QStringLiteral("one.jpg"), folder);
         openOn(folder);
         QCOMPARE(m_window->listedNames(), QStringList());
     }

@@ -63,21 +63,28 @@ private Q_SLOTS:
     void init() { QVERIFY(f.start()); }
     void cleanup() { f.stop(); }
 
-    void lostLinkMovesTheCardAndOnRequestItsFolderFellows_data()
+    // Of the card's old folder, two files went to the new folder, one is in both, and two are
+    // lost elsewhere: only the two moved files' cards are offered the new folder.
+    void lostLinkOffersTheNewFolderToCardsWhoseFilesWentThere_data()
     {
         QTest::addColumn<bool>("moveOthers");
         QTest::newRow("yes") << true;
         QTest::newRow("no") << false;
     }
-    void lostLinkMovesTheCardAndOnRequestItsFolderFellows()
+    void lostLinkOffersTheNewFolderToCardsWhoseFilesWentThere()
     {
         QFETCH(bool, moveOthers);
-        const QString oldFolder = f.root() + QStringLiteral("/gone 'old' \"dir\"");
-        const QString newFolder = writeImage(f.root() + QStringLiteral("/found"), QStringLiteral("lost.png"));
-        QVERIFY(!newFolder.isEmpty());
+        const QString oldFolder = writeImage(f.root() + QStringLiteral("/gone 'old' \"dir\""), QStringLiteral("both.png"));
+        const QString newFolder = f.root() + QStringLiteral("/found");
+        for (const char *name : {"lost.png", "moved1.png", "moved2.png", "both.png"})
+            QVERIFY(!writeImage(newFolder, QString::fromLatin1(name)).isEmpty());
+        QVERIFY(!oldFolder.isEmpty());
         const QString card = f.addCard({{"FileName", "lost.png"}, {"FolderName", oldFolder}});
-        for (int i = 0; i < 5; ++i)
-            f.addCard({{"FileName", QStringLiteral("other%1.png").arg(i)}, {"FolderName", oldFolder}});
+        QStringList moved, stay;
+        for (const char *name : {"moved1.png", "moved2.png"})
+            moved << f.addCard({{"FileName", name}, {"FolderName", oldFolder}});
+        for (const char *name : {"both.png", "nowhere1.png", "nowhere2.png"})
+            stay << f.addCard({{"FileName", name}, {"FolderName", oldFolder}});
         f.addCard({{"FileName", "elsewhere.png"}, {"FolderName", "/elsewhere"}});
         f.open();
 
@@ -91,17 +98,22 @@ private Q_SLOTS:
         const auto &asked = f.dialogs().asked();
         QCOMPARE(asked.size(), moveOthers ? 3 : 2);
         QCOMPARE(asked.at(1).message.title, QStringLiteral("Update"));
-        QCOMPARE(asked.at(1).message.text, QStringLiteral("5 PhotoCard found with the same folder '") + oldFolder
-                                               + QStringLiteral("'\rWould you like to replace them with the new folder '")
+        QCOMPARE(asked.at(1).message.text, QStringLiteral("2 PhotoCard found with the same folder '") + oldFolder
+                                               + QStringLiteral("' whose image file is now in the new folder.\r")
+                                               + QStringLiteral("Would you like to replace them with the new folder '")
                                                + newFolder + QStringLiteral("' ?"));
+        QCOMPARE(asked.at(1).message.defaultAnswer, std::optional<Answer>(Answer::No));
         if (moveOthers) {
             QCOMPARE(asked.at(2).message.title, QStringLiteral("Completed"));
-            QCOMPARE(asked.at(2).message.text, QStringLiteral("5 PhotoCard Updated."));
+            QCOMPARE(asked.at(2).message.text, QStringLiteral("2 PhotoCard Updated."));
         }
         QCOMPARE(f.field(card, QStringLiteral("FolderName")).toString(), newFolder);
         QCOMPARE(f.field(card, QStringLiteral("FileName")).toString(), QStringLiteral("lost.png"));
         QCOMPARE(f.text(QStringLiteral("txtFolderName")), newFolder);
-        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FolderName = ?1"), {newFolder}), moveOthers ? 6 : 1);
+        for (const QString &id : moved)
+            QCOMPARE(f.field(id, QStringLiteral("FolderName")).toString(), moveOthers ? newFolder : oldFolder);
+        for (const QString &id : stay)
+            QCOMPARE(f.field(id, QStringLiteral("FolderName")).toString(), oldFolder);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FolderName = '/elsewhere'")), 1);
     }
 
@@ -147,6 +159,24 @@ private Q_SLOTS:
         f.press(QStringLiteral("Edit-Save"));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = 'lost.png' AND FolderName = ?1"), {found}), 1);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo")), command == QStringLiteral("NewBlank") ? 2 : 1);
+    }
+
+    // The file is in the card's own folder under another letter case: the card takes that name,
+    // and no folder question follows (nothing moved).
+    void lostFileInItsOwnFolderAsksNothingMore()
+    {
+        const QString folder = writeImage(f.root() + QStringLiteral("/scans"), QStringLiteral("Beach.PNG"));
+        QVERIFY(!folder.isEmpty());
+        QVERIFY(!writeImage(folder, QStringLiteral("shore.png")).isEmpty());
+        const QString card = f.addCard({{"FileName", "beach.png"}, {"FolderName", folder}});
+        const QString fellow = f.addCard({{"FileName", "shore.png"}, {"FolderName", folder}});
+        f.open();
+        f.dialogs().answer(Answer::Yes); // Lost Link: search for it
+        chooseInSearch(folder);
+        f.press(QStringLiteral("View"));
+        QCOMPARE(f.dialogs().asked().size(), 1);
+        QCOMPARE(f.field(card, QStringLiteral("FileName")).toString(), QStringLiteral("Beach.PNG"));
+        QCOMPARE(f.field(fellow, QStringLiteral("FolderName")).toString(), folder);
     }
 
     void cancelledSearchChangesNothing()

@@ -133,6 +133,23 @@ private Q_SLOTS:
         card->close();
     }
 
+    void explorerQuestionsAreAnsweredFromTheCards()
+    {
+        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES "
+                                                           "('000001', 'a.jpg', '/p'), ('000002', 'a.jpg', '/p')"));
+        MainWindow w;
+        ImageExplorer &explorer = w.tools().explorer();
+        int count = -1;
+        Q_EMIT explorer.photoCardCount(QStringLiteral("a.jpg"), QStringLiteral("/p"), count);
+        QCOMPARE(count, 2);
+        bool exists = false;
+        Q_EMIT explorer.photoCardExist(QStringLiteral("a.jpg"), QStringLiteral("/p"), exists);
+        QVERIFY(exists);
+        QString id;
+        Q_EMIT explorer.photoCardID(QStringLiteral("a.jpg"), QStringLiteral("/p"), id);
+        QCOMPARE(id, QStringLiteral("000001"));
+    }
+
     void explorerEventFailuresAreReported()
     {
         MainWindow w;

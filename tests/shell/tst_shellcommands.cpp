@@ -3,6 +3,7 @@
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
+#include "app/filehelpers.h"
 #include "app/passwordhash.h"
 #include "app/settings.h"
 #include "contentpassword.h"
@@ -312,8 +313,25 @@ private Q_SLOTS:
         QVERIFY(card.calls.isEmpty());
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = 'c.jpg'")).toInt(), 0);
 
+        // A trashed file's cards keep naming it: they show a lost link, and the card on show is re-read.
+        card.calls.clear();
+        card.file = QStringLiteral("a.jpg");
+        card.folder = QStringLiteral("/p");
         imageDeleted(card, QStringLiteral("a.jpg"), QStringLiteral("/p"));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = ' ' AND FolderName = ' '")).toInt(), 2);
+        QCOMPARE(photoCardCount(QStringLiteral("a.jpg"), QStringLiteral("/p")), 2);
+        QCOMPARE(card.calls, QStringList{"update"});
+    }
+
+    // Where file names compare exactly, A.JPG is another file than the cards' a.jpg.
+    void addingACardForAnotherSpelling()
+    {
+        if (PathCase(QStringLiteral("/p")) != Qt::CaseSensitive)
+            QSKIP("file names here compare without regard to case");
+        FakeCard card;
+        QVERIFY(!photoCardAdd(card, QStringLiteral("A.JPG"), QStringLiteral("/p"), true, QStringLiteral("Snapvale")).isEmpty());
+        QVERIFY(m_env->dialogs().asked().isEmpty());
+        QCOMPARE(photoCardCount(QStringLiteral("A.JPG"), QStringLiteral("/p")), 1);
+        QCOMPARE(photoCardId(QStringLiteral("A.JPG"), QStringLiteral("/P"), QStringLiteral("none")), QStringLiteral("none"));
     }
 
     void openingACard_data()
