@@ -6,6 +6,8 @@
 #include "tablerecordset.h"
 
 #include <QFileInfo>
+// Debian's SQLite is built with the pre-update hook; the header declares it only when asked.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
 namespace snv::data {
@@ -33,6 +35,14 @@ Database::Database(const QString &path, const OpenOptions &options) : m_path(pat
         throw EngineError(jetNumberFor(rc, message), QStringLiteral("Cannot open '%1': %2").arg(path, message));
     }
     sqlite3_extended_result_codes(m_db, 0);
+    // Unlike the update hook, this one also sees rows that REPLACE or a bare DELETE take away.
+    sqlite3_preupdate_hook(
+        m_db,
+        [](void *self, sqlite3 *, int op, const char *db, const char *table, sqlite3_int64, sqlite3_int64) {
+            static_cast<Database *>(self)->countRowChange(op, db, table);
+        },
+        this);
+    sqlite3_rollback_hook(m_db, [](void *self) { static_cast<Database *>(self)->forgetRowCounts(); }, this);
     try {
         // Exclusive mode comes before the first read, so that a logged database never needs a
         // shared-memory file; the lock is held until close and a second process gets 3356.
@@ -71,6 +81,7 @@ void Database::close()
         rs->releaseStatements();
     m_tableRecordsets.clear();
     m_tableDefs.clear();
+    m_rowCounts.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -94,7 +105,12 @@ int Database::execute(const QString &sql, const QVariantList &params)
 {
     requireOpen();
     Statement st(m_db, sql);
-    return st.execute(params);
+    try {
+        return st.execute(params);
+    } catch (...) {
+        forgetRowCounts(); // rows it reached before failing were put back
+        throw;
+    }
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
@@ -239,6 +255,25 @@ qint64 Database::changeStamp() const
     return m_db ? sqlite3_total_changes64(m_db) + m_blobWrites + m_rollbacks : 0;
 }
 
+void Database::countRowChange(int op, const char *db, const char *table)
+{
+    if (op == SQLITE_UPDATE || m_rowCounts.isEmpty() || qstrcmp(db, "main") != 0)
+        return;
+    auto it = m_rowCounts.find(QString::fromUtf8(table).toLower());
+    if (it != m_rowCounts.end())
+        *it += op == SQLITE_INSERT ? 1 : -1;
+}
+
+qint64 Database::rowCount(const QString &table)
+{
+    requireOpen();
+    const QString key = table.toLower();
+    auto it = m_rowCounts.find(key);
+    if (it == m_rowCounts.end())
+        it = m_rowCounts.insert(key, scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(table)).toLongLong());
+    return *it;
+}
+
 QString Database::metaValue(const QString &name) const
 {
     requireOpen();
@@ -270,6 +305,7 @@ Transaction::~Transaction()
     if (m_done || !m_db.isOpen())
         return;
     ++m_db.m_rollbacks;
+    m_db.forgetRowCounts();
     try {
         m_db.execute(QStringLiteral("ROLLBACK TO ") + m_name);
         m_db.execute(QStringLiteral("RELEASE ") + m_name);

@@ -60,6 +60,9 @@ public:
     // Counts every change made through this connection; recordsets compare it to know that
     // their cursor may have missed a change.
     qint64 changeStamp() const;
+    // Rows in `table`, counted once and then kept in step with every row this connection inserts
+    // or deletes; a rollback or a failed statement has it counted again on the next call.
+    qint64 rowCount(const QString &table);
     sqlite3 *handle() const { return m_db; }
     Statement &cached(const QString &sql); // prepared once, kept for the connection's life
 
@@ -74,6 +77,8 @@ private:
     friend class Transaction; // counts its rollbacks in m_rollbacks
     friend class TableRecordset; // listed in m_tableRecordsets while it holds statements
     void requireOpen() const;
+    void forgetRowCounts() { m_rowCounts.clear(); }
+    void countRowChange(int op, const char *db, const char *table);
 
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -84,6 +89,7 @@ private:
     mutable QHash<QString, TableDef> m_tableDefs; // by lower-case name
     qint64 m_blobWrites = 0; // blob writes are not counted by SQLite's change counter
     qint64 m_rollbacks = 0;  // nor are the rows a rollback puts back or takes away
+    QHash<QString, qint64> m_rowCounts; // by lower-case table name, for tables counted so far
 };
 
 // A scope in which statements apply whole or not at all. Nests (savepoints). Rolls back when

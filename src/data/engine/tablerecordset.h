@@ -71,8 +71,6 @@ private:
     mutable qint64 m_rowid = 0;
     mutable QVariantList m_key;
     bool m_attached = false; // listed by the database
-    qint64 m_countStamp = -1;
-    qint64 m_count = 0;
 };
 
 } // namespace snv::data
