@@ -168,7 +168,9 @@ void removeCardFromAlbum(const QString &selectionId, const QString &photoId)
 
 qint64 countCardsOfImage(const QString &fileName, const QString &folderName)
 {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = ?1 AND FolderName = ?2"), {fileName, folderName})
+    // Asked for every file a folder lists: prepared once.
+    return db().cachedScalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = ?1 AND FolderName = ?2"),
+                             {fileName, folderName})
         .toLongLong();
 }
 

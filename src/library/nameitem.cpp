@@ -25,9 +25,20 @@ QListWidgetItem *addName(QListWidget *list, const QString &name, int id)
 void addNames(QListWidget *list, QList<catalogue::NamedId> names)
 {
     const bool sorted = list->isSortingEnabled();
-    if (sorted)
-        std::stable_sort(names.begin(), names.end(),
-                         [](const catalogue::NamedId &a, const catalogue::NamedId &b) { return nameBefore(a.name, b.name); });
+    if (sorted) {
+        // Folded once each: comparing folded texts orders them as nameBefore does, at a
+        // fraction of the cost over tens of thousands of names.
+        QList<std::pair<QString, int>> keys;
+        keys.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i)
+            keys.append({names.at(i).name.toCaseFolded(), i});
+        std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<catalogue::NamedId> ordered;
+        ordered.reserve(names.size());
+        for (const auto &key : std::as_const(keys))
+            ordered.append(names.at(key.second));
+        names = std::move(ordered);
+    }
     list->setSortingEnabled(false);
     for (const catalogue::NamedId &n : names)
         list->addItem(new NameItem(n.name, n.id));

@@ -121,6 +121,16 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
     return st.step() ? st.column(0) : QVariant();
 }
 
+QVariant Database::cachedScalar(const QString &sql, const QVariantList &params)
+{
+    Statement &st = cached(sql);
+    st.reset();
+    st.bindAll(params);
+    const QVariant value = st.step() ? st.column(0) : QVariant();
+    st.reset(); // holds no read lock between calls
+    return value;
+}
+
 std::unique_ptr<Recordset> Database::openTable(const QString &table)
 {
     requireOpen();

@@ -41,6 +41,8 @@ public:
     int execute(const QString &sql, const QVariantList &params = {});
     // First column of the first row, or Null.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // The same through a statement prepared once, for questions asked many times over.
+    QVariant cachedScalar(const QString &sql, const QVariantList &params = {});
 
     std::unique_ptr<Recordset> openTable(const QString &table);
     std::unique_ptr<Recordset> openQuery(const QString &sql, const QVariantList &params = {});
