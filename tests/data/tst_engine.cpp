@@ -461,6 +461,31 @@ private Q_SLOTS:
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt(), count);
     }
 
+    void emptyAndFewerThanTwo_data()
+    {
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<bool>("countedFirst");
+        for (int kept : {0, 1, 2, 4})
+            for (bool counted : {false, true})
+                QTest::addRow("%d rows%s", kept, counted ? ", counted" : "") << kept << counted;
+    }
+
+    void emptyAndFewerThanTwo()
+    {
+        QFETCH(int, kept);
+        QFETCH(bool, countedFirst);
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        if (countedFirst)
+            QCOMPARE(rs->recordCount(), 4);
+        m_db->execute(QStringLiteral("DELETE FROM People WHERE rowid > ?1"), {kept});
+        QCOMPARE(rs->isEmpty(), kept == 0);
+        QCOMPARE(rs->fewerThan(2), kept < 2);
+        QCOMPARE(rs->fewerThan(5), true);
+        auto query = m_db->openQuery(QStringLiteral("SELECT * FROM People"));
+        QCOMPARE(query->isEmpty(), kept == 0);
+        QCOMPARE(query->fewerThan(2), kept < 2);
+    }
+
     void countFollowsRecordsetEdits()
     {
         auto rs = m_db->openTable(QStringLiteral("People"));

@@ -284,6 +284,15 @@ qint64 Database::rowCount(const QString &table)
     return *it;
 }
 
+bool Database::fewerRowsThan(const QString &table, qint64 rows)
+{
+    requireOpen();
+    if (const auto known = m_rowCounts.constFind(table.toLower()); known != m_rowCounts.cend())
+        return *known < rows;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT ?1)").arg(quoteIdentifier(table));
+    return cachedScalar(sql, {rows}).toLongLong() < rows;
+}
+
 QString Database::metaValue(const QString &name) const
 {
     requireOpen();

@@ -65,6 +65,8 @@ public:
     // Rows in `table`, counted once and then kept in step with every row this connection inserts
     // or deletes; a rollback or a failed statement has it counted again on the next call.
     qint64 rowCount(const QString &table);
+    // Reads no more than `rows` rows when the table has not been counted yet.
+    bool fewerRowsThan(const QString &table, qint64 rows);
     sqlite3 *handle() const { return m_db; }
     Statement &cached(const QString &sql); // prepared once, kept for the connection's life
 

@@ -4,6 +4,7 @@
 // restarts it from the remembered key (index values + rowid) of the current record.
 #pragma once
 
+#include "database.h"
 #include "recordset.h"
 #include "statement.h"
 
@@ -25,6 +26,7 @@ public:
     void moveNext() override;
     void movePrevious() override;
     qint64 recordCount() override;
+    bool fewerThan(qint64 records) override { return m_db.fewerRowsThan(m_table, records); }
     void setIndex(const QString &indexName) override;
     void seek(SeekOp op, const QVariantList &keys) override;
     Bookmark bookmark() const override;
