@@ -141,7 +141,8 @@ void ThumbnailFrame::setItem(int item, const QString &key, const QString &fileNa
 void ThumbnailFrame::setMarked(int item, bool marked)
 {
     QListWidgetItem *i = itemOf(item);
-    if (!i)
+    // A listed folder marks every item, most of them with no change.
+    if (!i || i->data(MarkedRole).toBool() == marked)
         return;
     i->setData(MarkedRole, marked);
     QFont font = m_list->font();

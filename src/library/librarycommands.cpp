@@ -37,6 +37,7 @@ bool attempt(const catalogue::LibraryKind &kind, const QString &command, const s
 
 void LibraryCommands::load(const QStringList &chosen, QListWidget *chosenList)
 {
+    BusyCursor busy;
     QList<catalogue::NamedId> names;
     if (!attempt(m_kind, QStringLiteral("Load"), [&] { names = catalogue::readNames(m_kind); }) || names.isEmpty())
         return;
