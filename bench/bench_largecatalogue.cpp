@@ -271,7 +271,7 @@ int main(int argc, char **argv)
     std::printf("%d cards, %d occasions, %d people; best of %d; resident at start %.1f MiB\n", cards, Occasions, People,
                 Rounds, residentMiB());
 
-    Figures openData, peopleOpen, contentNames, merge, cardCold, cardWarm, explorer;
+    Figures openData, peopleOpen, contentNames, merge, cardCold, cardColdNext, cardWarm, explorer;
     for (int round = 0; round < Rounds; ++round) {
         ctx().dataSet.reset();
         bench::dropFromPageCache(files);
@@ -281,6 +281,11 @@ int main(int argc, char **argv)
             return 0.0;
         }));
         cardCold.keepBest(measure([] { return openCardWindow(); }));
+        // The first step to the next card, right after the cold open, finds the count not taken yet.
+        cardColdNext.keepBest(measure([] {
+            photocard::photoCardWindow(false)->NavRecord(2);
+            return 0.0;
+        }));
         closeCardWindow();
         cardWarm.keepBest(measure([] { return openCardWindow(); }));
         closeCardWindow();
@@ -363,6 +368,7 @@ int main(int argc, char **argv)
     print("Content Names from a card being edited", contentNames, "< 100 ms", "list filled in");
     print("People merge of two names: until the question", merge, "< 100 ms each", "after Yes");
     print("PhotoCard window, first open to painted, not in file cache", cardCold, "< 150 ms", "created in");
+    print("PhotoCard Next, first after that cold open", cardColdNext, "navigation, 2 ms");
     print("PhotoCard window, warm, open to painted", cardWarm, "< 60 ms", "created in");
     std::printf("%-58s %8.1f ms  memory held after decoding %+7.1f MiB  peak %6.1f MiB  longest block %7.1f ms"
                 "  (goal: < 50 ms, memory bounded)\n",

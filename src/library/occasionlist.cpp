@@ -32,7 +32,7 @@ void FillOccasionList(QComboBox *list, data::Recordset &occasions, data::Records
     const std::optional<int> selected = occasionToSelect(list, record);
     list->clear();
     QList<QStandardItem *> items;
-    if (occasions.recordCount() > 0) {
+    if (!occasions.isEmpty()) {
         const int id = occasions.fieldIndex(QStringLiteral("OccasionID"));
         const int name = occasions.fieldIndex(QStringLiteral("Occasion"));
         for (occasions.moveFirst(); !occasions.eof(); occasions.moveNext()) {
