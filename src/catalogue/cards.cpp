@@ -189,7 +189,9 @@ void removeCardFromAlbum(const QString &selectionId, const QString &photoId)
 
 qint64 countCardsOfImage(const QString &fileName, const QString &folderName)
 {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE ") + isImage(folderName, 1, 2), {folderName, fileName}).toLongLong();
+    // Asked for every file a folder lists: prepared once.
+    return db().cachedScalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE ") + isImage(folderName, 1, 2), {folderName, fileName})
+        .toLongLong();
 }
 
 QString firstCardOfImage(const QString &fileName, const QString &folderName)

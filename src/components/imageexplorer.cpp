@@ -8,6 +8,7 @@
 
 #include "app/dialogs.h"
 #include "app/filehelpers.h"
+#include "ui/busycursor.h"
 #include "data/imagestore.h"
 
 #include <QAction>
@@ -123,6 +124,7 @@ void ImageExplorer::listFolder(const QString &folder)
     setCaptionDetail(m_folder);
     if (m_folder.isEmpty())
         return;
+    BusyCursor busy; // a folder of thousands of images takes a moment to list and mark
     m_thumbs->setUpdatesEnabled(false);
     if (IsVirtualFolder(m_folder)) {
         listStoredImages(*m_thumbs, m_folder);

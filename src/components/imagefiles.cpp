@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QImageReader>
+#include <QSet>
 
 namespace snv::shell {
 
@@ -24,9 +25,17 @@ QFileInfoList imageFilesIn(const QString &folder)
     // QDir takes empty text for the working folder, which nobody asked for.
     if (folder.trimmed().isEmpty())
         return {};
-    QDir dir(folder);
-    return dir.entryInfoList(imageNameFilters(), QDir::Files | QDir::Readable,
-                             QDir::Name | QDir::IgnoreCase);
+    // One look-up a file: matching each name against every format's pattern cost more than
+    // the listing itself in a folder of thousands.
+    static const QSet<QString> suffixes = [] {
+        QSet<QString> set;
+        for (const QByteArray &format : QImageReader::supportedImageFormats())
+            set.insert(QString::fromLatin1(format).toLower());
+        return set;
+    }();
+    QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    files.removeIf([](const QFileInfo &file) { return !suffixes.contains(file.suffix().toLower()); });
+    return files;
 }
 
 QString storedFolderName(const QString &folder)

@@ -11,6 +11,8 @@ namespace snv::shell {
 
 namespace {
 enum Role { HandleRole = Qt::UserRole + 1, KeyRole, FileRole, FolderRole, MarkedRole, PictureRole };
+// About 24 MiB of 128 x 96 pictures: several screens full.
+constexpr int DefaultKeptPictures = 500;
 
 QIcon blankIcon()
 {
@@ -22,6 +24,21 @@ QIcon blankIcon()
     return icon;
 }
 } // namespace
+
+// Items ask the frame for their picture, so that only the pictures drawn lately stay decoded.
+class ThumbnailItem : public QListWidgetItem {
+public:
+    ThumbnailItem(const ThumbnailFrame *frame, const QString &text) : QListWidgetItem(text), m_frame(frame) {}
+    QVariant data(int role) const override
+    {
+        if (role == Qt::DecorationRole)
+            return m_frame->pictureOf(QListWidgetItem::data(HandleRole).toInt());
+        return QListWidgetItem::data(role);
+    }
+
+private:
+    const ThumbnailFrame *m_frame;
+};
 
 QSize ThumbnailFrame::thumbnailSize() { return {128, 96}; }
 
@@ -41,6 +58,7 @@ ThumbnailFrame::ThumbnailFrame(QWidget *parent)
     m_list->setWordWrap(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pictures.setMaxCost(DefaultKeptPictures);
     setFocusProxy(m_list);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,12 +78,16 @@ void ThumbnailFrame::clear()
     m_loader->cancelAll();
     m_list->clear();
     m_items.clear();
+    m_pictures.clear();
+    m_keptPictures.clear();
+    m_paths.clear();
+    m_decoding.clear();
 }
 
 int ThumbnailFrame::prepare(const QString &key, const QString &fileName, const QString &folderName)
 {
     const int handle = m_nextHandle++;
-    auto *item = new QListWidgetItem(blankIcon(), fileName);
+    auto *item = new ThumbnailItem(this, fileName);
     item->setData(HandleRole, handle);
     item->setData(KeyRole, key);
     item->setData(FolderRole, folderName);
@@ -84,16 +106,25 @@ void ThumbnailFrame::showFile(int item, const QString &fullPath, FileUse use)
             QFile::remove(fullPath);
         return;
     }
+    if (use == FileUse::Keep)
+        m_paths.insert(item, fullPath);
     m_loader->request(item, fullPath, use == FileUse::Temporary);
 }
 
-void ThumbnailFrame::stopLoading() { m_loader->cancelAll(); }
+void ThumbnailFrame::stopLoading()
+{
+    m_loader->cancelAll();
+    m_decoding.clear();
+}
 
 bool ThumbnailFrame::isLoading() const { return m_loader->isBusy(); }
 
 void ThumbnailFrame::removeItem(int item)
 {
     delete m_items.take(item);
+    m_pictures.remove(item);
+    m_keptPictures.remove(item);
+    m_paths.remove(item);
 }
 
 void ThumbnailFrame::setItem(int item, const QString &key, const QString &fileName, const QString &folderName)
@@ -110,7 +141,8 @@ void ThumbnailFrame::setItem(int item, const QString &key, const QString &fileNa
 void ThumbnailFrame::setMarked(int item, bool marked)
 {
     QListWidgetItem *i = itemOf(item);
-    if (!i)
+    // A listed folder marks every item, most of them with no change.
+    if (!i || i->data(MarkedRole).toBool() == marked)
         return;
     i->setData(MarkedRole, marked);
     QFont font = m_list->font();
@@ -153,6 +185,25 @@ QSize ThumbnailFrame::pictureSize(int item) const
 {
     const QListWidgetItem *i = itemOf(item);
     return i ? i->data(PictureRole).toSize() : QSize();
+}
+
+void ThumbnailFrame::setKeptPictures(int count) { m_pictures.setMaxCost(std::max(1, count)); }
+
+int ThumbnailFrame::heldPictures() const { return int(m_pictures.size() + m_keptPictures.size()); }
+
+QIcon ThumbnailFrame::pictureOf(int item) const
+{
+    if (const QIcon *picture = m_pictures.object(item))
+        return *picture;
+    if (const auto kept = m_keptPictures.constFind(item); kept != m_keptPictures.cend())
+        return *kept;
+    // Decoded before and let go since: read it again.
+    const auto path = m_paths.constFind(item);
+    if (hasPicture(item) && path != m_paths.cend() && !m_decoding.contains(item)) {
+        m_decoding.insert(item);
+        m_loader->request(item, *path);
+    }
+    return blankIcon();
 }
 
 QString ThumbnailFrame::selectedKey() const { return textOf(selectedItem(), KeyRole); }
@@ -198,11 +249,17 @@ QString ThumbnailFrame::textOf(int item, int role) const
 
 void ThumbnailFrame::onDecoded(int item, const QImage &image)
 {
+    m_decoding.remove(item);
     QListWidgetItem *i = itemOf(item);
     if (!i || image.isNull())
         return;
-    i->setIcon(QIcon(QPixmap::fromImage(image)));
+    QIcon picture(QPixmap::fromImage(image));
+    if (m_paths.contains(item))
+        m_pictures.insert(item, new QIcon(picture));
+    else
+        m_keptPictures.insert(item, picture);
     i->setData(PictureRole, image.size());
+    m_list->viewport()->update(m_list->visualItemRect(i)); // a picture decoded again has the same size
 }
 
 void ThumbnailFrame::onContextMenu(const QPoint &pos)

@@ -2,7 +2,10 @@
 // name, whose pictures are decoded at reduced size off the interface thread.
 #pragma once
 
+#include <QCache>
 #include <QHash>
+#include <QIcon>
+#include <QSet>
 #include <QWidget>
 
 class QListWidget;
@@ -49,6 +52,10 @@ public:
     QString folderName(int item) const;
     bool hasPicture(int item) const;
     QSize pictureSize(int item) const;
+    // Decoded pictures are kept for at most `count` items (those shown last); a picture let go
+    // is decoded again when its item is drawn. Pictures of temporary copies are always kept.
+    void setKeptPictures(int count);
+    int heldPictures() const;
 
     // The selected item's texts (empty texts when none) and every selected item.
     QString selectedKey() const;
@@ -65,6 +72,8 @@ Q_SIGNALS:
     void loadingFinished();
 
 private:
+    friend class ThumbnailItem;
+    QIcon pictureOf(int item) const;
     QListWidgetItem *itemOf(int item) const;
     int handleOf(const QListWidgetItem *item) const;
     QString textOf(int item, int role) const;
@@ -75,6 +84,10 @@ private:
     ThumbnailLoader *m_loader;
     QHash<int, QListWidgetItem *> m_items;
     int m_nextHandle = 1;
+    mutable QCache<int, QIcon> m_pictures; // by item, each costing one
+    QHash<int, QIcon> m_keptPictures;      // of temporary copies, which cannot be read again
+    QHash<int, QString> m_paths;           // files read in place, to decode again
+    mutable QSet<int> m_decoding;          // asked for again and not back yet
 };
 
 } // namespace snv::shell

@@ -8,6 +8,7 @@
 #include "catalogue/names.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QListWidget>
 
 namespace snv::library {
@@ -36,12 +37,19 @@ bool attempt(const catalogue::LibraryKind &kind, const QString &command, const s
 
 void LibraryCommands::load(const QStringList &chosen, QListWidget *chosenList)
 {
+    BusyCursor busy;
     QList<catalogue::NamedId> names;
     if (!attempt(m_kind, QStringLiteral("Load"), [&] { names = catalogue::readNames(m_kind); }) || names.isEmpty())
         return;
     m_all->clear();
-    for (const catalogue::NamedId &n : names)
-        addName(chosenList && chosen.contains(n.name, Qt::CaseSensitive) ? chosenList : m_all, n.name, n.id);
+    QList<catalogue::NamedId> available;
+    for (const catalogue::NamedId &n : names) {
+        if (chosenList && chosen.contains(n.name, Qt::CaseSensitive))
+            addName(chosenList, n.name, n.id);
+        else
+            available.append(n);
+    }
+    addNames(m_all, std::move(available));
 }
 
 void LibraryCommands::merge()
@@ -49,10 +57,10 @@ void LibraryCommands::merge()
     QListWidgetItem *target = m_all->currentItem();
     QList<QListWidgetItem *> merged;
     QString listText, targetName;
-    for (int row = 0; row < m_all->count(); ++row) {
-        QListWidgetItem *item = m_all->item(row);
-        if (!item->isSelected())
-            continue;
+    QModelIndexList selected = m_all->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end());
+    for (const QModelIndex &index : std::as_const(selected)) {
+        QListWidgetItem *item = m_all->item(index.row());
         if (item == target) {
             targetName = item->text();
         } else {

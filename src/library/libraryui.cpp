@@ -24,6 +24,8 @@ QListWidget *makeNameList(QWidget *parent, const QString &name, const QString &a
     list->setAccessibleName(accessibleName);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSortingEnabled(sorted);
+    // One line each: with tens of thousands of names, measuring every row would cost a second.
+    list->setUniformItemSizes(true);
     list->setMinimumSize(180, 220);
     return list;
 }

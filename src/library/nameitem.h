@@ -2,6 +2,8 @@
 // alphabetically ignoring case in a sorted list.
 #pragma once
 
+#include "catalogue/names.h"
+
 #include <QListWidgetItem>
 
 namespace snv::library {
@@ -13,6 +15,8 @@ public:
 };
 
 QListWidgetItem *addName(QListWidget *list, const QString &name, int id);
+// Appends `names` in the list's order in one pass, rather than placing each among the others.
+void addNames(QListWidget *list, QList<catalogue::NamedId> names);
 int idOf(const QListWidgetItem *item);
 
 } // namespace snv::library

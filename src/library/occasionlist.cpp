@@ -3,11 +3,15 @@
 #include "data/engine/recordset.h"
 
 #include <QComboBox>
+#include <QListView>
+#include <QStandardItemModel>
 #include <optional>
 
 namespace snv::library {
 
 namespace {
+
+constexpr int MinimumOccasionLength = 30;
 
 std::optional<int> occasionToSelect(QComboBox *list, data::Recordset *record)
 {
@@ -27,12 +31,23 @@ void FillOccasionList(QComboBox *list, data::Recordset &occasions, data::Records
 {
     const std::optional<int> selected = occasionToSelect(list, record);
     list->clear();
-    if (occasions.recordCount() > 0) {
+    QList<QStandardItem *> items;
+    if (!occasions.isEmpty()) {
         const int id = occasions.fieldIndex(QStringLiteral("OccasionID"));
         const int name = occasions.fieldIndex(QStringLiteral("Occasion"));
-        for (occasions.moveFirst(); !occasions.eof(); occasions.moveNext())
-            list->addItem(occasions.text(name), occasions.text(id).toInt());
+        for (occasions.moveFirst(); !occasions.eof(); occasions.moveNext()) {
+            auto *item = new QStandardItem(occasions.text(name));
+            item->setData(occasions.text(id).toInt(), Qt::UserRole);
+            items.append(item);
+        }
     }
+    // Thousands of occasions go in as one insertion, and the box is sized by a number of
+    // characters rather than by measuring every name.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(MinimumOccasionLength);
+    if (auto *view = qobject_cast<QListView *>(list->view()))
+        view->setUniformItemSizes(true);
+    qobject_cast<QStandardItemModel *>(list->model())->invisibleRootItem()->appendRows(items);
     list->setCurrentIndex(selected ? list->findData(*selected) : -1);
 }
 

@@ -46,7 +46,7 @@ NavButtons MoveInSet(data::Recordset &set, int direction)
 
 void ReturnTo(data::Recordset &set, qint64 position)
 {
-    if (set.recordCount() == 0)
+    if (set.isEmpty())
         return;
     try {
         set.setBookmark(position);

@@ -37,7 +37,7 @@ bool ShowPhotoCard(const QString &photoId)
             return false; // the user stayed with the card being edited
     }
     data::Recordset &set = data::currentDataSet().photo();
-    if (set.recordCount() == 0)
+    if (set.isEmpty())
         return false;
     if (photoId.isEmpty()) {
         set.moveLast();
@@ -68,7 +68,7 @@ bool ShowAlbumInPhotoCard(const QString &selectionId, const QString &albumName, 
         return false;
     }
     data::OpenAlbumPhotos(selectionId, false);
-    if (data::currentDataSet().photo().recordCount() == 0) {
+    if (data::currentDataSet().photo().isEmpty()) {
         data::OpenPhotoTable();
         inform(ctx().appTitle, QStringLiteral("Album is empty"), Icon::None);
         return false;

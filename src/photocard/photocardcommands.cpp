@@ -54,7 +54,7 @@ void PhotoCardWindow::DeleteRecord()
     }
     if (!set.eof())
         set.moveNext();
-    if (set.recordCount() > 0 && set.eof())
+    if (!set.isEmpty() && set.eof())
         set.moveLast();
     EnableDisable(false);
     UpdateControls();
@@ -75,7 +75,7 @@ void PhotoCardWindow::afterAlbumChange(qint64 position)
 {
     data::Recordset &set = currentDataSet().photo();
     set.requery();
-    if (set.recordCount() == 0) {
+    if (set.isEmpty()) {
         inform(ctx().appTitle, QStringLiteral("Album is empty"), Icon::None);
         close();
         return;

@@ -24,7 +24,7 @@ using data::currentDataSet;
 void PhotoCardWindow::NavRecord(int direction)
 {
     data::Recordset &set = currentDataSet().photo();
-    if (set.recordCount() < 2) {
+    if (set.fewerThan(2)) {
         setNavigation(false, false);
         return;
     }
@@ -60,7 +60,7 @@ void PhotoCardWindow::ViewPicture()
 
 void PhotoCardWindow::PrintImage()
 {
-    if (currentDataSet().photo().recordCount() == 0)
+    if (currentDataSet().photo().isEmpty())
         return;
     const CardImageFile image = LocateCardImage(folderNameText(), fileNameText());
     if (image.problem != ImageProblem::None) {

@@ -48,7 +48,7 @@ PhotoCardWindow::PhotoCardWindow(QWidget *parent)
     guarded(QStringLiteral("PhotoCard, Load"), [this] {
         fillOccasionList();
         data::Recordset &set = currentDataSet().photo();
-        if (set.recordCount() > 0) {
+        if (!set.isEmpty()) {
             if (!set.hasCurrent()) // cards added since the set was last walked: start at the first
                 set.moveFirst();
             UpdateControls();
@@ -177,11 +177,12 @@ void PhotoCardWindow::EnableDisable(bool editing)
     m_form.contentNames->setEnabled(editing);
     // Removing needs an album to remove from, and a card that is not being edited.
     m_form.removeFromAlbum->setEnabled(!editing && !m_selectionId.isEmpty());
-    const qint64 count = currentDataSet().photo().recordCount();
-    if (count < 2)
+    data::Recordset &set = currentDataSet().photo();
+    const bool empty = set.isEmpty();
+    if (set.fewerThan(2))
         setNavigation(false, false);
-    m_form.exportPcf->setEnabled(count > 0);
-    if (count == 0) {
+    m_form.exportPcf->setEnabled(!empty);
+    if (empty) {
         for (QAction *a : {m_form.deleteCard, m_form.removeFromAlbum, m_form.whichAlbum, m_form.printImage})
             a->setEnabled(false);
         const bool changing = EditMode() != cardmode::Viewing;

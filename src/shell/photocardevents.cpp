@@ -16,7 +16,7 @@ namespace {
 // After a rename or delete, the card on show is re-read if it showed the old file.
 void refreshCard(PhotoCardPort &card, const QString &file, const QString &folder)
 {
-    if (!card.loaded() || card.editMode() != 0 || data::currentDataSet().photo().recordCount() == 0)
+    if (!card.loaded() || card.editMode() != 0 || data::currentDataSet().photo().isEmpty())
         return;
     if (SameImagePath(card.shownFolderName(), card.shownFileName(), folder, file))
         card.updateControls();
@@ -65,7 +65,7 @@ QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &fo
     const QString id = catalogue::addCardForImage(file, folder, taken ? taken->date : QString(), taken ? taken->time : QString());
 
     data::Recordset &photo = data::currentDataSet().photo();
-    if (photo.recordCount() > 0 && !photo.bof() && !photo.eof()) {
+    if (!photo.isEmpty() && !photo.bof() && !photo.eof()) {
         photo.moveLast();
         photo.moveFirst();
     }
@@ -94,7 +94,7 @@ void photoCardOpen(PhotoCardPort &card, const QString &id)
     }
     data::Recordset &photo = data::currentDataSet().photo();
     if (id.isEmpty()) {
-        if (photo.recordCount() > 0)
+        if (!photo.isEmpty())
             photo.moveLast();
         card.updateControls();
         card.showCard();

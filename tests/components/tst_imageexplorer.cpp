@@ -96,6 +96,20 @@ private Q_SLOTS:
         m_env.reset();
     }
 
+    void listsImageFilesByTheirSuffix()
+    {
+        const QString dir = m_env->root() + QStringLiteral("/mixed");
+        QDir().mkpath(dir);
+        for (const char *name : {"a.jpg", "B.JPG", "c.b.png", "d.jpg.txt", "e", "f.Jpeg", "jpg"}) {
+            QFile file(dir + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QStringList names;
+        for (const QFileInfo &file : imageFilesIn(dir))
+            names << file.fileName();
+        QCOMPARE(names, (QStringList{"a.jpg", "B.JPG", "c.b.png", "f.Jpeg"}));
+    }
+
     void listsTheImagesAndMarksThoseWithACard()
     {
         QCOMPARE(m_explorer->objectName(), QStringLiteral("frmImageExplorer"));

@@ -101,6 +101,38 @@ private Q_SLOTS:
         QVERIFY(!frame.isLoading());
     }
 
+    // A folder of thousands of images must not hold thousands of pictures: only the last few
+    // decoded or drawn stay, and one let go comes back when its item is drawn.
+    void keepsABoundedNumberOfPictures()
+    {
+        ThumbnailFrame frame;
+        frame.setKeptPictures(2);
+        const QString path = image(QStringLiteral("p.jpg"));
+        QList<int> items;
+        for (int i = 0; i < 4; ++i) {
+            items << frame.prepare(QString::number(i), QStringLiteral("p.jpg"), m_env->root());
+            frame.showFile(items.last(), path);
+        }
+        QTRY_VERIFY(!frame.isLoading());
+        QCOMPARE(frame.heldPictures(), 2);
+        for (int item : items)
+            QVERIFY(frame.hasPicture(item));
+        auto *list = frame.findChild<QListWidget *>(QStringLiteral("lstThumbnails"));
+        // The blank stand-in is grey; the picture is coloured.
+        const auto drawn = [list](int row) {
+            const QImage icon = list->item(row)->icon().pixmap(ThumbnailFrame::thumbnailSize()).toImage();
+            return icon.pixelColor(icon.width() / 2, icon.height() / 2).saturation() > 60;
+        };
+        int blank = 0;
+        for (int row = 0; row < list->count(); ++row)
+            blank += drawn(row) ? 0 : 1;
+        QCOMPARE(blank, 2);
+        for (int row = 0; row < list->count(); ++row) {
+            QTRY_VERIFY(drawn(row));
+            QVERIFY(frame.heldPictures() <= 2);
+        }
+    }
+
     void temporaryFileIsRemovedOnceRead()
     {
         ThumbnailFrame frame;

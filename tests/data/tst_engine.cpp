@@ -607,6 +607,91 @@ private Q_SLOTS:
         QCOMPARE(rs->recordCount(), 4);
     }
 
+    // The count is taken once and then follows each change, so every way a row can come or go
+    // has to reach it.
+    void countFollowsEveryChange_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<bool>("commit");
+        QTest::addColumn<int>("count");
+        QTest::newRow("inserts") << QStringList{"INSERT INTO People VALUES ('000005', 'Eve', NULL)",
+                                                "INSERT INTO People VALUES ('000006', 'Fay', NULL)"} << true << 6;
+        QTest::newRow("delete with a condition") << QStringList{"DELETE FROM People WHERE Town IS NULL"} << true << 3;
+        QTest::newRow("delete of every row") << QStringList{"DELETE FROM People"} << true << 0;
+        QTest::newRow("replace of a row") << QStringList{"INSERT OR REPLACE INTO People (rowid, PeopleID) VALUES (1, '000007')"}
+                                          << true << 4;
+        QTest::newRow("updates") << QStringList{"UPDATE People SET Town = 'Ely'"} << true << 4;
+        QTest::newRow("rolled back") << QStringList{"DELETE FROM People", "INSERT INTO People VALUES ('000005', 'Eve', NULL)"}
+                                     << false << 4;
+        // The second row collides, so the first one is put back too.
+        QTest::newRow("statement failing half way")
+            << QStringList{"INSERT INTO People (rowid, PeopleID) VALUES (10, '000010'), (1, '000011')"} << true << 4;
+        QTest::newRow("other table") << QStringList{"CREATE TABLE Other (x)", "INSERT INTO Other VALUES (1)"} << true << 4;
+    }
+
+    void countFollowsEveryChange()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(bool, commit);
+        QFETCH(int, count);
+        auto rs = m_db->openTable(QStringLiteral("people"));
+        QCOMPARE(rs->recordCount(), 4);
+        {
+            Transaction tx(*m_db);
+            for (const QString &sql : statements) {
+                try {
+                    m_db->execute(sql);
+                } catch (const EngineError &) {
+                }
+            }
+            if (commit)
+                tx.commit();
+        }
+        QCOMPARE(rs->recordCount(), count);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt(), count);
+    }
+
+    void emptyAndFewerThanTwo_data()
+    {
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<bool>("countedFirst");
+        for (int kept : {0, 1, 2, 4})
+            for (bool counted : {false, true})
+                QTest::addRow("%d rows%s", kept, counted ? ", counted" : "") << kept << counted;
+    }
+
+    void emptyAndFewerThanTwo()
+    {
+        QFETCH(int, kept);
+        QFETCH(bool, countedFirst);
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        if (countedFirst)
+            QCOMPARE(rs->recordCount(), 4);
+        m_db->execute(QStringLiteral("DELETE FROM People WHERE rowid > ?1"), {kept});
+        QCOMPARE(rs->isEmpty(), kept == 0);
+        QCOMPARE(rs->fewerThan(2), kept < 2);
+        QCOMPARE(rs->fewerThan(5), true);
+        auto query = m_db->openQuery(QStringLiteral("SELECT * FROM People"));
+        QCOMPARE(query->isEmpty(), kept == 0);
+        QCOMPARE(query->fewerThan(2), kept < 2);
+    }
+
+    void countFollowsRecordsetEdits()
+    {
+        auto rs = m_db->openTable(QStringLiteral("People"));
+        auto other = m_db->openTable(QStringLiteral("People"));
+        rs->addNew();
+        rs->setValue(QStringLiteral("PeopleID"), QStringLiteral("000005"));
+        rs->update();
+        QCOMPARE(other->recordCount(), 5);
+        rs->moveFirst();
+        rs->deleteRecord();
+        rs->moveFirst();
+        rs->deleteRecord();
+        QCOMPARE(other->recordCount(), 3);
+        QCOMPARE(rs->recordCount(), 3);
+    }
+
     void rollbackRestoresRowsToALiveWalk()
     {
         auto rs = m_db->openTable(QStringLiteral("People"));

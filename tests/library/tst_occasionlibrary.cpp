@@ -10,6 +10,7 @@
 #include "typing.h"
 
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void deleteUsed();
     void failureLeavesTablesAndList_data();
     void failureLeavesTablesAndList();
+    void loadingShowsTheHourglass();
     void placementIsKept();
 
 private:
@@ -361,6 +363,20 @@ void OccasionLibraryTest::failureLeavesTablesAndList_data()
     QTest::newRow("merge") << "cmdMerge" << "OccasionID" << "INSERT" << "Area: Occasion Library, Merge.";
     QTest::newRow("delete") << "cmdDelete" << "OccasionID" << "INSERT" << "Area: Occasion Library, Delete.";
     QTest::newRow("rename") << "cmdRename" << "Occasion" << "UPDATE" << "Area: Occasion Library, Rename.";
+}
+
+// Loading tens of thousands of names takes a moment: the pointer says so. A failure reported
+// while loading shows when the pointer is looked at.
+void OccasionLibraryTest::loadingShowsTheHourglass()
+{
+    addOccasion(1, QStringLiteral("wedding"));
+    addOccasion(2, QVariant());
+    failOn(QStringLiteral("Occasion"), QStringLiteral("DELETE"));
+    m_env->dialogs().answer(Answer::Ok); // the error report
+    m_window = std::make_unique<frmOccasion>();
+    QCOMPARE(m_env->dialogs().asked().size(), 1);
+    QVERIFY(m_env->dialogs().asked().first().busy);
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void OccasionLibraryTest::failureLeavesTablesAndList()

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void selectsTheRecordsOccasion();
     void keepsTheListsChoice_data();
     void keepsTheListsChoice();
+    void sizeDoesNotFollowTheNames();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -85,5 +86,19 @@ void OccasionListTest::keepsTheListsChoice()
     QTEST(list.currentIndex(), "after");
 }
 
+// Thousands of occasions would all be measured for a size that follows the longest name.
+void OccasionListTest::sizeDoesNotFollowTheNames()
+{
+    data::DataSet &set = data::currentDataSet();
+    QComboBox shortNames;
+    FillOccasionList(&shortNames, set.occasion());
+    addOccasion(4, QString(300, QLatin1Char('W')));
+    QComboBox longName;
+    FillOccasionList(&longName, set.occasion());
+    QCOMPARE(longName.count(), 4);
+    QCOMPARE(longName.sizeHint().width(), shortNames.sizeHint().width());
+}
+
 QTEST_MAIN(OccasionListTest)
 #include "tst_occasionlist.moc"
+

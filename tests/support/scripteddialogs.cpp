@@ -1,5 +1,8 @@
 #include "scripteddialogs.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <QTest>
 #include <stdexcept>
 
@@ -26,6 +29,10 @@ void ScriptedDialogs::clear()
 
 QVariant ScriptedDialogs::next(const QString &what)
 {
+    if (!m_asked.isEmpty()) {
+        const QCursor *pointer = QGuiApplication::overrideCursor();
+        m_asked.last().busy = pointer && pointer->shape() == Qt::WaitCursor;
+    }
     if (m_answers.empty()) {
         QTest::qFail(qPrintable(QStringLiteral("Unexpected dialog: ") + what), __FILE__, __LINE__);
         throw std::runtime_error("unexpected dialog: " + what.toStdString());

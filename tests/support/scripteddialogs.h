@@ -16,6 +16,7 @@ struct AskedDialog {
     InputRequest input;
     FileRequest file;
     PasswordRequest password;
+    bool busy = false; // the hourglass pointer was showing when it was asked
 };
 
 class ScriptedDialogs : public Dialogs {

@@ -7,6 +7,8 @@
 #include "tablerecordset.h"
 
 #include <QFileInfo>
+// Debian's SQLite is built with the pre-update hook; the header declares it only when asked.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
 namespace snv::data {
@@ -49,6 +51,14 @@ Database::Database(const QString &path, const OpenOptions &options, const std::f
         throw EngineError(jet::ReadOnly, QStringLiteral("Cannot open '%1' for writing: the file is read-only.").arg(path),
                           cannotWriteTo(path, QStringLiteral("the file is read-only")));
     }
+    // Unlike the update hook, this one also sees rows that REPLACE or a bare DELETE take away.
+    sqlite3_preupdate_hook(
+        m_db,
+        [](void *self, sqlite3 *, int op, const char *db, const char *table, sqlite3_int64, sqlite3_int64) {
+            static_cast<Database *>(self)->countRowChange(op, db, table);
+        },
+        this);
+    sqlite3_rollback_hook(m_db, [](void *self) { static_cast<Database *>(self)->forgetRowCounts(); }, this);
     try {
         // Exclusive mode comes before the first read, so that a logged database never needs a
         // shared-memory file; the lock is held until close and a second process gets 3356.
@@ -119,6 +129,7 @@ void Database::close()
     m_tableDefs.clear();
     m_highestRowid.clear();
     m_reusedRowids.clear();
+    m_rowCounts.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_hold.reset();
@@ -142,7 +153,14 @@ Statement &Database::cached(const QString &sql)
 int Database::execute(const QString &sql, const QVariantList &params)
 {
     requireOpen();
-    const int changed = Statement(m_db, sql).execute(params);
+    Statement st(m_db, sql);
+    int changed = 0;
+    try {
+        changed = st.execute(params);
+    } catch (...) {
+        forgetRowCounts(); // rows it reached before failing were put back
+        throw;
+    }
     checkpointWhenDue();
     return changed;
 }
@@ -153,6 +171,16 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
     Statement st(m_db, sql);
     st.bindAll(params);
     return st.step() ? st.column(0) : QVariant();
+}
+
+QVariant Database::cachedScalar(const QString &sql, const QVariantList &params)
+{
+    Statement &st = cached(sql);
+    st.reset();
+    st.bindAll(params);
+    const QVariant value = st.step() ? st.column(0) : QVariant();
+    st.reset(); // holds no read lock between calls
+    return value;
 }
 
 std::unique_ptr<Recordset> Database::openTable(const QString &table)
@@ -319,6 +347,34 @@ void Database::noteChange(void *self, int operation, const char *, const char *t
         db->m_reusedRowids[key].insert(rowid, ++db->m_rowidClock);
 }
 
+void Database::countRowChange(int op, const char *db, const char *table)
+{
+    if (op == SQLITE_UPDATE || m_rowCounts.isEmpty() || qstrcmp(db, "main") != 0)
+        return;
+    auto it = m_rowCounts.find(QString::fromUtf8(table).toLower());
+    if (it != m_rowCounts.end())
+        *it += op == SQLITE_INSERT ? 1 : -1;
+}
+
+qint64 Database::rowCount(const QString &table)
+{
+    requireOpen();
+    const QString key = table.toLower();
+    auto it = m_rowCounts.find(key);
+    if (it == m_rowCounts.end())
+        it = m_rowCounts.insert(key, scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(table)).toLongLong());
+    return *it;
+}
+
+bool Database::fewerRowsThan(const QString &table, qint64 rows)
+{
+    requireOpen();
+    if (const auto known = m_rowCounts.constFind(table.toLower()); known != m_rowCounts.cend())
+        return *known < rows;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT ?1)").arg(quoteIdentifier(table));
+    return cachedScalar(sql, {rows}).toLongLong() < rows;
+}
+
 QString Database::metaValue(const QString &name) const
 {
     requireOpen();
@@ -350,6 +406,7 @@ Transaction::~Transaction()
     if (m_done || !m_db.isOpen())
         return;
     ++m_db.m_rollbacks;
+    m_db.forgetRowCounts();
     try {
         m_db.execute(QStringLiteral("ROLLBACK TO ") + m_name);
         m_db.execute(QStringLiteral("RELEASE ") + m_name);

@@ -45,6 +45,8 @@ public:
     int execute(const QString &sql, const QVariantList &params = {});
     // First column of the first row, or Null.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // The same through a statement prepared once, for questions asked many times over.
+    QVariant cachedScalar(const QString &sql, const QVariantList &params = {});
 
     std::unique_ptr<Recordset> openTable(const QString &table);
     std::unique_ptr<Recordset> openQuery(const QString &sql, const QVariantList &params = {});
@@ -70,6 +72,11 @@ public:
     void watchRowids(const QString &table);
     qint64 rowidClock() const { return m_rowidClock; }
     bool rowidReusedSince(const QString &table, qint64 rowid, qint64 clock) const;
+    // Rows in `table`, counted once and then kept in step with every row this connection inserts
+    // or deletes; a rollback or a failed statement has it counted again on the next call.
+    qint64 rowCount(const QString &table);
+    // Reads no more than `rows` rows when the table has not been counted yet.
+    bool fewerRowsThan(const QString &table, qint64 rows);
     sqlite3 *handle() const { return m_db; }
     Statement &cached(const QString &sql); // prepared once, kept for the connection's life
 
@@ -90,6 +97,8 @@ private:
     void requireOpen() const;
     static void noteChange(void *self, int operation, const char *database, const char *table, qint64 rowid);
     void useWriteAheadLog();
+    void forgetRowCounts() { m_rowCounts.clear(); }
+    void countRowChange(int op, const char *db, const char *table);
 
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -105,6 +114,7 @@ private:
     QHash<QString, QHash<qint64, qint64>> m_reusedRowids; // table -> rowid taken again -> rowidClock then
     qint64 m_rowidClock = 0;
     int m_logPages = 0;      // pages in the write-ahead log after the last commit
+    QHash<QString, qint64> m_rowCounts; // by lower-case table name, for tables counted so far
 };
 
 // A scope in which statements apply whole or not at all. Nests (savepoints). Rolls back when

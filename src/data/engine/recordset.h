@@ -41,6 +41,9 @@ public:
     bool eof() const { return m_pos == Position::Eof || m_pos == Position::Empty; }
     bool hasCurrent() const { return m_pos == Position::OnRecord; }
     virtual qint64 recordCount() = 0;
+    // Asked as such, these need not count every record.
+    virtual bool fewerThan(qint64 records) { return recordCount() < records; }
+    bool isEmpty() { return fewerThan(1); }
 
     // Current index (table mode); empty = natural order.
     virtual void setIndex(const QString &indexName);

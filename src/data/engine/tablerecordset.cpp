@@ -230,19 +230,7 @@ void TableRecordset::moveLast()
 void TableRecordset::moveNext() { step(true); }
 void TableRecordset::movePrevious() { step(false); }
 
-qint64 TableRecordset::recordCount()
-{
-    const qint64 stamp = m_db.changeStamp();
-    if (stamp != m_countStamp) {
-        Statement &st = statement(QStringLiteral("SELECT COUNT(*) FROM ") + m_quotedTable);
-        st.reset();
-        st.step();
-        m_count = st.columnInt64(0);
-        st.reset();
-        m_countStamp = stamp;
-    }
-    return m_count;
-}
+qint64 TableRecordset::recordCount() { return m_db.rowCount(m_table); }
 
 void TableRecordset::setIndex(const QString &indexName)
 {

@@ -4,6 +4,7 @@
 // restarts it from the remembered key (index values + rowid) of the current record.
 #pragma once
 
+#include "database.h"
 #include "recordset.h"
 #include "statement.h"
 
@@ -28,6 +29,7 @@ public:
     void moveNext() override;
     void movePrevious() override;
     qint64 recordCount() override;
+    bool fewerThan(qint64 records) override { return m_db.fewerRowsThan(m_table, records); }
     void setIndex(const QString &indexName) override;
     void seek(SeekOp op, const QVariantList &keys) override;
     Bookmark bookmark() const override;
@@ -76,8 +78,6 @@ private:
     mutable qint64 m_seenAt = 0; // rowidClock when the current record was last read
     mutable QVariantList m_key;
     bool m_attached = false; // listed by the database
-    qint64 m_countStamp = -1;
-    qint64 m_count = 0;
 };
 
 } // namespace snv::data
