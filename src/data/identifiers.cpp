@@ -4,6 +4,7 @@
 #include "engine/database.h"
 #include "engine/engineerror.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <functional>
 
@@ -44,6 +45,19 @@ QVariant issue(Recordset &ids, const QString &field, const QVariant &first,
     return result;
 }
 
+// What a user is told when a kind has run out of six-digit identifiers.
+QString fullCatalogue(const QString &kind)
+{
+    static const QHash<QString, QString> numbered{{QStringLiteral("PhotoID"), QStringLiteral("PhotoCards")},
+                                                  {QStringLiteral("OccasionID"), QStringLiteral("occasions")},
+                                                  {QStringLiteral("PeopleID"), QStringLiteral("names")},
+                                                  {QStringLiteral("SelectionID"), QStringLiteral("albums")},
+                                                  {QStringLiteral("TabID"), QStringLiteral("dividers")}};
+    return QStringLiteral("The catalogue is full: Snapvale numbers its %1 with six digits, and every number is in use. "
+                          "Nothing was added.")
+        .arg(numbered.value(kind, kind));
+}
+
 // The identifier after `id`. The counter must stay a six-digit text, so 999999 is never issued:
 // it is the counter that says the kind is full.
 QVariant nextIdentifier(const QString &kind, const QVariant &id)
@@ -54,7 +68,8 @@ QVariant nextIdentifier(const QString &kind, const QVariant &id)
         throw EngineError(jet::Unspecified, QStringLiteral("The %1 table holds \"%2\", which is not a six-digit identifier.").arg(kind, text));
     const int next = text.toInt() + 1;
     if (next > LastIdentifier)
-        throw EngineError(jet::Unspecified, QStringLiteral("No more %1 identifiers can be issued: the six-digit range is used up.").arg(kind));
+        throw EngineError(jet::Unspecified, QStringLiteral("No more %1 identifiers can be issued: the six-digit range is used up.").arg(kind),
+                          fullCatalogue(kind));
     return FormatID(next);
 }
 } // namespace

@@ -71,6 +71,24 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT COUNT(*) FROM Photo"), 0);
     }
 
+    void aFullCatalogueSaysSoAndAddsNothing()
+    {
+        db().execute(QStringLiteral("DELETE FROM PhotoID"));
+        db().execute(QStringLiteral("INSERT INTO PhotoID (PhotoID) VALUES ('999999')"));
+        Card card;
+        card.people = {person(QStringLiteral("Ann"))};
+        try {
+            saveCard(card);
+            QFAIL("a card was added to a full catalogue");
+        } catch (const data::EngineError &e) {
+            QVERIFY2(e.setupProblem().startsWith(QStringLiteral("The catalogue is full: Snapvale numbers its PhotoCards")),
+                     qPrintable(e.setupProblem()));
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Photo"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM PhotoPeople"), 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT PhotoID FROM PhotoID")).toString(), QStringLiteral("999999"));
+    }
+
     void aDeletedOccasionReadsAsNone()
     {
         const int wedding = appendName(occasionKind(), QStringLiteral("Wedding"));
