@@ -246,6 +246,43 @@ private Q_SLOTS:
         f.press(QStringLiteral("Edit-Save"));
         QCOMPARE(f.peopleOf(card), QStringList({ann, bo}));
     }
+
+    // In the card's own Content Names dialog the user moves a name back, merges it into another
+    // and cancels: the card keeps its list, mapped through the merge, and Save links no freed id.
+    void contentNamesMergeThenCancelKeepsTheCardsMappedList()
+    {
+        const QString ann = f.addPerson(QStringLiteral("Ann"));
+        const QString bart = f.addPerson(QStringLiteral("Bart"));
+        const QString cy = f.addPerson(QStringLiteral("Cy"));
+        const QString card = f.addCard({}, {ann, bart});
+        f.open();
+        f.press(QStringLiteral("Edit-Save"));
+        f.dialogs().answer(Answer::Yes); // the merge question
+        whenShown(QStringLiteral("frmPeople"), [](QWidget *w) {
+            auto *selected = w->findChild<QListWidget *>(QStringLiteral("lstSelected"));
+            selected->setCurrentRow(1); // Bart goes back to the library's list
+            w->findChild<QAbstractButton *>(QStringLiteral("cmdMoveItem_3"))->click();
+            auto *all = w->findChild<QListWidget *>(QStringLiteral("lstAll"));
+            const QStringList names = [all] {
+                QStringList texts;
+                for (int i = 0; i < all->count(); ++i)
+                    texts << all->item(i)->text();
+                return texts;
+            }();
+            all->clearSelection();
+            all->item(names.indexOf(QStringLiteral("Bart")))->setSelected(true);
+            all->setCurrentRow(names.indexOf(QStringLiteral("Cy")), QItemSelectionModel::Select); // the target
+            w->findChild<QAbstractButton *>(QStringLiteral("cmdMerge"))->click();
+            w->findChild<QAbstractButton *>(QStringLiteral("cmdCancel"))->click();
+            return true;
+        });
+        f.press(QStringLiteral("mnuPhotoCardContentNames"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.listed(), (QStringList{"Ann", "Cy"}));
+        f.press(QStringLiteral("Edit-Save"));
+        QCOMPARE(f.peopleOf(card), (QStringList{ann, cy}));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM People WHERE PeopleID = ?1"), {bart}), 0);
+    }
 };
 
 QTEST_MAIN(TestPhotoCardLinking)
