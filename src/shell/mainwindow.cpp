@@ -297,11 +297,11 @@ void MainWindow::connectExplorer()
     PhotoCardPort &card = *m_card;
     const QString area = QStringLiteral("Snapvale, Image Explorer");
     connect(&explorer, &ImageExplorer::imageRenamed, this,
-            [&card, area](const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder) {
-                data::ReportFailures(area, [&] { imageRenamed(card, oldFile, oldFolder, newFile, newFolder); });
+            [area](const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder) {
+                data::ReportFailures(area, [&] { imageRenamed(oldFile, oldFolder, newFile, newFolder); });
             });
-    connect(&explorer, &ImageExplorer::imageDeleted, this, [&card, area](const QString &file, const QString &folder) {
-        data::ReportFailures(area, [&] { imageDeleted(card, file, folder); });
+    connect(&explorer, &ImageExplorer::imageDeleted, this, [area](const QString &file, const QString &folder) {
+        data::ReportFailures(area, [&] { imageDeleted(file, folder); });
     });
     connect(&explorer, &ImageExplorer::photoCardAdd, this, [this, &card, area](const QString &file, const QString &folder, bool quiet) {
         data::ReportFailures(area, [&] { photoCardAdd(card, file, folder, quiet, windowTitle()); });

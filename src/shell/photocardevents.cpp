@@ -13,15 +13,6 @@ namespace snv::shell {
 
 namespace {
 
-// After a rename or delete, the card on show is re-read if it showed the old file.
-void refreshCard(PhotoCardPort &card, const QString &file, const QString &folder)
-{
-    if (!card.loaded() || card.editMode() != 0 || data::currentDataSet().photo().isEmpty())
-        return;
-    if (SameImagePath(card.shownFolderName(), card.shownFileName(), folder, file))
-        card.updateControls();
-}
-
 const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
@@ -34,17 +25,15 @@ QString photoCardId(const QString &file, const QString &folder, const QString &u
     return id.isEmpty() ? unchanged : id;
 }
 
-void imageRenamed(PhotoCardPort &card, const QString &oldFile, const QString &oldFolder, const QString &newFile,
+void imageRenamed(const QString &oldFile, const QString &oldFolder, const QString &newFile,
                   const QString &newFolder)
 {
     catalogue::renameImageOfCards(oldFile, oldFolder, newFile, newFolder);
-    refreshCard(card, oldFile, oldFolder);
 }
 
-void imageDeleted(PhotoCardPort &card, const QString &file, const QString &folder)
+void imageDeleted(const QString &file, const QString &folder)
 {
     catalogue::announceImageGone(file, folder);
-    refreshCard(card, file, folder);
 }
 
 QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &folder, bool quiet, const QString &caption)
@@ -64,23 +53,15 @@ QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &fo
     const std::optional<intake::CardDates> taken = intake::prefillCardDates(folder, file);
     const QString id = catalogue::addCardForImage(file, folder, taken ? taken->date : QString(), taken ? taken->time : QString());
 
-    data::Recordset &photo = data::currentDataSet().photo();
-    if (!photo.isEmpty() && !photo.bof() && !photo.eof()) {
-        photo.moveLast();
-        photo.moveFirst();
-    }
     const QString section = QStringLiteral("PhotoCard");
     const QString key = QStringLiteral("AddedRemotely");
     const int added = GetSetting(QStringLiteral("Snapvale"), section, key, QStringLiteral("0")).toInt();
     SaveSetting(QStringLiteral("Snapvale"), section, key, QString::number(added + 1));
     if (quiet)
         return id;
-    if (askYesNo(caption, QStringLiteral("PhotoCard created.") + CrLf + CrLf + QStringLiteral("Open PhotoCard to enter image details."))) {
+    // An open card window hears of the new card itself and stays on the card it shows.
+    if (askYesNo(caption, QStringLiteral("PhotoCard created.") + CrLf + CrLf + QStringLiteral("Open PhotoCard to enter image details.")))
         photoCardOpen(card, QString());
-    } else if (card.loaded() && card.editMode() == 0) {
-        card.updateControls();
-        card.enableDisable(false);
-    }
     return id;
 }
 

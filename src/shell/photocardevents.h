@@ -11,10 +11,10 @@ class PhotoCardPort;
 int photoCardCount(const QString &file, const QString &folder);
 QString photoCardId(const QString &file, const QString &folder, const QString &unchanged = {});
 
-void imageRenamed(PhotoCardPort &card, const QString &oldFile, const QString &oldFolder, const QString &newFile,
-                  const QString &newFolder);
+// The file was renamed or moved: its cards follow it (an open card window re-reads its card).
+void imageRenamed(const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder);
 // The file went to the trash: its cards keep naming it (a lost link the user can recover).
-void imageDeleted(PhotoCardPort &card, const QString &file, const QString &folder);
+void imageDeleted(const QString &file, const QString &folder);
 // Creates a PhotoCard for an image file; `caption` titles the questions. Returns the new id or
 // empty text when the user chose not to add one.
 QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &folder, bool quiet, const QString &caption);

@@ -6,6 +6,7 @@
 #include "app/filehelpers.h"
 #include "app/passwordhash.h"
 #include "app/settings.h"
+#include "catalogue/changes.h"
 #include "contentpassword.h"
 #include "data/compaction.h"
 #include "data/dataset.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <exiv2/exiv2.hpp>
 
@@ -298,28 +300,25 @@ private Q_SLOTS:
         QCOMPARE(storedTime.isNull() ? QString() : storedTime.toString(), time);
     }
 
+    // The cards of a renamed or trashed file change, and the change is announced for the open
+    // card window to read its card again by id; nothing else moves it.
     void renameAndDelete()
     {
-        FakeCard card;
-        card.isLoaded = true;
-        card.file = QStringLiteral("O'Neil \"x\".jpg");
-        card.folder = QStringLiteral("/p/ü");
-        imageRenamed(card, QStringLiteral("O'Neil \"x\".jpg"), QStringLiteral("/p/ü"), QStringLiteral("b.jpg"), QStringLiteral("/r"));
+        QSignalSpy changed(&catalogue::changes(), &catalogue::Changes::cardsChanged);
+        imageRenamed(QStringLiteral("O'Neil \"x\".jpg"), QStringLiteral("/p/ü"), QStringLiteral("b.jpg"), QStringLiteral("/r"));
         QCOMPARE(photoCardId(QStringLiteral("b.jpg"), QStringLiteral("/r")), QStringLiteral("000003"));
-        QCOMPARE(card.calls, QStringList{"update"});
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.takeFirst().at(0).toStringList(), QStringList{QStringLiteral("000003")});
 
-        card.calls.clear();
-        imageRenamed(card, QStringLiteral("none.jpg"), QStringLiteral("/p"), QStringLiteral("c.jpg"), QStringLiteral("/p"));
-        QVERIFY(card.calls.isEmpty());
+        imageRenamed(QStringLiteral("none.jpg"), QStringLiteral("/p"), QStringLiteral("c.jpg"), QStringLiteral("/p"));
+        QCOMPARE(changed.count(), 0);
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = 'c.jpg'")).toInt(), 0);
 
-        // A trashed file's cards keep naming it: they show a lost link, and the card on show is re-read.
-        card.calls.clear();
-        card.file = QStringLiteral("a.jpg");
-        card.folder = QStringLiteral("/p");
-        imageDeleted(card, QStringLiteral("a.jpg"), QStringLiteral("/p"));
+        // A trashed file's cards keep naming it: they show a lost link.
+        imageDeleted(QStringLiteral("a.jpg"), QStringLiteral("/p"));
         QCOMPARE(photoCardCount(QStringLiteral("a.jpg"), QStringLiteral("/p")), 2);
-        QCOMPARE(card.calls, QStringList{"update"});
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.takeFirst().at(0).toStringList().size(), 2);
     }
 
     // Where file names compare exactly, A.JPG is another file than the cards' a.jpg.
