@@ -25,7 +25,7 @@ void PhotoCardWindow::cardsAdded()
     if (EditMode() != cardmode::Viewing)
         return;
     data::Recordset &set = data::currentDataSet().photo();
-    if (m_photoId.isEmpty() && set.recordCount() > 0) { // the window showed an empty catalogue
+    if (m_photoId.isEmpty() && !set.isEmpty()) { // the window showed an empty catalogue
         if (!set.hasCurrent())
             set.moveFirst();
         UpdateControls();
@@ -45,7 +45,7 @@ void PhotoCardWindow::cardsChangedElsewhere(const QStringList &photoIds)
     data::Recordset &set = data::currentDataSet().photo();
     if (showsAlbum())
         set.requery();
-    if (set.recordCount() > 0 && !set.hasCurrent())
+    if (!set.isEmpty() && !set.hasCurrent())
         set.moveFirst();
     UpdateControls();
     EnableDisable(false);

@@ -107,7 +107,7 @@ void PhotoCardWindow::connectLentCommands()
     m_form.importPcf->setVisible(bool(lent.importPcf));
     m_form.exportPcf->setVisible(bool(lent.exportPcf));
     connect(m_form.whichAlbum, &QAction::triggered, this, [this] {
-        if (currentDataSet().photo().recordCount() > 0)
+        if (!currentDataSet().photo().isEmpty())
             guarded(QStringLiteral("PhotoCard, Which Album"), [this] { photoCardCommands().whichAlbum(this); });
     });
     connect(m_form.importPcf, &QAction::triggered, this, [this] {
