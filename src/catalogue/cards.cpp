@@ -127,11 +127,6 @@ std::optional<Card> readCard(const QString &photoId)
     return card;
 }
 
-bool cardExists(const QString &photoId)
-{
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE PhotoID = ?1"), {photoId}).toInt() > 0;
-}
-
 QString saveCard(const Card &card)
 {
     const bool adding = card.photoId.isEmpty();
@@ -153,7 +148,7 @@ QString saveCard(const Card &card)
         for (int i = 0; i < TextFields.size(); ++i)
             sql += QStringLiteral(", %1 = ?%2").arg(TextFields[i]).arg(i + 3);
         if (db().execute(sql + QStringLiteral(" WHERE PhotoID = ?1"), values) == 0)
-            throw data::EngineError(3167, QStringLiteral("Record is deleted."));
+            throw data::EngineError(data::jet::RecordDeleted, QStringLiteral("Record is deleted."));
     }
     writePeople(id, card.people);
     tx.commit();

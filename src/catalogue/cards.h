@@ -24,7 +24,6 @@ struct Card {
 // The card as stored, with its people in link order (links to missing people are skipped);
 // nullopt when the card is gone.
 std::optional<Card> readCard(const QString &photoId);
-bool cardExists(const QString &photoId);
 
 // Stores the card with its people links: a card without an identifier is added under a new one.
 // People that no longer exist are left out and each person is linked once. Returns the card's

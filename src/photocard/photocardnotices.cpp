@@ -2,6 +2,7 @@
 // identifier; a card being edited keeps what the user typed, mapped through the change.
 #include "photocardwindow.h"
 
+#include "catalogue/cards.h"
 #include "catalogue/changes.h"
 #include "catalogue/names.h"
 #include "cardrecord.h"
@@ -37,8 +38,8 @@ void PhotoCardWindow::cardsChangedElsewhere(const QStringList &photoIds)
 {
     if (EditMode() != cardmode::Viewing || !photoIds.contains(m_photoId))
         return;
-    if (catalogue::cardExists(m_photoId)) {
-        showStoredCard();
+    if (const auto card = catalogue::readCard(m_photoId)) {
+        ShowCard(*card, m_form);
         return;
     }
     // The card on show was deleted: show the one the set now stands on.

@@ -11,8 +11,8 @@
 #include "catalogue/cards.h"
 #include "catalogue/changes.h"
 #include "data/dataset.h"
+#include "data/engine/engineerror.h"
 #include "data/reportfailures.h"
-#include "catalogue/changes.h"
 #include "library/occasionlist.h"
 #include "photocardaccess.h"
 #include "cardnavigation.h"
@@ -240,26 +240,29 @@ void PhotoCardWindow::EditOrSave()
     RewriteBox(m_form.txtOccasionDate);
     RewriteBox(m_form.txtOccasionTime);
     checkOccasion();
-    UpdateRecord();
+    const bool stored = UpdateRecord();
     returnToViewing();
-    if (!catalogue::cardExists(m_photoId)) // deleted elsewhere, and the user kept no new card
+    if (!stored) // deleted elsewhere, and the user kept no new card
         cardsChangedElsewhere({m_photoId});
 }
 
 // Stores the card with its people in one transaction, then shows it where it now stands in the
-// current set.
-void PhotoCardWindow::UpdateRecord()
+// current set. False when the card was deleted elsewhere and the user did not keep it as new.
+bool PhotoCardWindow::UpdateRecord()
 {
     BusyCursor busy;
-    bool adding = EditMode() == cardmode::New;
-    if (!adding && !catalogue::cardExists(m_photoId)) {
+    const bool adding = EditMode() == cardmode::New;
+    try {
+        m_photoId = catalogue::saveCard(CardFromForm(m_form, adding ? QString() : m_photoId));
+    } catch (const data::EngineError &e) {
+        if (adding || e.number() != data::jet::RecordDeleted)
+            throw;
         const QString question = QStringLiteral("This PhotoCard was deleted in another window while you were editing it.")
             + QLatin1Char('\r') + QStringLiteral("Save your changes as a new PhotoCard?");
         if (!askYesNo(caption(), question, Answer::Yes))
-            return;
-        adding = true;
+            return false;
+        m_photoId = catalogue::saveCard(CardFromForm(m_form, QString()));
     }
-    m_photoId = catalogue::saveCard(CardFromForm(m_form, adding ? QString() : m_photoId));
     data::Recordset &set = currentDataSet().photo();
     if (showsAlbum()) {
         const qint64 position = set.hasCurrent() ? set.bookmark() : -1;
@@ -269,6 +272,7 @@ void PhotoCardWindow::UpdateRecord()
         MoveToCard(set, m_photoId);
     }
     showStoredCard();
+    return true;
 }
 
 // While a card is being edited: Save stores it, Discard drops the edits, Cancel stays on it.

@@ -28,7 +28,7 @@ public:
     // The card windows' common operations.
     void UpdateControls();
     void ClearControls();
-    void UpdateRecord();
+    bool UpdateRecord();
     void EnableDisable(bool editing);
     void NewRecord(bool blank);
     // 0 first, 1 previous, 2 next, 3 last.
