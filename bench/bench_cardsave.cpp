@@ -64,8 +64,7 @@ const char *const SyncNames[] = {"OFF", "NORMAL", "FULL", "EXTRA"};
 Outcome saves(bench::BenchDataSet &set, int count, const char *synchronous)
 {
     set.create(Cards, true);
-    if (!OpenDataSet(false))
-        throw std::runtime_error("open failed");
+    OpenDataSetFile();
     DataSet &ds = currentDataSet();
     if (synchronous)
         ds.db().execute(QStringLiteral("PRAGMA synchronous = ") + QString::fromLatin1(synchronous));

@@ -60,8 +60,7 @@ void walk(bench::BenchDataSet &set, int cards)
     }
     QElapsedTimer open;
     open.start();
-    if (!OpenDataSet(false))
-        throw std::runtime_error("open failed");
+    OpenDataSetFile();
     const double openMs = bench::millisecondsOf(open);
     for (int run = 0; run < 3; ++run) {
         walkSum = 0;
@@ -89,7 +88,7 @@ int main(int argc, char **argv)
         walk(set, cards);
 
     set.create(0);
-    OpenDataSet(false);
+    OpenDataSetFile();
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < 10000; ++i)

@@ -162,8 +162,7 @@ void prepareCatalogue(bench::BenchDataSet &set, int cards)
         std::printf("generating %d cards (once, kept in %s)...\n", cards, qPrintable(cached));
         std::fflush(stdout);
         set.create(0);
-        if (!data::OpenDataSet(false))
-            throw std::runtime_error("could not open the new data set");
+        data::OpenDataSetFile();
         fill(data::currentDataSet().db(), cards);
         ctx().dataSet.reset();
         QDir().mkpath(Cache);
@@ -276,8 +275,7 @@ int main(int argc, char **argv)
         ctx().dataSet.reset();
         bench::dropFromPageCache(files);
         openData.keepBest(measure([] {
-            if (!data::OpenDataSet(false))
-                throw std::runtime_error("could not open the data set");
+            data::OpenDataSetFile();
             return 0.0;
         }));
         cardCold.keepBest(measure([] { return openCardWindow(); }));

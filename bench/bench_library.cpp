@@ -41,8 +41,7 @@ public:
 void openLinkedPeople(bench::BenchDataSet &set)
 {
     set.create(Names * CardsPerName);
-    if (!OpenDataSet(false))
-        throw std::runtime_error("could not open the data set");
+    OpenDataSetFile();
     Database &db = currentDataSet().db();
     Transaction tx(db);
     for (int p = 1; p <= Target; ++p)

@@ -123,8 +123,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     bench::BenchDataSet set;
     set.create(100000);
-    if (!data::OpenDataSet(false))
-        return 1;
+    data::OpenDataSetFile();
     // Both folders exist before the window's folder model first reads their parent.
     const QString tree = QDir::cleanPath(set.folder() + QStringLiteral("../tree"));
     const int folders = makeTree(tree);

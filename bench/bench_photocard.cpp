@@ -40,8 +40,7 @@ int main(int argc, char **argv)
     const int cards = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     bench::BenchDataSet set;
     set.create(cards, true);
-    if (!data::OpenDataSet(false))
-        return 1;
+    data::OpenDataSetFile();
     addNames();
     data::OpenPhotoTable();
     auto *window = photocard::photoCardWindow(true);

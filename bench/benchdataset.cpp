@@ -43,8 +43,7 @@ QString BenchDataSet::create(int cards, bool people)
     using namespace data;
     const auto ws = LogOnWorkspace();
     QFile::remove(folder() + DataSetFileName);
-    if (!CreateDatabaseFromTemplate(*ws, DataSetFileName, folder()))
-        throw std::runtime_error("could not create the data set");
+    CreateDatabaseFromTemplate(*ws, DataSetFileName, folder());
     auto db = ws->openDatabase(folder() + DataSetFileName, {true, false, false}, engineCredentials().connectText());
     Transaction tx(*db);
     for (int i = 1; i <= cards; ++i) {

@@ -10,9 +10,17 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
 namespace snv::data { class DataSet; }
 
 namespace snv {
+
+// Commands of the PhotoCard menu that windows built above the card window provide.
+struct PhotoCardCommands {
+    std::function<void(QWidget *owner)> whichAlbum;
+    std::function<void(QWidget *owner)> importPcf;
+    std::function<void(QWidget *owner)> exportPcf;
+};
 
 struct AppContext {
     QString appTitle = QStringLiteral("Snapvale");
@@ -32,6 +40,10 @@ struct AppContext {
     // named by the last SetCallingCard.
     QHash<QString, QPointer<QObject>> callingCards;
     QString callingCard;
+    PhotoCardCommands photoCardCommands;
+    // The help window while it is open, and the watch that tells closed windows from loaded ones.
+    QPointer<QObject> helpWindow;
+    std::shared_ptr<QObject> closingWatch;
 
     // Filled in by the windows that own these behaviours.
     std::function<void(const QString &windowName)> setCallingCard;

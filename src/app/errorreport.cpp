@@ -32,10 +32,10 @@ void ErrorReport(const QString &area, qint64 number, const QString &description)
     }
 }
 
-void ReportSetupProblem(const QString &text)
+void ReportSetupProblem(const QString &text, const QString &title)
 {
     try {
-        dialogs().message({.title = ctx().appTitle, .text = text, .icon = Icon::Critical, .buttons = Buttons::Ok});
+        dialogs().message({.title = title.isEmpty() ? ctx().appTitle : title, .text = text, .icon = Icon::Critical, .buttons = Buttons::Ok});
     } catch (...) {
         // As the error report: the last resort never fails visibly.
     }

@@ -9,8 +9,8 @@ namespace snv {
 QString errorReportText(const QString &area, qint64 number, const QString &description);
 void ErrorReport(const QString &area, qint64 number, const QString &description);
 // A failure the user can put right (a read-only file, a full disk, a missing program file): told
-// in plain words under the program's title, without the request to report it.
-void ReportSetupProblem(const QString &text);
+// in plain words under `title` (the program's title when empty), without the request to report it.
+void ReportSetupProblem(const QString &text, const QString &title = {});
 
 inline const QString ErrorReportTitle = QStringLiteral("Snapvale Error Reporting");
 

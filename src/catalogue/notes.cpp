@@ -23,8 +23,7 @@ Note noteFrom(const data::Recordset &row)
 
 NotesStore::NotesStore(data::Workspace &workspace, const QString &folder, const QString &fileName)
 {
-    if (!data::CreateDatabaseFromTemplate(workspace, fileName, folder))
-        throw data::EngineError(3024, QStringLiteral("The notes file %1 could not be created.").arg(fileName));
+    data::CreateDatabaseFromTemplate(workspace, fileName, folder);
     m_db = workspace.openDatabase(QDir(folder).filePath(fileName), {true, false, false}, data::engineCredentials().connectText());
 }
 

@@ -1,8 +1,6 @@
 #include "dataset.h"
 
 #include "app/appcontext.h"
-#include "app/dialogs.h"
-#include "app/errorreport.h"
 #include "app/settings.h"
 #include "compaction.h"
 #include "credentials.h"
@@ -10,7 +8,6 @@
 #include "engine/database.h"
 #include "engine/engineerror.h"
 #include "imagestore.h"
-#include "reportfailures.h"
 
 #include <QDir>
 
@@ -109,18 +106,6 @@ DataSet &currentDataSet()
 
 namespace {
 
-QString loadingMessage(const EngineError &e)
-{
-    const QString cr(QLatin1Char('\r'));
-    const QString number = QStringLiteral("Error No.: ") + QString::number(e.number());
-    if (e.number() == jet::FileNotFound)
-        return QStringLiteral("Snapvale data file is not found.") + cr + number;
-    return QStringLiteral("Snapvale data file already open.") + cr
-        + QStringLiteral("Possible cause: You may already have a copy of Snapvale running.") + cr + number;
-}
-
-const QString OpenConnectionArea = QStringLiteral("Snapvale data, Open Connection.");
-
 // A file that SQLite cannot read as a database, or a database without the data set's tables.
 bool notADataSet(const EngineError &e)
 {
@@ -129,7 +114,7 @@ bool notADataSet(const EngineError &e)
 
 } // namespace
 
-bool OpenDataSet(bool quietWhenMissing)
+void OpenDataSetFile()
 {
     AppContext &app = ctx();
     // Only one data set is open at a time; the previous one lets go of its file first.
@@ -140,20 +125,8 @@ bool OpenDataSet(bool quietWhenMissing)
     const QString path = app.dataPath + DataSetFileName;
     try {
         std::unique_ptr<Workspace> workspace = LogOnWorkspace();
-        std::unique_ptr<Database> db;
-        try {
-            db = workspace->openDatabase(path, {true, false, false}, engineCredentials().connectText());
-        } catch (const EngineError &e) {
-            // Any other failure (not a data set, read-only, wrong password) is reported below
-            // and the caller offers the data-set dialog again.
-            if (e.number() != jet::FileNotFound && e.number() != jet::AlreadyOpenExclusive)
-                throw;
-            if (e.number() == jet::FileNotFound && quietWhenMissing)
-                return false;
-            dialogs().message({QStringLiteral("Loading Error"), loadingMessage(e), Icon::None, Buttons::Ok, {}});
-            EndProgram(1);
-            return false;
-        }
+        std::unique_ptr<Database> db =
+            workspace->openDatabase(path, {true, false, false}, engineCredentials().connectText());
         // Held exclusively now, so no compaction is under way: a compacted copy still here was
         // left by one that was cut short.
         RemoveDatabaseFile(app.dataPath + CompactedFileName);
@@ -173,19 +146,11 @@ bool OpenDataSet(bool quietWhenMissing)
                                            QString(), SettingScope::Machine);
         app.installPath = appPath.isEmpty() ? app.programFolder : QDir(appPath).absolutePath() + QLatin1Char('/');
         app.dataSet = std::move(dataSet);
-        return true;
     } catch (const EngineError &e) {
-        if (!e.setupProblem().isEmpty())
-            ReportSetupProblem(e.setupProblem());
-        else if (notADataSet(e))
-            ReportSetupProblem(QStringLiteral("'%1' is not a Snapvale data set.").arg(path));
-        else
-            ReportCurrentFailure(OpenConnectionArea);
-    } catch (...) {
-        // Settings failures and any other: reported, and the caller goes on without a data set.
-        ReportCurrentFailure(OpenConnectionArea);
+        if (!e.setupProblem().isEmpty() || !notADataSet(e))
+            throw;
+        throw EngineError(e.number(), e.description(), QStringLiteral("'%1' is not a Snapvale data set.").arg(path));
     }
-    return false;
 }
 
 void OpenPhotoTable() { currentDataSet().openPhotoTable(); }

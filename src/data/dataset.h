@@ -58,8 +58,10 @@ private:
 DataSet &currentDataSet();
 
 // Opens DataPath + "Snapvale.cfg" with every shared recordset and installs it as the current
-// data set. A missing file is silent when `quietWhenMissing`; other failures are reported.
-bool OpenDataSet(bool quietWhenMissing);
+// data set. Throws EngineError (3024 missing, 3356 open elsewhere; a file that is not a data set
+// as a setup problem) or SettingsError; the window that asked tells the user.
+void OpenDataSetFile();
+inline const QString OpenConnectionArea = QStringLiteral("Snapvale data, Open Connection.");
 void OpenPhotoTable();
 void OpenAlbumPhotos(const QString &selectionId, bool separate);
 // A field's text; Null reads as empty text.

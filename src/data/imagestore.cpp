@@ -354,8 +354,7 @@ QString ImportImageToStore(const QString &sourceFile, QString &name)
 
     Workspace &workspace = currentDataSet().workspace();
     rebuildIfUnfinished(StoreCatalogueFileName, workspace);
-    if (!CreateDatabaseFromTemplate(workspace, StoreCatalogueFileName, ctx().dataPath))
-        return {};
+    CreateDatabaseFromTemplate(workspace, StoreCatalogueFileName, ctx().dataPath);
     auto catalogue = openStoreFile(StoreCatalogueFileName, workspace);
     // The catalogue rows are written last, after the image bytes are committed in their own file:
     // a failure before that leaves nothing that the catalogue refers to.
@@ -364,8 +363,7 @@ QString ImportImageToStore(const QString &sourceFile, QString &name)
     const QString imageFile = ImageDatabaseFileName(databaseId);
     rebuildIfUnfinished(imageFile, workspace);
     const bool newImageFile = !QFileInfo::exists(storePath(imageFile));
-    if (!CreateDatabaseFromTemplate(workspace, imageFile, ctx().dataPath))
-        return {};
+    CreateDatabaseFromTemplate(workspace, imageFile, ctx().dataPath);
     if (newImageFile)
         useLargePages(imageFile, workspace);
     const qint64 imageId = NextImageID(*catalogue->openTable(QStringLiteral("ImageID")));

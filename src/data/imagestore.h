@@ -57,8 +57,7 @@ void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString 
 // or changed its size.
 void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString &field);
 // Adds `sourceFile` to the store's root folder. `name` in: the wanted name; out: the name given.
-// Returns "@:\Home", or empty text when the image database could not be created (the user was
-// told). Other failures throw EngineError; either way nothing is added to the catalogue.
+// Returns "@:\Home". Failures throw EngineError, and nothing is added to the catalogue.
 QString ImportImageToStore(const QString &sourceFile, QString &name);
 
 // Deletes image rows that no catalogue row refers to (left by an import cut short after the

@@ -19,18 +19,20 @@ bool ReportFailures(const QString &area, const std::function<void()> &command)
 
 void ReportCurrentFailure(const QString &area)
 {
-    const auto report = [&area](qint64 number, const QString &description, const QString &setupProblem) {
+    // A setup problem is put in plain words, titled with its area when the failure names one.
+    const auto report = [](const QString &area, const QString &ownArea, qint64 number, const QString &description,
+                           const QString &setupProblem) {
         if (setupProblem.isEmpty())
-            ErrorReport(area, number, description);
+            ErrorReport(ownArea.isEmpty() ? area : ownArea, number, description);
         else
-            ReportSetupProblem(setupProblem);
+            ReportSetupProblem(setupProblem, ownArea);
     };
     try {
         throw;
     } catch (const EngineError &e) {
-        report(e.number(), e.description(), e.setupProblem());
+        report(area, e.area(), e.number(), e.description(), e.setupProblem());
     } catch (const SettingsError &e) {
-        report(qint64(e.number()), e.description(), e.setupProblem());
+        report(area, {}, qint64(e.number()), e.description(), e.setupProblem());
     } catch (const std::exception &e) {
         ErrorReport(area, jet::Unspecified, QString::fromLocal8Bit(e.what()));
     } catch (...) {

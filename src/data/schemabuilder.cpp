@@ -2,8 +2,6 @@
 
 #include "app/appcontext.h"
 #include "app/filehelpers.h"
-#include "app/dialogs.h"
-#include "app/errorreport.h"
 #include "credentials.h"
 #include "durablefile.h"
 #include "engine/engineerror.h"
@@ -66,6 +64,16 @@ void buildTables(Workspace &workspace, const QString &targetPath, const QString 
     }
 }
 
+// The tables are built; a failure is reported as a data-definition one.
+void buildTablesAsDataDefinition(Workspace &workspace, const QString &targetPath, const QString &databaseKey)
+{
+    try {
+        buildTables(workspace, targetPath, databaseKey);
+    } catch (EngineError &e) {
+        throw e.inArea(QStringLiteral("General, Data Definition."));
+    }
+}
+
 } // namespace
 
 int TemplateTypeCode(const QString &typeName)
@@ -90,16 +98,10 @@ QString TemplateKeyFor(const QString &fileName)
     return name;
 }
 
-bool BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QString &databaseKey)
+void BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QString &databaseKey)
 {
-    try {
-        databaseKey = TemplateKeyFor(targetPath);
-        buildTables(workspace, targetPath, databaseKey);
-        return true;
-    } catch (const EngineError &e) {
-        ErrorReport(QStringLiteral("General, Data Definition."), e.number(), e.description());
-        return false;
-    }
+    databaseKey = TemplateKeyFor(targetPath);
+    buildTablesAsDataDefinition(workspace, targetPath, databaseKey);
 }
 
 void BuildFromTemplate(Workspace &workspace, const QString &targetPath, const QString &databaseKey)
@@ -132,19 +134,17 @@ bool LeftUnfinished(Workspace &workspace, const QString &path)
     return missing;
 }
 
-bool CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, const QString &folder)
+void CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, const QString &folder)
 {
     const QString target = WithTrailingSeparator(folder.isEmpty() ? ctx().dataPath : folder) + fileName;
     if (QFileInfo::exists(target))
-        return true;
+        return;
     const QString templateFile = ctx().programFolder + TemplateFileName;
-    if (!QFileInfo::exists(templateFile)) {
-        inform(QStringLiteral("Data File"),
-               QStringLiteral("Template setup configuration file is missing.") + QLatin1Char('\r')
-                   + QStringLiteral("Please reinstall Snapvale, or ask Snapvale support for the file."),
-               Icon::Critical);
-        return false;
-    }
+    if (!QFileInfo::exists(templateFile))
+        throw EngineError(jet::FileNotFound, programFileMissing(templateFile),
+                          QStringLiteral("Template setup configuration file is missing.") + QLatin1Char('\r')
+                              + QStringLiteral("Please reinstall Snapvale, or ask Snapvale support for the file."))
+            .inArea(QStringLiteral("Data File"));
     // The file is built under another name and renamed when complete: a file of this name is
     // always a finished one.
     const QString building = BuildingNameFor(target);
@@ -152,21 +152,15 @@ bool CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, c
         copyTemplate(building);
         CopyFileDurably(ctx().programFolder + TemplateRowsFileName,
                         WithTrailingSeparator(ctx().dataPath) + TemplateRowsFileName);
-        try {
-            buildTables(workspace, building, TemplateKeyFor(fileName));
-        } catch (const EngineError &e) {
-            QFile::remove(building);
-            ErrorReport(QStringLiteral("General, Data Definition."), e.number(), e.description());
-            return false;
-        }
+        buildTablesAsDataDefinition(workspace, building, TemplateKeyFor(fileName));
         FlushToDisk(building);
         TestPoint("template.built");
         ReplaceFile(building, target);
-        return true;
-    } catch (const EngineError &e) {
+    } catch (EngineError &e) {
         QFile::remove(building);
-        ErrorReport(QStringLiteral("Data File, ") + fileName, e.number(), e.description());
-        return false;
+        if (e.area().isEmpty())
+            e.inArea(QStringLiteral("Data File, ") + fileName);
+        throw;
     }
 }
 

@@ -14,13 +14,14 @@ int TemplateTypeCode(const QString &typeName);
 QString TemplateKeyFor(const QString &fileName);
 
 // Creates folder + fileName from the template unless it exists (an existing file is never
-// touched). Empty folder = the data path. Reports failures to the user; returns success.
-bool CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, const QString &folder = {});
+// touched). Empty folder = the data path. Throws EngineError, with the error report's area set,
+// and leaves no half-built file behind.
+void CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, const QString &folder = {});
 // True when `path` is a file the template build left unfinished: empty, or short of tables
 // while every table it has is empty (so it holds nothing and may be made again).
 bool LeftUnfinished(Workspace &workspace, const QString &path);
-// Creates the tables of the file's template key in an existing database file.
-bool BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QString &databaseKey);
+// Creates the tables of the file's template key in an existing database file; throws EngineError.
+void BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QString &databaseKey);
 // Makes `targetPath` (replaced if it exists) a copy of the template with the tables of
 // `databaseKey`, in place and without any message; throws EngineError.
 void BuildFromTemplate(Workspace &workspace, const QString &targetPath, const QString &databaseKey);

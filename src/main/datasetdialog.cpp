@@ -8,6 +8,7 @@
 #include "ui/helpcontext.h"
 #include "data/credentials.h"
 #include "data/dataset.h"
+#include "shell/datasetopening.h"
 #include "data/engine/engineerror.h"
 #include "data/engine/workspace.h"
 #include "data/reportfailures.h"
@@ -104,7 +105,7 @@ void DataSetDialog::locate()
     if (!chosen || !FileExists(*chosen))
         return;
     ctx().dataPath = folderOf(*chosen);
-    if (!data::OpenDataSet(true))
+    if (!shell::OpenDataSet(true))
         return;
     try {
         SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), ctx().dataPath);
@@ -123,8 +124,7 @@ void DataSetDialog::createNew()
     ctx().dataPath = folderOf(*chosen);
     try {
         const auto workspace = data::LogOnWorkspace();
-        if (!data::CreateDatabaseFromTemplate(*workspace, data::DataSetFileName, ctx().dataPath))
-            return;
+        data::CreateDatabaseFromTemplate(*workspace, data::DataSetFileName, ctx().dataPath);
         SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), ctx().dataPath);
     } catch (const data::EngineError &) {
         data::ReportCurrentFailure(QStringLiteral("Data File, ") + data::DataSetFileName);
@@ -133,7 +133,7 @@ void DataSetDialog::createNew()
         data::ReportCurrentFailure(QStringLiteral("Snapvale Data Set"));
         return;
     }
-    if (!data::OpenDataSet(false))
+    if (!shell::OpenDataSet(false))
         return;
     finish();
     accept();

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "datasetdialog.h"
 #include "data/dataset.h"
+#include "shell/datasetopening.h"
 #include "data/reportfailures.h"
 #include "shell/aboutbox.h"
 #include "shell/mainwindow.h"
@@ -71,7 +72,7 @@ void SplashWindow::activate()
     if (firstUse) // an installed program folder is not writable: first use looks in the user's data folder
         app.dataPath = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + app.appTitle;
     app.dataPath = WithTrailingSeparator(app.dataPath);
-    if (!data::OpenDataSet(true)) {
+    if (!shell::OpenDataSet(true)) {
         if (app.ending)
             return;
         DataSetDialog dialog;

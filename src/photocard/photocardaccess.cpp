@@ -83,10 +83,6 @@ bool ShowAlbumInPhotoCard(const QString &selectionId, const QString &albumName, 
     return true;
 }
 
-PhotoCardCommands &photoCardCommands()
-{
-    static PhotoCardCommands commands;
-    return commands;
-}
+PhotoCardCommands &photoCardCommands() { return ctx().photoCardCommands; }
 
 } // namespace snv::photocard

@@ -2,6 +2,8 @@
 // the program lend it (album membership, PCF import and export).
 #pragma once
 
+#include "app/appcontext.h"
+
 #include <QString>
 #include <functional>
 
@@ -28,11 +30,6 @@ bool ShowAlbumInPhotoCard(const QString &selectionId, const QString &albumName, 
 
 // Each takes the PhotoCard window as the owner of its modal dialog. A menu item whose command
 // is not set stays hidden.
-struct PhotoCardCommands {
-    std::function<void(QWidget *owner)> whichAlbum;
-    std::function<void(QWidget *owner)> importPcf;
-    std::function<void(QWidget *owner)> exportPcf;
-};
 PhotoCardCommands &photoCardCommands();
 
 } // namespace snv::photocard

@@ -6,6 +6,7 @@
 #include "ui/help.h"
 #include "ui/helpcontext.h"
 #include "data/compaction.h"
+#include "datasetopening.h"
 #include "data/dataset.h"
 #include "data/reportfailures.h"
 
@@ -104,7 +105,7 @@ void CompactWindow::run()
     } catch (...) {
         data::ReportCurrentFailure(QStringLiteral("Compact data file."));
     }
-    data::OpenDataSet(false);
+    OpenDataSet(false);
 }
 
 } // namespace snv::shell

@@ -38,12 +38,6 @@ QHash<int, QString> readTopics(const QString &path)
     return topics;
 }
 
-QPointer<HelpWindow> &openWindow()
-{
-    static QPointer<HelpWindow> window;
-    return window;
-}
-
 void showHelpPage(const QString &page)
 {
     const QString folder = helpFolder();
@@ -51,9 +45,11 @@ void showHelpPage(const QString &page)
         inform(ctx().appTitle, QStringLiteral("The help pages are missing from %1.").arg(folder), Icon::Warning);
         return;
     }
-    QPointer<HelpWindow> &window = openWindow();
-    if (!window)
+    auto *window = qobject_cast<HelpWindow *>(ctx().helpWindow.data());
+    if (!window) {
         window = new HelpWindow(folder); // no owner: help stays open beside any window
+        ctx().helpWindow = window;
+    }
     window->showPage(page);
     window->show();
     window->raise();

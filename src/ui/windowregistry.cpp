@@ -41,13 +41,13 @@ private:
 
 ClosingWatch *closingWatch()
 {
-    static QPointer<ClosingWatch> watch;
-    if (!watch && qApp) {
-        watch = new ClosingWatch;
-        watch->setParent(qApp);
-        qApp->installEventFilter(watch);
+    // Owned by the context, so that a fresh context starts with a fresh watch.
+    if (!ctx().closingWatch && qApp) {
+        auto watch = std::make_shared<ClosingWatch>();
+        qApp->installEventFilter(watch.get());
+        ctx().closingWatch = watch;
     }
-    return watch;
+    return static_cast<ClosingWatch *>(ctx().closingWatch.get());
 }
 
 } // namespace

@@ -25,9 +25,12 @@ int main(int argc, char **argv)
     ctx().programFolder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
     ctx().dataPath = work + QStringLiteral("/data/");
     QDir().mkpath(ctx().dataPath);
-    if (!data::CreateDatabaseFromTemplate(*data::LogOnWorkspace(), data::DataSetFileName, ctx().dataPath)
-        || !data::OpenDataSet(false))
+    try {
+        data::CreateDatabaseFromTemplate(*data::LogOnWorkspace(), data::DataSetFileName, ctx().dataPath);
+        data::OpenDataSetFile();
+    } catch (const std::exception &) {
         return 3;
+    }
     QFile image(work + QStringLiteral("/photo.jpg"));
     if (!image.open(QIODevice::WriteOnly) || image.write(QByteArray(4096, 'x')) != 4096)
         return 4;

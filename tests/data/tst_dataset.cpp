@@ -12,6 +12,7 @@
 #include "data/identifiers.h"
 #include "data/reportfailures.h"
 #include "data/schemabuilder.h"
+#include "shell/datasetopening.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 
 using namespace snv;
 using namespace snv::data;
+using snv::shell::OpenDataSet;
 
 class TestDataSet : public QObject {
     Q_OBJECT
@@ -84,7 +86,7 @@ private Q_SLOTS:
         f.write("precious");
         f.close();
         auto ws = workspace();
-        QVERIFY(CreateDatabaseFromTemplate(*ws, DataSetFileName, m_env->dataFolder()));
+        CreateDatabaseFromTemplate(*ws, DataSetFileName, m_env->dataFolder());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("precious"));
         QVERIFY(!QFile::exists(m_env->dataFolder() + TemplateRowsFileName));
@@ -95,8 +97,12 @@ private Q_SLOTS:
         QTemporaryDir emptyProgram;
         auto ws = workspace();
         ctx().programFolder = emptyProgram.path() + QLatin1Char('/');
+        // The builder only raises the failure; the command that asked for the file tells the user.
+        QVERIFY_THROWS_EXCEPTION(EngineError, CreateDatabaseFromTemplate(*ws, DataSetFileName, m_env->dataFolder()));
+        QVERIFY(m_env->dialogs().asked().isEmpty());
         m_env->dialogs().answer(Answer::Ok);
-        QVERIFY(!CreateDatabaseFromTemplate(*ws, DataSetFileName, m_env->dataFolder()));
+        QVERIFY(!ReportFailures(QStringLiteral("Snapvale Data Set"),
+                                [&] { CreateDatabaseFromTemplate(*ws, DataSetFileName, m_env->dataFolder()); }));
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Data File"));
         QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Template setup configuration file is missing.\r")));
         QVERIFY(!QFile::exists(m_env->dataFolder() + DataSetFileName));
@@ -109,9 +115,12 @@ private Q_SLOTS:
         QTemporaryDir other;
         ctx().dataPath = other.path() + QStringLiteral("/not-there/");
         m_env->dialogs().answer(Answer::Ok);
-        QVERIFY(!CreateDatabaseFromTemplate(*ws, QStringLiteral("snvi0001.dat"), m_env->dataFolder()));
+        QVERIFY(!ReportFailures(QStringLiteral("Snapvale Data Set"),
+                                [&] { CreateDatabaseFromTemplate(*ws, QStringLiteral("snvi0001.dat"), m_env->dataFolder()); }));
         QVERIFY(!QFile::exists(m_env->dataFolder() + QStringLiteral("snvi0001.dat")));
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
+        // The copy into the missing data path failed: reported under the file it was making.
+        QVERIFY(m_env->dialogs().lastMessage().contains(QStringLiteral("Data File, snvi0001.dat")));
     }
 
     void templateKeys_data()
@@ -153,7 +162,7 @@ private Q_SLOTS:
     void imageDatabasesGetTheirTables()
     {
         QVERIFY(m_env->openNewDataSet());
-        QVERIFY(CreateDatabaseFromTemplate(currentDataSet().workspace(), QStringLiteral("snvi0003.dat")));
+        CreateDatabaseFromTemplate(currentDataSet().workspace(), QStringLiteral("snvi0003.dat"));
         auto image = currentDataSet().workspace().openDatabase(m_env->dataFolder() + QStringLiteral("snvi0003.dat"), {},
                                                                engineCredentials().connectText());
         QCOMPARE(image->tableNames(), QStringList{QStringLiteral("Image")});
@@ -381,6 +390,16 @@ private Q_SLOTS:
 
     void missingDataSet()
     {
+        // The data layer only raises the failure: no message, and the program goes on.
+        try {
+            OpenDataSetFile();
+            QFAIL("a missing data set opened");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.number(), jet::FileNotFound);
+        }
+        QVERIFY(m_env->dialogs().asked().isEmpty());
+        QCOMPARE(m_env->endedWith(), -1);
+
         QVERIFY(!OpenDataSet(true));
         QVERIFY(m_env->dialogs().asked().isEmpty());
         QCOMPARE(m_env->endedWith(), -1);

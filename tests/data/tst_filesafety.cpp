@@ -13,6 +13,7 @@
 #include "data/engine/workspace.h"
 #include "data/imagestore.h"
 #include "data/schemabuilder.h"
+#include "shell/datasetopening.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 
 using namespace snv;
 using namespace snv::data;
+using snv::shell::OpenDataSet;
 
 class TestFileSafety : public QObject {
     Q_OBJECT
@@ -116,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(compaction.waitForFinished());
         QCOMPARE(compaction.exitCode(), 0);
         QCOMPARE(saver.exitCode(), 1);
-        QVERIFY2(saver.readAllStandardError().contains("Error No.: 3356"), "the second copy is told the data set is open");
+        QVERIFY2(saver.readAllStandardError().contains("3356 "), "the second copy finds the data set open");
 
         // Once the compaction is done, a save reaches the compacted file and stays.
         QProcess laterSaver;

@@ -46,8 +46,8 @@ private:
         ctx().dataPath = folder;
         if (operation == QLatin1String("new"))
             return true;
-        if (!CreateDatabaseFromTemplate(*LogOnWorkspace(), DataSetFileName, folder) || !OpenDataSet(true))
-            return false;
+        CreateDatabaseFromTemplate(*LogOnWorkspace(), DataSetFileName, folder);
+        OpenDataSetFile();
         if (operation == QLatin1String("rollover")) {
             SetImageDatabaseLimit(SmallLimit);
             QString name = QStringLiteral("first.jpg");
@@ -100,9 +100,9 @@ private:
         if (operation == QLatin1String("new")) {
             if (output.contains("done"))
                 QVERIFY(QFile::exists(ctx().dataPath + DataSetFileName));
-            QVERIFY(CreateDatabaseFromTemplate(*LogOnWorkspace(), DataSetFileName, ctx().dataPath));
+            CreateDatabaseFromTemplate(*LogOnWorkspace(), DataSetFileName, ctx().dataPath);
         }
-        QVERIFY(OpenDataSet(true));
+        OpenDataSetFile();
         QVERIFY(!QFile::exists(ctx().dataPath + CompactedFileName));
         if (operation == QLatin1String("compact")) {
             QCOMPARE(currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(DISTINCT PhotoID) FROM Photo")).toInt(), Photos);

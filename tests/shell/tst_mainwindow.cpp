@@ -13,6 +13,7 @@
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/identifiers.h"
+#include "datasetopening.h"
 #include "mainwindow.h"
 #include "app/passwordhash.h"
 
@@ -202,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(!ctx().dataSet);
         QVERIFY(!w->tools().notes().isOpen());
         delete w;
-        QVERIFY(data::OpenDataSet(false)); // the file was let go
+        QVERIFY(OpenDataSet(false)); // the file was let go
     }
 
     void reopensTheToolsOfTheLastRun_data()

@@ -48,10 +48,10 @@ bool run(const QString &operation, const QStringList &args)
     if (operation == QLatin1String("new")) {
         auto workspace = LogOnWorkspace();
         say(QStringLiteral("ready"));
-        return CreateDatabaseFromTemplate(*workspace, DataSetFileName, snv::ctx().dataPath);
+        CreateDatabaseFromTemplate(*workspace, DataSetFileName, snv::ctx().dataPath);
+        return true;
     }
-    if (!OpenDataSet(true))
-        return false;
+    OpenDataSetFile();
     if (operation == QLatin1String("import") && args.size() == 3) {
         SetImageDatabaseLimit(args.at(1).toLongLong());
         say(QStringLiteral("ready"));

@@ -40,9 +40,14 @@ TestEnvironment::~TestEnvironment()
 bool TestEnvironment::openNewDataSet()
 {
     ctx().dataPath = dataFolder();
-    if (!data::CreateDatabaseFromTemplate(*data::LogOnWorkspace(), data::DataSetFileName, dataFolder()))
+    try {
+        data::CreateDatabaseFromTemplate(*data::LogOnWorkspace(), data::DataSetFileName, dataFolder());
+        data::OpenDataSetFile();
+        return true;
+    } catch (const std::exception &e) {
+        qWarning("The test data set did not open: %s", e.what());
         return false;
-    return data::OpenDataSet(false);
+    }
 }
 
 } // namespace snv::test

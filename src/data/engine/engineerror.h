@@ -44,11 +44,20 @@ public:
     // Set when the user can put the failure right (a read-only file, a full disk, a missing
     // program file, a file that is not a data set): what is wrong, in plain words, with the file.
     QString setupProblem() const { return m_setupProblem; }
+    // Where the failure happened, for the error report (and the title of a setup problem), when
+    // the code that raised it knows better than the command that reports it.
+    QString area() const { return m_area; }
+    EngineError &inArea(const QString &area)
+    {
+        m_area = area;
+        return *this;
+    }
 
 private:
     int m_number;
     QString m_description;
     QString m_setupProblem;
+    QString m_area;
 };
 
 // The plain words for a file Snapvale cannot write to: "Snapvale cannot write to '<file>': <why>."
