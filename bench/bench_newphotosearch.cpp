@@ -111,8 +111,9 @@ void subfolderSearch(NewPhotoSearch &window, const QString &root, int folders)
     beat.start(0);
     loop.exec();
     const double ms = bench::millisecondsOf(total);
-    std::printf("subfolder search: %d folders in %.0f ms = %.0f folders/s, %lld matches; %d event-loop turns, longest gap %.1f ms\n",
-                searched, ms, searched / (ms / 1000), qlonglong(window.listedNames().size()), turns, longestGap / 1e6);
+    std::printf("subfolder search: %d of %d folders in %.0f ms = %.0f folders/s, %lld matches; %d event-loop turns, "
+                "longest gap %.1f ms\n",
+                searched, folders, ms, searched / (ms / 1000), qlonglong(window.listedNames().size()), turns, longestGap / 1e6);
 }
 
 } // namespace

@@ -101,8 +101,8 @@ void PeopleLibraryTest::libraryModeDisablesSelection()
     QCOMPARE(list("lstSelected")->count(), 0);
     QVERIFY(child<QLabel>(m_window.get(), QStringLiteral("lblLabels_1"))->isHidden());
     QCOMPARE(child<QLabel>(m_window.get(), QStringLiteral("lblLabels_0"))->text(), QStringLiteral("Available list"));
-    for (const QString &name : {"cmdUp", "cmdDown", "cmdUpdate", "cmdMoveItem_0", "cmdMoveItem_1", "cmdMoveItem_2", "cmdMoveItem_3"})
-        QVERIFY2(!button(name)->isEnabled(), qPrintable(name));
+    for (const char *name : {"cmdUp", "cmdDown", "cmdUpdate", "cmdMoveItem_0", "cmdMoveItem_1", "cmdMoveItem_2", "cmdMoveItem_3"})
+        QVERIFY2(!button(QLatin1String(name))->isEnabled(), name);
     QVERIFY(!list("lstSelected")->isEnabled());
     QVERIFY(!button("cmdNewPeople")->isEnabled());
     QCOMPARE(button("cmdCancel")->text(), QStringLiteral("&Close"));
