@@ -28,7 +28,7 @@ const QString Rule(50, u'-');
 const QString Cr(QLatin1Char('\r'));
 } // namespace
 
-class OccasionLibraryTest : public QObject {
+class TestOccasionLibrary : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -65,19 +65,19 @@ private:
     std::unique_ptr<frmOccasion> m_window;
 };
 
-void OccasionLibraryTest::init()
+void TestOccasionLibrary::init()
 {
     m_env = std::make_unique<TestEnvironment>();
     QVERIFY(m_env->openNewDataSet());
 }
 
-void OccasionLibraryTest::cleanup()
+void TestOccasionLibrary::cleanup()
 {
     m_window.reset();
     m_env.reset();
 }
 
-void OccasionLibraryTest::seed()
+void TestOccasionLibrary::seed()
 {
     addOccasion(1, QStringLiteral("Birthday"));
     addOccasion(2, QStringLiteral("Christmas"));
@@ -87,7 +87,7 @@ void OccasionLibraryTest::seed()
     m_window = std::make_unique<frmOccasion>();
 }
 
-void OccasionLibraryTest::loadsSortedIgnoringCaseAndDropsIncompleteRows()
+void TestOccasionLibrary::loadsSortedIgnoringCaseAndDropsIncompleteRows()
 {
     addOccasion(1, QStringLiteral("wedding"));
     addOccasion(2, QVariant());
@@ -104,7 +104,7 @@ void OccasionLibraryTest::loadsSortedIgnoringCaseAndDropsIncompleteRows()
     QCOMPARE(button("cmdClose")->text(), QStringLiteral("&Close"));
 }
 
-void OccasionLibraryTest::newName_data()
+void TestOccasionLibrary::newName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("plain") << "Graduation";
@@ -113,7 +113,7 @@ void OccasionLibraryTest::newName_data()
     QTest::newRow("kept untrimmed") << "Holiday ";
 }
 
-void OccasionLibraryTest::newName()
+void TestOccasionLibrary::newName()
 {
     QFETCH(QString, name);
     seed();
@@ -129,7 +129,7 @@ void OccasionLibraryTest::newName()
     QVERIFY(m_env->dialogs().asked().isEmpty());
 }
 
-void OccasionLibraryTest::newNameTakesHandedBackIdentifier()
+void TestOccasionLibrary::newNameTakesHandedBackIdentifier()
 {
     seed();
     m_window.reset();
@@ -141,7 +141,7 @@ void OccasionLibraryTest::newNameTakesHandedBackIdentifier()
     QCOMPARE(column("SELECT OccasionID FROM Occasion WHERE Occasion = 'Party'"), QStringList{"000002"});
 }
 
-void OccasionLibraryTest::aNameKeptShortOfACompletionCanBeAdded()
+void TestOccasionLibrary::aNameKeptShortOfACompletionCanBeAdded()
 {
     seed();
     typeText(box(), QStringLiteral("Birth"));
@@ -165,7 +165,7 @@ void OccasionLibraryTest::aNameKeptShortOfACompletionCanBeAdded()
     QCOMPARE(column("SELECT COUNT(*) FROM Occasion"), QStringList{"5"});
 }
 
-void OccasionLibraryTest::leavingTheBoxClearsIt()
+void TestOccasionLibrary::leavingTheBoxClearsIt()
 {
     seed();
     m_window->show();
@@ -180,7 +180,7 @@ void OccasionLibraryTest::leavingTheBoxClearsIt()
     QTRY_VERIFY(box()->text().isEmpty());
 }
 
-void OccasionLibraryTest::mergeIntoCurrent()
+void TestOccasionLibrary::mergeIntoCurrent()
 {
     seed();
     addPhoto(1, 1);
@@ -213,7 +213,7 @@ void OccasionLibraryTest::mergeIntoCurrent()
     QCOMPARE(merge.merged, (QHash<int, int>{{1, 2}, {3, 2}}));
 }
 
-void OccasionLibraryTest::mergeWithDeselectedCurrent()
+void TestOccasionLibrary::mergeWithDeselectedCurrent()
 {
     seed();
     addPhoto(1, 1);
@@ -225,7 +225,7 @@ void OccasionLibraryTest::mergeWithDeselectedCurrent()
     QCOMPARE(entries(all()), (QStringList{"Christmas", "wedding"}));
 }
 
-void OccasionLibraryTest::mergeAnsweredNo()
+void TestOccasionLibrary::mergeAnsweredNo()
 {
     seed();
     addPhoto(1, 1);
@@ -238,7 +238,7 @@ void OccasionLibraryTest::mergeAnsweredNo()
     QCOMPARE(entries(all()).size(), 4);
 }
 
-void OccasionLibraryTest::mergeNeedsTwoSelected_data()
+void TestOccasionLibrary::mergeNeedsTwoSelected_data()
 {
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<int>("current");
@@ -247,7 +247,7 @@ void OccasionLibraryTest::mergeNeedsTwoSelected_data()
     QTest::newRow("one, not the current") << QList<int>{2} << 1;
 }
 
-void OccasionLibraryTest::mergeNeedsTwoSelected()
+void TestOccasionLibrary::mergeNeedsTwoSelected()
 {
     QFETCH(QList<int>, selected);
     QFETCH(int, current);
@@ -258,7 +258,7 @@ void OccasionLibraryTest::mergeNeedsTwoSelected()
     QCOMPARE(column("SELECT COUNT(*) FROM Occasion"), QStringList{"4"});
 }
 
-void OccasionLibraryTest::rename_data()
+void TestOccasionLibrary::rename_data()
 {
     QTest::addColumn<QString>("answer"); // "<cancel>" cancels the input box
     QTest::addColumn<QString>("message");
@@ -275,7 +275,7 @@ void OccasionLibraryTest::rename_data()
     QTest::newRow("cancelled") << "<cancel>" << "" << unchanged;
 }
 
-void OccasionLibraryTest::rename()
+void TestOccasionLibrary::rename()
 {
     QFETCH(QString, answer);
     QFETCH(QString, message);
@@ -301,7 +301,7 @@ void OccasionLibraryTest::rename()
     QCOMPARE(ids(all()).at(entries(all()).indexOf(names.at(1))), 2);
 }
 
-void OccasionLibraryTest::deleteUnused()
+void TestOccasionLibrary::deleteUnused()
 {
     seed();
     QSignalSpy changed(&catalogue::changes(), &Changes::namesChanged);
@@ -315,7 +315,7 @@ void OccasionLibraryTest::deleteUnused()
     QCOMPARE(changed.at(0).at(0).value<NameChange>().deleted, QList<int>{4});
 }
 
-void OccasionLibraryTest::deleteUsed_data()
+void TestOccasionLibrary::deleteUsed_data()
 {
     QTest::addColumn<int>("photos");
     QTest::addColumn<int>("albums");
@@ -324,7 +324,7 @@ void OccasionLibraryTest::deleteUsed_data()
     QTest::newRow("albums only") << 0 << 2 << "In use by  0 PhotoCard's and  2 AlbumCard's\r\rDelete 'Birthday'";
 }
 
-void OccasionLibraryTest::deleteUsed()
+void TestOccasionLibrary::deleteUsed()
 {
     QFETCH(int, photos);
     QFETCH(int, albums);
@@ -354,7 +354,7 @@ void OccasionLibraryTest::deleteUsed()
     QCOMPARE(column("SELECT OccasionID FROM OccasionID ORDER BY OccasionID"), (QStringList{"000001", "000005"}));
 }
 
-void OccasionLibraryTest::failureLeavesTablesAndList_data()
+void TestOccasionLibrary::failureLeavesTablesAndList_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("failingTable");
@@ -367,7 +367,7 @@ void OccasionLibraryTest::failureLeavesTablesAndList_data()
 
 // Loading tens of thousands of names takes a moment: the pointer says so. A failure reported
 // while loading shows when the pointer is looked at.
-void OccasionLibraryTest::loadingShowsTheHourglass()
+void TestOccasionLibrary::loadingShowsTheHourglass()
 {
     addOccasion(1, QStringLiteral("wedding"));
     addOccasion(2, QVariant());
@@ -379,7 +379,7 @@ void OccasionLibraryTest::loadingShowsTheHourglass()
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
-void OccasionLibraryTest::failureLeavesTablesAndList()
+void TestOccasionLibrary::failureLeavesTablesAndList()
 {
     QFETCH(QString, command);
     QFETCH(QString, failingTable);
@@ -410,7 +410,7 @@ void OccasionLibraryTest::failureLeavesTablesAndList()
     QCOMPARE(changed.count(), 0);
 }
 
-void OccasionLibraryTest::placementIsKept()
+void TestOccasionLibrary::placementIsKept()
 {
     seed();
     m_window->show();
@@ -421,5 +421,5 @@ void OccasionLibraryTest::placementIsKept()
     QVERIFY(!GetSetting(ctx().appTitle, QStringLiteral("Dialog\\D12"), QStringLiteral("Top"), QString()).isEmpty());
 }
 
-QTEST_MAIN(OccasionLibraryTest)
+QTEST_MAIN(TestOccasionLibrary)
 #include "tst_occasionlibrary.moc"

@@ -12,7 +12,7 @@ using namespace snv;
 using namespace snv::test;
 using library::FillOccasionList;
 
-class OccasionListTest : public QObject {
+class TestOccasionList : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -27,7 +27,7 @@ private:
     std::unique_ptr<TestEnvironment> m_env;
 };
 
-void OccasionListTest::init()
+void TestOccasionList::init()
 {
     m_env = std::make_unique<TestEnvironment>();
     QVERIFY(m_env->openNewDataSet());
@@ -36,7 +36,7 @@ void OccasionListTest::init()
     addOccasion(2, QStringLiteral("Noël"));
 }
 
-void OccasionListTest::selectsTheRecordsOccasion_data()
+void TestOccasionList::selectsTheRecordsOccasion_data()
 {
     QTest::addColumn<QVariant>("occasionId");
     QTest::addColumn<int>("selected");
@@ -47,7 +47,7 @@ void OccasionListTest::selectsTheRecordsOccasion_data()
     QTest::newRow("not listed") << QVariant(QStringLiteral("000009")) << -1;
 }
 
-void OccasionListTest::selectsTheRecordsOccasion()
+void TestOccasionList::selectsTheRecordsOccasion()
 {
     QFETCH(QVariant, occasionId);
     addPhoto(1, occasionId);
@@ -64,7 +64,7 @@ void OccasionListTest::selectsTheRecordsOccasion()
     QTEST(list.currentIndex(), "selected");
 }
 
-void OccasionListTest::keepsTheListsChoice_data()
+void TestOccasionList::keepsTheListsChoice_data()
 {
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("after");
@@ -73,7 +73,7 @@ void OccasionListTest::keepsTheListsChoice_data()
     QTest::newRow("nothing chosen") << -1 << -1;
 }
 
-void OccasionListTest::keepsTheListsChoice()
+void TestOccasionList::keepsTheListsChoice()
 {
     QFETCH(int, before);
     data::DataSet &set = data::currentDataSet();
@@ -87,7 +87,7 @@ void OccasionListTest::keepsTheListsChoice()
 }
 
 // Thousands of occasions would all be measured for a size that follows the longest name.
-void OccasionListTest::sizeDoesNotFollowTheNames()
+void TestOccasionList::sizeDoesNotFollowTheNames()
 {
     data::DataSet &set = data::currentDataSet();
     QComboBox shortNames;
@@ -99,6 +99,6 @@ void OccasionListTest::sizeDoesNotFollowTheNames()
     QCOMPARE(longName.sizeHint().width(), shortNames.sizeHint().width());
 }
 
-QTEST_MAIN(OccasionListTest)
+QTEST_MAIN(TestOccasionList)
 #include "tst_occasionlist.moc"
 

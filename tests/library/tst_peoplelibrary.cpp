@@ -21,7 +21,7 @@ using library::frmPeople;
 
 using People = QList<std::pair<QString, int>>;
 
-class PeopleLibraryTest : public QObject {
+class TestPeopleLibrary : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -58,7 +58,7 @@ private:
     std::unique_ptr<frmPeople> m_window;
 };
 
-void PeopleLibraryTest::init()
+void TestPeopleLibrary::init()
 {
     m_env = std::make_unique<TestEnvironment>();
     QVERIFY(m_env->openNewDataSet());
@@ -67,7 +67,7 @@ void PeopleLibraryTest::init()
     data::SetCallingCard(QStringLiteral("frmPhotoCard"));
 }
 
-void PeopleLibraryTest::cleanup()
+void TestPeopleLibrary::cleanup()
 {
     m_window.reset();
     m_photoCard.reset();
@@ -75,7 +75,7 @@ void PeopleLibraryTest::cleanup()
     m_env.reset();
 }
 
-void PeopleLibraryTest::seed()
+void TestPeopleLibrary::seed()
 {
     addPerson(1, QStringLiteral("Dee"));
     addPerson(2, QStringLiteral("Bob"));
@@ -84,14 +84,14 @@ void PeopleLibraryTest::seed()
     setNextId(QStringLiteral("PeopleID"), 5);
 }
 
-void PeopleLibraryTest::open(const QString &tag)
+void TestPeopleLibrary::open(const QString &tag)
 {
     m_window = std::make_unique<frmPeople>();
     m_window->setTag(tag);
     m_window->Load_List();
 }
 
-void PeopleLibraryTest::libraryModeDisablesSelection()
+void TestPeopleLibrary::libraryModeDisablesSelection()
 {
     seed();
     m_photoCard->setPeople({{"Bob", 2}});
@@ -112,14 +112,14 @@ void PeopleLibraryTest::libraryModeDisablesSelection()
     QCOMPARE(button("cmdUpdate")->toolTip(), QStringLiteral("Save the new selected names to PhotoCard"));
 }
 
-void PeopleLibraryTest::selectionModeLoadsTheCallersNames_data()
+void TestPeopleLibrary::selectionModeLoadsTheCallersNames_data()
 {
     QTest::addColumn<QString>("caller");
     QTest::newRow("PhotoCard") << "frmPhotoCard";
     QTest::newRow("AlbumCard") << "frmAlbumCard";
 }
 
-void PeopleLibraryTest::selectionModeLoadsTheCallersNames()
+void TestPeopleLibrary::selectionModeLoadsTheCallersNames()
 {
     QFETCH(QString, caller);
     seed();
@@ -145,7 +145,7 @@ void PeopleLibraryTest::selectionModeLoadsTheCallersNames()
     QCOMPARE(m_window->result(), int(QDialog::Accepted));
 }
 
-void PeopleLibraryTest::updateWithEmptySelectionEmptiesTheCard()
+void TestPeopleLibrary::updateWithEmptySelectionEmptiesTheCard()
 {
     seed();
     m_photoCard->setPeople({{"Bob", 2}, {"Cy", 4}});
@@ -155,7 +155,7 @@ void PeopleLibraryTest::updateWithEmptySelectionEmptiesTheCard()
     QCOMPARE(m_photoCard->peopleList()->count(), 0);
 }
 
-void PeopleLibraryTest::cancelLeavesTheCard()
+void TestPeopleLibrary::cancelLeavesTheCard()
 {
     seed();
     m_photoCard->setPeople({{"Bob", 2}});
@@ -166,7 +166,7 @@ void PeopleLibraryTest::cancelLeavesTheCard()
     QVERIFY(m_window->isHidden());
 }
 
-void PeopleLibraryTest::moveButtons()
+void TestPeopleLibrary::moveButtons()
 {
     seed();
     open(QString());
@@ -213,7 +213,7 @@ void PeopleLibraryTest::moveButtons()
     QCOMPARE(all->count(), 4);
 }
 
-void PeopleLibraryTest::doubleClicksMove()
+void TestPeopleLibrary::doubleClicksMove()
 {
     seed();
     open(QString());
@@ -232,7 +232,7 @@ void PeopleLibraryTest::doubleClicksMove()
     QCOMPARE(list("lstAll")->count(), 4);
 }
 
-void PeopleLibraryTest::upAndDown_data()
+void TestPeopleLibrary::upAndDown_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("current");
@@ -245,7 +245,7 @@ void PeopleLibraryTest::upAndDown_data()
     QTest::newRow("no current") << "cmdUp" << -1 << QStringList{"Dee", "Bob", "Adam", "Cy"} << -1;
 }
 
-void PeopleLibraryTest::upAndDown()
+void TestPeopleLibrary::upAndDown()
 {
     QFETCH(QString, command);
     QFETCH(int, current);
@@ -264,7 +264,7 @@ void PeopleLibraryTest::upAndDown()
         QCOMPARE(ids(m_photoCard->peopleList()).at(row), idOf.value(entries(m_photoCard->peopleList()).at(row)));
 }
 
-void PeopleLibraryTest::newName_data()
+void TestPeopleLibrary::newName_data()
 {
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("name");
@@ -274,7 +274,7 @@ void PeopleLibraryTest::newName_data()
     QTest::newRow("quotes and non-ASCII") << "" << QStringLiteral("Zoë O'Hara \"Z\"") << "lstSelected";
 }
 
-void PeopleLibraryTest::newName()
+void TestPeopleLibrary::newName()
 {
     QFETCH(QString, tag);
     QFETCH(QString, name);
@@ -293,7 +293,7 @@ void PeopleLibraryTest::newName()
     QVERIFY(!button("cmdNewPeople")->isEnabled());
 }
 
-void PeopleLibraryTest::typeAheadSearchesSelectedList()
+void TestPeopleLibrary::typeAheadSearchesSelectedList()
 {
     seed();
     m_photoCard->setPeople({{"Cy", 4}, {"Dee", 1}});
@@ -311,7 +311,7 @@ void PeopleLibraryTest::typeAheadSearchesSelectedList()
     QCOMPARE(column("SELECT COUNT(*) FROM People"), QStringList{"4"});
 }
 
-void PeopleLibraryTest::mergeKeepsOneLinkPerCard()
+void TestPeopleLibrary::mergeKeepsOneLinkPerCard()
 {
     seed();
     linkPhoto(1, 3); // Adam and Dee on card 1: one Dee link after the merge
@@ -342,7 +342,7 @@ void PeopleLibraryTest::mergeKeepsOneLinkPerCard()
     QCOMPARE(entries(list("lstSelected")), QStringList{"Cy"});
 }
 
-void PeopleLibraryTest::deleteRemovesLinks()
+void TestPeopleLibrary::deleteRemovesLinks()
 {
     seed();
     linkPhoto(1, 3);
@@ -362,7 +362,7 @@ void PeopleLibraryTest::deleteRemovesLinks()
     QCOMPARE(entries(list("lstAll")), (QStringList{"Bob", "Cy", "Dee"}));
 }
 
-void PeopleLibraryTest::renameWithQuotes()
+void TestPeopleLibrary::renameWithQuotes()
 {
     seed();
     open(library::DisableSelection);
@@ -378,7 +378,7 @@ void PeopleLibraryTest::renameWithQuotes()
     QCOMPARE(people.text(QStringLiteral("Name")), name);
 }
 
-void PeopleLibraryTest::mergeFailureChangesNothing()
+void TestPeopleLibrary::mergeFailureChangesNothing()
 {
     seed();
     linkPhoto(1, 3);
@@ -395,7 +395,7 @@ void PeopleLibraryTest::mergeFailureChangesNothing()
     QCOMPARE(entries(list("lstAll")), (QStringList{"Adam", "Bob", "Cy", "Dee"}));
 }
 
-void PeopleLibraryTest::choosePeopleRoundTrip()
+void TestPeopleLibrary::choosePeopleRoundTrip()
 {
     seed();
     m_photoCard->setPeople({{"Bob", 2}});
@@ -417,5 +417,5 @@ void PeopleLibraryTest::choosePeopleRoundTrip()
     QCOMPARE(ids(m_photoCard->peopleList()), (QList<int>{3, 2}));
 }
 
-QTEST_MAIN(PeopleLibraryTest)
+QTEST_MAIN(TestPeopleLibrary)
 #include "tst_peoplelibrary.moc"

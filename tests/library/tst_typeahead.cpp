@@ -13,7 +13,7 @@ using snv::TypeAheadResult;
 
 Q_DECLARE_METATYPE(snv::TypeAheadResult)
 
-class TypeAheadTest : public QObject {
+class TestTypeAhead : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void completesFromList_data();
@@ -22,7 +22,7 @@ private Q_SLOTS:
     void programTextIsNotCompleted();
 };
 
-void TypeAheadTest::completesFromList_data()
+void TestTypeAhead::completesFromList_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
@@ -40,7 +40,7 @@ void TypeAheadTest::completesFromList_data()
     QTest::newRow("quotes") << "o'" << "O'Brien \"Bud\"" << "Brien \"Bud\"" << 3 << TypeAheadResult::Completed;
 }
 
-void TypeAheadTest::completesFromList()
+void TestTypeAhead::completesFromList()
 {
     QFETCH(QString, keys);
     QListWidget list;
@@ -60,7 +60,7 @@ void TypeAheadTest::completesFromList()
     QTEST(spy.last().at(0).value<TypeAheadResult>(), "result");
 }
 
-void TypeAheadTest::completesFromCombo()
+void TestTypeAhead::completesFromCombo()
 {
     QComboBox combo;
     combo.addItems({QStringLiteral("Birth"), QStringLiteral("Birthday"), QStringLiteral("Christmas")});
@@ -89,7 +89,7 @@ void TypeAheadTest::completesFromCombo()
     QCOMPARE(spy.last().at(0).value<TypeAheadResult>(), TypeAheadResult::Emptied);
 }
 
-void TypeAheadTest::programTextIsNotCompleted()
+void TestTypeAhead::programTextIsNotCompleted()
 {
     QListWidget list;
     list.addItems({QStringLiteral("Birthday")});
@@ -101,5 +101,5 @@ void TypeAheadTest::programTextIsNotCompleted()
     QCOMPARE(spy.count(), 0);
 }
 
-QTEST_MAIN(TypeAheadTest)
+QTEST_MAIN(TestTypeAhead)
 #include "tst_typeahead.moc"

@@ -74,4 +74,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestErrorReport)
-#include "test_errorreport.moc"
+#include "tst_errorreport.moc"

@@ -67,4 +67,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestDateTimeText)
-#include "test_datetimetext.moc"
+#include "tst_datetimetext.moc"

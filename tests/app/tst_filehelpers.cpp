@@ -196,4 +196,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestFileHelpers)
-#include "test_filehelpers.moc"
+#include "tst_filehelpers.moc"

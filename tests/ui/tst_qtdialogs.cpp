@@ -199,4 +199,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestQtDialogs)
-#include "test_qtdialogs.moc"
+#include "tst_qtdialogs.moc"

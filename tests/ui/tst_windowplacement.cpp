@@ -216,4 +216,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestWindowPlacement)
-#include "test_windowplacement.moc"
+#include "tst_windowplacement.moc"

@@ -124,4 +124,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestHelp)
-#include "test_help.moc"
+#include "tst_help.moc"
