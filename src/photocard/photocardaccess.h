@@ -1,5 +1,5 @@
 // Reaching the one PhotoCard window of the program, and the menu commands that other parts of
-// the program lend it (album membership, PCF import and export).
+// the program lend it (album membership).
 #pragma once
 
 #include <QString>
@@ -30,8 +30,6 @@ bool ShowAlbumInPhotoCard(const QString &selectionId, const QString &albumName, 
 // is not set stays hidden.
 struct PhotoCardCommands {
     std::function<void(QWidget *owner)> whichAlbum;
-    std::function<void(QWidget *owner)> importPcf;
-    std::function<void(QWidget *owner)> exportPcf;
 };
 PhotoCardCommands &photoCardCommands();
 
