@@ -20,6 +20,7 @@ public:
     // The number formed by the signature's three version digits (0 when they are not digits).
     int writerVersion() const { return m_version; }
     bool hasPassword() const { return !m_password.isEmpty(); }
+    QString password() const { return m_password; }
     // Compares exactly: letter case and spaces count.
     bool passwordMatches(const QString &typed) const;
     qint64 imageLength() const { return m_imageLength; }

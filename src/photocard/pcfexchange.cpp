@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <array>
 
 namespace snv::photocard {
