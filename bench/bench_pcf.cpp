@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
@@ -28,7 +27,6 @@ constexpr qint64 ImageBytes = 20 * 1000 * 1000;
 constexpr int Runs = 5;
 
 double megabytesPerSecond(double ms) { return ImageBytes / 1e6 / (ms / 1000); }
-double best(const QList<double> &times) { return *std::min_element(times.begin(), times.end()); }
 
 bool floorCopy(const QString &from, const QString &to, const QByteArray &key)
 {
@@ -102,13 +100,8 @@ int main(int argc, char **argv)
         return 1;
     const QByteArray key = photocard::PcfKey();
     const QString source = set.folder() + QStringLiteral("source.jpg");
-    {
-        QByteArray bytes(ImageBytes, Qt::Uninitialized);
-        QRandomGenerator(1).fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
-        QFile file(source);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return 1;
-    }
+    if (!bench::writeRandomFile(source, ImageBytes))
+        return 1;
     const QString pcfFile = set.folder() + QStringLiteral("card.pcf");
     QList<double> exports, imports, floors;
     for (int i = 0; i < Runs; ++i) {
@@ -126,12 +119,12 @@ int main(int argc, char **argv)
             return 1;
         imports << bench::millisecondsOf(t);
     }
-    const double floor = megabytesPerSecond(best(floors));
-    const double exported = megabytesPerSecond(best(exports)), imported = megabytesPerSecond(best(imports));
+    const double floor = megabytesPerSecond(bench::best(floors));
+    const double exported = megabytesPerSecond(bench::best(exports)), imported = megabytesPerSecond(bench::best(imports));
     std::printf("PCF file with a 20 MB image, best of %d runs\n", Runs);
-    std::printf("  floor (XOR copy + fsync): %7.1f MB/s  (%.1f ms)\n", floor, best(floors));
-    std::printf("  export:                   %7.1f MB/s  (%.1f ms)  %.2fx the floor\n", exported, best(exports), exported / floor);
-    std::printf("  import (card + image):    %7.1f MB/s  (%.1f ms)  %.2fx the floor\n", imported, best(imports), imported / floor);
+    std::printf("  floor (XOR copy + fsync): %7.1f MB/s  (%.1f ms)\n", floor, bench::best(floors));
+    std::printf("  export:                   %7.1f MB/s  (%.1f ms)  %.2fx the floor\n", exported, bench::best(exports), exported / floor);
+    std::printf("  import (card + image):    %7.1f MB/s  (%.1f ms)  %.2fx the floor\n", imported, bench::best(imports), imported / floor);
     std::printf("  goal: at least 0.50x the floor both ways: %s\n", exported >= floor / 2 && imported >= floor / 2 ? "met" : "NOT met");
     return 0;
 }

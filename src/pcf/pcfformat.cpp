@@ -1,5 +1,7 @@
 #include "pcfformat.h"
 
+#include <QIODevice>
+
 namespace snv::pcf {
 
 void scramble(char *data, qsizetype size, QByteArrayView key, bool limited)
@@ -62,6 +64,22 @@ QByteArray peopleLengthList(const QList<QByteArray> &names)
     for (const QByteArray &name : names)
         list.append(QByteArray::number(name.size())).append(',');
     return list;
+}
+
+void copyImagePieces(QIODevice &in, QIODevice &out, qint64 length, QByteArrayView key, const Progress &progress)
+{
+    QByteArray piece(std::min(length, ImagePieceSize), Qt::Uninitialized);
+    for (qint64 done = 0; done < length;) {
+        const qint64 n = std::min(length - done, ImagePieceSize);
+        if (in.read(piece.data(), n) != n)
+            throw PcfError(PcfError::ReadFailed, in.errorString());
+        scramble(piece.data(), n, key, true);
+        if (out.write(piece.constData(), n) != n)
+            throw PcfError(PcfError::WriteFailed, out.errorString());
+        done += n;
+        if (progress)
+            progress(done, length);
+    }
 }
 
 std::optional<qint64> parseLength(QByteArrayView digits, qint64 limit)

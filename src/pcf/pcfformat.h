@@ -10,8 +10,11 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 #include <stdexcept>
+
+class QIODevice;
 
 namespace snv::pcf {
 
@@ -54,6 +57,14 @@ std::optional<QByteArray> sizeLine(qint64 passwordLength, qint64 headerLength, q
 QByteArray headerText(const std::array<qint64, HeaderCount> &lengths);
 // "5,3," for names of 5 and 3 bytes; empty for none.
 QByteArray peopleLengthList(const QList<QByteArray> &names);
+
+// Called after each image piece with the image bytes copied so far and the image's length.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+// Copies `length` image bytes from `in` to `out` in pieces of 1 MiB (and a last shorter one),
+// each with its first 1000 bytes scrambled by itself: the same step writes and reads them.
+// Throws PcfError ReadFailed or WriteFailed naming the device's error.
+void copyImagePieces(QIODevice &in, QIODevice &out, qint64 length, QByteArrayView key, const Progress &progress = {});
 
 // Digits only (leading zeros allowed, as older readers allow them), no more than `limit`.
 std::optional<qint64> parseLength(QByteArrayView digits, qint64 limit);

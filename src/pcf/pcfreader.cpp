@@ -3,7 +3,6 @@
 #include "cp1252.h"
 
 #include <QIODevice>
-#include <functional>
 
 namespace snv::pcf {
 
@@ -115,25 +114,14 @@ PcfCard PcfReader::readCard()
     return card;
 }
 
-void PcfReader::readImage(QIODevice &out, const std::function<void(qint64, qint64)> &progress)
+void PcfReader::readImage(QIODevice &out, const Progress &progress)
 {
     if (!m_in.seek(m_imageStart))
         throw PcfError(PcfError::ReadFailed, m_in.errorString());
     if (m_imageLength > remaining())
         corrupted("the image runs past the end of the file");
-    QByteArray buffer(std::min(m_imageLength, ImagePieceSize), Qt::Uninitialized);
-    for (qint64 done = 0; done < m_imageLength;) {
-        const qint64 n = std::min(m_imageLength - done, ImagePieceSize);
-        if (m_in.read(buffer.data(), n) != n)
-            throw PcfError(PcfError::ReadFailed, m_in.errorString());
-        // Writers up to version 118 wrote raw byte pieces, newer ones text pieces: same bytes.
-        scramble(buffer.data(), n, m_key, true);
-        if (out.write(buffer.constData(), n) != n)
-            throw PcfError(PcfError::WriteFailed, out.errorString());
-        done += n;
-        if (progress)
-            progress(done, m_imageLength);
-    }
+    // Writers up to version 118 wrote raw byte pieces, newer ones text pieces: the same bytes.
+    copyImagePieces(m_in, out, m_imageLength, m_key, progress);
 }
 
 } // namespace snv::pcf

@@ -29,7 +29,7 @@ public:
     PcfCard readCard();
     // Piece 7, after readCard(): the image's bytes, unscrambled, written to `out`. Each call
     // starts at the image's first byte again (a failed save may be tried elsewhere).
-    void readImage(QIODevice &out, const std::function<void(qint64 done, qint64 total)> &progress = {});
+    void readImage(QIODevice &out, const Progress &progress = {});
 
 private:
     qint64 remaining() const;

@@ -45,21 +45,6 @@ CardPiece cardPiece(const PcfExport &what)
     return piece;
 }
 
-void copyImage(QIODevice &image, QIODevice &out, qint64 length, QByteArrayView key, const Progress &progress)
-{
-    QByteArray buffer(std::min(length, ImagePieceSize), Qt::Uninitialized);
-    for (qint64 done = 0; done < length;) {
-        const qint64 n = std::min(length - done, ImagePieceSize);
-        if (image.read(buffer.data(), n) != n)
-            throw PcfError(PcfError::ReadFailed, image.errorString());
-        scramble(buffer.data(), n, key, true);
-        put(out, QByteArrayView(buffer.constData(), n));
-        done += n;
-        if (progress)
-            progress(done, length);
-    }
-}
-
 } // namespace
 
 void writePcf(QIODevice &out, const PcfExport &what, QByteArrayView key, const QString &version,
@@ -80,7 +65,7 @@ void writePcf(QIODevice &out, const PcfExport &what, QByteArrayView key, const Q
     for (const QByteArray &text : piece.texts)
         put(out, scrambled(text, key));
     if (what.image)
-        copyImage(*what.image, out, imageLength, key, progress);
+        copyImagePieces(*what.image, out, imageLength, key, progress);
 }
 
 } // namespace snv::pcf

@@ -3,8 +3,6 @@
 
 #include "pcfformat.h"
 
-#include <functional>
-
 class QIODevice;
 
 namespace snv::pcf {
@@ -15,9 +13,6 @@ struct PcfExport {
     QString password;      // empty: none
     QIODevice *image = nullptr; // open for reading at its start; null: no image
 };
-
-// Called after each image piece with the image bytes written so far and the image's length.
-using Progress = std::function<void(qint64 done, qint64 total)>;
 
 // Writes the whole file to `out`. Texts are converted with toCp1252 (callers ask the user first
 // about characters it cannot carry). `version` gives the signature's digits ("1.2.7001").

@@ -64,7 +64,28 @@ private:
     rlimit m_old{};
 };
 
-const QString DefaultKey = QStringLiteral("Tavernix-K3917q-Wumbo-#-582!");
+const QByteArray DefaultKey = QByteArrayLiteral("Tavernix-K3917q-Wumbo-#-582!");
+
+struct Exported {
+    pcf::PcfCard card;
+    QByteArray image;
+};
+
+// The file as the format reads it with the default key.
+Exported readExported(const QString &path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    pcf::PcfReader reader(in, DefaultKey);
+    reader.readHead();
+    Exported exported{reader.readCard(), {}};
+    QBuffer image;
+    image.open(QIODevice::WriteOnly);
+    reader.readImage(image);
+    exported.image = image.data();
+    return exported;
+}
 
 } // namespace
 
@@ -244,12 +265,9 @@ private Q_SLOTS:
         f.open();
         f.press(QStringLiteral("NextCard"));
         exportShownCard(file(QStringLiteral("hull.pcf")));
-        QFile out(file(QStringLiteral("hull.pcf")));
-        QVERIFY(out.open(QIODevice::ReadOnly));
-        pcf::PcfReader reader(out, DefaultKey.toLatin1());
-        reader.readHead();
-        QCOMPARE(reader.readCard().texts[pcf::Town], QStringLiteral("Hull"));
-        QCOMPARE(reader.imageLength(), 0);
+        const Exported exported = readExported(file(QStringLiteral("hull.pcf")));
+        QCOMPARE(exported.card.texts[pcf::Town], QStringLiteral("Hull"));
+        QCOMPARE(exported.image, QByteArray());
     }
 
     void imageStatusIsToldWhenImageIsTicked_data()
@@ -326,11 +344,7 @@ private Q_SLOTS:
         QCOMPARE(asked.text, QStringLiteral("A PCF file cannot carry some characters of: Town, People.\r\r"
                                             "Choose OK to write each of them as \"?\", or Cancel to stop."));
         QCOMPARE(asked.buttons, Buttons::OkCancel);
-        QFile out(file(QStringLiteral("lodz.pcf")));
-        QVERIFY(out.open(QIODevice::ReadOnly));
-        pcf::PcfReader reader(out, DefaultKey.toLatin1());
-        reader.readHead();
-        const pcf::PcfCard card = reader.readCard();
+        const pcf::PcfCard card = readExported(file(QStringLiteral("lodz.pcf"))).card;
         QCOMPARE(card.texts[pcf::Town], QStringLiteral("?ód?"));
         QCOMPARE(card.people, QStringList{QStringLiteral("?ule")});
     }
@@ -382,15 +396,7 @@ private Q_SLOTS:
         f.addCard({{"FileName", name}, {"FolderName", "@:\\Home"}});
         f.open();
         exportShownCard(file(QStringLiteral("beach.pcf")));
-        QFile out(file(QStringLiteral("beach.pcf")));
-        QVERIFY(out.open(QIODevice::ReadOnly));
-        pcf::PcfReader reader(out, DefaultKey.toLatin1());
-        reader.readHead();
-        reader.readCard();
-        QBuffer bytes;
-        bytes.open(QIODevice::WriteOnly);
-        reader.readImage(bytes);
-        QCOMPARE(bytes.data(), image);
+        QCOMPARE(readExported(file(QStringLiteral("beach.pcf"))).image, image);
         QCOMPARE(f.dialogs().asked().last().file.fileName, QStringLiteral("beach"));
     }
 
