@@ -257,6 +257,24 @@ private Q_SLOTS:
         QCOMPARE(f.field(f.window()->currentPhotoId(), QStringLiteral("Town")).toString(), QStringLiteral("Ely"));
     }
 
+    // The new card is in the catalogue, not in the album on show: the window turns to the
+    // catalogue and shows the new card by its identifier.
+    void importWhileAnAlbumIsShownShowsTheNewCard()
+    {
+        const QString ely = f.addCard({{"Town", "Ely"}});
+        f.addCard({{"Town", "Hull"}});
+        const QString album = f.addAlbum(QStringLiteral("Trips"), QStringLiteral("1"), QStringLiteral("000001"), {ely});
+        f.open();
+        exportShownCard(file(QStringLiteral("ely.pcf")));
+        QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("Trips"), QStringLiteral("refused"), {}));
+        f.dialogs().answerText(file(QStringLiteral("ely.pcf")));
+        f.press(QStringLiteral("mnuImportPCF"));
+        QCOMPARE(f.window()->currentPhotoId(), QStringLiteral("000003"));
+        QVERIFY(!f.window()->showsAlbum());
+        QCOMPARE(f.window()->SelectionID(), QString());
+        QCOMPARE(f.text(QStringLiteral("txtTown")), QStringLiteral("Ely"));
+    }
+
     // What the export writes is the card the window shows, by its own controls.
     void exportsTheCardOnShow()
     {
