@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/filehelpers.h"
+#include "data/reportfailures.h"
 #include "pcf/cp1252.h"
 #include "pcf/pcfwriter.h"
 #include "pcfexchange.h"
@@ -118,7 +119,9 @@ void PcfExportWindow::buildControls()
 
     connect(m_chkImage, &QCheckBox::toggled, this, &PcfExportWindow::imageTicked);
     connect(m_chkPhotoCard, &QCheckBox::toggled, this, &PcfExportWindow::updateExportButton);
-    connect(m_cmdExport, &QPushButton::clicked, this, &PcfExportWindow::exportFile);
+    connect(m_cmdExport, &QPushButton::clicked, this, [this] {
+        data::ReportFailures(QStringLiteral("PhotoCard Export"), [this] { exportFile(); });
+    });
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -205,6 +208,7 @@ void PcfExportWindow::exportFile()
 
 bool PcfExportWindow::write(const QString &path)
 {
+    const QByteArray key = PcfKey();
     pcf::PcfExport what;
     what.card = m_card;
     what.cardTexts = m_chkPhotoCard->isChecked();
@@ -224,7 +228,7 @@ bool PcfExportWindow::write(const QString &path)
         try {
             if (!out.open(QIODevice::WriteOnly))
                 throw pcf::PcfError(pcf::PcfError::WriteFailed, out.errorString());
-            pcf::writePcf(out, what, PcfKey(), PcfVersion(), [this](qint64 done, qint64 total) { showProgress(done, total); });
+            pcf::writePcf(out, what, key, PcfVersion(), [this](qint64 done, qint64 total) { showProgress(done, total); });
             if (!out.commit())
                 throw pcf::PcfError(pcf::PcfError::WriteFailed, out.errorString());
         } catch (const pcf::PcfError &e) {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -180,8 +181,16 @@ private Q_SLOTS:
         const QByteArray image = imageBytes(1048576 + 4321);
         sampleCard(image);
         f.open();
-        exportShownCard(file(QStringLiteral("tree.pcf")));
+        QList<int> progress; // of the image's two pieces
+        exportShownCard(file(QStringLiteral("tree.pcf")), [&progress](QWidget *w) {
+            auto *bar = w->findChild<QProgressBar *>(QStringLiteral("Picture1"));
+            connect(bar, &QProgressBar::valueChanged, bar, [&progress, bar](int value) {
+                if (bar->isVisible())
+                    progress << value;
+            });
+        });
         QVERIFY(f.dialogs().allAnswersUsed());
+        QCOMPARE(progress, (QList<int>{99, 100}));
         QVERIFY(QFileInfo(file(QStringLiteral("tree.pcf"))).size() > image.size());
 
         f.stop();
