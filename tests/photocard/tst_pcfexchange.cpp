@@ -191,6 +191,13 @@ private Q_SLOTS:
         });
         QVERIFY(f.dialogs().allAnswersUsed());
         QCOMPARE(progress, (QList<int>{99, 100}));
+        const FileRequest saved = f.dialogs().asked().last().file;
+        QCOMPARE(saved.mode, FileMode::Save);
+        QCOMPARE(saved.title, QStringLiteral("Export"));
+        QCOMPARE(saved.fileName, QStringLiteral("tree"));
+        QCOMPARE(saved.filter, QStringLiteral("PhotoCard Format|*.pcf|"));
+        QCOMPARE(saved.defaultSuffix, QStringLiteral("pcf"));
+        QVERIFY(saved.confirmOverwrite);
         QVERIFY(QFileInfo(file(QStringLiteral("tree.pcf"))).size() > image.size());
 
         f.stop();
@@ -251,6 +258,7 @@ private Q_SLOTS:
         f.dialogs().answerText(QString()); // gives up
         f.press(QStringLiteral("mnuImportPCF"));
         QCOMPARE(rows("Photo"), 1);
+        QCOMPARE(f.dialogs().asked().at(0).file.folder, m_files->path()); // pcfPath, remembered by the export
         const AskedDialog &prompt = f.dialogs().asked().at(1);
         QCOMPARE(prompt.kind, AskedDialog::Kind::Password);
         QCOMPARE(prompt.password.title, QStringLiteral("PCF File Pawword"));
@@ -282,6 +290,22 @@ private Q_SLOTS:
         QVERIFY(!f.window()->showsAlbum());
         QCOMPARE(f.window()->SelectionID(), QString());
         QCOMPARE(f.text(QStringLiteral("txtTown")), QStringLiteral("Ely"));
+    }
+
+    void importIntoAnEmptyCatalogueShowsTheCard()
+    {
+        f.addCard({{"Town", "Ely"}});
+        f.open();
+        exportShownCard(file(QStringLiteral("ely.pcf")));
+        f.stop();
+        QVERIFY(f.start());
+        f.open();
+        f.dialogs().answerText(file(QStringLiteral("ely.pcf")));
+        f.press(QStringLiteral("mnuImportPCF"));
+        QCOMPARE(f.window()->currentPhotoId(), QStringLiteral("000001"));
+        QCOMPARE(f.text(QStringLiteral("txtTown")), QStringLiteral("Ely"));
+        QVERIFY(f.button(QStringLiteral("mnuExportPCF"))->isEnabled());
+        QCOMPARE(f.navigationEnabled(), (QList<bool>{false, false, false, false}));
     }
 
     // What the export writes is the card the window shows, by its own controls.
