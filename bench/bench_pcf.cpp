@@ -28,8 +28,10 @@ constexpr int Runs = 5;
 
 double megabytesPerSecond(double ms) { return ImageBytes / 1e6 / (ms / 1000); }
 
+// Into a new file each time, as the export and the import write theirs.
 bool floorCopy(const QString &from, const QString &to, const QByteArray &key)
 {
+    QFile::remove(to);
     QFile in(from), out(to);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
