@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
 
@@ -30,8 +29,6 @@ double run(const QString &program, const QStringList &arguments)
 
 double megabytesPerSecond(double ms) { return ImageBytes / 1e6 / (ms / 1000); }
 
-double best(QList<double> times) { return *std::min_element(times.begin(), times.end()); }
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -41,14 +38,8 @@ int main(int argc, char **argv)
     set.create(0);
     data::OpenDataSetFile();
     const QString source = set.folder() + QStringLiteral("source.jpg");
-    {
-        QByteArray bytes(ImageBytes, Qt::Uninitialized);
-        QRandomGenerator generator(1);
-        generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
-        QFile file(source);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return 1;
-    }
+    if (!bench::writeRandomFile(source, ImageBytes))
+        return 1;
     QList<double> imports, extracts, durableCopies, copies;
     for (int i = 0; i < Runs; ++i) {
         QString name = QStringLiteral("source.jpg");
@@ -76,8 +67,8 @@ int main(int argc, char **argv)
         QFile::remove(copy);
         copies << run(QStringLiteral("cp"), {out, copy});
     }
-    const double import = megabytesPerSecond(best(imports)), durable = megabytesPerSecond(best(durableCopies));
-    const double extract = megabytesPerSecond(best(extracts)), plain = megabytesPerSecond(best(copies));
+    const double import = megabytesPerSecond(bench::best(imports)), durable = megabytesPerSecond(bench::best(durableCopies));
+    const double extract = megabytesPerSecond(bench::best(extracts)), plain = megabytesPerSecond(bench::best(copies));
     std::printf("20 MB image, best of %d:\n", Runs);
     std::printf("  import   %7.1f MB/s   cp + sync %7.1f MB/s   ratio %.2f (goal >= 0.5)\n", import, durable, import / durable);
     std::printf("  extract  %7.1f MB/s   cp        %7.1f MB/s   ratio %.2f (goal >= 0.5)\n", extract, plain, extract / plain);

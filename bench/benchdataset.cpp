@@ -9,6 +9,8 @@
 #include "data/schemabuilder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <stdexcept>
 
@@ -61,6 +63,14 @@ QString BenchDataSet::create(int cards, bool people)
     db->execute(QStringLiteral("INSERT INTO PhotoID VALUES (?1)"), {FormatID(cards % 1000000 + 1)});
     tx.commit();
     return folder();
+}
+
+bool writeRandomFile(const QString &path, qint64 bytes)
+{
+    QByteArray data(bytes, Qt::Uninitialized);
+    QRandomGenerator(1).fillRange(reinterpret_cast<quint32 *>(data.data()), data.size() / 4);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 } // namespace snv::bench

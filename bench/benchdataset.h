@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace snv::bench {
 
@@ -20,5 +22,9 @@ private:
 };
 
 inline double millisecondsOf(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+inline double best(const QList<double> &times) { return *std::min_element(times.begin(), times.end()); }
+
+// A file of `bytes` pseudo-random bytes (the same every run), as incompressible as a photo.
+bool writeRandomFile(const QString &path, qint64 bytes);
 
 } // namespace snv::bench

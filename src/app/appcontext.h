@@ -18,8 +18,6 @@ namespace snv {
 // Commands of the PhotoCard menu that windows built above the card window provide.
 struct PhotoCardCommands {
     std::function<void(QWidget *owner)> whichAlbum;
-    std::function<void(QWidget *owner)> importPcf;
-    std::function<void(QWidget *owner)> exportPcf;
 };
 
 struct AppContext {

@@ -1,5 +1,5 @@
 // Reaching the one PhotoCard window of the program, and the menu commands that other parts of
-// the program lend it (album membership, PCF import and export).
+// the program lend it (album membership).
 #pragma once
 
 #include "app/appcontext.h"

@@ -85,6 +85,8 @@ void PhotoCardWindow::connectCommands()
     });
     on(m_form.linkImage, QStringLiteral("PhotoCard, Link Image"), [this] { LinkImage(); });
     on(m_form.printImage, QStringLiteral("PhotoCard, Print Image"), [this] { PrintImage(); });
+    on(m_form.importPcf, QStringLiteral("PhotoCard, Import"), [this] { importCard(); });
+    on(m_form.exportPcf, QStringLiteral("PhotoCard, Export"), [this] { exportCard(); });
     connectLentCommands();
     // Queued: a command of this window finishes before the window hears of what it changed.
     auto &notices = catalogue::changes();
@@ -104,20 +106,9 @@ void PhotoCardWindow::connectLentCommands()
 {
     const PhotoCardCommands &lent = photoCardCommands();
     m_form.whichAlbum->setVisible(bool(lent.whichAlbum));
-    m_form.importPcf->setVisible(bool(lent.importPcf));
-    m_form.exportPcf->setVisible(bool(lent.exportPcf));
     connect(m_form.whichAlbum, &QAction::triggered, this, [this] {
         if (!currentDataSet().photo().isEmpty())
             guarded(QStringLiteral("PhotoCard, Which Album"), [this] { photoCardCommands().whichAlbum(this); });
-    });
-    connect(m_form.importPcf, &QAction::triggered, this, [this] {
-        guarded(QStringLiteral("PhotoCard, Import"), [this] {
-            photoCardCommands().importPcf(this);
-            EnableDisable(false);
-        });
-    });
-    connect(m_form.exportPcf, &QAction::triggered, this, [this] {
-        guarded(QStringLiteral("PhotoCard, Export"), [this] { photoCardCommands().exportPcf(this); });
     });
 }
 

@@ -36,6 +36,9 @@ public:
     void ViewPicture();
     void PrintImage();
     void LinkImage();
+    // PCF files: the card on show written out, a file read in as a new card that is then shown.
+    void exportCard();
+    void importCard();
 
     // 0 viewing, 1 editing the shown card, 2 entering a new card.
     int EditMode() const { return m_mode.mode(); }
