@@ -98,8 +98,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     bench::BenchDataSet set;
     set.create(0);
-    if (!data::OpenDataSet(false))
-        return 1;
+    data::OpenDataSetFile();
     const QByteArray key = photocard::PcfKey();
     const QString source = set.folder() + QStringLiteral("source.jpg");
     if (!bench::writeRandomFile(source, ImageBytes))
