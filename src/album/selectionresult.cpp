@@ -131,15 +131,15 @@ SelectionResultDialog::SelectionResultDialog(const catalogue::BuildCounts &count
     const ResultTexts &t = m_texts;
     const bool full = t.form == ResultForm::Full;
 
-    auto *counts = new QGridLayout;
-    line(counts, 0, 0, QStringLiteral("New search:"));
-    line(counts, 0, 1, QStringLiteral("Original search:"));
+    auto *lines = new QGridLayout;
+    line(lines, 0, 0, QStringLiteral("New search:"));
+    line(lines, 0, 1, QStringLiteral("Original search:"));
     for (int i = 0; i < 3; ++i) {
-        line(counts, i + 1, 0, t.newSearch[size_t(i)], i < 2 || t.newSearchLine3Shown)->setObjectName(QStringLiteral("lblNewSearch%1").arg(i + 1));
-        line(counts, i + 1, 1, t.originalSearch[size_t(i)])->setObjectName(QStringLiteral("lblOriginalSearch%1").arg(i + 1));
+        line(lines, i + 1, 0, t.newSearch[size_t(i)], i < 2 || t.newSearchLine3Shown)->setObjectName(QStringLiteral("lblNewSearch%1").arg(i + 1));
+        line(lines, i + 1, 1, t.originalSearch[size_t(i)])->setObjectName(QStringLiteral("lblOriginalSearch%1").arg(i + 1));
     }
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(counts);
+    layout->addLayout(lines);
     auto *choose = new QLabel(t.chooseOption);
     choose->setObjectName(QStringLiteral("lblChooseOption"));
     choose->setVisible(t.form != ResultForm::Acknowledgement);

@@ -31,15 +31,6 @@ QVariant storedText(const QString &text) { return text.isEmpty() ? QVariant() : 
     throw data::EngineError(data::jet::RecordDeleted, QStringLiteral("Record is deleted."));
 }
 
-// The first `AlbumNameLength` characters, a character outside the basic plane counted as one.
-QString cutName(const QString &name)
-{
-    int units = 0;
-    for (int chars = 0; units < name.size() && chars < AlbumNameLength; ++chars)
-        units += name.at(units).isHighSurrogate() && units + 1 < name.size() ? 2 : 1;
-    return name.left(units);
-}
-
 QList<QString *> rangeTexts(AlbumCriteria &c) { return {&c.dateFrom, &c.dateTo, &c.timeFrom, &c.timeTo}; }
 
 QVariantList criteriaValues(const AlbumCriteria &c)
@@ -65,6 +56,14 @@ bool albumExists(const QString &selectionId)
 }
 
 } // namespace
+
+QString cutAlbumName(const QString &name)
+{
+    int units = 0;
+    for (int chars = 0; units < name.size() && chars < AlbumNameLength; ++chars)
+        units += name.at(units).isHighSurrogate() && units + 1 < name.size() ? 2 : 1;
+    return name.left(units);
+}
 
 std::optional<Album> readAlbum(const QString &selectionId)
 {
@@ -99,7 +98,7 @@ QString saveAlbum(const Album &album)
     data::Transaction tx(db());
     const QString id = adding ? data::NextID(QStringLiteral("SelectionID")) : album.selectionId;
     const AlbumCriteria &c = album.criteria;
-    QVariantList values{id, storedText(cutName(album.name)), c.occasion ? QVariant(data::FormatID(*c.occasion)) : QVariant()};
+    QVariantList values{id, storedText(cutAlbumName(album.name)), c.occasion ? QVariant(data::FormatID(*c.occasion)) : QVariant()};
     values << criteriaValues(c);
     const QStringList fields = criteriaFields();
     if (adding) {

@@ -12,6 +12,8 @@
 namespace snv::catalogue {
 
 inline constexpr int AlbumNameLength = 50;
+// The first AlbumNameLength characters of `name`, a character outside the basic plane counted as one.
+QString cutAlbumName(const QString &name);
 
 // One stored AlbumCard.
 struct Album {

@@ -55,9 +55,10 @@ void ReturnTo(data::Recordset &set, qint64 position)
     }
 }
 
-bool MoveToCard(data::Recordset &set, const QString &photoId)
+bool MoveToCard(data::Recordset &set, const QString &photoId) { return MoveToKey(set, QStringLiteral("PhotoID"), photoId); }
+
+bool MoveToKey(data::Recordset &set, const QString &field, const QString &photoId)
 {
-    const QString field = QStringLiteral("PhotoID");
     if (set.hasCurrent() && set.text(field) == photoId)
         return true;
     if (set.kind() != data::RecordsetKind::Table) // an album's cards: look through them

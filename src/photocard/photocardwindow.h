@@ -85,8 +85,7 @@ private:
     void cardsAdded();
     void cardsChangedElsewhere(const QStringList &photoIds);
     void namesChanged(const catalogue::NameChange &change);
-    void mapOccasionChoice(int followed, bool wasChosen, const QString &typed);
-    void mapContentList(const catalogue::NameChange &change);
+    void notice(const QString &text);
     void DeleteRecord();
     void RemoveFromAlbum();
     void OpenContentNames();
