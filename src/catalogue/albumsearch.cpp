@@ -27,8 +27,7 @@ Use useOf(const AlbumCriteria &c, Criterion criterion, bool filled)
     return c.selector ? Use::RequireEmpty : Use::Ignore;
 }
 
-// Columns of the scan, in this order.
-enum Column { PhotoIdColumn, OccasionColumn, DateColumn, TimeColumn, FirstTextColumn };
+constexpr int PhotoIdColumn = 0; // the scan reads PhotoID first, then only what the criteria use
 
 // A field of the current row as stored: bytes, or Null.
 struct Field {
@@ -88,7 +87,7 @@ private:
     QHash<QByteArray, std::optional<T>> m_known;
 };
 
-QSet<QByteArray> column(const QString &sql, const QVariantList &params)
+QSet<QByteArray> photoIds(const QString &sql, const QVariantList &params)
 {
     data::Statement query(db().handle(), sql);
     query.bindAll(params);
@@ -122,37 +121,45 @@ public:
             m_texts.append({useOf(c, textCriterion(i), !text.isEmpty()), text.toUtf8()});
         }
         m_people = useOf(c, Criterion::People, !c.people.isEmpty());
+        m_occasionColumn = column(m_occasion != Use::Ignore, QStringLiteral("OccasionID"));
+        m_dateColumn = column(m_dayFrom || m_dayTo || m_date == Use::RequireEmpty, QStringLiteral("OccasionDate"));
+        m_timeColumn = column(m_time != Use::Ignore, QStringLiteral("OccasionTime"));
+        for (int i = 0; i < fields.size(); ++i)
+            m_textColumns.append(column(m_texts[i].first != Use::Ignore, fields[i]));
         if (m_people == Use::Test) {
             for (int person : c.people)
-                m_linked.unite(column(QStringLiteral("SELECT PhotoID FROM PhotoPeople WHERE PeopleID = ?1"), {data::FormatID(person)}));
+                m_linked.unite(photoIds(QStringLiteral("SELECT PhotoID FROM PhotoPeople WHERE PeopleID = ?1"), {data::FormatID(person)}));
         } else if (m_people == Use::RequireEmpty) {
-            m_linked = column(QStringLiteral("SELECT PhotoID FROM PhotoPeople"), {});
+            m_linked = photoIds(QStringLiteral("SELECT PhotoID FROM PhotoPeople"), {});
         }
     }
+
+    // The scan's statement: PhotoID and the fields the criteria read.
+    QString sql() const { return QStringLiteral("SELECT ") + m_columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM Photo ORDER BY rowid"); }
 
     bool passes(sqlite3_stmt *row)
     {
         if (m_occasion != Use::Ignore) {
-            const Field f = fieldOf(row, OccasionColumn);
+            const Field f = fieldOf(row, m_occasionColumn);
             if (holdsOccasion(f) && (m_occasion == Use::RequireEmpty || !(f == m_occasionId)))
                 return false;
         }
         std::optional<qint64> day;
         if (m_dayFrom || m_dayTo)
-            day = m_readDay(fieldOf(row, DateColumn));
+            day = m_readDay(fieldOf(row, m_dateColumn));
         if (m_date == Use::Test && day && ((m_dayFrom && *day < *m_dayFrom) || (m_dayTo && *day > *m_dayTo)))
             return false;
-        if (m_date == Use::RequireEmpty && !fieldOf(row, DateColumn).empty())
+        if (m_date == Use::RequireEmpty && !fieldOf(row, m_dateColumn).empty())
             return false;
-        if (m_time == Use::Test && !timePasses(m_readMinute(fieldOf(row, TimeColumn)), day))
+        if (m_time == Use::Test && !timePasses(m_readMinute(fieldOf(row, m_timeColumn)), day))
             return false;
-        if (m_time == Use::RequireEmpty && !fieldOf(row, TimeColumn).empty())
+        if (m_time == Use::RequireEmpty && !fieldOf(row, m_timeColumn).empty())
             return false;
         for (int i = 0; i < m_texts.size(); ++i) {
             const auto &[use, text] = m_texts[i];
             if (use == Use::Ignore)
                 continue;
-            const Field f = fieldOf(row, FirstTextColumn + i);
+            const Field f = fieldOf(row, m_textColumns[i]);
             if (use == Use::Test ? !f.null && !(f == text) : !f.empty())
                 return false;
         }
@@ -179,6 +186,17 @@ private:
         return true;
     }
 
+    int column(bool used, const QString &field)
+    {
+        if (!used)
+            return -1;
+        m_columns << field;
+        return int(m_columns.size()) - 1;
+    }
+
+    QStringList m_columns{QStringLiteral("PhotoID")};
+    int m_occasionColumn = -1, m_dateColumn = -1, m_timeColumn = -1;
+    QList<int> m_textColumns;
     Use m_occasion, m_date, m_time, m_people;
     QByteArray m_occasionId;
     std::optional<qint64> m_dayFrom, m_dayTo;
@@ -204,10 +222,7 @@ Criterion textCriterion(int textIndex) { return Criterion(int(Criterion::AlbumRe
 QStringList findMatchingCards(const AlbumCriteria &criteria)
 {
     PhotoTest test(criteria);
-    QString sql = QStringLiteral("SELECT PhotoID, OccasionID, OccasionDate, OccasionTime");
-    for (const QString &f : CriteriaTextFields())
-        sql += QStringLiteral(", ") + f;
-    data::Statement scan(db().handle(), sql + QStringLiteral(" FROM Photo ORDER BY rowid"));
+    data::Statement scan(db().handle(), test.sql());
     QStringList matches;
     while (scan.step()) {
         if (test.passes(scan.handle())) {
@@ -220,17 +235,19 @@ QStringList findMatchingCards(const AlbumCriteria &criteria)
 
 BuildCounts compareWithAlbum(const QString &selectionId, const QStringList &matches)
 {
-    const QSet<QString> found(matches.cbegin(), matches.cend());
+    // The list is read into a table of rows per card; each match then looks itself up once.
+    QHash<QString, qint64> listed;
     BuildCounts counts;
     counts.found = matches.size();
     data::Statement list(db().handle(), QStringLiteral("SELECT PhotoID FROM SelectionPhoto WHERE SelectionID = ?1"));
     list.bindAll({selectionId});
-    QString id;
     while (list.step()) {
         ++counts.existing;
-        if (found.contains(list.columnText(0, id)))
-            ++counts.common;
+        ++listed[list.columnText(0)];
     }
+    if (!listed.isEmpty())
+        for (const QString &id : matches)
+            counts.common += listed.value(id);
     return counts;
 }
 
