@@ -10,6 +10,8 @@
 #include "album/whichalbum.h"
 #include "app/appcontext.h"
 #include "catalogue/albums.h"
+#include "catalogue/librarykind.h"
+#include "catalogue/names.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -298,6 +300,44 @@ private Q_SLOTS:
         QCOMPARE(albumField(b, QStringLiteral("AlbumSize")), QStringLiteral("1"));
         m_refreshedTabs.sort();
         QCOMPARE(m_refreshedTabs, (QStringList{QStringLiteral("000001"), QStringLiteral("000002")}));
+    }
+
+    void navigationPagesThroughTheAlbums()
+    {
+        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString b = f.addAlbum(QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString c = f.addAlbum(QStringLiteral("C"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        ShowAlbumCard(a);
+        press(QStringLiteral("NextCard"));
+        QCOMPARE(window()->SelectionID(), b);
+        press(QStringLiteral("LastCard"));
+        QCOMPARE(window()->SelectionID(), c);
+        QVERIFY(!control<QAction>(QStringLiteral("NextCard"))->isEnabled());
+        press(QStringLiteral("PreviousCard"));
+        press(QStringLiteral("PreviousCard"));
+        QCOMPARE(window()->SelectionID(), a);
+        QVERIFY(!control<QAction>(QStringLiteral("FirstCard"))->isEnabled());
+        QCOMPARE(text(QStringLiteral("txtAlbumName")), QStringLiteral("A"));
+    }
+
+    // A person deleted from the library while an album is edited leaves its people list; an
+    // album on view shows its stored people again.
+    void libraryChangesReachTheCard()
+    {
+        const int ann = f.addPerson(QStringLiteral("Ann")).toInt(), bart = f.addPerson(QStringLiteral("Bart")).toInt();
+        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        f.db().execute(QStringLiteral("INSERT INTO SelectionPeople (SelectionID, PeopleID) VALUES (?1, ?2), (?1, ?3)"),
+                       {a, data::FormatID(ann), data::FormatID(bart)});
+        ShowAlbumCard(a);
+        QCOMPARE(control<QListWidget>(QStringLiteral("lstPeopleName"))->count(), 2);
+        press(QStringLiteral("Edit-Save"));
+        catalogue::deleteName(catalogue::peopleKind(), ann);
+        QCoreApplication::processEvents();
+        auto *list = control<QListWidget>(QStringLiteral("lstPeopleName"));
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Bart"));
+        press(QStringLiteral("Edit-Save"));
+        QCOMPARE(catalogue::readAlbum(a)->criteria.people, QList<int>{bart});
     }
 
     void selectedAlbumsOnlyKeepsAnUntickedEntryUntilRefilled()
