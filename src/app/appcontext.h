@@ -47,6 +47,8 @@ struct AppContext {
     std::function<void(const QString &windowName)> setCallingCard;
     std::function<void(const QString &tabId)> refreshAlbumTab;
     std::function<bool(const QString &windowName)> isWindowLoaded;
+    // Opens the AlbumCard window on an album (an empty id starts a new album).
+    std::function<void(const QString &selectionId)> showAlbumCard;
     // How the program ends at once (after a fatal start-up message); tests replace it.
     std::function<void(int exitCode)> endProgram = [](int code) { std::exit(code); };
     bool ending = false; // set once the program has been told to end

@@ -1,18 +1,225 @@
 #include "albums.h"
 
+#include "changes.h"
+#include "peoplelinks.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
+#include "data/engine/engineerror.h"
+#include "data/engine/statement.h"
+#include "data/engine/recordset.h"
+#include "data/identifiers.h"
+
+#include <QSet>
 
 namespace snv::catalogue {
 
+namespace {
+
+data::Database &db() { return data::currentDataSet().db(); }
+
+// The Selection fields of the date and time criteria: from and to.
+const QStringList RangeFields = {QStringLiteral("OccasionDateFrom"), QStringLiteral("OccasionDateTo"),
+                                 QStringLiteral("OccasionTimeFrom"), QStringLiteral("OccasionTimeTo")};
+
+// Every criteria field of Selection, in the order they are read and stored.
+QStringList criteriaFields() { return RangeFields + CriteriaTextFields(); }
+
+QVariant storedText(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+[[noreturn]] void albumGone()
+{
+    throw data::EngineError(data::jet::RecordDeleted, QStringLiteral("Record is deleted."));
+}
+
+QList<QString *> rangeTexts(AlbumCriteria &c) { return {&c.dateFrom, &c.dateTo, &c.timeFrom, &c.timeTo}; }
+
+QVariantList criteriaValues(const AlbumCriteria &c)
+{
+    QVariantList values{storedText(c.dateFrom), storedText(c.dateTo), storedText(c.timeFrom), storedText(c.timeTo)};
+    for (const QString &f : CriteriaTextFields())
+        values << storedText(c.text(f));
+    return values;
+}
+
+QStringList albumsOf(const QString &photoId)
+{
+    QStringList albums;
+    auto rows = db().openQuery(QStringLiteral("SELECT DISTINCT SelectionID FROM SelectionPhoto WHERE PhotoID = ?1"), {photoId});
+    for (; !rows->eof(); rows->moveNext())
+        albums << rows->text(0);
+    return albums;
+}
+
+bool albumExists(const QString &selectionId)
+{
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE SelectionID = ?1"), {selectionId}).toLongLong() > 0;
+}
+
+} // namespace
+
+QString cutAlbumName(const QString &name)
+{
+    int units = 0;
+    for (int chars = 0; units < name.size() && chars < AlbumNameLength; ++chars)
+        units += name.at(units).isHighSurrogate() && units + 1 < name.size() ? 2 : 1;
+    return name.left(units);
+}
+
+std::optional<Album> readAlbum(const QString &selectionId)
+{
+    QString sql = QStringLiteral("SELECT AlbumName, AlbumSize, AlbumImage, TabID, OccasionID");
+    const QStringList fields = criteriaFields();
+    for (const QString &f : fields)
+        sql += QStringLiteral(", ") + f;
+    auto row = db().openQuery(sql + QStringLiteral(" FROM Selection WHERE SelectionID = ?1"), {selectionId});
+    if (row->eof())
+        return std::nullopt;
+    Album album;
+    album.selectionId = selectionId;
+    album.name = row->text(0);
+    album.size = row->text(1).toLongLong();
+    album.image = row->text(2);
+    album.tabId = row->text(3);
+    const QString occasion = row->text(4).trimmed(); // a deleted occasion leaves one blank
+    if (!occasion.isEmpty())
+        album.criteria.occasion = occasion.toInt();
+    const QList<QString *> ranges = rangeTexts(album.criteria);
+    for (int i = 0; i < ranges.size(); ++i)
+        *ranges[i] = row->text(5 + i);
+    for (int i = 0; i < CriteriaTextFields().size(); ++i)
+        album.criteria.texts.insert(CriteriaTextFields()[i], row->text(5 + int(ranges.size()) + i));
+    album.criteria.people = readPeopleLinks(PeopleLinks::OfAlbum, selectionId);
+    return album;
+}
+
+QString saveAlbum(const Album &album)
+{
+    const bool adding = album.selectionId.isEmpty();
+    data::Transaction tx(db());
+    const QString id = adding ? data::NextID(QStringLiteral("SelectionID")) : album.selectionId;
+    const AlbumCriteria &c = album.criteria;
+    QVariantList values{id, storedText(cutAlbumName(album.name)), c.occasion ? QVariant(data::FormatID(*c.occasion)) : QVariant()};
+    values << criteriaValues(c);
+    const QStringList fields = criteriaFields();
+    if (adding) {
+        QString sql = QStringLiteral("INSERT INTO Selection (SelectionID, AlbumName, OccasionID");
+        QString marks = QStringLiteral("?1, ?2, ?3");
+        for (int i = 0; i < fields.size(); ++i) {
+            sql += QStringLiteral(", ") + fields[i];
+            marks += QStringLiteral(", ?%1").arg(i + 4);
+        }
+        db().execute(sql + QStringLiteral(", AlbumSize, TabID) VALUES (") + marks
+                         + QStringLiteral(", '0', (SELECT TabID FROM Tab ORDER BY TabName LIMIT 1))"),
+                     values);
+    } else {
+        QString sql = QStringLiteral("UPDATE Selection SET AlbumName = ?2, OccasionID = ?3");
+        for (int i = 0; i < fields.size(); ++i)
+            sql += QStringLiteral(", %1 = ?%2").arg(fields[i]).arg(i + 4);
+        if (db().execute(sql + QStringLiteral(" WHERE SelectionID = ?1"), values) == 0)
+            albumGone();
+    }
+    writePeopleLinks(PeopleLinks::OfAlbum, id, c.people);
+    const QStringList tabs = recountAlbums({id});
+    tx.commit();
+    refreshAlbumTabs(tabs);
+    changes().announceAlbums({id}, {});
+    return id;
+}
+
 void deleteAlbum(const QString &selectionId)
 {
-    data::Database &db = data::currentDataSet().db();
-    data::Transaction tx(db);
-    db.execute(QStringLiteral("DELETE FROM Selection WHERE SelectionID = ?1"), {selectionId});
-    db.execute(QStringLiteral("DELETE FROM SelectionPeople WHERE SelectionID = ?1"), {selectionId});
-    db.execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1"), {selectionId});
+    data::Transaction tx(db());
+    const QString tab = db().scalar(QStringLiteral("SELECT TabID FROM Selection WHERE SelectionID = ?1"), {selectionId}).toString();
+    db().execute(QStringLiteral("DELETE FROM Selection WHERE SelectionID = ?1"), {selectionId});
+    db().execute(QStringLiteral("DELETE FROM SelectionPeople WHERE SelectionID = ?1"), {selectionId});
+    db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1"), {selectionId});
     tx.commit();
+    refreshAlbumTabs(tab.isEmpty() ? QStringList{} : QStringList{tab});
+    changes().announceAlbums({}, {selectionId});
+}
+
+qint64 storeBuild(const QString &selectionId, const QStringList &matches, BuildAnswer answer)
+{
+    data::Transaction tx(db());
+    if (!albumExists(selectionId))
+        albumGone();
+    QSet<QString> listed;
+    if (answer == BuildAnswer::Overwrite) {
+        db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1"), {selectionId});
+    } else {
+        auto rows = db().openQuery(QStringLiteral("SELECT PhotoID FROM SelectionPhoto WHERE SelectionID = ?1"), {selectionId});
+        for (; !rows->eof(); rows->moveNext())
+            listed.insert(rows->text(0));
+    }
+    data::Statement &insert = db().cached(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"));
+    for (const QString &photoId : matches)
+        if (!listed.contains(photoId))
+            insert.execute({selectionId, photoId});
+    const QStringList tabs = recountAlbums({selectionId});
+    const qint64 size = db().scalar(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {selectionId}).toLongLong();
+    tx.commit();
+    refreshAlbumTabs(tabs);
+    changes().announceAlbums({selectionId}, {});
+    return size;
+}
+
+QList<Membership> membershipsOfCard(const QString &photoId)
+{
+    auto rows = db().openQuery(QStringLiteral("SELECT s.SelectionID, s.AlbumName, s.TabID, EXISTS (SELECT 1 FROM SelectionPhoto p "
+                                              "WHERE p.SelectionID = s.SelectionID AND p.PhotoID = ?1) "
+                                              "FROM Selection s ORDER BY s.AlbumName, s.SelectionID"),
+                               {photoId});
+    QList<Membership> albums;
+    for (; !rows->eof(); rows->moveNext()) {
+        const QString name = rows->value(1).isNull() ? QStringLiteral("(NO NAME)") : rows->text(1);
+        albums.append({rows->text(0), name, rows->text(2), rows->value(3).toInt() == 1});
+    }
+    return albums;
+}
+
+void setMembershipsOfCard(const QString &photoId, const QStringList &selectionIds)
+{
+    data::Transaction tx(db());
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE PhotoID = ?1"), {photoId}).toLongLong() == 0)
+        albumGone();
+    const QStringList held = albumsOf(photoId);
+    const QSet<QString> before(held.cbegin(), held.cend());
+    db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE PhotoID = ?1"), {photoId});
+    QSet<QString> after;
+    for (const QString &album : selectionIds) {
+        if (after.contains(album) || !albumExists(album))
+            continue;
+        db().execute(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"), {album, photoId});
+        after.insert(album);
+    }
+    const QSet<QString> changed = (before - after) + (after - before);
+    const QStringList changedIds(changed.cbegin(), changed.cend());
+    const QSet<QString> kept = before & after;
+    const QStringList tabs = recountAlbums(changedIds);
+    recountAlbums(QStringList(kept.cbegin(), kept.cend()));
+    tx.commit();
+    refreshAlbumTabs(tabs);
+    changes().announceAlbums(changedIds, {});
+}
+
+QStringList recountAlbums(const QStringList &selectionIds)
+{
+    QStringList tabs;
+    for (const QString &album : selectionIds) {
+        db().execute(QStringLiteral("UPDATE Selection SET AlbumSize = CAST((SELECT COUNT(*) FROM SelectionPhoto "
+                                    "WHERE SelectionID = ?1) AS TEXT) WHERE SelectionID = ?1"),
+                     {album});
+        const QString tab = db().scalar(QStringLiteral("SELECT TabID FROM Selection WHERE SelectionID = ?1"), {album}).toString();
+        if (!tab.isEmpty() && !tabs.contains(tab))
+            tabs << tab;
+    }
+    return tabs;
+}
+
+void refreshAlbumTabs(const QStringList &tabIds)
+{
+    for (const QString &tab : tabIds)
+        data::RefreshAlbumTabOf(tab);
 }
 
 } // namespace snv::catalogue

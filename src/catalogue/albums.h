@@ -1,11 +1,65 @@
-// Every write to AlbumCards (Selection) with their photo and people rows, and to album tabs.
+// Every write to AlbumCards (Selection) with their photo and people rows. An album's AlbumSize
+// is counted from its SelectionPhoto rows in the same transaction as every change to them.
 #pragma once
 
+#include "albumsearch.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace snv::catalogue {
 
+inline constexpr int AlbumNameLength = 50;
+// The first AlbumNameLength characters of `name`, a character outside the basic plane counted as one.
+QString cutAlbumName(const QString &name);
+
+// One stored AlbumCard.
+struct Album {
+    QString selectionId; // empty for an album not stored yet
+    QString name;
+    AlbumCriteria criteria; // the selector and its ticks are not stored
+    qint64 size = 0;        // photos in its list
+    QString image;          // the icon's picture file
+    QString tabId;
+};
+
+// The album as stored, with its people in link order (links to missing people are skipped);
+// nullopt when it is gone.
+std::optional<Album> readAlbum(const QString &selectionId);
+
+// Stores the album's name (cut to AlbumNameLength) and criteria with its people: an album
+// without an identifier is added under a new one on the tab whose name sorts first. Returns its
+// identifier. Throws EngineError 3167 when the album to change was deleted meanwhile.
+QString saveAlbum(const Album &album);
+
 // Deletes the album with its people and photo links, in one transaction.
 void deleteAlbum(const QString &selectionId);
+
+// What Build Album does with its matches: add the ones not listed yet, or replace the list.
+enum class BuildAnswer { Add, Overwrite };
+// Writes the build's answer in one transaction and returns the album's new size. Throws
+// EngineError 3167 when the album was deleted meanwhile.
+qint64 storeBuild(const QString &selectionId, const QStringList &matches, BuildAnswer answer);
+
+// An album as the card's membership list shows it.
+struct Membership {
+    QString selectionId;
+    QString name; // "(NO NAME)" for an album without a name
+    QString tabId;
+    bool member = false;
+};
+// Every album in name order, telling which hold the card.
+QList<Membership> membershipsOfCard(const QString &photoId);
+// Makes the card a member of exactly `selectionIds` (each once), in one transaction; the tabs of
+// the albums it joined or left are redrawn.
+void setMembershipsOfCard(const QString &photoId, const QStringList &selectionIds);
+
+// Within the caller's transaction: sets each album's AlbumSize to its number of photo rows and
+// returns the tabs that hold them, each once.
+QStringList recountAlbums(const QStringList &selectionIds);
+// After the commit: redraws those tabs in the album tabs window.
+void refreshAlbumTabs(const QStringList &tabIds);
 
 } // namespace snv::catalogue

@@ -1,6 +1,8 @@
 #include "cards.h"
 
+#include "albums.h"
 #include "changes.h"
+#include "peoplelinks.h"
 #include "app/filehelpers.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
@@ -24,11 +26,6 @@ const QStringList TextFields = {
 
 QVariant storedText(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 
-// AlbumSize holds decimal text; a missing or unreadable count reads as 0.
-const QString LowerAlbumSize = QStringLiteral(
-    "UPDATE Selection SET AlbumSize = CAST(MAX(CAST(COALESCE(AlbumSize, '0') AS INTEGER) - 1, 0) AS TEXT) "
-    "WHERE SelectionID = ?1");
-
 QStringList column(const QString &sql, const QVariantList &params)
 {
     auto rows = db().openQuery(sql, params);
@@ -36,49 +33,6 @@ QStringList column(const QString &sql, const QVariantList &params)
     for (; !rows->eof(); rows->moveNext())
         values << rows->text(0);
     return values;
-}
-
-// Lowers each album's count once per link row and collects the tabs to redraw.
-QStringList lowerAlbumSizes(const QStringList &albums)
-{
-    QStringList tabs;
-    for (const QString &album : albums) {
-        db().execute(LowerAlbumSize, {album});
-        const QString tab = db().scalar(QStringLiteral("SELECT TabID FROM Selection WHERE SelectionID = ?1"), {album}).toString();
-        if (!tab.isEmpty() && !tabs.contains(tab))
-            tabs << tab;
-    }
-    return tabs;
-}
-
-void refreshTabs(const QStringList &tabs)
-{
-    for (const QString &tab : tabs)
-        data::RefreshAlbumTabOf(tab);
-}
-
-QList<int> peopleOfCard(const QString &photoId)
-{
-    QList<int> people;
-    for (const QString &id : column(QStringLiteral("SELECT l.PeopleID FROM PhotoPeople l JOIN People p ON p.PeopleID = l.PeopleID "
-                                                   "WHERE l.PhotoID = ?1 ORDER BY l.rowid"),
-                                    {photoId}))
-        people << id.toInt();
-    return people;
-}
-
-// Replaces the card's people links: existing people only, each once, in the order given.
-void writePeople(const QString &photoId, const QList<int> &people)
-{
-    db().execute(QStringLiteral("DELETE FROM PhotoPeople WHERE PhotoID = ?1"), {photoId});
-    QList<int> written;
-    for (int id : people) {
-        const QString text = data::FormatID(id);
-        if (written.contains(id) || db().scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE PeopleID = ?1"), {text}).toInt() == 0)
-            continue;
-        db().execute(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"), {photoId, text});
-        written << id;
-    }
 }
 
 // Text columns compare without regard to case. The plain terms let the FolderFile index find
@@ -123,7 +77,7 @@ std::optional<Card> readCard(const QString &photoId)
         card.occasion = occasion.toInt();
     for (int i = 0; i < TextFields.size(); ++i)
         card.fields.insert(TextFields[i], row->text(i + 1));
-    card.people = peopleOfCard(photoId);
+    card.people = readPeopleLinks(PeopleLinks::OfCard, photoId);
     return card;
 }
 
@@ -150,7 +104,7 @@ QString saveCard(const Card &card)
         if (db().execute(sql + QStringLiteral(" WHERE PhotoID = ?1"), values) == 0)
             throw data::EngineError(data::jet::RecordDeleted, QStringLiteral("Record is deleted."));
     }
-    writePeople(id, card.people);
+    writePeopleLinks(PeopleLinks::OfCard, id, card.people);
     tx.commit();
     changes().announceCards(adding ? QStringList{id} : QStringList{}, adding ? QStringList{} : QStringList{id}, {});
     return id;
@@ -164,22 +118,26 @@ QStringList albumsOfCard(const QString &photoId)
 void deleteCard(const QString &photoId)
 {
     data::Transaction tx(db());
-    const QStringList tabs = lowerAlbumSizes(albumsOfCard(photoId));
+    QStringList albums = albumsOfCard(photoId);
+    albums.removeDuplicates();
     db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE PhotoID = ?1"), {photoId});
     db().execute(QStringLiteral("DELETE FROM PhotoPeople WHERE PhotoID = ?1"), {photoId});
     db().execute(QStringLiteral("DELETE FROM Photo WHERE PhotoID = ?1"), {photoId});
+    const QStringList tabs = recountAlbums(albums);
     tx.commit();
-    refreshTabs(tabs);
+    refreshAlbumTabs(tabs);
     changes().announceCards({}, {}, {photoId});
+    changes().announceAlbums(albums, {});
 }
 
 void removeCardFromAlbum(const QString &selectionId, const QString &photoId)
 {
     data::Transaction tx(db());
-    const QStringList tabs = lowerAlbumSizes({selectionId});
     db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1 AND PhotoID = ?2"), {selectionId, photoId});
+    const QStringList tabs = recountAlbums({selectionId});
     tx.commit();
-    refreshTabs(tabs);
+    refreshAlbumTabs(tabs);
+    changes().announceAlbums({selectionId}, {});
 }
 
 qint64 countCardsOfImage(const QString &fileName, const QString &folderName)

@@ -33,11 +33,11 @@ QString saveCard(const Card &card);
 // The albums (SelectionID, one per SelectionPhoto row) that hold the card.
 QStringList albumsOfCard(const QString &photoId);
 
-// Deletes the card with its album and people links; every album that held it counts one photo
-// less (never below 0) and has its tab redrawn.
+// Deletes the card with its album and people links; every album that held it is counted again
+// and has its tab redrawn.
 void deleteCard(const QString &photoId);
 
-// Takes the card out of one album; the album counts one photo less and has its tab redrawn.
+// Takes the card out of one album; the album is counted again and has its tab redrawn.
 void removeCardFromAlbum(const QString &selectionId, const QString &photoId);
 
 // Cards that show one image file. Names compare as the platform compares file names (exactly on

@@ -26,6 +26,18 @@ bool stepToward(data::Recordset &set, bool forward)
     return true;
 }
 
+// True when the current record is the one keyed `key`; a record deleted meanwhile is not.
+bool standsOn(const data::Recordset &set, const QString &field, const QString &key)
+{
+    try {
+        return set.hasCurrent() && set.text(field) == key;
+    } catch (const data::EngineError &e) {
+        if (e.number() != data::jet::RecordDeleted)
+            throw;
+        return false;
+    }
+}
+
 } // namespace
 
 NavButtons MoveInSet(data::Recordset &set, int direction)
@@ -55,16 +67,17 @@ void ReturnTo(data::Recordset &set, qint64 position)
     }
 }
 
-bool MoveToCard(data::Recordset &set, const QString &photoId)
+bool MoveToCard(data::Recordset &set, const QString &photoId) { return MoveToKey(set, QStringLiteral("PhotoID"), photoId); }
+
+bool MoveToKey(data::Recordset &set, const QString &field, const QString &key)
 {
-    const QString field = QStringLiteral("PhotoID");
-    if (set.hasCurrent() && set.text(field) == photoId)
+    if (standsOn(set, field, key))
         return true;
     if (set.kind() != data::RecordsetKind::Table) // an album's cards: look through them
-        return set.findFirst([&](const data::Recordset &r) { return r.text(field) == photoId; });
+        return set.findFirst([&](const data::Recordset &r) { return r.text(field) == key; });
     const QString index = set.index();
     set.setIndex(field);
-    set.seek(data::SeekOp::Equal, {photoId});
+    set.seek(data::SeekOp::Equal, {key});
     const bool found = !set.noMatch();
     const data::Bookmark mark = found ? set.bookmark() : 0;
     set.setIndex(index);

@@ -27,5 +27,7 @@ void ReturnTo(data::Recordset &set, qint64 position);
 // Makes the card `photoId` the current record of the catalogue table, whatever its index and
 // wherever another window left it; the index is kept. False when the card is gone.
 bool MoveToCard(data::Recordset &set, const QString &photoId);
+// The same for any set whose index `field` holds identifiers (an album in Selection).
+bool MoveToKey(data::Recordset &set, const QString &field, const QString &key);
 
 } // namespace snv::photocard

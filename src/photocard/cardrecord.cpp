@@ -59,4 +59,38 @@ QList<int> ContentListIds(const QListWidget *list)
     return ids;
 }
 
+QString FollowOccasionChoice(QComboBox *box, const catalogue::NameChange &change, std::optional<int> chosen,
+                             const QString &typed)
+{
+    if (!chosen) {
+        box->setCurrentIndex(-1);
+        box->setEditText(typed);
+        return {};
+    }
+    const int followed = change.follow(*chosen);
+    if (followed >= 0) {
+        ShowOccasion(box, followed);
+        return {};
+    }
+    ShowOccasion(box, std::nullopt);
+    return QStringLiteral("The occasion \"%1\" was deleted from the Occasion Library.").arg(typed);
+}
+
+QString FollowContentList(QListWidget *list, const catalogue::NameChange &change)
+{
+    QList<int> kept;
+    QStringList gone;
+    for (int id : ContentListIds(list)) {
+        const int followed = change.follow(id);
+        if (followed < 0)
+            gone << list->item(kept.size() + gone.size())->text();
+        else if (!kept.contains(followed))
+            kept << followed;
+    }
+    ShowContentList(list, kept);
+    if (gone.isEmpty())
+        return {};
+    return QStringLiteral("Deleted from the Content Names Library: %1").arg(gone.join(QStringLiteral(", ")));
+}
+
 } // namespace snv::photocard

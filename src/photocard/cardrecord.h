@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalogue/cards.h"
+#include "catalogue/changes.h"
 #include "photocardform.h"
 
 #include <QList>
@@ -26,5 +27,14 @@ std::optional<int> ChosenOccasion(const QComboBox *box);
 // The people list: entry texts are names, Qt::UserRole holds the PeopleID.
 void ShowContentList(QListWidget *list, const QList<int> &peopleIds);
 QList<int> ContentListIds(const QListWidget *list);
+
+// A card being edited when the library changed: the occasion it shows follows a merge, a deleted
+// one is cleared, a typed name that is not in the library stays as typed. Call after refilling
+// the box with what it showed before. Returns the notice for the status bar, or empty text.
+QString FollowOccasionChoice(QComboBox *box, const catalogue::NameChange &change, std::optional<int> chosen,
+                             const QString &typed);
+// Merged people become their target (listed once), deleted ones leave the list, renamed ones
+// show their new name. Returns the notice for the status bar, or empty text.
+QString FollowContentList(QListWidget *list, const catalogue::NameChange &change);
 
 } // namespace snv::photocard

@@ -1,20 +1,14 @@
 // The PhotoCard window's commands on whole cards and names: delete, remove from album, the
-// people library, and the occasion box's check for a new occasion.
+// people library.
 #include "photocardwindow.h"
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
-#include "ui/typeahead.h"
 #include "cardnavigation.h"
 #include "catalogue/cards.h"
 #include "data/dataset.h"
-#include "catalogue/names.h"
 #include "library/libraries.h"
 
-#include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
-#include <QLineEdit>
 
 namespace snv::photocard {
 
@@ -89,50 +83,6 @@ void PhotoCardWindow::OpenContentNames()
 {
     data::SetCallingCard(library::PhotoCardWindow);
     library::choosePeople(this);
-}
-
-bool PhotoCardWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // Only leaving the box within the card asks; its own drop-down or another window does not.
-    const auto leftTheBox = [event] {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-    };
-    if (watched == m_form.cboOccasion && event->type() == QEvent::FocusOut && leftTheBox() && EditMode() != cardmode::Viewing)
-        guarded(QStringLiteral("PhotoCard, Occasion"), [this] { checkOccasion(); });
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// A typed occasion that names an entry chooses it; any other text may be added. Type-ahead has
-// already completed what the user typed, so a text kept short of a completion is a new name.
-void PhotoCardWindow::checkOccasion()
-{
-    QComboBox *box = m_form.cboOccasion;
-    const QString text = box->currentText();
-    if (text.isEmpty() || m_checkingOccasion)
-        return;
-    const int row = rowNamed(*box->model(), text);
-    if (row >= 0) {
-        box->setCurrentIndex(row);
-        box->setEditText(box->itemText(row));
-        return;
-    }
-    box->setCurrentIndex(-1);
-    box->setEditText(text);
-    m_checkingOccasion = true;
-    const bool add = askYesNo(QStringLiteral("Add new Occasion"), text, Answer::Yes, Icon::None);
-    m_checkingOccasion = false;
-    if (add)
-        addOccasion(text);
-}
-
-void PhotoCardWindow::addOccasion(const QString &name)
-{
-    const int id = catalogue::findOrAppendName(catalogue::occasionKind(), name);
-    QComboBox *box = m_form.cboOccasion;
-    if (box->findData(id) < 0)
-        box->addItem(name, id);
-    box->setCurrentIndex(box->findData(id));
 }
 
 } // namespace snv::photocard

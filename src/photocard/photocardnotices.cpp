@@ -61,50 +61,19 @@ void PhotoCardWindow::namesChanged(const NameChange &change)
         if (EditMode() == cardmode::Viewing)
             showStoredCard();
         else
-            mapOccasionChoice(change.follow(chosen.value_or(0)), chosen.has_value(), typed);
+            notice(FollowOccasionChoice(m_form.cboOccasion, change, chosen, typed));
         return;
     }
     if (EditMode() == cardmode::Viewing)
         showStoredCard();
     else
-        mapContentList(change);
+        notice(FollowContentList(m_form.lstPeopleName, change));
 }
 
-// The occasion chosen before the change follows a merge; a deleted one is cleared and said so;
-// a typed name that is not in the library stays as typed.
-void PhotoCardWindow::mapOccasionChoice(int followed, bool wasChosen, const QString &typed)
+void PhotoCardWindow::notice(const QString &text)
 {
-    QComboBox *box = m_form.cboOccasion;
-    if (!wasChosen) {
-        box->setCurrentIndex(-1);
-        box->setEditText(typed);
-    } else if (followed < 0) {
-        ShowOccasion(box, std::nullopt);
-        statusBar()->showMessage(QStringLiteral("The occasion \"%1\" was deleted from the Occasion Library.").arg(typed),
-                                 NoticeTimeout);
-    } else {
-        ShowOccasion(box, followed);
-    }
-}
-
-// Merged people become their target (listed once), deleted ones leave the list, renamed ones
-// show their new name.
-void PhotoCardWindow::mapContentList(const NameChange &change)
-{
-    QListWidget *list = m_form.lstPeopleName;
-    QList<int> kept;
-    QStringList gone;
-    for (int id : ContentListIds(list)) {
-        const int followed = change.follow(id);
-        if (followed < 0)
-            gone << list->item(kept.size() + gone.size())->text();
-        else if (!kept.contains(followed))
-            kept << followed;
-    }
-    ShowContentList(list, kept);
-    if (!gone.isEmpty())
-        statusBar()->showMessage(QStringLiteral("Deleted from the Content Names Library: %1").arg(gone.join(QStringLiteral(", "))),
-                                 NoticeTimeout);
+    if (!text.isEmpty())
+        statusBar()->showMessage(text, NoticeTimeout);
 }
 
 } // namespace snv::photocard

@@ -5,7 +5,6 @@
 #include "ui/dateboxes.h"
 #include "ui/help.h"
 #include "ui/helpcontext.h"
-#include "ui/typeahead.h"
 #include "ui/windowplacement.h"
 #include "cardrecord.h"
 #include "catalogue/cards.h"
@@ -41,8 +40,8 @@ PhotoCardWindow::PhotoCardWindow(QWidget *parent)
     resize(680, 560);
     installWindowPlacement(this, 11, Placement::PositionAndSize);
     installHelpKey(this, helpcontext::PhotoCard);
-    TypeAhead::attach(m_form.cboOccasion);
-    m_form.cboOccasion->installEventFilter(this);
+    m_occasionCheck = new library::OccasionBoxCheck(m_form.cboOccasion, [this] { return EditMode() != cardmode::Viewing; },
+                                                    QStringLiteral("PhotoCard, Occasion"));
     library::registerCallingCard(this, this);
     connectCommands();
     guarded(QStringLiteral("PhotoCard, Load"), [this] {
@@ -230,7 +229,7 @@ void PhotoCardWindow::EditOrSave()
     // Toolbar buttons take no focus, so the date and time boxes may not have been left yet.
     RewriteBox(m_form.txtOccasionDate);
     RewriteBox(m_form.txtOccasionTime);
-    checkOccasion();
+    m_occasionCheck->check();
     const bool stored = UpdateRecord();
     returnToViewing();
     if (!stored) // deleted elsewhere, and the user kept no new card

@@ -6,6 +6,7 @@
 #include "ui/cardmode.h"
 #include "intake/photocardlink.h"
 #include "library/callingcard.h"
+#include "library/occasionbox.h"
 #include "photocardform.h"
 
 #include <QMainWindow>
@@ -76,7 +77,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void connectCommands();
@@ -88,13 +88,10 @@ private:
     void cardsAdded();
     void cardsChangedElsewhere(const QStringList &photoIds);
     void namesChanged(const catalogue::NameChange &change);
-    void mapOccasionChoice(int followed, bool wasChosen, const QString &typed);
-    void mapContentList(const catalogue::NameChange &change);
+    void notice(const QString &text);
     void DeleteRecord();
     void RemoveFromAlbum();
     void OpenContentNames();
-    void checkOccasion();
-    void addOccasion(const QString &name);
     std::optional<QString> recoverLostLink();
     void refreshAfterRelink();
     void offerFolderMove(const QString &oldFolder, const QString &newFolder);
@@ -112,7 +109,7 @@ private:
     QString m_photoId;
     QString m_selectionId;
     QString m_tag;
-    bool m_checkingOccasion = false;
+    library::OccasionBoxCheck *m_occasionCheck = nullptr;
     bool m_unloaded = false;
     std::unique_ptr<shell::ImageViewer> m_ownViewer;
     std::unique_ptr<shell::PrintPreview> m_ownPrint;

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutbox.h"
+#include "album/albumwindows.h"
 #include "app/appcontext.h"
 #include "app/settings.h"
 #include "ui/busycursor.h"
@@ -81,6 +82,7 @@ MainWindow::MainWindow(QWidget *parent)
     layout->addWidget(buildCaption());
     layout->addWidget(buildToolbar());
     buildMenus();
+    album::installAlbumWindows();
     connectCommands();
     connectExplorer();
     installHelpKey(this, helpcontext::MainWindow);
@@ -253,6 +255,7 @@ void MainWindow::connectCommands()
         });
     };
     on(toolbarAction(QStringLiteral("PhotoCard")), [this] { m_card->showCard(); });
+    on(toolbarAction(QStringLiteral("AlbumCard")), [] { album::ShowAlbumCardWindow(); });
     on(toolbarAction(QStringLiteral("Explorer")), [this] {
         BusyCursor busy;
         m_tools->explorer().show();

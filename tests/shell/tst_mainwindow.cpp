@@ -134,6 +134,21 @@ private Q_SLOTS:
         card->close();
     }
 
+    void albumCardButtonOpensTheAlbumCardWindow()
+    {
+        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Selection (SelectionID, AlbumName) VALUES ('000001', 'Coast')"));
+        MainWindow w;
+        QVERIFY(ctx().showAlbumCard); // the album tabs window opens albums through it
+        w.toolbarAction(QStringLiteral("AlbumCard"))->trigger();
+        QWidget *card = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmAlbumCard") && top->isVisible())
+                card = top;
+        QVERIFY(card);
+        QCOMPARE(card->findChild<QLineEdit *>(QStringLiteral("txtAlbumName"))->text(), QStringLiteral("Coast"));
+        card->close();
+    }
+
     void explorerQuestionsAreAnsweredFromTheCards()
     {
         data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES "

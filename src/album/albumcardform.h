@@ -1,0 +1,50 @@
+// The controls of the AlbumCard window, built once and reached by their names.
+#pragma once
+
+#include "catalogue/albumsearch.h"
+
+#include <QList>
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QMainWindow;
+class QMenu;
+class QToolBar;
+
+namespace snv::album {
+
+class AlbumIcon;
+
+// The window's controls, reached by their names.
+struct AlbumCardForm {
+    QComboBox *cboOccasion = nullptr;
+    QLineEdit *txtAlbumName = nullptr;
+    std::array<QLineEdit *, 2> txtOccasionDate{}; // from, to
+    std::array<QLineEdit *, 2> txtOccasionTime{};
+    QList<QLineEdit *> texts; // the eight text criteria, in the order of CriteriaTextFields()
+    QListWidget *lstPeopleName = nullptr;
+    QGroupBox *fraAlbumName = nullptr;
+    AlbumIcon *uctAlbum = nullptr;
+    std::array<QCheckBox *, catalogue::CriterionCount> criteriaBoxes{}; // chkOccasion ... chkPeopleName
+
+    QToolBar *toolbar = nullptr;
+    QAction *firstCard = nullptr, *previousCard = nullptr, *nextCard = nullptr, *lastCard = nullptr;
+    QAction *newBlank = nullptr, *newCopyTrash = nullptr, *editSave = nullptr, *build = nullptr, *view = nullptr;
+
+    QMenu *menu = nullptr; // mnuAlbumCard
+    QAction *contentNames = nullptr, *criteriaSelector = nullptr, *selectAll = nullptr, *deselectAll = nullptr;
+    QAction *buildAlbum = nullptr, *deleteAlbum = nullptr;
+
+    QList<QAction *> navigation() const { return {firstCard, previousCard, nextCard, lastCard}; }
+    QList<QLineEdit *> textBoxes() const;
+};
+
+// Builds the controls, toolbar, menu and status bar into `window`.
+AlbumCardForm BuildAlbumCardForm(QMainWindow *window);
+
+} // namespace snv::album

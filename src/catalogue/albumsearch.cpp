@@ -1,0 +1,254 @@
+#include "albumsearch.h"
+
+#include "app/datetimetext.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/engine/statement.h"
+#include "data/identifiers.h"
+
+#include <QSet>
+#include <sqlite3.h>
+
+namespace snv::catalogue {
+
+namespace {
+
+data::Database &db() { return data::currentDataSet().db(); }
+
+// How one criterion takes part in a search.
+enum class Use { Ignore, Test, RequireEmpty };
+
+Use useOf(const AlbumCriteria &c, Criterion criterion, bool filled)
+{
+    if (!c.applies(criterion))
+        return Use::Ignore;
+    if (filled)
+        return Use::Test;
+    return c.selector ? Use::RequireEmpty : Use::Ignore;
+}
+
+constexpr int PhotoIdColumn = 0; // the scan reads PhotoID first, then only what the criteria use
+
+// A field of the current row as stored: bytes, or Null.
+struct Field {
+    const char *data = nullptr;
+    int size = 0;
+    bool null = true;
+
+    bool empty() const { return null || size == 0; }
+    QByteArray bytes() const { return QByteArray::fromRawData(data, size); }
+    bool operator==(const QByteArray &text) const { return !null && size == text.size() && std::memcmp(data, text.constData(), size_t(size)) == 0; }
+};
+
+Field fieldOf(sqlite3_stmt *row, int column)
+{
+    if (sqlite3_column_type(row, column) == SQLITE_NULL)
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, column));
+    return {text, sqlite3_column_bytes(row, column), false};
+}
+
+// A stored occasion reference counts when it reads as a number above 0 (" " is a deleted one).
+bool holdsOccasion(const Field &f)
+{
+    return !f.empty() && QByteArray::fromRawData(f.data, f.size).trimmed().toInt() > 0;
+}
+
+std::optional<qint64> dayOf(const QString &text)
+{
+    const auto date = ReadCardDate(text);
+    return date ? std::optional<qint64>(date->toJulianDay()) : std::nullopt;
+}
+
+std::optional<int> minuteOf(const QString &text)
+{
+    const auto time = ReadCardTime(text);
+    return time ? std::optional<int>(time->hour() * 60 + time->minute()) : std::nullopt;
+}
+
+// Stored dates and times repeat a great deal: each distinct text is read once.
+template <typename T>
+class ReadOnce {
+public:
+    explicit ReadOnce(std::optional<T> (*read)(const QString &)) : m_read(read) {}
+    std::optional<T> operator()(const Field &f)
+    {
+        if (f.empty())
+            return std::nullopt;
+        const QByteArray key = f.bytes();
+        auto it = m_known.constFind(key);
+        if (it == m_known.cend())
+            it = m_known.insert(QByteArray(key.constData(), key.size()), m_read(QString::fromUtf8(key)));
+        return *it;
+    }
+
+private:
+    std::optional<T> (*m_read)(const QString &);
+    QHash<QByteArray, std::optional<T>> m_known;
+};
+
+QSet<QByteArray> photoIds(const QString &sql, const QVariantList &params)
+{
+    data::Statement query(db().handle(), sql);
+    query.bindAll(params);
+    QSet<QByteArray> values;
+    while (query.step())
+        {
+        const Field id = fieldOf(query.handle(), 0);
+        values.insert(QByteArray(id.data, id.size)); // a copy: the row's bytes go with the next step
+    }
+    return values;
+}
+
+class PhotoTest {
+public:
+    explicit PhotoTest(const AlbumCriteria &c)
+    {
+        m_occasion = useOf(c, Criterion::Occasion, c.occasion.has_value());
+        if (c.occasion)
+            m_occasionId = data::FormatID(*c.occasion).toUtf8();
+        if (c.applies(Criterion::Date)) {
+            m_dayFrom = dayOf(c.dateFrom);
+            m_dayTo = dayOf(c.dateTo);
+        }
+        m_date = useOf(c, Criterion::Date, m_dayFrom || m_dayTo);
+        m_minuteFrom = minuteOf(c.timeFrom);
+        m_minuteTo = minuteOf(c.timeTo);
+        m_time = useOf(c, Criterion::Time, m_minuteFrom || m_minuteTo);
+        const QStringList &fields = CriteriaTextFields();
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString text = c.text(fields[i]);
+            m_texts.append({useOf(c, textCriterion(i), !text.isEmpty()), text.toUtf8()});
+        }
+        m_people = useOf(c, Criterion::People, !c.people.isEmpty());
+        m_occasionColumn = column(m_occasion != Use::Ignore, QStringLiteral("OccasionID"));
+        m_dateColumn = column(m_dayFrom || m_dayTo || m_date == Use::RequireEmpty, QStringLiteral("OccasionDate"));
+        m_timeColumn = column(m_time != Use::Ignore, QStringLiteral("OccasionTime"));
+        for (int i = 0; i < fields.size(); ++i)
+            m_textColumns.append(column(m_texts[i].first != Use::Ignore, fields[i]));
+        if (m_people == Use::Test) {
+            for (int person : c.people)
+                m_linked.unite(photoIds(QStringLiteral("SELECT PhotoID FROM PhotoPeople WHERE PeopleID = ?1"), {data::FormatID(person)}));
+        } else if (m_people == Use::RequireEmpty) {
+            m_linked = photoIds(QStringLiteral("SELECT PhotoID FROM PhotoPeople"), {});
+        }
+    }
+
+    // The scan's statement: PhotoID and the fields the criteria read.
+    QString sql() const { return QStringLiteral("SELECT ") + m_columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM Photo ORDER BY rowid"); }
+
+    bool passes(sqlite3_stmt *row)
+    {
+        if (m_occasion != Use::Ignore) {
+            const Field f = fieldOf(row, m_occasionColumn);
+            if (holdsOccasion(f) && (m_occasion == Use::RequireEmpty || !(f == m_occasionId)))
+                return false;
+        }
+        std::optional<qint64> day;
+        if (m_dayFrom || m_dayTo)
+            day = m_readDay(fieldOf(row, m_dateColumn));
+        if (m_date == Use::Test && day && ((m_dayFrom && *day < *m_dayFrom) || (m_dayTo && *day > *m_dayTo)))
+            return false;
+        if (m_date == Use::RequireEmpty && !fieldOf(row, m_dateColumn).empty())
+            return false;
+        if (m_time == Use::Test && !timePasses(m_readMinute(fieldOf(row, m_timeColumn)), day))
+            return false;
+        if (m_time == Use::RequireEmpty && !fieldOf(row, m_timeColumn).empty())
+            return false;
+        for (int i = 0; i < m_texts.size(); ++i) {
+            const auto &[use, text] = m_texts[i];
+            if (use == Use::Ignore)
+                continue;
+            const Field f = fieldOf(row, m_textColumns[i]);
+            if (use == Use::Test ? !f.null && !(f == text) : !f.empty())
+                return false;
+        }
+        if (m_people != Use::Ignore) {
+            const bool linked = m_linked.contains(fieldOf(row, PhotoIdColumn).bytes());
+            if (linked != (m_people == Use::Test))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    // A time is tested on every day, except that with a from (to) day it is tested only on that
+    // day: the day and time together bound the range, and days between pass at any time.
+    bool timePasses(std::optional<int> minute, std::optional<qint64> day) const
+    {
+        if (!minute)
+            return true;
+        const auto onBoundDay = [&](const std::optional<qint64> &bound) { return !bound || !day || *day == *bound; };
+        if (m_minuteFrom && onBoundDay(m_dayFrom) && *minute < *m_minuteFrom)
+            return false;
+        if (m_minuteTo && onBoundDay(m_dayTo) && *minute > *m_minuteTo)
+            return false;
+        return true;
+    }
+
+    int column(bool used, const QString &field)
+    {
+        if (!used)
+            return -1;
+        m_columns << field;
+        return int(m_columns.size()) - 1;
+    }
+
+    QStringList m_columns{QStringLiteral("PhotoID")};
+    int m_occasionColumn = -1, m_dateColumn = -1, m_timeColumn = -1;
+    QList<int> m_textColumns;
+    Use m_occasion, m_date, m_time, m_people;
+    QByteArray m_occasionId;
+    std::optional<qint64> m_dayFrom, m_dayTo;
+    std::optional<int> m_minuteFrom, m_minuteTo;
+    QList<std::pair<Use, QByteArray>> m_texts;
+    QSet<QByteArray> m_linked;
+    ReadOnce<qint64> m_readDay{dayOf};
+    ReadOnce<int> m_readMinute{minuteOf};
+};
+
+} // namespace
+
+const QStringList &CriteriaTextFields()
+{
+    static const QStringList fields{QStringLiteral("AlbumRef"), QStringLiteral("AlbumPageRef"), QStringLiteral("AlbumPhotoRef"),
+                                    QStringLiteral("FilmRef"),  QStringLiteral("FilmPhotoRef"), QStringLiteral("Address"),
+                                    QStringLiteral("Town"),     QStringLiteral("Country")};
+    return fields;
+}
+
+Criterion textCriterion(int textIndex) { return Criterion(int(Criterion::AlbumRef) + textIndex); }
+
+QStringList findMatchingCards(const AlbumCriteria &criteria)
+{
+    PhotoTest test(criteria);
+    data::Statement scan(db().handle(), test.sql());
+    QStringList matches;
+    while (scan.step()) {
+        if (test.passes(scan.handle())) {
+            const Field id = fieldOf(scan.handle(), PhotoIdColumn);
+            matches.append(QString::fromUtf8(id.data, id.size));
+        }
+    }
+    return matches;
+}
+
+BuildCounts compareWithAlbum(const QString &selectionId, const QStringList &matches)
+{
+    // The list is read into a table of rows per card; each match then looks itself up once.
+    QHash<QString, qint64> listed;
+    BuildCounts counts;
+    counts.found = matches.size();
+    data::Statement list(db().handle(), QStringLiteral("SELECT PhotoID FROM SelectionPhoto WHERE SelectionID = ?1"));
+    list.bindAll({selectionId});
+    while (list.step()) {
+        ++counts.existing;
+        ++listed[list.columnText(0)];
+    }
+    if (!listed.isEmpty())
+        for (const QString &id : matches)
+            counts.common += listed.value(id);
+    return counts;
+}
+
+} // namespace snv::catalogue

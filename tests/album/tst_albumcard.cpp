@@ -1,0 +1,368 @@
+// The AlbumCard window and the Which Album dialog on a fresh data set: building an album through
+// the selection-result dialog, editing and saving, an album deleted elsewhere while edited,
+// deleting, the slideshow, the occasion box, the criteria selector and card memberships.
+#include "photocardfixture.h"
+
+#include "album/albumcardwindow.h"
+#include "album/albumicon.h"
+#include "album/albumwindows.h"
+#include "album/selectionresult.h"
+#include "album/whichalbum.h"
+#include "app/appcontext.h"
+#include "catalogue/albums.h"
+#include "catalogue/librarykind.h"
+#include "catalogue/names.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace snv;
+using namespace snv::album;
+
+class TestAlbumCard : public QObject {
+    Q_OBJECT
+
+    test::PhotoCardFixture f;
+    QStringList m_refreshedTabs;
+
+    AlbumCardWindow *window() { return albumCardWindow(); }
+    template <typename T = QWidget>
+    T *control(const QString &name) { return window()->findChild<T *>(name); }
+    void press(const QString &name)
+    {
+        auto *action = control<QAction>(name);
+        QVERIFY2(action, qPrintable(name));
+        QVERIFY2(action->isEnabled(), qPrintable(name + QStringLiteral(" is disabled")));
+        action->trigger();
+    }
+    QString text(const QString &box) { return control<QLineEdit>(box)->text(); }
+    void type(const QString &box, const QString &text)
+    {
+        auto *edit = control<QLineEdit>(box);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    QString albumField(const QString &id, const QString &field)
+    {
+        return f.db().scalar(QStringLiteral("SELECT %1 FROM Selection WHERE SelectionID = ?1").arg(field), {id}).toString();
+    }
+    QStringList listOf(const QString &id)
+    {
+        QStringList ids;
+        auto rows = f.db().openQuery(QStringLiteral("SELECT PhotoID FROM SelectionPhoto WHERE SelectionID = ?1 ORDER BY rowid"), {id});
+        for (; !rows->eof(); rows->moveNext())
+            ids << rows->text(0);
+        return ids;
+    }
+    // Runs `act` on the modal dialog of type D as soon as it is shown.
+    template <typename D>
+    void whenShown(std::function<void(D *)> act)
+    {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [timer, act] {
+            if (auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                act(dialog);
+            }
+        });
+        timer->start(10);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(f.start());
+        installAlbumWindows();
+        m_refreshedTabs.clear();
+        ctx().refreshAlbumTab = [this](const QString &tabId) { m_refreshedTabs << tabId; };
+    }
+    void cleanup()
+    {
+        if (QPointer<AlbumCardWindow> w = window()) {
+            if (w->EditMode() != 0)
+                f.dialogs().answer(Answer::Discard);
+            w->close();
+            delete w.data();
+        }
+        f.stop();
+    }
+
+    void buildingSavesTheSearchAndKeepsTheCount()
+    {
+        const QString paris = f.addCard({{QStringLiteral("Town"), QStringLiteral("Paris")}});
+        f.addCard({{QStringLiteral("Town"), QStringLiteral("paris")}});
+        const QString noTown = f.addCard({});
+        f.addCard({{QStringLiteral("Town"), QStringLiteral("London")}});
+        const QString a = f.addAlbum(QStringLiteral("Paris"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        f.db().execute(QStringLiteral("UPDATE Selection SET Town = 'Paris' WHERE SelectionID = ?1"), {a});
+        ShowAlbumCard(a);
+        QCOMPARE(window()->SelectionID(), a);
+        QCOMPARE(text(QStringLiteral("txtTown")), QStringLiteral("Paris"));
+
+        ResultTexts shown;
+        whenShown<SelectionResultDialog>([&](SelectionResultDialog *d) {
+            shown = d->texts();
+            d->okButton()->click();
+        });
+        press(QStringLiteral("mnuAlbumCardBuild"));
+        QCOMPARE(shown.form, ResultForm::Question);
+        QCOMPARE(shown.newSearch[0], QStringLiteral(" 2 Photo found in total"));
+        QCOMPARE(shown.originalSearch[0], QStringLiteral("NON"));
+        QCOMPARE(listOf(a), (QStringList{paris, noTown}));
+        QCOMPARE(albumField(a, QStringLiteral("AlbumSize")), QStringLiteral("2"));
+        QCOMPARE(control<AlbumIcon>(QStringLiteral("uctAlbum"))->albumValue(), 2);
+        QCOMPARE(m_refreshedTabs, QStringList{QStringLiteral("000001")});
+
+        whenShown<SelectionResultDialog>([&](SelectionResultDialog *d) {
+            shown = d->texts();
+            d->cancelButton()->click();
+        });
+        press(QStringLiteral("mnuAlbumCardBuild"));
+        QCOMPARE(shown.form, ResultForm::Acknowledgement);
+        QCOMPARE(shown.originalSearch[1], QStringLiteral("Same photo set"));
+        QCOMPARE(listOf(a), (QStringList{paris, noTown}));
+    }
+
+    void aNewAlbumIsSavedFromWhatWasTyped()
+    {
+        f.db().execute(QStringLiteral("DELETE FROM Tab"));
+        f.db().execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) VALUES ('000001', 'Later'), ('000002', 'Early')"));
+        ShowAlbumCard(QString());
+        QCOMPARE(window()->EditMode(), 2);
+        QVERIFY(control<QGroupBox>(QStringLiteral("fraAlbumName"))->isVisibleTo(window()));
+        control<QLineEdit>(QStringLiteral("txtAlbumName"))->setText(QString(200, QChar(0x00E9))); // pasted
+        QCOMPARE(text(QStringLiteral("txtAlbumName")).size(), 50);
+        type(QStringLiteral("txtOccasionDate0"), QStringLiteral("1/2/2004"));
+        type(QStringLiteral("txtOccasionTime1"), QStringLiteral("9:5"));
+        press(QStringLiteral("Edit-Save"));
+        QCOMPARE(window()->EditMode(), 0);
+        const QString id = window()->SelectionID();
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(albumField(id, QStringLiteral("AlbumName")), QString(50, QChar(0x00E9)));
+        QCOMPARE(albumField(id, QStringLiteral("OccasionDateFrom")), QStringLiteral("01/02/2004"));
+        QCOMPARE(albumField(id, QStringLiteral("OccasionTimeTo")), QStringLiteral("09:05"));
+        QCOMPARE(albumField(id, QStringLiteral("TabID")), QStringLiteral("000002"));
+        QVERIFY(f.db().scalar(QStringLiteral("SELECT Town FROM Selection WHERE SelectionID = ?1"), {id}).isNull());
+        QCOMPARE(m_refreshedTabs, QStringList{QStringLiteral("000002")});
+    }
+
+    void trashRestoresTheStoredValues()
+    {
+        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        f.db().execute(QStringLiteral("UPDATE Selection SET Country = 'Wales' WHERE SelectionID = ?1"), {a});
+        ShowAlbumCard(a);
+        press(QStringLiteral("Edit-Save"));
+        QCOMPARE(control<QAction>(QStringLiteral("NewCopy-Trash"))->property("image").toString(), QStringLiteral("Trash"));
+        type(QStringLiteral("txtCountry"), QStringLiteral("Spain"));
+        press(QStringLiteral("NewCopy-Trash"));
+        QCOMPARE(text(QStringLiteral("txtCountry")), QStringLiteral("Wales"));
+        QCOMPARE(control<QAction>(QStringLiteral("Edit-Save"))->property("image").toString(), QStringLiteral("Edit"));
+        QCOMPARE(albumField(a, QStringLiteral("Country")), QStringLiteral("Wales"));
+    }
+
+    void savingAnAlbumDeletedElsewhere_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("kept as a new album") << true;
+        QTest::newRow("dropped") << false;
+    }
+    void savingAnAlbumDeletedElsewhere()
+    {
+        QFETCH(bool, keep);
+        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        ShowAlbumCard(a);
+        press(QStringLiteral("Edit-Save"));
+        type(QStringLiteral("txtAlbumName"), QStringLiteral("Grandma's \"80th\""));
+        catalogue::deleteAlbum(a); // from the album tabs window
+        QCoreApplication::processEvents();
+        QCOMPARE(text(QStringLiteral("txtAlbumName")), QStringLiteral("Grandma's \"80th\"")); // the input stays
+        f.dialogs().answer(keep ? Answer::Yes : Answer::No);
+        press(QStringLiteral("Edit-Save"));
+        QVERIFY(f.dialogs().lastMessage().contains(QStringLiteral("deleted in another window")));
+        QCOMPARE(window()->EditMode(), 0);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE AlbumName = 'Grandma''s \"80th\"'")), keep ? 1 : 0);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE SelectionID = ?1"), {a}), 0);
+    }
+
+    void buildingAnAlbumDeletedElsewhereWritesNothing()
+    {
+        f.addCard({});
+        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        ShowAlbumCard(a);
+        whenShown<SelectionResultDialog>([&](SelectionResultDialog *d) {
+            catalogue::deleteAlbum(a); // while the dialog is up
+            d->okButton()->click();
+        });
+        f.dialogs().answer(Answer::Ok);
+        press(QStringLiteral("mnuAlbumCardBuild"));
+        QVERIFY(f.dialogs().lastMessage().contains(QStringLiteral("deleted in another window")));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto")), 0);
+    }
+
+    void deleteAlbumAsksAndMovesOn()
+    {
+        const QString c = f.addCard({});
+        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), {c});
+        const QString b = f.addAlbum(QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        ShowAlbumCard(a);
+        f.dialogs().answer(Answer::Yes);
+        press(QStringLiteral("mnuAlbumCardDelete"));
+        QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Delete Selection Card"));
+        QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("ARE SURE"));
+        QCOMPARE(window()->SelectionID(), b);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto")), 0);
+        f.dialogs().answer(Answer::Yes);
+        press(QStringLiteral("mnuAlbumCardDelete"));
+        QCOMPARE(window()->SelectionID(), QString());
+        QVERIFY(!control<QAction>(QStringLiteral("mnuAlbumCardDelete"))->isEnabled());
+    }
+
+    void viewShowsTheAlbumAsASlideshow()
+    {
+        const QString c = f.addCard({{QStringLiteral("Town"), QStringLiteral("Delft")}});
+        const QString a = f.addAlbum(QStringLiteral("Coast"), QStringLiteral("1"), QStringLiteral("000001"), {c});
+        const QString empty = f.addAlbum(QStringLiteral("Empty"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        ShowAlbumCard(empty);
+        f.dialogs().answer(Answer::Ok);
+        press(QStringLiteral("View"));
+        QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("Album is empty"));
+        ShowAlbumCard(a);
+        press(QStringLiteral("View"));
+        QVERIFY(f.window());
+        QCOMPARE(f.window()->SelectionID(), a);
+        QCOMPARE(f.window()->windowTitle(), QStringLiteral("Photo Card (Coast)"));
+        QCOMPARE(f.window()->currentPhotoId(), c);
+    }
+
+    void anUnknownOccasionIsOfferedOnSave()
+    {
+        f.addOccasion(QStringLiteral("Birthday"));
+        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        ShowAlbumCard(a);
+        press(QStringLiteral("Edit-Save"));
+        auto *box = control<QComboBox>(QStringLiteral("cboOccasion"));
+        box->setEditText(QStringLiteral("Graduation"));
+        f.dialogs().answer(Answer::Yes);
+        press(QStringLiteral("Edit-Save"));
+        QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Add new Occasion"));
+        const QString id = f.db().scalar(QStringLiteral("SELECT OccasionID FROM Occasion WHERE Occasion = 'Graduation'")).toString();
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(albumField(a, QStringLiteral("OccasionID")), id);
+    }
+
+    void theCriteriaSelectorShowsAndTicksTheBoxes()
+    {
+        f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        ShowAlbumCard(QStringLiteral("000001"));
+        auto *people = control<QCheckBox>(QStringLiteral("chkPeopleName"));
+        QVERIFY(!people->isVisibleTo(window()));
+        QVERIFY(!control<QAction>(QStringLiteral("mnuAlbumCardCriteriaSelector2"))->isEnabled());
+        press(QStringLiteral("mnuAlbumCardCriteriaSelector1"));
+        QVERIFY(people->isVisibleTo(window()));
+        press(QStringLiteral("mnuAlbumCardCriteriaSelector2"));
+        const catalogue::AlbumCriteria all = window()->criteriaFromForm();
+        QVERIFY(all.selector);
+        QVERIFY(all.ticked.all());
+        press(QStringLiteral("mnuAlbumCardCriteriaSelector3"));
+        QVERIFY(window()->criteriaFromForm().ticked.none());
+    }
+
+    void whichAlbumRewritesTheCardsMemberships()
+    {
+        const QString c = f.addCard({});
+        const QString other = f.addCard({});
+        f.db().execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) VALUES ('000002', 'Two')"));
+        const QString a = f.addAlbum(QStringLiteral("Alpha"), QStringLiteral("2"), QStringLiteral("000001"), {c, other});
+        const QString b = f.addAlbum(QStringLiteral("Beta"), QVariant().toString(), QStringLiteral("000002"), {});
+        f.open();
+        QCOMPARE(f.window()->currentPhotoId(), c);
+        QStringList names;
+        QString countBefore;
+        whenShown<WhichAlbumDialog>([&](WhichAlbumDialog *d) {
+            for (int i = 0; i < d->list()->count(); ++i)
+                names << d->list()->item(i)->text();
+            countBefore = d->tickedCount()->text();
+            d->list()->item(0)->setCheckState(Qt::Unchecked);
+            d->list()->item(1)->setCheckState(Qt::Checked);
+            d->okButton()->click();
+        });
+        f.control<QAction>(QStringLiteral("mnuPhotoCardWhichAlbum"))->trigger();
+        QCOMPARE(names, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+        QCOMPARE(countBefore, QStringLiteral("1"));
+        QCOMPARE(listOf(a), QStringList{other});
+        QCOMPARE(listOf(b), QStringList{c});
+        QCOMPARE(albumField(a, QStringLiteral("AlbumSize")), QStringLiteral("1"));
+        QCOMPARE(albumField(b, QStringLiteral("AlbumSize")), QStringLiteral("1"));
+        m_refreshedTabs.sort();
+        QCOMPARE(m_refreshedTabs, (QStringList{QStringLiteral("000001"), QStringLiteral("000002")}));
+    }
+
+    void navigationPagesThroughTheAlbums()
+    {
+        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString b = f.addAlbum(QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString c = f.addAlbum(QStringLiteral("C"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        ShowAlbumCard(a);
+        press(QStringLiteral("NextCard"));
+        QCOMPARE(window()->SelectionID(), b);
+        press(QStringLiteral("LastCard"));
+        QCOMPARE(window()->SelectionID(), c);
+        QVERIFY(!control<QAction>(QStringLiteral("NextCard"))->isEnabled());
+        press(QStringLiteral("PreviousCard"));
+        press(QStringLiteral("PreviousCard"));
+        QCOMPARE(window()->SelectionID(), a);
+        QVERIFY(!control<QAction>(QStringLiteral("FirstCard"))->isEnabled());
+        QCOMPARE(text(QStringLiteral("txtAlbumName")), QStringLiteral("A"));
+    }
+
+    // A person deleted from the library while an album is edited leaves its people list; an
+    // album on view shows its stored people again.
+    void libraryChangesReachTheCard()
+    {
+        const int ann = f.addPerson(QStringLiteral("Ann")).toInt(), bart = f.addPerson(QStringLiteral("Bart")).toInt();
+        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        f.db().execute(QStringLiteral("INSERT INTO SelectionPeople (SelectionID, PeopleID) VALUES (?1, ?2), (?1, ?3)"),
+                       {a, data::FormatID(ann), data::FormatID(bart)});
+        ShowAlbumCard(a);
+        QCOMPARE(control<QListWidget>(QStringLiteral("lstPeopleName"))->count(), 2);
+        press(QStringLiteral("Edit-Save"));
+        catalogue::deleteName(catalogue::peopleKind(), ann);
+        QCoreApplication::processEvents();
+        auto *list = control<QListWidget>(QStringLiteral("lstPeopleName"));
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Bart"));
+        press(QStringLiteral("Edit-Save"));
+        QCOMPARE(catalogue::readAlbum(a)->criteria.people, QList<int>{bart});
+    }
+
+    void selectedAlbumsOnlyKeepsAnUntickedEntryUntilRefilled()
+    {
+        const QString c = f.addCard({});
+        f.addAlbum(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("000001"), {c});
+        f.addAlbum(QStringLiteral("Beta"), QStringLiteral("1"), QStringLiteral("000001"), {c});
+        f.addAlbum(QStringLiteral("Gamma"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        WhichAlbumDialog d(c);
+        QCOMPARE(d.list()->count(), 3);
+        d.selectedOnly()->setChecked(true);
+        QCOMPARE(d.list()->count(), 2);
+        d.list()->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(d.list()->count(), 2);
+        QCOMPARE(d.tickedCount()->text(), QStringLiteral("1"));
+        d.selectedOnly()->setChecked(false);
+        d.selectedOnly()->setChecked(true);
+        QCOMPARE(d.list()->count(), 1);
+        d.selectedOnly()->setChecked(false);
+        d.selectAllButton()->click();
+        QCOMPARE(d.tickedCount()->text(), QStringLiteral("3"));
+        d.deselectAllButton()->click();
+        QCOMPARE(d.tickedCount()->text(), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(TestAlbumCard)
+#include "tst_albumcard.moc"

@@ -1,0 +1,329 @@
+// Album writes in the catalogue core: album cards with their people, the build's write-back,
+// card memberships, and AlbumSize always equal to the album's photo rows; every change whole or
+// not at all when the disk fails half-way.
+#include "testenvironment.h"
+
+#include "app/appcontext.h"
+#include "catalogue/albums.h"
+#include "catalogue/cards.h"
+#include "catalogue/changes.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/engine/engineerror.h"
+#include "data/engine/statement.h"
+#include "data/identifiers.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace snv;
+using namespace snv::catalogue;
+
+class TestAlbums : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnvironment> m_env;
+    QStringList m_refreshedTabs;
+
+    static data::Database &db() { return data::currentDataSet().db(); }
+    static QStringList column(const QString &sql, const QVariantList &params = {})
+    {
+        QStringList values;
+        auto rows = db().openQuery(sql, params);
+        for (; !rows->eof(); rows->moveNext())
+            values << (rows->value(0).isNull() ? QStringLiteral("<null>") : rows->text(0));
+        return values;
+    }
+    static QString card()
+    {
+        const QString id = data::NextID(QStringLiteral("PhotoID"));
+        db().execute(QStringLiteral("INSERT INTO Photo (PhotoID) VALUES (?1)"), {id});
+        return id;
+    }
+    static QStringList cards(int n)
+    {
+        QStringList ids;
+        for (int i = 0; i < n; ++i)
+            ids << card();
+        return ids;
+    }
+    static QString tab(const QString &name)
+    {
+        const QString id = data::FormatID(int(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tab")).toLongLong()) + 1);
+        db().execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) VALUES (?1, ?2)"), {id, name});
+        return id;
+    }
+    // An album listing `photos` (repeats kept) with a stored size that may be wrong.
+    static QString album(const QVariant &name, const QStringList &photos, const QVariant &size, const QString &tabId = QStringLiteral("000001"))
+    {
+        const QString id = data::NextID(QStringLiteral("SelectionID"));
+        db().execute(QStringLiteral("INSERT INTO Selection (SelectionID, AlbumName, AlbumSize, TabID) VALUES (?1, ?2, ?3, ?4)"),
+                     {id, name, size, tabId});
+        for (const QString &p : photos)
+            db().execute(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"), {id, p});
+        return id;
+    }
+    static QStringList listOf(const QString &albumId)
+    {
+        return column(QStringLiteral("SELECT PhotoID FROM SelectionPhoto WHERE SelectionID = ?1 ORDER BY rowid"), {albumId});
+    }
+    static QString sizeOf(const QString &albumId)
+    {
+        return column(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {albumId}).value(0);
+    }
+    // Every album's stored size beside its number of rows.
+    static void verifySizesMatchRows()
+    {
+        auto rows = db().openQuery(QStringLiteral("SELECT SelectionID, AlbumSize, (SELECT COUNT(*) FROM SelectionPhoto p "
+                                                  "WHERE p.SelectionID = s.SelectionID) FROM Selection s"));
+        for (; !rows->eof(); rows->moveNext())
+            QCOMPARE(rows->text(1), rows->text(2));
+    }
+    static QString snapshot()
+    {
+        QStringList all;
+        for (const char *table : {"Selection", "SelectionPhoto", "SelectionPeople", "Photo", "PhotoPeople"}) {
+            auto rows = db().openQuery(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+            for (; !rows->eof(); rows->moveNext()) {
+                QStringList fields;
+                for (int i = 0; i < rows->fieldNames().size(); ++i)
+                    fields << (rows->value(i).isNull() ? QStringLiteral("<null>") : rows->text(i));
+                all << QLatin1String(table) + QLatin1Char(':') + fields.join(QLatin1Char('|'));
+            }
+        }
+        return all.join(QLatin1Char('\n'));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        QVERIFY(m_env->openNewDataSet());
+        m_refreshedTabs.clear();
+        ctx().refreshAlbumTab = [this](const QString &tabId) { m_refreshedTabs << tabId; };
+        db().execute(QStringLiteral("DELETE FROM Tab"));
+    }
+    void cleanup() { m_env.reset(); }
+
+    void aNewAlbumKeepsItsNameCutTo50_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("quotes") << QStringLiteral("Grandma's \"80th\"") << QStringLiteral("Grandma's \"80th\"");
+        QTest::newRow("letters beyond ASCII") << QStringLiteral("Été à Noël, Ærø, Łódź") << QStringLiteral("Été à Noël, Ærø, Łódź");
+        QTest::newRow("200 characters") << QString(200, QLatin1Char('x')) << QString(50, QLatin1Char('x'));
+        QString faces;
+        for (int i = 0; i < 60; ++i)
+            faces += QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("characters outside the basic plane") << faces << faces.left(100);
+        QTest::newRow("SQL in the name") << QStringLiteral("x'); DROP TABLE Selection; --") << QStringLiteral("x'); DROP TABLE Selection; --");
+    }
+    void aNewAlbumKeepsItsNameCutTo50()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Album a;
+        a.name = typed;
+        const QString id = saveAlbum(a);
+        QCOMPARE(readAlbum(id)->name, stored);
+    }
+
+    void aNewAlbumGoesOnTheFirstTabByNameWithNullCriteria()
+    {
+        tab(QStringLiteral("Zoo"));
+        const QString beach = tab(QStringLiteral("beach"));
+        tab(QStringLiteral("Coast"));
+        const int ann = 4;
+        db().execute(QStringLiteral("INSERT INTO People (PeopleID, Name) VALUES (?1, 'Ann')"), {data::FormatID(ann)});
+        Album a;
+        a.criteria.people = {ann, 99, ann}; // a person who does not exist, and a repeat
+        a.criteria.texts.insert(QStringLiteral("Town"), QString());
+        const QString id = saveAlbum(a);
+        const auto stored = readAlbum(id);
+        QCOMPARE(stored->tabId, beach);
+        QCOMPARE(stored->size, 0);
+        QCOMPARE(stored->criteria.people, QList<int>{ann});
+        QCOMPARE(column(QStringLiteral("SELECT Town FROM Selection WHERE SelectionID = ?1"), {id}), QStringList{QStringLiteral("<null>")});
+        QCOMPARE(column(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {id}), QStringList{QStringLiteral("0")});
+        QCOMPARE(m_refreshedTabs, QStringList{beach});
+    }
+
+    void savingAnAlbumDeletedMeanwhileFails()
+    {
+        Album a;
+        a.selectionId = saveAlbum(a);
+        deleteAlbum(a.selectionId);
+        try {
+            saveAlbum(a);
+            QFAIL("saving a deleted album succeeded");
+        } catch (const data::EngineError &e) {
+            QCOMPARE(e.number(), data::jet::RecordDeleted);
+        }
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Selection")).toInt(), 0);
+    }
+
+    void aBuildAddsOrOverwrites_data()
+    {
+        QTest::addColumn<QList<int>>("old");     // card numbers listed before
+        QTest::addColumn<QList<int>>("matches"); // card numbers found
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<qint64>("common");
+        QTest::newRow("first build") << QList<int>{} << QList<int>{0, 1, 2} << false << QList<int>{0, 1, 2} << qint64(0);
+        QTest::newRow("add the new ones") << QList<int>{5, 0, 1} << QList<int>{1, 2, 3} << true << QList<int>{5, 0, 1, 2, 3} << qint64(1);
+        QTest::newRow("overwrite") << QList<int>{5, 0, 1} << QList<int>{1, 2, 3} << false << QList<int>{1, 2, 3} << qint64(1);
+        QTest::newRow("a card listed twice counts twice") << QList<int>{1, 1, 4} << QList<int>{1, 2} << true << QList<int>{1, 1, 4, 2}
+                                                          << qint64(2);
+        QTest::newRow("overwrite with fewer") << QList<int>{0, 1, 2, 3, 4} << QList<int>{0, 1, 2} << false << QList<int>{0, 1, 2}
+                                              << qint64(3);
+    }
+    void aBuildAddsOrOverwrites()
+    {
+        QFETCH(QList<int>, old);
+        QFETCH(QList<int>, matches);
+        QFETCH(bool, add);
+        QFETCH(QList<int>, after);
+        QFETCH(qint64, common);
+        const QStringList ids = cards(6);
+        const auto idsOf = [&](const QList<int> &numbers) {
+            QStringList list;
+            for (int n : numbers)
+                list << ids[n];
+            return list;
+        };
+        const QString a = album(QStringLiteral("A"), idsOf(old), QStringLiteral("1"));
+        const BuildCounts counts = compareWithAlbum(a, idsOf(matches));
+        QCOMPARE(counts.found, matches.size());
+        QCOMPARE(counts.existing, old.size());
+        QCOMPARE(counts.common, common);
+        QSignalSpy changed(&changes(), &Changes::albumsChanged);
+        const qint64 size = storeBuild(a, idsOf(matches), add ? BuildAnswer::Add : BuildAnswer::Overwrite);
+        QCOMPARE(listOf(a), idsOf(after));
+        QCOMPARE(size, after.size());
+        QCOMPARE(sizeOf(a), QString::number(after.size()));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_refreshedTabs, QStringList{QStringLiteral("000001")});
+    }
+
+    // A signed 16-bit counter would wrap past 32,767 matches.
+    void countsGoPast32767()
+    {
+        data::Transaction tx(db());
+        for (int i = 1; i <= 40000; ++i)
+            db().cached(QStringLiteral("INSERT INTO Photo (PhotoID, Town) VALUES (?1, 'Delft')")).execute({data::FormatID(i)});
+        tx.commit();
+        const QString a = album(QStringLiteral("All"), {}, QVariant());
+        AlbumCriteria delft;
+        delft.texts.insert(QStringLiteral("Town"), QStringLiteral("Delft"));
+        const QStringList matches = findMatchingCards(delft);
+        QCOMPARE(compareWithAlbum(a, matches).found, 40000);
+        QCOMPARE(storeBuild(a, matches, BuildAnswer::Overwrite), 40000);
+        const BuildCounts again = compareWithAlbum(a, findMatchingCards(delft));
+        QCOMPARE(again.existing, 40000);
+        QCOMPARE(again.common, 40000);
+        QCOMPARE(sizeOf(a), QStringLiteral("40000"));
+    }
+
+    void sizesEqualRowsAfterEveryChange()
+    {
+        const QStringList ids = cards(3);
+        const QString twice = album(QStringLiteral("Twice"), {ids[0], ids[0], ids[1]}, QStringLiteral("7"));
+        const QString other = album(QStringLiteral("Other"), {ids[2]}, QStringLiteral("1"));
+        deleteCard(ids[0]);
+        QCOMPARE(sizeOf(twice), QStringLiteral("1"));
+        verifySizesMatchRows();
+        removeCardFromAlbum(twice, ids[1]);
+        QCOMPARE(sizeOf(twice), QStringLiteral("0"));
+        setMembershipsOfCard(ids[1], {twice, other});
+        QCOMPARE(sizeOf(other), QStringLiteral("2"));
+        verifySizesMatchRows();
+    }
+
+    void membershipsListEveryAlbumAndRedrawOnlyChangedTabs()
+    {
+        const QStringList ids = cards(2);
+        const QString t1 = tab(QStringLiteral("One")), t2 = tab(QStringLiteral("Two")), t3 = tab(QStringLiteral("Three"));
+        const QString kept = album(QStringLiteral("Kept"), {ids[0], ids[1]}, QStringLiteral("2"), t1);
+        const QString left = album(QStringLiteral("Left"), {ids[0]}, QStringLiteral("1"), t2);
+        const QString joined = album(QVariant(), {}, QVariant(), t3); // no name, no size
+        const QList<Membership> before = membershipsOfCard(ids[0]);
+        QCOMPARE(before.size(), 3);
+        QCOMPARE(before[0].name, QStringLiteral("(NO NAME)"));
+        QCOMPARE(before[0].member, false);
+        QCOMPARE(before[1].selectionId, kept);
+        QCOMPARE(before[1].member, true);
+        QCOMPARE(before[2].member, true);
+        setMembershipsOfCard(ids[0], {kept, joined, joined});
+        QCOMPARE(sizeOf(kept), QStringLiteral("2"));
+        QCOMPARE(sizeOf(left), QStringLiteral("0"));
+        QCOMPARE(sizeOf(joined), QStringLiteral("1")); // from Null
+        QCOMPARE(listOf(joined), QStringList{ids[0]});
+        m_refreshedTabs.sort();
+        QCOMPARE(m_refreshedTabs, (QStringList{t2, t3}));
+    }
+
+    // A forced failure half-way through leaves every table as it was.
+    void aFailureHalfWayChangesNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("build, overwrite") << "overwrite" << "SelectionPhoto" << "INSERT";
+        QTest::newRow("build, add") << "add" << "Selection" << "UPDATE";
+        QTest::newRow("memberships") << "memberships" << "SelectionPhoto" << "INSERT";
+        QTest::newRow("delete card") << "delete card" << "Photo" << "DELETE";
+        QTest::newRow("delete album") << "delete album" << "SelectionPhoto" << "DELETE";
+        QTest::newRow("save album") << "save album" << "SelectionPeople" << "INSERT";
+        QTest::newRow("remove from album") << "remove" << "Selection" << "UPDATE";
+    }
+    void aFailureHalfWayChangesNothing()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, table);
+        QFETCH(QString, event);
+        const QStringList ids = cards(3);
+        db().execute(QStringLiteral("INSERT INTO People (PeopleID, Name) VALUES ('000001', 'Ann')"));
+        const QString a = album(QStringLiteral("A"), {ids[0]}, QStringLiteral("1"));
+        const QString b = album(QStringLiteral("B"), {ids[0], ids[1]}, QStringLiteral("2"));
+        const QString before = snapshot();
+        db().execute(QStringLiteral("CREATE TRIGGER fail BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'disk trouble'); END").arg(event, table));
+        QSignalSpy changed(&changes(), &Changes::albumsChanged);
+        QVERIFY_THROWS_EXCEPTION(data::EngineError, [&] {
+            if (command == QLatin1String("overwrite"))
+                storeBuild(a, ids, BuildAnswer::Overwrite);
+            else if (command == QLatin1String("add"))
+                storeBuild(a, ids, BuildAnswer::Add);
+            else if (command == QLatin1String("memberships"))
+                setMembershipsOfCard(ids[0], {b});
+            else if (command == QLatin1String("delete card"))
+                deleteCard(ids[0]);
+            else if (command == QLatin1String("delete album"))
+                deleteAlbum(b);
+            else if (command == QLatin1String("remove"))
+                removeCardFromAlbum(b, ids[1]);
+            else {
+                Album edited = *readAlbum(a);
+                edited.name = QStringLiteral("Renamed");
+                edited.criteria.people = {1};
+                saveAlbum(edited);
+            }
+        }());
+        db().execute(QStringLiteral("DROP TRIGGER fail"));
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(m_refreshedTabs.isEmpty());
+    }
+
+    void deletingAnAlbumIsAnnounced()
+    {
+        const QString a = album(QStringLiteral("A"), cards(2), QStringLiteral("2"));
+        QSignalSpy deleted(&changes(), &Changes::albumsDeleted);
+        deleteAlbum(a);
+        QCOMPARE(deleted.count(), 1);
+        QCOMPARE(deleted.at(0).at(0).toStringList(), QStringList{a});
+        QVERIFY(listOf(a).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAlbums)
+#include "tst_albums.moc"
