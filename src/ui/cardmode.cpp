@@ -1,10 +1,14 @@
 #include "cardmode.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <functional>
 
 namespace snv {
@@ -126,8 +130,36 @@ void SetCardImage(QAction *action, const QString &key)
     action->setProperty("image", key);
 }
 
-CardModeButtons::CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QAction *editSave)
-    : m_newBlank(newBlank), m_newCopyTrash(newCopyTrash), m_editSave(editSave)
+void SetCardTip(QAction *action, const QString &tip)
+{
+    const QKeySequence key = action->shortcut();
+    action->setToolTip(key.isEmpty() ? tip : tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+}
+
+QString CardModeText(int mode)
+{
+    switch (mode) {
+    case cardmode::Editing: return QStringLiteral("Edit Mode");
+    case cardmode::New: return QStringLiteral("New Card");
+    default: return QStringLiteral("View Mode (read-only)");
+    }
+}
+
+void ShowAsReadOnly(QWidget *box, bool readOnly)
+{
+    if (auto *text = qobject_cast<QPlainTextEdit *>(box))
+        text->setReadOnly(readOnly);
+    else if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->setReadOnly(readOnly);
+    QPalette palette = QApplication::palette(box);
+    if (readOnly)
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box->setPalette(palette);
+}
+
+CardModeButtons::CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QAction *editSave, const QString &card,
+                                 QLabel *modeLabel)
+    : m_newBlank(newBlank), m_newCopyTrash(newCopyTrash), m_editSave(editSave), m_card(card), m_modeLabel(modeLabel)
 {
     end();
 }
@@ -135,17 +167,26 @@ CardModeButtons::CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QActi
 void CardModeButtons::begin(int mode)
 {
     m_mode = mode;
-    SetCardImage(m_newCopyTrash, QStringLiteral("Trash"));
-    SetCardImage(m_editSave, QStringLiteral("Save"));
-    m_newBlank->setEnabled(false);
+    show();
 }
 
 void CardModeButtons::end()
 {
     m_mode = cardmode::Viewing;
-    SetCardImage(m_newCopyTrash, QStringLiteral("NewCopy"));
-    SetCardImage(m_editSave, QStringLiteral("Edit"));
-    m_newBlank->setEnabled(true);
+    show();
+}
+
+void CardModeButtons::show()
+{
+    const bool changing = m_mode != cardmode::Viewing;
+    SetCardImage(m_newCopyTrash, changing ? QStringLiteral("Trash") : QStringLiteral("NewCopy"));
+    SetCardImage(m_editSave, changing ? QStringLiteral("Save") : QStringLiteral("Edit"));
+    SetCardTip(m_newCopyTrash, changing ? QStringLiteral("Discard the changes to this %1").arg(m_card)
+                                        : QStringLiteral("Create a new %1 as copy of the one displayed").arg(m_card));
+    SetCardTip(m_editSave, changing ? QStringLiteral("Save %1 details").arg(m_card) : QStringLiteral("Edit %1 details").arg(m_card));
+    m_newBlank->setEnabled(!changing);
+    if (m_modeLabel)
+        m_modeLabel->setText(CardModeText(m_mode));
 }
 
 } // namespace snv
