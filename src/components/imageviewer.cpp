@@ -74,7 +74,7 @@ void ImageViewer::buildToolbar()
     zoom->setObjectName(QStringLiteral("cmdZoom"));
     zoom->setCheckable(true);
     zoom->setShortcut(QKeySequence(Qt::Key_Z));
-    zoom->setToolTip(tr("Show the image at 100% (Z); again to fit it to the window"));
+    zoom->setToolTip(tr("Show the image at 100%; again to fit it to the window"));
     addAction(zoom);
     connect(zoom, &QAction::toggled, this, [this](bool actual) {
         m_scale = 1.0;

@@ -2,6 +2,7 @@
 #include "toolwindow.h"
 
 #include "ui/help.h"
+#include "ui/shortcuttips.h"
 #include "ui/windowplacement.h"
 
 namespace snv::shell {
@@ -20,6 +21,12 @@ void ToolWindow::setAppTitle(const QString &title)
 {
     m_appTitle = title;
     updateCaption();
+}
+
+void ToolWindow::showEvent(QShowEvent *event)
+{
+    NameShortcutsInToolTips(this); // the tool's actions exist by now
+    QWidget::showEvent(event);
 }
 
 void ToolWindow::show()

@@ -22,6 +22,7 @@ public:
     bool isOpen() const { return isVisible(); }
 
 protected:
+    void showEvent(QShowEvent *event) override;
     // Caption: the tool's name, then the detail (a file, a folder) when there is one.
     void setCaptionDetail(const QString &detail);
 

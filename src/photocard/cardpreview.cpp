@@ -100,7 +100,9 @@ void CardPreview::setState(State state, const QString &detail)
     case State::Shown: break;
     }
     if (state != State::Shown)
-        setText(text);
+        setText(state == State::LostLink || state == State::StoredMissing
+                    ? QStringLiteral("<span style=\"color:#b03030\"><b>%1</b></span>").arg(text.toHtmlEscaped())
+                    : text);
     const QString view = QStringLiteral("Click to view the image (F5)");
     setToolTip(detail.isEmpty() ? (state == State::Shown ? view : text) : text + QLatin1Char('\n') + detail);
     setAccessibleDescription(state == State::Shown ? view : text);

@@ -1,5 +1,7 @@
 #include "cardmode.h"
 
+#include "ui/shortcuttips.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHash>
@@ -130,11 +132,7 @@ void SetCardImage(QAction *action, const QString &key)
     action->setProperty("image", key);
 }
 
-void SetCardTip(QAction *action, const QString &tip)
-{
-    const QKeySequence key = action->shortcut();
-    action->setToolTip(key.isEmpty() ? tip : tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
-}
+void SetCardTip(QAction *action, const QString &tip) { SetToolTipWithShortcut(action, tip); }
 
 QString CardModeText(int mode)
 {

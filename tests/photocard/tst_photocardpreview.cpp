@@ -56,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(preview()->pixmap().size(), QSize(240, 120));
         f.press(QStringLiteral("NextCard"));
         QTRY_COMPARE(preview()->state(), CardPreview::State::LostLink);
-        QVERIFY(preview()->text().startsWith(QStringLiteral("Lost link")));
+        QVERIFY(preview()->text().contains(QStringLiteral("Lost link: image file not found")));
         QVERIFY(preview()->toolTip().contains(f.root() + QStringLiteral("/gone.png")));
         f.press(QStringLiteral("NextCard"));
         QTRY_COMPARE(preview()->state(), CardPreview::State::NotLinked);

@@ -5,6 +5,8 @@
 #include "aboutbox.h"
 #include "compactwindow.h"
 #include "components/imageexplorer.h"
+#include "components/imageviewer.h"
+#include "components/printpreview.h"
 #include "components/toolset.h"
 #include "intake/newphotosearch.h"
 #include "library/frmoccasion.h"
@@ -15,6 +17,7 @@
 #include "ui/help.h"
 #include "ui/helpcontext.h"
 #include "ui/helpwindow.h"
+#include "ui/passworddialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,12 +71,13 @@ private Q_SLOTS:
         library::frmPeople people;
         intake::NewPhotoSearch search(photocard::photoCardWindow(false));
         HelpWindow help(helpFolder());
+        PasswordDialog password({PasswordMode::Verify, QStringLiteral("Snapvale"), QStringLiteral("Password:")});
 
         QSet<QString> seen;
         QStringList withoutPage;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             const QString name = w->objectName();
-            if (!name.startsWith(QLatin1String("frm")))
+            if (!name.startsWith(QLatin1String("frm")) && !name.startsWith(QLatin1String("dlg")))
                 continue;
             seen << name;
             const QString page = helpPageFor(HelpContextOf(w)).section(QLatin1Char('#'), 0, 0);
@@ -83,8 +87,39 @@ private Q_SLOTS:
         QVERIFY2(withoutPage.isEmpty(), qPrintable(withoutPage.join(QStringLiteral(", "))));
         for (const char *window : {"frmToolbar", "frmPhotoCard", "frmImageExplorer", "frmImageViewer", "frmPrintPreview",
                                    "frmImageSorter", "frmNotesBinder", "frmAbout", "frmCompactData", "frmOccasion",
-                                   "frmPeople", "frmNewPhoto", "frmHelp"})
+                                   "frmPeople", "frmNewPhoto", "frmHelp", "dlgPassword"})
             QVERIFY2(seen.contains(QLatin1String(window)), window);
+    }
+
+    // Keys are learnt where the buttons are: each tool's tool tips name their keys.
+    void toolTipsNameTheKeys_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("explorer") << "mnuPhotoCardAdd" << "Add PhotoCard (Ctrl+N)";
+        QTest::newRow("explorer, store") << "mnuStoreHome" << "Internal Imaging System (Ctrl+H)";
+        QTest::newRow("viewer") << "cmdZoom" << "Show the image at 100%; again to fit it to the window (Z)";
+        QTest::newRow("print preview") << "cmdPrint" << "Print (Ctrl+P)";
+    }
+    void toolTipsNameTheKeys()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, tip);
+        MainWindow main;
+        ToolSet &tools = *ToolSet::current();
+        for (QWidget *tool : {static_cast<QWidget *>(&tools.explorer()), static_cast<QWidget *>(&tools.viewer()),
+                              static_cast<QWidget *>(&tools.printPreview())}) {
+            tool->show();
+            tool->show(); // naming the keys twice does not name them twice
+        }
+        QAction *found = nullptr;
+        for (QWidget *tool : {static_cast<QWidget *>(&tools.explorer()), static_cast<QWidget *>(&tools.viewer()),
+                              static_cast<QWidget *>(&tools.printPreview())})
+            if (!found)
+                found = tool->findChild<QAction *>(action);
+        QVERIFY(found);
+        QCOMPARE(found->toolTip(), tip);
+        tools.closeAll();
     }
 
     void explorerHelpFollowsItIntoTheStore()

@@ -110,7 +110,8 @@ private Q_SLOTS:
             QVERIFY2(listed.contains(QStringLiteral("href=\"") + page + QLatin1Char('"')), qPrintable(page));
         }
         for (const char *page : {"photocard.html", "mainwindow.html", "explorer.html", "imagestore.html", "viewer.html",
-                                 "printpreview.html", "imagesorter.html", "notesbinder.html", "occasions.html", "people.html"}) {
+                                 "printpreview.html", "imagesorter.html", "notesbinder.html", "occasions.html", "people.html",
+                                 "password.html", "photosearch.html", "usinghelp.html", "about.html"}) {
             QFile file(folder.filePath(QLatin1String(page)));
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY2(QString::fromUtf8(file.readAll()).contains(QStringLiteral("<h2>Keys</h2>")), page);

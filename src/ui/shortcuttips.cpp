@@ -1,0 +1,36 @@
+#include "shortcuttips.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace snv {
+
+namespace {
+const char *const BaseTip = "baseToolTip";
+}
+
+QString TipWithShortcut(const QString &tip, const QKeySequence &key)
+{
+    if (key.isEmpty())
+        return tip;
+    return tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
+
+void SetToolTipWithShortcut(QAction *action, const QString &tip)
+{
+    const QString base = tip.isEmpty() ? QString(action->text()).remove(QLatin1Char('&')) : tip;
+    action->setProperty(BaseTip, base);
+    action->setToolTip(TipWithShortcut(base, action->shortcut()));
+}
+
+void NameShortcutsInToolTips(QWidget *window)
+{
+    for (QAction *action : window->findChildren<QAction *>()) {
+        if (action->shortcut().isEmpty())
+            continue;
+        const QVariant base = action->property(BaseTip);
+        SetToolTipWithShortcut(action, base.isValid() ? base.toString() : action->toolTip());
+    }
+}
+
+} // namespace snv
