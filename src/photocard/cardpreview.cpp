@@ -3,6 +3,7 @@
 #include "app/filehelpers.h"
 #include "components/thumbnailloader.h"
 #include "data/imagestore.h"
+#include "data/reportfailures.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -39,7 +40,7 @@ void CardPreview::follow(QLineEdit *folderBox, QLineEdit *fileBox)
         m_followPending = true;
         QTimer::singleShot(0, this, [this, folderBox, fileBox] {
             m_followPending = false;
-            showImage(folderBox->text(), fileBox->text());
+            data::ReportFailures(QStringLiteral("PhotoCard, Preview"), [&] { showImage(folderBox->text(), fileBox->text()); });
         });
     };
     connect(folderBox, &QLineEdit::textChanged, this, changed);
