@@ -34,7 +34,7 @@ using data::currentDataSet;
 
 PhotoCardWindow::PhotoCardWindow(QWidget *parent)
     : QMainWindow(parent), m_form(BuildPhotoCardForm(this)),
-      m_mode(m_form.newBlank, m_form.newCopyTrash, m_form.editSave, QStringLiteral("PhotoCard"), m_form.lblCardMode)
+      m_mode(m_form.newBlank, m_form.newCopyTrash, m_form.editSave, m_form.lblCardMode)
 {
     BusyCursor busy;
     setObjectName(QStringLiteral("frmPhotoCard"));

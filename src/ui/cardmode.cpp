@@ -155,9 +155,9 @@ void ShowAsReadOnly(QWidget *box, bool readOnly)
     box->setPalette(palette);
 }
 
-CardModeButtons::CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QAction *editSave, const QString &card,
-                                 QLabel *modeLabel)
-    : m_newBlank(newBlank), m_newCopyTrash(newCopyTrash), m_editSave(editSave), m_card(card), m_modeLabel(modeLabel)
+CardModeButtons::CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QAction *editSave, QLabel *modeLabel)
+    : m_newBlank(newBlank), m_newCopyTrash(newCopyTrash), m_editSave(editSave),
+      m_copyTip(ToolTipWithoutShortcut(newCopyTrash)), m_editTip(ToolTipWithoutShortcut(editSave)), m_modeLabel(modeLabel)
 {
     end();
 }
@@ -179,9 +179,8 @@ void CardModeButtons::show()
     const bool changing = m_mode != cardmode::Viewing;
     SetCardImage(m_newCopyTrash, changing ? QStringLiteral("Trash") : QStringLiteral("NewCopy"));
     SetCardImage(m_editSave, changing ? QStringLiteral("Save") : QStringLiteral("Edit"));
-    SetCardTip(m_newCopyTrash, changing ? QStringLiteral("Discard the changes to this %1").arg(m_card)
-                                        : QStringLiteral("Create a new %1 as copy of the one displayed").arg(m_card));
-    SetCardTip(m_editSave, changing ? QStringLiteral("Save %1 details").arg(m_card) : QStringLiteral("Edit %1 details").arg(m_card));
+    SetCardTip(m_newCopyTrash, changing ? QStringLiteral("Discard the changes to this card") : m_copyTip);
+    SetCardTip(m_editSave, changing ? QStringLiteral("Save the changes to this card") : m_editTip);
     m_newBlank->setEnabled(!changing);
     if (m_modeLabel)
         m_modeLabel->setText(CardModeText(m_mode));

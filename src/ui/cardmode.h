@@ -33,12 +33,12 @@ QString CardModeText(int mode);
 // a box being edited looks and works as usual. Line edits and plain text boxes.
 void ShowAsReadOnly(QWidget *box, bool readOnly);
 
-// The "NewBlank", "NewCopy-Trash" and "Edit-Save" buttons and the mode they show. `card` names
-// the card in the tool tips ("PhotoCard"); `modeLabel` (may be null) shows CardModeText.
+// The "NewBlank", "NewCopy-Trash" and "Edit-Save" buttons and the mode they show. The tool tips
+// the window gave the buttons are theirs while viewing; `modeLabel` (may be null) shows
+// CardModeText.
 class CardModeButtons {
 public:
-    CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QAction *editSave, const QString &card,
-                    QLabel *modeLabel = nullptr);
+    CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QAction *editSave, QLabel *modeLabel = nullptr);
 
     int mode() const { return m_mode; }
     // Editing (1) or new (2): images "Trash" and "Save" with their tool tips, "NewBlank" disabled.
@@ -52,7 +52,8 @@ private:
     QAction *m_newBlank;
     QAction *m_newCopyTrash;
     QAction *m_editSave;
-    QString m_card;
+    QString m_copyTip; // the viewing tool tips
+    QString m_editTip;
     QLabel *m_modeLabel;
     int m_mode = cardmode::Viewing;
 };

@@ -23,13 +23,17 @@ void SetToolTipWithShortcut(QAction *action, const QString &tip)
     action->setToolTip(TipWithShortcut(base, action->shortcut()));
 }
 
+QString ToolTipWithoutShortcut(const QAction *action)
+{
+    const QVariant base = action->property(BaseTip);
+    return base.isValid() ? base.toString() : action->toolTip();
+}
+
 void NameShortcutsInToolTips(QWidget *window)
 {
     for (QAction *action : window->findChildren<QAction *>()) {
-        if (action->shortcut().isEmpty())
-            continue;
-        const QVariant base = action->property(BaseTip);
-        SetToolTipWithShortcut(action, base.isValid() ? base.toString() : action->toolTip());
+        if (!action->shortcut().isEmpty())
+            SetToolTipWithShortcut(action, ToolTipWithoutShortcut(action));
     }
 }
 

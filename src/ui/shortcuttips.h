@@ -14,6 +14,8 @@ namespace snv {
 QString TipWithShortcut(const QString &tip, const QKeySequence &key);
 // Gives `action` the tool tip `tip` (its text when empty) with its shortcut.
 void SetToolTipWithShortcut(QAction *action, const QString &tip = {});
+// The tool tip last given through SetToolTipWithShortcut, without the key (else the tool tip).
+QString ToolTipWithoutShortcut(const QAction *action);
 // Every action of `window` that has a shortcut names it in its tool tip. Safe to call again.
 void NameShortcutsInToolTips(QWidget *window);
 

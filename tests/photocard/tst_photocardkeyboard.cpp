@@ -121,12 +121,14 @@ private Q_SLOTS:
         QCOMPARE(modeLabel()->text(), QStringLiteral("View Mode (read-only)"));
 
         f.press(QStringLiteral("Edit-Save"));
-        QCOMPARE(tip(QStringLiteral("Edit-Save")), QStringLiteral("Save PhotoCard details (Ctrl+S)"));
-        QCOMPARE(tip(QStringLiteral("NewCopy-Trash")), QStringLiteral("Discard the changes to this PhotoCard (Ctrl+Shift+N)"));
+        QCOMPARE(tip(QStringLiteral("Edit-Save")), QStringLiteral("Save the changes to this card (Ctrl+S)"));
+        QCOMPARE(tip(QStringLiteral("NewCopy-Trash")), QStringLiteral("Discard the changes to this card (Ctrl+Shift+N)"));
         QCOMPARE(modeLabel()->text(), QStringLiteral("Edit Mode"));
 
         f.press(QStringLiteral("NewCopy-Trash")); // Trash
         QCOMPARE(tip(QStringLiteral("Edit-Save")), QStringLiteral("Edit PhotoCard details (Ctrl+S)"));
+        QCOMPARE(tip(QStringLiteral("NewCopy-Trash")),
+                 QStringLiteral("Create a new PhotoCard as copy of the one displayed (Ctrl+Shift+N)"));
         QCOMPARE(modeLabel()->text(), QStringLiteral("View Mode (read-only)"));
         f.press(QStringLiteral("NewBlank"));
         QCOMPARE(modeLabel()->text(), QStringLiteral("New Card"));
