@@ -1,5 +1,6 @@
 #include "datetimetext.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -39,46 +40,77 @@ int fullYear(const QString &part)
     return year < 30 ? 2000 + year : 1900 + year;
 }
 
-std::optional<QDate> dateOf(int year, int month, int day)
-{
-    if (year == 0 || !QDate::isValid(year, month, day))
-        return std::nullopt;
-    return QDate(year, month, day);
-}
+// Year, month and day as a text writes them, before checking that they make a date.
+struct DateFields {
+    int parts = 0; // how many parts the text has
+    bool readable = false; // numbers (or a month name) where each part belongs
+    int year = 0, month = 0, day = 0;
+};
 
-} // namespace
-
-std::optional<QDate> ReadCardDate(const QString &text)
+DateFields fieldsOf(const QString &text)
 {
     static const QRegularExpression separators(QStringLiteral("[/\\-.,\\s]+"));
     const QStringList parts = text.trimmed().split(separators, Qt::SkipEmptyParts);
+    DateFields fields;
+    fields.parts = int(parts.size());
     if (parts.size() != 3)
-        return std::nullopt;
+        return fields;
     // A month written as a name may stand first ("Feb 1 2003") or second ("1 Feb 2003").
     for (int named = 0; named < 2; ++named) {
         const int month = monthOfName(parts.at(named));
         if (month == 0)
             continue;
         const QString &day = parts.at(named == 0 ? 1 : 0);
-        if (!isNumber(day, 2) || !isNumber(parts.at(2), 4))
-            return std::nullopt;
-        return dateOf(fullYear(parts.at(2)), month, day.toInt());
+        fields.readable = isNumber(day, 2) && isNumber(parts.at(2), 4);
+        fields.year = fullYear(parts.at(2));
+        fields.month = month;
+        fields.day = day.toInt();
+        return fields;
     }
     for (const QString &part : parts) {
         if (!isNumber(part, 4))
-            return std::nullopt;
+            return fields;
     }
-    if (parts.at(0).size() == 4 && parts.at(1).size() <= 2 && parts.at(2).size() <= 2)
-        return dateOf(fullYear(parts.at(0)), parts.at(1).toInt(), parts.at(2).toInt());
+    if (parts.at(0).size() == 4 && parts.at(1).size() <= 2 && parts.at(2).size() <= 2) {
+        fields = {3, true, fullYear(parts.at(0)), parts.at(1).toInt(), parts.at(2).toInt()};
+        return fields;
+    }
     if (parts.at(0).size() > 2 || parts.at(1).size() > 2)
+        return fields;
+    fields = {3, true, fullYear(parts.at(2)), parts.at(1).toInt(), parts.at(0).toInt()};
+    return fields;
+}
+
+const QString WrittenAs = QStringLiteral("write it as day/month/year, for example 25/12/1998.");
+
+} // namespace
+
+std::optional<QDate> ReadCardDate(const QString &text)
+{
+    const DateFields f = fieldsOf(text);
+    if (!f.readable || f.year == 0 || !QDate::isValid(f.year, f.month, f.day))
         return std::nullopt;
-    return dateOf(fullYear(parts.at(2)), parts.at(1).toInt(), parts.at(0).toInt());
+    return QDate(f.year, f.month, f.day);
 }
 
 QString CardDateText(const QString &typed)
 {
     const auto date = ReadCardDate(typed);
-    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : typed;
+}
+
+QString CardDateProblem(const QString &text)
+{
+    if (text.trimmed().isEmpty() || ReadCardDate(text))
+        return {};
+    const DateFields f = fieldsOf(text);
+    if (f.parts < 3)
+        return QStringLiteral("A date needs a day, a month and a year: ") + WrittenAs;
+    if (!f.readable || f.year == 0)
+        return QStringLiteral("This is not a date: ") + WrittenAs;
+    if (f.month < 1 || f.month > 12)
+        return QStringLiteral("There is no month %1: dates are read day/month/year.").arg(f.month);
+    return QStringLiteral("%1 %2 has no day %3.").arg(QLocale::c().monthName(f.month)).arg(f.year).arg(f.day);
 }
 
 std::optional<QTime> ReadCardTime(const QString &text)

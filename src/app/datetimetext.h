@@ -13,8 +13,10 @@ namespace snv {
 // "/", "-", ".", "," or blanks; the month may be an English name. Two-digit years fall in
 // 1930-2029. Empty optional when the text is not a date.
 std::optional<QDate> ReadCardDate(const QString &text);
-// The date box's rewrite: "dd/mm/yyyy", or empty text when `typed` is not a date.
+// The date box's rewrite: "dd/mm/yyyy", or `typed` unchanged when it is not a date.
 QString CardDateText(const QString &typed);
+// Why `text` is not a date, in a sentence for the user; empty text for a date or an empty text.
+QString CardDateProblem(const QString &text);
 
 // "h:m", "h:m:s", optionally with am/pm, or "h am"/"h pm". Empty optional otherwise.
 std::optional<QTime> ReadCardTime(const QString &text);

@@ -1,5 +1,8 @@
 // The image explorer window.
 #include "imageexplorer.h"
+
+#include "ui/help.h"
+#include "ui/helpcontext.h"
 #include "foldertree.h"
 #include "imagefiles.h"
 #include "printpreview.h"
@@ -38,7 +41,7 @@ QString startFolder()
 } // namespace
 
 ImageExplorer::ImageExplorer(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmImageExplorer"), tr("Image Explorer"), ExplorerPlacement, parent),
+    : ToolWindow(QStringLiteral("frmImageExplorer"), tr("Image Explorer"), ExplorerPlacement, helpcontext::ImageExplorer, parent),
       m_folders(new QFileSystemModel(this)), m_tree(new QTreeView), m_thumbs(new ThumbnailFrame),
       m_status(new QLabel)
 {
@@ -122,6 +125,7 @@ void ImageExplorer::listFolder(const QString &folder)
     m_thumbs->clear();
     m_folder = folder.isEmpty() || IsVirtualFolder(folder) ? folder : storedFolderName(folder);
     setCaptionDetail(m_folder);
+    SetHelpContext(this, IsVirtualFolder(m_folder) ? helpcontext::ImageStore : helpcontext::ImageExplorer);
     if (m_folder.isEmpty())
         return;
     BusyCursor busy; // a folder of thousands of images takes a moment to list and mark

@@ -1,5 +1,7 @@
 // The image sorter window.
 #include "imagesorter.h"
+
+#include "ui/helpcontext.h"
 #include "imagefiles.h"
 #include "photodate.h"
 
@@ -45,7 +47,7 @@ void sortImages(QList<ImageEntry> &entries, SortKey key)
 }
 
 ImageSorter::ImageSorter(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmImageSorter"), tr("Image Sorter"), SorterPlacement, parent),
+    : ToolWindow(QStringLiteral("frmImageSorter"), tr("Image Sorter"), SorterPlacement, helpcontext::ImageSorter, parent),
       m_folder(new QLineEdit), m_sortBy(new QComboBox), m_list(new QTreeWidget)
 {
     buildControls();

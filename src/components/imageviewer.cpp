@@ -1,11 +1,15 @@
 // The image viewer window.
 #include "imageviewer.h"
+
+#include "ui/helpcontext.h"
 #include "thumbnaildecoder.h"
 
 #include "app/filehelpers.h"
 
 #include <QImageReader>
 #include <QLabel>
+#include <QWheelEvent>
+#include <array>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QToolBar>
@@ -14,8 +18,27 @@
 
 namespace snv::shell {
 
+namespace {
+constexpr std::array ZoomSteps{0.05, 0.1, 0.17, 0.25, 0.33, 0.5, 0.67, 0.75, 1.0, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0, 12.0, 16.0};
+} // namespace
+
+double NextZoomStep(double scale, int direction)
+{
+    // A scale within 1% of a step counts as that step, so fitted scales do not stall.
+    if (direction > 0) {
+        for (double step : ZoomSteps)
+            if (step > scale * 1.01)
+                return step;
+        return ZoomSteps.back();
+    }
+    for (auto it = ZoomSteps.rbegin(); it != ZoomSteps.rend(); ++it)
+        if (*it < scale * 0.99)
+            return *it;
+    return ZoomSteps.front();
+}
+
 ImageViewer::ImageViewer(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmImageViewer"), tr("Image Viewer"), ViewerPlacement, parent),
+    : ToolWindow(QStringLiteral("frmImageViewer"), tr("Image Viewer"), ViewerPlacement, helpcontext::ImageViewer, parent),
       m_scroll(new QScrollArea), m_picture(new QLabel)
 {
     m_picture->setObjectName(QStringLiteral("picImage"));
@@ -25,6 +48,7 @@ ImageViewer::ImageViewer(QWidget *parent)
     m_scroll->setWidget(m_picture);
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setWidgetResizable(false);
+    m_scroll->viewport()->installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     buildToolbar();
@@ -50,11 +74,22 @@ void ImageViewer::buildToolbar()
     zoom->setObjectName(QStringLiteral("cmdZoom"));
     zoom->setCheckable(true);
     zoom->setShortcut(QKeySequence(Qt::Key_Z));
-    zoom->setToolTip(tr("Show the image at 100% (Z); again to fit it to the window"));
+    zoom->setToolTip(tr("Show the image at 100%; again to fit it to the window"));
     addAction(zoom);
-    connect(zoom, &QAction::toggled, this, [this](bool actual) { setFitted(!actual); });
-    m_zoom = qobject_cast<QToolButton *>(toolbar->widgetForAction(zoom));
+    connect(zoom, &QAction::toggled, this, [this](bool actual) {
+        m_scale = 1.0;
+        setFitted(!actual);
+    });
+    m_zoom = zoom;
+    const auto zoomButton = [&](const char *name, const QString &text, const QString &tip, int steps) {
+        QAction *action = toolbar->addAction(text, this, [this, steps] { zoomBy(steps); });
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(tip);
+    };
+    zoomButton("cmdZoomIn", tr("Zoom &In"), tr("Zoom in (+, Ctrl+wheel up)"), 1);
+    zoomButton("cmdZoomOut", tr("Zoom &Out"), tr("Zoom out (-, Ctrl+wheel down)"), -1);
     layout()->addWidget(toolbar);
+    addZoomKeys();
 
     addShortcut(QKeySequence(Qt::Key_Home), First);
     addShortcut(QKeySequence(Qt::Key_PageUp), Previous);
@@ -68,6 +103,18 @@ void ImageViewer::addShortcut(const QKeySequence &key, int direction)
 {
     auto *shortcut = new QShortcut(key, this);
     connect(shortcut, &QShortcut::activated, this, [this, direction] { Q_EMIT thumbNav(direction); });
+}
+
+void ImageViewer::addZoomKeys()
+{
+    const auto key = [this](const QKeySequence &sequence, auto act) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, act);
+    };
+    for (const QKeySequence &in : {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn)})
+        key(in, [this] { zoomBy(1); });
+    for (const QKeySequence &out : {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)})
+        key(out, [this] { zoomBy(-1); });
+    key(QKeySequence(Qt::Key_Escape), [this] { close(); });
 }
 
 void ImageViewer::prepare()
@@ -98,16 +145,57 @@ bool ImageViewer::display(const QString &fullPath, const QString &caption)
 void ImageViewer::setFitted(bool fitted)
 {
     m_fitted = fitted;
-    if (m_zoom && m_zoom->isChecked() == fitted)
-        m_zoom->setChecked(!fitted);
+    showZoomState();
     redraw();
+}
+
+void ImageViewer::zoomBy(int steps)
+{
+    if (m_image.isNull())
+        return;
+    m_scale = NextZoomStep(scale(), steps);
+    setFitted(false);
+}
+
+// The 100% button is down exactly when the image is drawn at 100%.
+void ImageViewer::showZoomState()
+{
+    const bool actual = !m_fitted && m_scale == 1.0;
+    if (m_zoom && m_zoom->isChecked() != actual) {
+        const QSignalBlocker quiet(m_zoom);
+        m_zoom->setChecked(actual);
+    }
+}
+
+double ImageViewer::scale() const
+{
+    if (m_image.isNull() || m_image.width() == 0)
+        return 1.0;
+    if (!m_fitted)
+        return m_scale;
+    return double(shownSize().width()) / m_image.width();
 }
 
 QSize ImageViewer::shownSize() const
 {
     if (m_image.isNull())
         return {};
-    return m_fitted ? fitSize(m_image.size(), m_scroll->maximumViewportSize()) : m_image.size();
+    if (m_fitted)
+        return fitSize(m_image.size(), m_scroll->maximumViewportSize());
+    return (QSizeF(m_image.size()) * m_scale).toSize().expandedTo(QSize(1, 1));
+}
+
+bool ImageViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            if (const int dy = wheel->angleDelta().y())
+                zoomBy(dy > 0 ? 1 : -1);
+            return true;
+        }
+    }
+    return ToolWindow::eventFilter(watched, event);
 }
 
 void ImageViewer::resizeEvent(QResizeEvent *event)

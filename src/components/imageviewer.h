@@ -1,5 +1,5 @@
-// The image viewer: one image fitted to the window or at 100%, with first/previous/next/last
-// that ask the program to move through its cards (ThumbNav 1 to 4).
+// The image viewer: one image fitted to the window, at 100% or zoomed in steps, with
+// first/previous/next/last that ask the program to move through its cards (ThumbNav 1 to 4).
 #pragma once
 
 #include "toolwindow.h"
@@ -8,7 +8,7 @@
 
 class QLabel;
 class QScrollArea;
-class QToolButton;
+class QAction;
 
 namespace snv::shell {
 
@@ -27,8 +27,11 @@ public:
 
     bool isFitted() const { return m_fitted; }
     void setFitted(bool fitted);
-    // Size at which the image is drawn now.
+    // Size at which the image is drawn now, and its scale (1 = 100%).
     QSize shownSize() const;
+    double scale() const;
+    // One zoom step in (+1) or out (-1) from the scale shown now.
+    void zoomBy(int steps);
     QImage image() const { return m_image; }
 
 Q_SIGNALS:
@@ -36,17 +39,24 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildToolbar();
     void addShortcut(const QKeySequence &key, int direction);
+    void addZoomKeys();
+    void showZoomState();
     void redraw();
 
     QScrollArea *m_scroll;
     QLabel *m_picture;
-    QToolButton *m_zoom = nullptr;
+    QAction *m_zoom = nullptr; // the 100% button
     QImage m_image;
     bool m_fitted = true;
+    double m_scale = 1.0; // when not fitted
 };
+
+// The zoom step after `scale` going in (+1) or out (-1), within 5% to 1600%.
+double NextZoomStep(double scale, int direction);
 
 } // namespace snv::shell

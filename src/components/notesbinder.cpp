@@ -1,5 +1,7 @@
 // The notes binder window.
 #include "notesbinder.h"
+
+#include "ui/helpcontext.h"
 #include "catalogue/notes.h"
 
 #include "app/appcontext.h"
@@ -29,7 +31,7 @@ constexpr int IdRole = Qt::UserRole + 1;
 } // namespace
 
 NotesBinder::NotesBinder(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmNotesBinder"), tr("Notes Binder"), NotesPlacement, parent),
+    : ToolWindow(QStringLiteral("frmNotesBinder"), tr("Notes Binder"), NotesPlacement, helpcontext::NotesBinder, parent),
       m_tree(new QTreeWidget), m_title(new QLineEdit), m_body(new QPlainTextEdit)
 {
     buildControls();

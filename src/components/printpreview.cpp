@@ -1,5 +1,7 @@
 // The print preview window.
 #include "printpreview.h"
+
+#include "ui/helpcontext.h"
 #include "thumbnaildecoder.h"
 
 #include "app/dialogs.h"
@@ -23,7 +25,7 @@ const QString openFilter = QStringLiteral("Images|*.jpg;*.jpeg;*.png;*.bmp;*.gif
 }
 
 PrintPreview::PrintPreview(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmPrintPreview"), tr("Print Preview"), PrintPreviewPlacement, parent),
+    : ToolWindow(QStringLiteral("frmPrintPreview"), tr("Print Preview"), PrintPreviewPlacement, helpcontext::PrintPreview, parent),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       m_preview(new QPrintPreviewWidget(m_printer.get()))
 {

@@ -2,24 +2,31 @@
 #include "toolwindow.h"
 
 #include "ui/help.h"
-#include "ui/helpcontext.h"
+#include "ui/shortcuttips.h"
 #include "ui/windowplacement.h"
 
 namespace snv::shell {
 
-ToolWindow::ToolWindow(const QString &objectName, const QString &toolName, int placementNumber, QWidget *parent)
+ToolWindow::ToolWindow(const QString &objectName, const QString &toolName, int placementNumber, int helpContext,
+                       QWidget *parent)
     : QWidget(parent, Qt::Window), m_toolName(toolName)
 {
     setObjectName(objectName);
     updateCaption();
     installWindowPlacement(this, placementNumber, Placement::PositionAndSize);
-    installHelpKey(this, helpcontext::Contents);
+    installHelpKey(this, helpContext);
 }
 
 void ToolWindow::setAppTitle(const QString &title)
 {
     m_appTitle = title;
     updateCaption();
+}
+
+void ToolWindow::showEvent(QShowEvent *event)
+{
+    NameShortcutsInToolTips(this); // the tool's actions exist by now
+    QWidget::showEvent(event);
 }
 
 void ToolWindow::show()

@@ -12,7 +12,8 @@ public:
     // Placement numbers of the tools (settings "Dialog\D<number>"), after the program's own windows.
     enum PlacementNumber { ExplorerPlacement = 40, ViewerPlacement, PrintPreviewPlacement, SorterPlacement, NotesPlacement };
 
-    ToolWindow(const QString &objectName, const QString &toolName, int placementNumber, QWidget *parent = nullptr);
+    ToolWindow(const QString &objectName, const QString &toolName, int placementNumber, int helpContext,
+               QWidget *parent = nullptr);
 
     void setAppTitle(const QString &title);
     QString appTitle() const { return m_appTitle; }
@@ -21,6 +22,7 @@ public:
     bool isOpen() const { return isVisible(); }
 
 protected:
+    void showEvent(QShowEvent *event) override;
     // Caption: the tool's name, then the detail (a file, a folder) when there is one.
     void setCaptionDetail(const QString &detail);
 

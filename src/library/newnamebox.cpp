@@ -4,7 +4,6 @@
 #include "nameitem.h"
 #include "catalogue/names.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,10 +18,10 @@ NewNameBox::NewNameBox(const catalogue::LibraryKind &kind, QLineEdit *box, QPush
     auto *typeAhead = new TypeAhead(box, [this](const QString &typed) { return complete(typed); });
     connect(typeAhead, &TypeAhead::typed, this, &NewNameBox::typed);
     connect(m_new, &QPushButton::clicked, this, &NewNameBox::addNew);
-    // Leaving the box for anything but New throws the typed text away.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (old == m_box && now != m_new)
-            m_box->clear();
+    // Enter in the box presses New (when New is offered); leaving the box keeps what was typed.
+    connect(m_box, &QLineEdit::returnPressed, this, [this] {
+        if (m_new->isEnabled())
+            m_new->click();
     });
 }
 

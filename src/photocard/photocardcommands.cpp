@@ -9,6 +9,8 @@
 #include "data/dataset.h"
 #include "library/libraries.h"
 
+#include <QEvent>
+#include <QListWidget>
 
 namespace snv::photocard {
 
@@ -33,7 +35,8 @@ bool confirmAlbumCount(const QString &caption, bool albumView, qint64 albums)
 
 void PhotoCardWindow::DeleteRecord()
 {
-    if (!askYesNo(QStringLiteral("Delete PhotoCard"), QStringLiteral("ARE SURE")))
+    // Destructive questions stand on No, so that a hasty Enter keeps the card.
+    if (!askYesNo(QStringLiteral("Delete PhotoCard"), QStringLiteral("ARE SURE"), Answer::No))
         return;
     const bool albumView = showsAlbum();
     if (!confirmAlbumCount(caption(), albumView, catalogue::albumsOfCard(m_photoId).size()))
@@ -56,7 +59,7 @@ void PhotoCardWindow::DeleteRecord()
 
 void PhotoCardWindow::RemoveFromAlbum()
 {
-    if (!askYesNo(QStringLiteral("Remove PhotoCard"), QStringLiteral("ARE SURE")))
+    if (!askYesNo(QStringLiteral("Remove PhotoCard"), QStringLiteral("ARE SURE"), Answer::No))
         return;
     data::Recordset &set = currentDataSet().photo();
     const qint64 position = set.hasCurrent() ? set.bookmark() : -1;
@@ -83,6 +86,17 @@ void PhotoCardWindow::OpenContentNames()
 {
     data::SetCallingCard(library::PhotoCardWindow);
     library::choosePeople(this);
+}
+
+bool PhotoCardWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A double click anywhere on the content list, also an empty one, opens the people library.
+    if (watched == m_form.lstPeopleName->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && m_form.contentNames->isEnabled()) {
+        m_form.contentNames->trigger();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace snv::photocard

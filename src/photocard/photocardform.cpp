@@ -1,7 +1,9 @@
 #include "photocardform.h"
 
+#include "cardpreview.h"
 #include "ui/cardmode.h"
 #include "ui/dateboxes.h"
+#include "ui/notebox.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,8 +61,8 @@ QAction *toolButton(PhotoCardForm &form, const QString &key, const QString &text
 {
     auto *action = form.toolbar->addAction(text);
     action->setObjectName(key);
-    action->setToolTip(tip);
     action->setShortcut(shortcut);
+    SetCardTip(action, tip);
     SetCardImage(action, image);
     return action;
 }
@@ -73,14 +76,14 @@ void buildToolbar(QMainWindow *window, PhotoCardForm &form)
     placeholder->setFixedWidth(4);
     form.toolbar->addWidget(placeholder);
     form.firstCard = toolButton(form, QStringLiteral("FirstCard"), QStringLiteral("First"),
-                                QStringLiteral("Move to first PhotoCard"), QStringLiteral("First"), Qt::CTRL | Qt::Key_Home);
+                                QStringLiteral("Move to first PhotoCard"), QStringLiteral("First"), Qt::ALT | Qt::Key_Home);
     form.previousCard = toolButton(form, QStringLiteral("PreviousCard"), QStringLiteral("Previous"),
                                    QStringLiteral("Move to previous PhotoCard"), QStringLiteral("Previous"),
                                    Qt::CTRL | Qt::Key_PageUp);
     form.nextCard = toolButton(form, QStringLiteral("NextCard"), QStringLiteral("Next"),
                                QStringLiteral("Move to next PhotoCard"), QStringLiteral("Next"), Qt::CTRL | Qt::Key_PageDown);
     form.lastCard = toolButton(form, QStringLiteral("LastCard"), QStringLiteral("Last"),
-                               QStringLiteral("Move to last PhotoCard"), QStringLiteral("Last"), Qt::CTRL | Qt::Key_End);
+                               QStringLiteral("Move to last PhotoCard"), QStringLiteral("Last"), Qt::ALT | Qt::Key_End);
     form.toolbar->addSeparator();
     form.newBlank = toolButton(form, QStringLiteral("NewBlank"), QStringLiteral("New Blank"),
                                QStringLiteral("Create a new empty PhotoCard"), QStringLiteral("NewBlank"), Qt::CTRL | Qt::Key_N);
@@ -125,10 +128,11 @@ void buildMenu(QMainWindow *window, PhotoCardForm &form)
         button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
-void buildStatusBar(QMainWindow *window)
+void buildStatusBar(QMainWindow *window, PhotoCardForm &form)
 {
     auto *bar = named(new QStatusBar, QStringLiteral("StatusBar"));
-    bar->addWidget(new QLabel(QStringLiteral("Card Mode")));
+    form.lblCardMode = named(new QLabel(CardModeText(cardmode::Viewing)), QStringLiteral("lblCardMode"));
+    bar->addWidget(form.lblCardMode);
     bar->addWidget(new QLabel(QStringLiteral("Entire Collection")), 1);
     window->setStatusBar(bar);
 }
@@ -149,6 +153,16 @@ QGroupBox *occasionFrame(PhotoCardForm &f)
     grid->addWidget(f.txtOccasionDate, 1, 1);
     grid->addWidget(labelFor(QStringLiteral("T&ime"), f.txtOccasionTime), 1, 2, Qt::AlignRight);
     grid->addWidget(f.txtOccasionTime, 1, 3);
+    f.lblDateProblem = named(new QLabel, QStringLiteral("lblDateProblem"));
+    f.lblDateProblem->setWordWrap(true);
+    f.lblDateProblem->setStyleSheet(QStringLiteral("color: #b03030"));
+    f.lblDateProblem->hide();
+    grid->addWidget(f.lblDateProblem, 2, 1, 1, 3);
+    QObject::connect(static_cast<RewritingBox *>(f.txtOccasionDate), &RewritingBox::problemChanged, f.lblDateProblem,
+                     [label = f.lblDateProblem](const QString &problem) {
+                         label->setText(problem);
+                         label->setVisible(!problem.isEmpty());
+                     });
     grid->setColumnStretch(1, 1);
     return frame(QStringLiteral("fraOccasion"), QString(), grid);
 }
@@ -212,11 +226,17 @@ QGroupBox *imageFrame(PhotoCardForm &f)
 
 QWidget *contentColumn(PhotoCardForm &f)
 {
+    f.picPreview = new CardPreview;
     f.lstPeopleName = named(new QListWidget, QStringLiteral("lstPeopleName"));
+    f.cmdEditPeople = named(new QPushButton(QStringLiteral("Edit &people…")), QStringLiteral("cmdEditPeople"));
+    f.cmdEditPeople->setToolTip(QStringLiteral("Choose the people on this photograph from the Content Names Library"));
+    f.cmdEditPeople->setAutoDefault(false);
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(f.picPreview, 2);
     column->addWidget(labelFor(QStringLiteral("Content &List"), f.lstPeopleName));
     column->addWidget(f.lstPeopleName, 1);
+    column->addWidget(f.cmdEditPeople, 0, Qt::AlignRight);
     auto *widget = new QWidget;
     widget->setLayout(column);
     return widget;
@@ -232,7 +252,7 @@ void buildCentral(QMainWindow *window, PhotoCardForm &f)
     auto *top = new QHBoxLayout;
     top->addLayout(left, 3);
     top->addWidget(contentColumn(f), 2);
-    f.txtNote = named(new QPlainTextEdit, QStringLiteral("txtNote"), QStringLiteral("Note"));
+    f.txtNote = named(new NoteBox, QStringLiteral("txtNote"), QStringLiteral("Note"));
     f.txtNote->setPlaceholderText(QStringLiteral("Note"));
     f.txtNote->setMinimumHeight(60);
     auto *all = new QVBoxLayout;
@@ -256,7 +276,7 @@ PhotoCardForm BuildPhotoCardForm(QMainWindow *window)
     PhotoCardForm form;
     buildToolbar(window, form);
     buildMenu(window, form);
-    buildStatusBar(window);
+    buildStatusBar(window, form);
     buildCentral(window, form);
     return form;
 }
@@ -273,15 +293,7 @@ void SetBoxText(QWidget *box, const QString &text)
     if (auto *note = qobject_cast<QPlainTextEdit *>(box))
         note->setPlainText(text);
     else
-        static_cast<QLineEdit *>(box)->setText(text);
-}
-
-void SetBoxReadOnly(QWidget *box, bool readOnly)
-{
-    if (auto *note = qobject_cast<QPlainTextEdit *>(box))
-        note->setReadOnly(readOnly);
-    else
-        static_cast<QLineEdit *>(box)->setReadOnly(readOnly);
+        SetStoredText(static_cast<QLineEdit *>(box), text);
 }
 
 } // namespace snv::photocard

@@ -12,10 +12,13 @@ class QListWidget;
 class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class QToolBar;
 class QWidget;
 
 namespace snv::photocard {
+
+class CardPreview;
 
 // A text box and the Photo field it shows, in the order the card is filled and stored.
 struct FieldBox {
@@ -31,6 +34,10 @@ struct PhotoCardForm {
     QLineEdit *txtFolderName = nullptr;
     QPlainTextEdit *txtNote = nullptr;
     QListWidget *lstPeopleName = nullptr;
+    QPushButton *cmdEditPeople = nullptr; // opens the people library, as the menu's Content Names Library
+    QLabel *lblDateProblem = nullptr;     // why the date box does not hold a date
+    QLabel *lblCardMode = nullptr;        // the status bar's mode panel
+    CardPreview *picPreview = nullptr;
     QList<FieldBox> fields; // the thirteen text boxes
 
     QToolBar *toolbar = nullptr;
@@ -50,6 +57,5 @@ PhotoCardForm BuildPhotoCardForm(QMainWindow *window);
 // Text of a field box, and writing it.
 QString BoxText(const QWidget *box);
 void SetBoxText(QWidget *box, const QString &text);
-void SetBoxReadOnly(QWidget *box, bool readOnly);
 
 } // namespace snv::photocard

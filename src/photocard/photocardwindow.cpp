@@ -15,6 +15,7 @@
 #include "library/occasionlist.h"
 #include "photocardaccess.h"
 #include "cardnavigation.h"
+#include "cardpreview.h"
 #include "components/imageviewer.h"
 #include "components/printpreview.h"
 
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace snv::photocard {
 
@@ -31,17 +33,19 @@ using data::currentDataSet;
 
 PhotoCardWindow::PhotoCardWindow(QWidget *parent)
     : QMainWindow(parent), m_form(BuildPhotoCardForm(this)),
-      m_mode(m_form.newBlank, m_form.newCopyTrash, m_form.editSave)
+      m_mode(m_form.newBlank, m_form.newCopyTrash, m_form.editSave, m_form.lblCardMode)
 {
     BusyCursor busy;
     setObjectName(QStringLiteral("frmPhotoCard"));
     setWindowTitle(QStringLiteral("PhotoCard"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(680, 560);
+    resize(760, 600);
     installWindowPlacement(this, 11, Placement::PositionAndSize);
     installHelpKey(this, helpcontext::PhotoCard);
     m_occasionCheck = new library::OccasionBoxCheck(m_form.cboOccasion, [this] { return EditMode() != cardmode::Viewing; },
                                                     QStringLiteral("PhotoCard, Occasion"));
+    m_form.lstPeopleName->viewport()->installEventFilter(this);
+    m_form.picPreview->follow(m_form.txtFolderName, m_form.txtFileName);
     library::registerCallingCard(this, this);
     connectCommands();
     guarded(QStringLiteral("PhotoCard, Load"), [this] {
@@ -83,6 +87,10 @@ void PhotoCardWindow::connectCommands()
             EnableDisable(false);
     });
     on(m_form.linkImage, QStringLiteral("PhotoCard, Link Image"), [this] { LinkImage(); });
+    // The button beside the content list is the menu's Content Names Library.
+    connect(m_form.contentNames, &QAction::enabledChanged, m_form.cmdEditPeople, &QWidget::setEnabled);
+    connect(m_form.cmdEditPeople, &QPushButton::clicked, m_form.contentNames, &QAction::trigger);
+    connect(m_form.picPreview, &CardPreview::clicked, this, [this] { guarded(QStringLiteral("PhotoCard, View"), [this] { ViewPicture(); }); });
     on(m_form.printImage, QStringLiteral("PhotoCard, Print Image"), [this] { PrintImage(); });
     on(m_form.importPcf, QStringLiteral("PhotoCard, Import"), [this] { importCard(); });
     on(m_form.exportPcf, QStringLiteral("PhotoCard, Export"), [this] { exportCard(); });
@@ -159,7 +167,7 @@ void PhotoCardWindow::EnableDisable(bool editing)
     BusyCursor busy;
     m_form.cboOccasion->setEnabled(editing);
     for (const FieldBox &f : m_form.fields)
-        SetBoxReadOnly(f.box, !editing);
+        ShowAsReadOnly(f.box, !editing);
     for (QAction *a : m_form.navigation())
         a->setEnabled(!editing);
     for (QAction *a : {m_form.deleteCard, m_form.importPcf, m_form.whichAlbum})
@@ -226,9 +234,18 @@ void PhotoCardWindow::EditOrSave()
         m_form.txtOccasionDate->setFocus();
         return;
     }
-    // Toolbar buttons take no focus, so the date and time boxes may not have been left yet.
+    // Toolbar buttons take no focus, and a box may have been filled through the accessibility
+    // interface: every box is settled here, whichever has the focus.
     RewriteBox(m_form.txtOccasionDate);
     RewriteBox(m_form.txtOccasionTime);
+    if (const QString problem = BoxProblem(m_form.txtOccasionDate); !problem.isEmpty()) {
+        inform(caption(), QStringLiteral("The Date \"") + m_form.txtOccasionDate->text() + QStringLiteral("\" is not a date. ")
+                              + problem + QLatin1Char('\r') + QStringLiteral("Correct the date or clear it, then save again."),
+               Icon::Warning);
+        m_form.txtOccasionDate->setFocus();
+        m_form.txtOccasionDate->selectAll();
+        return;
+    }
     m_occasionCheck->check();
     const bool stored = UpdateRecord();
     returnToViewing();

@@ -1,10 +1,16 @@
 #include "cardmode.h"
 
+#include "ui/shortcuttips.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <functional>
 
 namespace snv {
@@ -126,8 +132,32 @@ void SetCardImage(QAction *action, const QString &key)
     action->setProperty("image", key);
 }
 
-CardModeButtons::CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QAction *editSave)
-    : m_newBlank(newBlank), m_newCopyTrash(newCopyTrash), m_editSave(editSave)
+void SetCardTip(QAction *action, const QString &tip) { SetToolTipWithShortcut(action, tip); }
+
+QString CardModeText(int mode)
+{
+    switch (mode) {
+    case cardmode::Editing: return QStringLiteral("Edit Mode");
+    case cardmode::New: return QStringLiteral("New Card");
+    default: return QStringLiteral("View Mode (read-only)");
+    }
+}
+
+void ShowAsReadOnly(QWidget *box, bool readOnly)
+{
+    if (auto *text = qobject_cast<QPlainTextEdit *>(box))
+        text->setReadOnly(readOnly);
+    else if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->setReadOnly(readOnly);
+    QPalette palette = QApplication::palette(box);
+    if (readOnly)
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box->setPalette(palette);
+}
+
+CardModeButtons::CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QAction *editSave, QLabel *modeLabel)
+    : m_newBlank(newBlank), m_newCopyTrash(newCopyTrash), m_editSave(editSave),
+      m_copyTip(ToolTipWithoutShortcut(newCopyTrash)), m_editTip(ToolTipWithoutShortcut(editSave)), m_modeLabel(modeLabel)
 {
     end();
 }
@@ -135,17 +165,25 @@ CardModeButtons::CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QActi
 void CardModeButtons::begin(int mode)
 {
     m_mode = mode;
-    SetCardImage(m_newCopyTrash, QStringLiteral("Trash"));
-    SetCardImage(m_editSave, QStringLiteral("Save"));
-    m_newBlank->setEnabled(false);
+    show();
 }
 
 void CardModeButtons::end()
 {
     m_mode = cardmode::Viewing;
-    SetCardImage(m_newCopyTrash, QStringLiteral("NewCopy"));
-    SetCardImage(m_editSave, QStringLiteral("Edit"));
-    m_newBlank->setEnabled(true);
+    show();
+}
+
+void CardModeButtons::show()
+{
+    const bool changing = m_mode != cardmode::Viewing;
+    SetCardImage(m_newCopyTrash, changing ? QStringLiteral("Trash") : QStringLiteral("NewCopy"));
+    SetCardImage(m_editSave, changing ? QStringLiteral("Save") : QStringLiteral("Edit"));
+    SetCardTip(m_newCopyTrash, changing ? QStringLiteral("Discard the changes to this card") : m_copyTip);
+    SetCardTip(m_editSave, changing ? QStringLiteral("Save the changes to this card") : m_editTip);
+    m_newBlank->setEnabled(!changing);
+    if (m_modeLabel)
+        m_modeLabel->setText(CardModeText(m_mode));
 }
 
 } // namespace snv

@@ -1,11 +1,14 @@
 // What the card windows share about editing: the edit mode (0 viewing, 1 editing, 2 new), the
-// toolbar buttons whose images and states follow it, and their image list.
+// toolbar buttons whose images, tool tips and states follow it, the mode shown in the status
+// bar, the look of boxes being viewed, and the image list.
 #pragma once
 
 #include <QIcon>
 #include <QString>
 
 class QAction;
+class QLabel;
+class QWidget;
 
 namespace snv {
 
@@ -22,21 +25,36 @@ QIcon CardImage(const QString &key);
 // Gives `action` the image `key` and remembers the key in its "image" property.
 void SetCardImage(QAction *action, const QString &key);
 
-// The "NewBlank", "NewCopy-Trash" and "Edit-Save" buttons and the mode they show.
+// Gives `action` the tool tip `tip`, followed by its shortcut when it has one: "Edit (Ctrl+S)".
+void SetCardTip(QAction *action, const QString &tip);
+// The status bar's words for a mode: "View Mode (read-only)", "Edit Mode", "New Card".
+QString CardModeText(int mode);
+// A box being viewed looks read-only (the window's colour behind the text) and takes no typing;
+// a box being edited looks and works as usual. Line edits and plain text boxes.
+void ShowAsReadOnly(QWidget *box, bool readOnly);
+
+// The "NewBlank", "NewCopy-Trash" and "Edit-Save" buttons and the mode they show. The tool tips
+// the window gave the buttons are theirs while viewing; `modeLabel` (may be null) shows
+// CardModeText.
 class CardModeButtons {
 public:
-    CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QAction *editSave);
+    CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QAction *editSave, QLabel *modeLabel = nullptr);
 
     int mode() const { return m_mode; }
-    // Editing (1) or new (2): images "Trash" and "Save", "NewBlank" disabled.
+    // Editing (1) or new (2): images "Trash" and "Save" with their tool tips, "NewBlank" disabled.
     void begin(int mode);
-    // Back to viewing: images "NewCopy" and "Edit", "NewBlank" enabled.
+    // Back to viewing: images "NewCopy" and "Edit" with their tool tips, "NewBlank" enabled.
     void end();
 
 private:
+    void show();
+
     QAction *m_newBlank;
     QAction *m_newCopyTrash;
     QAction *m_editSave;
+    QString m_copyTip; // the viewing tool tips
+    QString m_editTip;
+    QLabel *m_modeLabel;
     int m_mode = cardmode::Viewing;
 };
 

@@ -4,18 +4,47 @@
 
 namespace snv {
 
-RewritingBox::RewritingBox(Rewrite rewrite, const QString &placeholder, QWidget *parent)
-    : QLineEdit(parent), m_rewrite(rewrite)
+RewritingBox::RewritingBox(Rewrite rewrite, Problem findProblem, const QString &placeholder, QWidget *parent)
+    : QLineEdit(parent), m_rewrite(rewrite), m_problem(findProblem)
 {
     setPlaceholderText(placeholder);
+    // Typing again takes the reason away until the box is left.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (problem().isEmpty())
+            showProblem();
+    });
+}
+
+void RewritingBox::setStoredText(const QString &text)
+{
+    m_stored = text;
+    setText(text);
+    showProblem();
 }
 
 void RewritingBox::rewrite()
 {
-    // A box being viewed, or one the user has not changed, keeps the stored text as it is: a
-    // stored "c.1998" survives editing the card's other fields.
-    if (!isReadOnly() && isModified())
+    if (!isReadOnly() && text() != m_stored)
         setText(m_rewrite(text()));
+    showProblem();
+}
+
+QString RewritingBox::problem() const
+{
+    if (!m_problem || isReadOnly() || text() == m_stored)
+        return {};
+    return m_problem(text());
+}
+
+void RewritingBox::showProblem()
+{
+    const QString now = problem();
+    if (now == m_shownProblem)
+        return;
+    m_shownProblem = now;
+    setAccessibleDescription(now);
+    setToolTip(now);
+    Q_EMIT problemChanged(now);
 }
 
 void RewritingBox::focusOutEvent(QFocusEvent *event)
@@ -26,18 +55,32 @@ void RewritingBox::focusOutEvent(QFocusEvent *event)
 
 QLineEdit *newDateBox(QWidget *parent)
 {
-    return new RewritingBox(CardDateText, QStringLiteral("dd/mm/yyyy"), parent);
+    return new RewritingBox(CardDateText, CardDateProblem, QStringLiteral("dd/mm/yyyy"), parent);
 }
 
 QLineEdit *newTimeBox(QWidget *parent)
 {
-    return new RewritingBox(CardTimeText, QStringLiteral("hh:mm"), parent);
+    return new RewritingBox(CardTimeText, nullptr, QStringLiteral("hh:mm"), parent);
 }
 
 void RewriteBox(QLineEdit *box)
 {
     if (auto *rewriting = qobject_cast<RewritingBox *>(box))
         rewriting->rewrite();
+}
+
+QString BoxProblem(const QLineEdit *box)
+{
+    const auto *rewriting = qobject_cast<const RewritingBox *>(box);
+    return rewriting ? rewriting->problem() : QString();
+}
+
+void SetStoredText(QLineEdit *box, const QString &text)
+{
+    if (auto *rewriting = qobject_cast<RewritingBox *>(box))
+        rewriting->setStoredText(text);
+    else
+        box->setText(text);
 }
 
 } // namespace snv

@@ -75,12 +75,17 @@ void ShowHelpTopic(int contextId) { showHelpPage(helpPageFor(contextId)); }
 
 void ShowHelpContents() { showHelpPage(helpPageFor(ContentsTopic)); }
 
+void SetHelpContext(QWidget *window, int contextId) { window->setProperty("helpContext", contextId); }
+
+int HelpContextOf(const QWidget *window) { return window->property("helpContext").toInt(); }
+
 void installHelpKey(QWidget *window, int contextId)
 {
     auto *key = new QShortcut(QKeySequence(Qt::Key_F1), window);
     key->setContext(Qt::WindowShortcut);
-    QObject::connect(key, &QShortcut::activated, window, [contextId] { ShowHelpTopic(contextId); });
-    window->setProperty("helpContext", contextId);
+    // Read when pressed: a window that shows more than one thing changes its topic (SetHelpContext).
+    QObject::connect(key, &QShortcut::activated, window, [window] { ShowHelpTopic(HelpContextOf(window)); });
+    SetHelpContext(window, contextId);
 }
 
 } // namespace snv

@@ -14,6 +14,9 @@ void ShowHelpTopic(int contextId);
 void ShowHelpContents();
 // F1 in `window` (or any of its controls) opens the topic of `contextId`.
 void installHelpKey(QWidget *window, int contextId);
+// The topic F1 opens in `window` from now on, and the one it opens now (0 when it has none).
+void SetHelpContext(QWidget *window, int contextId);
+int HelpContextOf(const QWidget *window);
 
 // The help folder (ends with '/') and the page, relative to it, for a context number.
 QString helpFolder();

@@ -23,5 +23,12 @@ inline constexpr int AlbumImageBrowser = 1150;
 inline constexpr int ContentPassword = 1160;
 inline constexpr int Compaction = 1170;
 inline constexpr int About = 1180;
+inline constexpr int ImageExplorer = 1190;
+inline constexpr int ImageStore = 1200;
+inline constexpr int ImageViewer = 1210;
+inline constexpr int PrintPreview = 1220;
+inline constexpr int ImageSorter = 1230;
+inline constexpr int NotesBinder = 1240;
+inline constexpr int HelpWindow = 1250;
 
 } // namespace snv::helpcontext

@@ -1,6 +1,7 @@
 #include "helpwindow.h"
 
 #include "ui/help.h"
+#include "ui/helpcontext.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@ HelpWindow::HelpWindow(const QString &folder) : m_folder(folder)
     setWindowTitle(tr("Snapvale Help"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(720, 560);
+    installHelpKey(this, helpcontext::HelpWindow);
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("txtHelp"));

@@ -1,5 +1,8 @@
 #include "passworddialog.h"
 
+#include "ui/help.h"
+#include "ui/helpcontext.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -24,6 +27,7 @@ PasswordDialog::PasswordDialog(const PasswordRequest &request, QWidget *parent)
 {
     setObjectName(QStringLiteral("dlgPassword"));
     setWindowTitle(request.title);
+    installHelpKey(this, helpcontext::ContentPassword); // the supervisor password is the only one asked for
     auto *form = new QFormLayout(this);
     if (!request.prompt.isEmpty()) {
         auto *prompt = new QLabel(request.prompt, this);

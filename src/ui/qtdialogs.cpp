@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -72,6 +74,19 @@ void addHelpButton(QMessageBox &box, int helpContext)
     QObject::connect(help, &QAbstractButton::clicked, help, [helpContext] { ShowHelpTopic(helpContext); });
 }
 
+// A short message under a long title makes a narrow box, whose title bar the window manager then
+// cuts short ("Delet… Card"). The box is made wide enough for its title and the title bar's
+// own icon and buttons.
+void makeRoomForTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int width = TitleBarWidth(box.windowTitle(), box.font());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 void setUpFileDialog(QFileDialog &dialog, const FileRequest &request)
 {
     dialog.setWindowTitle(request.title);
@@ -98,6 +113,16 @@ void setUpFileDialog(QFileDialog &dialog, const FileRequest &request)
 
 } // namespace
 
+int TitleBarWidth(const QString &title, const QFont &font)
+{
+    // Title bars often use a bold, larger font than the box; leave room for that as well.
+    QFont bold(font);
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    constexpr int iconAndButtons = 160;
+    return QFontMetrics(bold).horizontalAdvance(title) + iconAndButtons;
+}
+
 Answer QtDialogs::message(const MessageRequest &request)
 {
     QMessageBox box(qtIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
@@ -110,6 +135,7 @@ Answer QtDialogs::message(const MessageRequest &request)
         box.setDefaultButton(qobject_cast<QPushButton *>(button));
     if (request.helpContext != 0)
         addHelpButton(box, request.helpContext);
+    makeRoomForTitle(box);
     box.exec();
     return answerOf(box, answers);
 }

@@ -4,6 +4,8 @@
 
 #include "app/dialogs.h"
 
+class QFont;
+
 namespace snv {
 
 class QtDialogs : public Dialogs {
@@ -13,6 +15,9 @@ public:
     std::optional<QString> chooseFile(const FileRequest &request) override;
     std::optional<QString> password(const PasswordRequest &request) override;
 };
+
+// The width a dialog needs for `title` in its title bar, with the bar's icon and buttons.
+int TitleBarWidth(const QString &title, const QFont &font);
 
 // Makes the Qt dialogs the program's default and fills ctx().isWindowLoaded (called from main).
 void installQtDialogs();

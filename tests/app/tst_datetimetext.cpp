@@ -38,8 +38,30 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        QCOMPARE(CardDateText(typed), shown);
+        // What is not a date stays as typed, for the user to correct.
+        QCOMPARE(CardDateText(typed), shown.isEmpty() ? typed : shown);
         QCOMPARE(ReadCardDate(typed).has_value(), !shown.isEmpty());
+        QCOMPARE(CardDateProblem(typed).isEmpty(), !shown.isEmpty() || typed.isEmpty());
+    }
+
+    void dateProblemSaysWhy_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("31st of February") << "31/02/2001" << "February 2001 has no day 31.";
+        QTest::newRow("year only") << "1999" << "A date needs a day, a month and a year: write it as day/month/year, for example 25/12/1998.";
+        QTest::newRow("month and year") << "07/1998" << "A date needs a day, a month and a year: write it as day/month/year, for example 25/12/1998.";
+        QTest::newRow("month first") << "12/25/1998" << "There is no month 25: dates are read day/month/year.";
+        QTest::newRow("word") << "late in 1998" << "This is not a date: write it as day/month/year, for example 25/12/1998.";
+        QTest::newRow("day 0 of a named month") << "0 Feb 2003" << "February 2003 has no day 0.";
+        QTest::newRow("a date") << "25/12/1998" << "";
+        QTest::newRow("blanks") << "  " << "";
+    }
+    void dateProblemSaysWhy()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        QCOMPARE(CardDateProblem(typed), problem);
     }
 
     void timeText_data()

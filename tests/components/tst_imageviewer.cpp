@@ -8,6 +8,8 @@
 #include "components/thumbnaildecoder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -137,6 +139,59 @@ private Q_SLOTS:
         QCOMPARE(pictureSize(), QSize(2000, 1000));
         QTest::keyClick(m_viewer.get(), Qt::Key_Z);
         QCOMPARE(pictureSize(), fitted);
+    }
+
+    void zoomStepsFromAnyScale_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<double>("next");
+        QTest::newRow("in from 100%") << 1.0 << 1 << 1.5;
+        QTest::newRow("out from 100%") << 1.0 << -1 << 0.75;
+        QTest::newRow("in from a fitted 40%") << 0.4 << 1 << 0.5;
+        QTest::newRow("out from a fitted 40%") << 0.4 << -1 << 0.33;
+        QTest::newRow("in from just under a step") << 0.498 << 1 << 0.67;
+        QTest::newRow("in at the largest") << 16.0 << 1 << 16.0;
+        QTest::newRow("out at the smallest") << 0.05 << -1 << 0.05;
+    }
+    void zoomStepsFromAnyScale()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, direction);
+        QFETCH(double, next);
+        QCOMPARE(NextZoomStep(scale, direction), next);
+    }
+
+    void plusMinusAndCtrlWheelZoomInSteps()
+    {
+        QVERIFY(m_viewer->display(image({400, 200}), QStringLiteral("card.jpg")));
+        QCOMPARE(pictureSize(), QSize(400, 200));
+        QTest::keyClick(m_viewer.get(), Qt::Key_Plus);
+        QCOMPARE(pictureSize(), QSize(600, 300));
+        QVERIFY(!m_viewer->findChild<QAction *>(QStringLiteral("cmdZoom"))->isChecked());
+        QTest::keyClick(m_viewer.get(), Qt::Key_Minus);
+        QCOMPARE(pictureSize(), QSize(400, 200));
+        QVERIFY(m_viewer->findChild<QAction *>(QStringLiteral("cmdZoom"))->isChecked());
+        QTest::keyClick(m_viewer.get(), Qt::Key_Minus);
+        QCOMPARE(pictureSize(), QSize(300, 150));
+
+        QWidget *viewport = m_viewer->findChild<QScrollArea *>(QStringLiteral("scrImage"))->viewport();
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent up(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &up);
+        QCOMPARE(pictureSize(), QSize(400, 200));
+        QWheelEvent plain(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &plain);
+        QCOMPARE(pictureSize(), QSize(400, 200)); // a plain wheel scrolls
+    }
+
+    void escapeCloses()
+    {
+        QVERIFY(m_viewer->isVisible());
+        QTest::keyClick(m_viewer.get(), Qt::Key_Escape);
+        QVERIFY(!m_viewer->isVisible());
     }
 
     void smallImageIsNotEnlarged()

@@ -38,7 +38,9 @@ private Q_SLOTS:
     void newName();
     void newNameTakesHandedBackIdentifier();
     void aNameKeptShortOfACompletionCanBeAdded();
-    void leavingTheBoxClearsIt();
+    void leavingTheBoxKeepsIt();
+    void enterPressesNew_data();
+    void enterPressesNew();
     void mergeIntoCurrent();
     void mergeWithDeselectedCurrent();
     void mergeAnsweredNo();
@@ -165,7 +167,8 @@ void TestOccasionLibrary::aNameKeptShortOfACompletionCanBeAdded()
     QCOMPARE(column("SELECT COUNT(*) FROM Occasion"), QStringList{"5"});
 }
 
-void TestOccasionLibrary::leavingTheBoxClearsIt()
+// The typed name waits in the box while the user looks at the list; New adds it afterwards.
+void TestOccasionLibrary::leavingTheBoxKeepsIt()
 {
     seed();
     m_window->show();
@@ -173,11 +176,36 @@ void TestOccasionLibrary::leavingTheBoxClearsIt()
     box()->setFocus();
     typeText(box(), QStringLiteral("Party"));
     QTRY_VERIFY(box()->hasFocus());
-    button("cmdNew")->setFocus();
-    QCOMPARE(box()->text(), QStringLiteral("Party"));
-    box()->setFocus();
     all()->setFocus();
-    QTRY_VERIFY(box()->text().isEmpty());
+    QTRY_VERIFY(all()->hasFocus());
+    QCOMPARE(box()->text(), QStringLiteral("Party"));
+    QVERIFY(button("cmdNew")->isEnabled());
+    button("cmdNew")->click();
+    QCOMPARE(column("SELECT COUNT(*) FROM Occasion WHERE Occasion = 'Party'"), QStringList{"1"});
+}
+
+void TestOccasionLibrary::enterPressesNew_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("count");
+    QTest::newRow("a new name") << "Party" << 5;
+    QTest::newRow("a name completed to one there is") << "Chris" << 4;
+}
+
+void TestOccasionLibrary::enterPressesNew()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, count);
+    seed();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    box()->setFocus();
+    typeText(box(), typed);
+    QTest::keyClick(box(), Qt::Key_Return);
+    QCOMPARE(column("SELECT COUNT(*) FROM Occasion"), QStringList{QString::number(count)});
+    QCOMPARE(box()->text().isEmpty(), count == 5);
+    QVERIFY(m_window->isVisible()); // Enter is New's, not the window's
+    QVERIFY(m_env->dialogs().asked().isEmpty());
 }
 
 void TestOccasionLibrary::mergeIntoCurrent()

@@ -289,6 +289,7 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked.at(0).message.text, QStringLiteral("ARE SURE"));
         QCOMPARE(asked.at(0).message.title, QStringLiteral("Delete PhotoCard"));
+        QCOMPARE(asked.at(0).message.defaultAnswer, std::optional<Answer>(Answer::No));
         QCOMPARE(asked.at(1).message.text, question);
         QCOMPARE(asked.at(1).message.defaultAnswer, std::optional<Answer>(Answer::No));
         QCOMPARE(asked.at(1).message.title, f.window()->windowTitle());
@@ -337,6 +338,7 @@ private Q_SLOTS:
         f.dialogs().answer(Answer::Yes);
         f.press(QStringLiteral("mnuPhotoCardRemoveFromAlbum"));
         QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Remove PhotoCard"));
+        QCOMPARE(f.dialogs().asked().last().message.defaultAnswer, std::optional<Answer>(Answer::No));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo")), 2);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto WHERE SelectionID = ?1"), {album}), 1);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto WHERE SelectionID = ?1"), {other}), 1);
@@ -428,7 +430,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::newRow("date, one-digit day and month") << "txtOccasionDate" << "3/4/99" << "03/04/1999";
-        QTest::newRow("date, 31st of February") << "txtOccasionDate" << "31/2/2001" << "";
         QTest::newRow("time 9:5") << "txtOccasionTime" << "9:5" << "09:05";
         QTest::newRow("time late") << "txtOccasionTime" << "late" << "late";
     }

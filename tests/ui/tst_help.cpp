@@ -6,6 +6,8 @@
 #include "testenvironment.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBrowser>
@@ -67,6 +69,14 @@ private Q_SLOTS:
         QTest::newRow("album image browser") << helpcontext::AlbumImageBrowser << "albumcard.html" << "icon";
         QTest::newRow("content password") << helpcontext::ContentPassword << "password.html" << "";
         QTest::newRow("compaction") << helpcontext::Compaction << "compaction.html" << "";
+        QTest::newRow("about") << helpcontext::About << "about.html" << "";
+        QTest::newRow("image explorer") << helpcontext::ImageExplorer << "explorer.html" << "";
+        QTest::newRow("image store") << helpcontext::ImageStore << "imagestore.html" << "";
+        QTest::newRow("image viewer") << helpcontext::ImageViewer << "viewer.html" << "";
+        QTest::newRow("print preview") << helpcontext::PrintPreview << "printpreview.html" << "";
+        QTest::newRow("image sorter") << helpcontext::ImageSorter << "imagesorter.html" << "";
+        QTest::newRow("notes binder") << helpcontext::NotesBinder << "notesbinder.html" << "";
+        QTest::newRow("help window") << helpcontext::HelpWindow << "usinghelp.html" << "";
         QTest::newRow("contents") << helpcontext::Contents << "contents.html" << "";
         QTest::newRow("unknown number") << 4242 << "contents.html" << "";
     }
@@ -83,6 +93,29 @@ private Q_SLOTS:
         auto *browser = helpWindow()->findChild<QTextBrowser *>("txtHelp");
         QVERIFY(!browser->document()->toPlainText().trimmed().isEmpty());
         QVERIFY(env->dialogs().asked().isEmpty());
+    }
+
+    // Pages say what a window does and its keys; each is listed on the contents page.
+    void everyPageIsListedInTheContentsAndNamesItsKeys()
+    {
+        const QDir folder(helpFolder());
+        QFile contents(folder.filePath(QStringLiteral("contents.html")));
+        QVERIFY(contents.open(QIODevice::ReadOnly));
+        const QString listed = QString::fromUtf8(contents.readAll());
+        const QStringList pages = folder.entryList({QStringLiteral("*.html")});
+        QVERIFY(pages.size() > 20);
+        for (const QString &page : pages) {
+            if (page == QLatin1String("contents.html"))
+                continue;
+            QVERIFY2(listed.contains(QStringLiteral("href=\"") + page + QLatin1Char('"')), qPrintable(page));
+        }
+        for (const char *page : {"photocard.html", "mainwindow.html", "explorer.html", "imagestore.html", "viewer.html",
+                                 "printpreview.html", "imagesorter.html", "notesbinder.html", "occasions.html", "people.html",
+                                 "password.html", "photosearch.html", "usinghelp.html", "about.html"}) {
+            QFile file(folder.filePath(QLatin1String(page)));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(QString::fromUtf8(file.readAll()).contains(QStringLiteral("<h2>Keys</h2>")), page);
+        }
     }
 
     void contentsAndOneWindow()

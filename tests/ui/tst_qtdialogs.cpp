@@ -72,6 +72,30 @@ private Q_SLOTS:
         QCOMPARE(answer, Answer::Yes);
     }
 
+    // A short question under a long title: the box is as wide as the title bar needs.
+    void messageBoxIsWideEnoughForItsTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("delete card") << "Delete PhotoCard" << "ARE SURE";
+        QTest::newRow("new occasion") << "Add new Occasion" << "Tea";
+    }
+    void messageBoxIsWideEnoughForItsTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QtDialogs qt;
+        int width = 0, needed = 0;
+        whenShown<QMessageBox>([&](QMessageBox *box) {
+            width = box->width();
+            needed = TitleBarWidth(title, box->font());
+            box->button(QMessageBox::No)->click();
+        });
+        qt.message({.title = title, .text = text, .icon = Icon::Question, .buttons = Buttons::YesNo});
+        QVERIFY(needed > QFontMetrics(QApplication::font()).horizontalAdvance(title));
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+    }
+
     void firstButtonIsTheDefaultDefault()
     {
         QtDialogs qt;

@@ -1,0 +1,141 @@
+// Every window of the program has a help page of its own that F1 opens, and the explorer's page
+// follows it into the image store.
+#include "testenvironment.h"
+
+#include "aboutbox.h"
+#include "compactwindow.h"
+#include "components/imageexplorer.h"
+#include "components/imageviewer.h"
+#include "components/printpreview.h"
+#include "components/toolset.h"
+#include "intake/newphotosearch.h"
+#include "library/frmoccasion.h"
+#include "library/frmpeople.h"
+#include "mainwindow.h"
+#include "photocard/photocardaccess.h"
+#include "photocard/photocardwindow.h"
+#include "ui/help.h"
+#include "ui/helpcontext.h"
+#include "ui/helpwindow.h"
+#include "ui/passworddialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTest>
+#include <QTextBrowser>
+
+using namespace snv;
+using namespace snv::shell;
+
+class TestWindowHelp : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+
+    static QString contentsPage() { return helpPageFor(helpcontext::Contents); }
+    static QString shownHelpPage()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmHelp") && w->isVisible())
+                return w->findChild<QTextBrowser *>(QStringLiteral("txtHelp"))->source().fileName();
+        return {};
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        QVERIFY(m_env->openNewDataSet());
+    }
+    void cleanup()
+    {
+        if (auto *card = photocard::photoCardWindow(false))
+            delete card;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmHelp"))
+                delete w;
+        m_env.reset();
+    }
+
+    // Opens every window there is, then asks each what F1 shows: a page of its own, never the
+    // contents, and one that is there.
+    void everyWindowHasItsOwnPage()
+    {
+        MainWindow main;
+        photocard::photoCardWindow(true);
+        AboutBox about;
+        CompactWindow compact(&main, [] {});
+        library::frmOccasion occasions;
+        library::frmPeople people;
+        intake::NewPhotoSearch search(photocard::photoCardWindow(false));
+        HelpWindow help(helpFolder());
+        PasswordDialog password({PasswordMode::Verify, QStringLiteral("Snapvale"), QStringLiteral("Password:")});
+
+        QSet<QString> seen;
+        QStringList withoutPage;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            const QString name = w->objectName();
+            if (!name.startsWith(QLatin1String("frm")) && !name.startsWith(QLatin1String("dlg")))
+                continue;
+            seen << name;
+            const QString page = helpPageFor(HelpContextOf(w)).section(QLatin1Char('#'), 0, 0);
+            if (HelpContextOf(w) == 0 || page == contentsPage() || !QFileInfo::exists(helpFolder() + page))
+                withoutPage << name + QStringLiteral(" -> ") + page;
+        }
+        QVERIFY2(withoutPage.isEmpty(), qPrintable(withoutPage.join(QStringLiteral(", "))));
+        for (const char *window : {"frmToolbar", "frmPhotoCard", "frmImageExplorer", "frmImageViewer", "frmPrintPreview",
+                                   "frmImageSorter", "frmNotesBinder", "frmAbout", "frmCompactData", "frmOccasion",
+                                   "frmPeople", "frmNewPhoto", "frmHelp", "dlgPassword"})
+            QVERIFY2(seen.contains(QLatin1String(window)), window);
+    }
+
+    // Keys are learnt where the buttons are: each tool's tool tips name their keys.
+    void toolTipsNameTheKeys_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("explorer") << "mnuPhotoCardAdd" << "Add PhotoCard (Ctrl+N)";
+        QTest::newRow("explorer, store") << "mnuStoreHome" << "Internal Imaging System (Ctrl+H)";
+        QTest::newRow("viewer") << "cmdZoom" << "Show the image at 100%; again to fit it to the window (Z)";
+        QTest::newRow("print preview") << "cmdPrint" << "Print (Ctrl+P)";
+    }
+    void toolTipsNameTheKeys()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, tip);
+        MainWindow main;
+        ToolSet &tools = *ToolSet::current();
+        for (QWidget *tool : {static_cast<QWidget *>(&tools.explorer()), static_cast<QWidget *>(&tools.viewer()),
+                              static_cast<QWidget *>(&tools.printPreview())}) {
+            tool->show();
+            tool->show(); // naming the keys twice does not name them twice
+        }
+        QAction *found = nullptr;
+        for (QWidget *tool : {static_cast<QWidget *>(&tools.explorer()), static_cast<QWidget *>(&tools.viewer()),
+                              static_cast<QWidget *>(&tools.printPreview())})
+            if (!found)
+                found = tool->findChild<QAction *>(action);
+        QVERIFY(found);
+        QCOMPARE(found->toolTip(), tip);
+        tools.closeAll();
+    }
+
+    void explorerHelpFollowsItIntoTheStore()
+    {
+        MainWindow main;
+        ImageExplorer &explorer = ToolSet::current()->explorer();
+        explorer.show();
+        QVERIFY(QTest::qWaitForWindowActive(&explorer));
+        QCOMPARE(helpPageFor(HelpContextOf(&explorer)), QStringLiteral("explorer.html"));
+        explorer.findChild<QAction *>(QStringLiteral("mnuStoreHome"))->trigger();
+        QCOMPARE(helpPageFor(HelpContextOf(&explorer)), QStringLiteral("imagestore.html"));
+        QTest::keyClick(&explorer, Qt::Key_F1);
+        QTRY_COMPARE(shownHelpPage(), QStringLiteral("imagestore.html"));
+        explorer.close();
+    }
+};
+
+QTEST_MAIN(TestWindowHelp)
+#include "tst_windowhelp.moc"
