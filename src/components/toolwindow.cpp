@@ -8,7 +8,7 @@
 namespace snv::shell {
 
 ToolWindow::ToolWindow(const QString &objectName, const QString &toolName, int placementNumber, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_toolName(toolName)
+    : QWidget(parent, Qt::Window), m_toolName(toolName), m_placementNumber(placementNumber)
 {
     setObjectName(objectName);
     updateCaption();

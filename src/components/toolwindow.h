@@ -19,6 +19,7 @@ public:
     // Shows the window (restored if minimised) and brings it to the front.
     void show();
     bool isOpen() const { return isVisible(); }
+    int placementNumber() const { return m_placementNumber; }
 
 protected:
     // Caption: the tool's name, then the detail (a file, a folder) when there is one.
@@ -28,6 +29,7 @@ private:
     void updateCaption();
 
     QString m_toolName;
+    int m_placementNumber;
     QString m_appTitle;
     QString m_detail;
 };

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,11 +29,11 @@ QString dataSetInfoText(bool firstUse, const QString &dataPath)
     return QStringList{
         firstUse ? QStringLiteral("Preparing to use for the first time.")
                  : QStringLiteral("Data set is not in the specified folder ") + dataPath,
-        QStringLiteral("Click Open to locate an existing Snapvale data set. Perhaps shared data set in Shared folder or,"),
+        QStringLiteral("Click Locate to locate an existing Snapvale data set. Perhaps shared data set in Shared folder or,"),
         QStringLiteral("Click New to create a new Snapvale data set."),
-        QStringLiteral("Don't create a data set in your own (My Documents) if you would like to share it with other users."),
+        QStringLiteral("Don't create a data set in your own (home folder) if you would like to share it with other users."),
         QStringLiteral("When creating new data set. Its good idea to create it in a separate folder. That way you can easily "
-                       "identify Snapvale data set and can always move folder to any other location by Window Explorer."),
+                       "identify Snapvale data set and can always move folder to any other location by the file manager."),
     }.join(QLatin1Char('\n'));
 }
 
@@ -89,6 +90,10 @@ std::optional<QString> DataSetDialog::chooseDataSetFile(bool save, const QString
     request.filter = QStringLiteral("Data Set File|snapvale.cfg");
     request.filterIndex = 1;
     request.fileName = data::DataSetFileName;
+    // Both choosers start in the user's data folder, never wherever the program was started from.
+    const QString start = UserDataFolder();
+    if (QDir().mkpath(start))
+        request.folder = start;
     std::optional<QString> chosen = dialogs().chooseFile(request);
     if (chosen && chosen->isEmpty())
         return std::nullopt;
@@ -115,25 +120,30 @@ void DataSetDialog::locate()
     accept();
 }
 
+bool CreateAndOpenDataSet()
+{
+    try {
+        const auto workspace = data::LogOnWorkspace();
+        if (!data::CreateDatabaseFromTemplate(*workspace, data::DataSetFileName, ctx().dataPath))
+            return false;
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), ctx().dataPath);
+    } catch (const data::EngineError &) {
+        data::ReportCurrentFailure(QStringLiteral("Data File, ") + data::DataSetFileName);
+        return false;
+    } catch (...) {
+        data::ReportCurrentFailure(QStringLiteral("Snapvale Data Set"));
+        return false;
+    }
+    return data::OpenDataSet(false);
+}
+
 void DataSetDialog::createNew()
 {
     const std::optional<QString> chosen = chooseDataSetFile(true, QStringLiteral("Create Snapvale Data Set"));
     if (!chosen)
         return;
     ctx().dataPath = folderOf(*chosen);
-    try {
-        const auto workspace = data::LogOnWorkspace();
-        if (!data::CreateDatabaseFromTemplate(*workspace, data::DataSetFileName, ctx().dataPath))
-            return;
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), ctx().dataPath);
-    } catch (const data::EngineError &) {
-        data::ReportCurrentFailure(QStringLiteral("Data File, ") + data::DataSetFileName);
-        return;
-    } catch (...) {
-        data::ReportCurrentFailure(QStringLiteral("Snapvale Data Set"));
-        return;
-    }
-    if (!data::OpenDataSet(false))
+    if (!CreateAndOpenDataSet())
         return;
     finish();
     accept();

@@ -1,6 +1,7 @@
 #include "helpwindow.h"
 
 #include "ui/help.h"
+#include "ui/windowplacement.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ HelpWindow::HelpWindow(const QString &folder) : m_folder(folder)
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(tr("Snapvale Help"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(720, 560);
+    resizeToFit(this, QSize(720, 560));
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("txtHelp"));
