@@ -185,6 +185,9 @@ QRect placeOnScreen(const QRect &client, const QMargins &frame, const QList<QRec
 
 QList<QRect> tiledFrames(const QRect &screen, const QRect &taken, int count)
 {
+    // A gap between the frames takes up what a guessed frame (the window manager tells the real
+    // one only once a window is on screen) may be off by.
+    constexpr int Gap = 8;
     QList<QRect> frames;
     if (count <= 0)
         return frames;
@@ -194,18 +197,18 @@ QList<QRect> tiledFrames(const QRect &screen, const QRect &taken, int count)
         const int above = taken.top() - screen.top();
         const int below = screen.bottom() - taken.bottom();
         if (below >= above)
-            area.setTop(taken.bottom() + 1);
+            area.setTop(taken.bottom() + 1 + Gap);
         else
-            area.setBottom(taken.top() - 1);
+            area.setBottom(taken.top() - 1 - Gap);
     }
     if (count == 1)
         return {QRect(area.topLeft(), QSize(area.width() * 3 / 5, area.height()))};
     const int leftWidth = area.width() * 11 / 20;
-    frames << QRect(area.topLeft(), QSize(leftWidth, area.height()));
+    frames << QRect(area.topLeft(), QSize(leftWidth - Gap, area.height()));
     const int others = count - 1;
     for (int i = 0; i < others; ++i) {
         const int top = area.top() + area.height() * i / others;
-        const int bottom = area.top() + area.height() * (i + 1) / others;
+        const int bottom = area.top() + area.height() * (i + 1) / others - (i + 1 < others ? Gap : 0);
         frames << QRect(area.left() + leftWidth, top, area.width() - leftWidth, bottom - top);
     }
     return frames;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -290,14 +291,16 @@ private Q_SLOTS:
             m_env->dialogs().answerText(QString::fromLatin1(entry));
             m_env->dialogs().answer(Answer::Ok);
         }
-        SplashWindow splash;
-        QVERIFY(!runSplash(splash));
+        auto *splash = new SplashWindow; // it deletes itself once it has handed over
+        splash->show();
+        QTRY_COMPARE_WITH_TIMEOUT(m_env->endedWith(), 1, SplashWindow::HandOverDelayMs + 3000);
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("The content password was wrong 3 times. Snapvale will close."));
         QVERIFY(m_env->dialogs().allAnswersUsed());
-        QCOMPARE(m_env->endedWith(), 1);
+        QList<QPointer<QWidget>> mains;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<shell::MainWindow *>(w))
-                delete w;
+                mains << w;
+        qDeleteAll(mains);
     }
 
     void secondCopyIsTurnedAway()

@@ -392,8 +392,9 @@ private Q_SLOTS:
         QVERIFY2(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Compacting and repairing finished.\nSnapvale.cfg: "))
                      && m_env->dialogs().lastMessage().endsWith(QStringLiteral(" before, ") + after + QStringLiteral(" after.")),
                  qPrintable(m_env->dialogs().lastMessage()));
-        // Only the data set remains (with its open log while it is open again).
-        QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files), (QStringList{"Snapvale.cfg", "Snapvale.cfg-wal", "Template1.cfg"}));
+        // Only the data set (with its open log while it is open again) and the notes binder's file remain.
+        QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files),
+                 (QStringList{"Snapvale.cfg", "Snapvale.cfg-wal", "Snapvale.qrn", "Snapvale.qrn-wal", "Template1.cfg"}));
         QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("PRAGMA freelist_count")).toInt(), 0); // free pages are gone
         QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT FileName FROM Photo")).toString(),
                  QStringLiteral("Zoë's \"day\".jpg"));
