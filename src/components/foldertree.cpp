@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QStandardPaths>
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeView>
 
 namespace snv::shell {
@@ -30,15 +31,36 @@ QString startFolder()
 
 void openAtHome(QTreeView *tree, QFileSystemModel *folders)
 {
-    const QModelIndex home = folders->index(QDir::homePath());
-    if (!home.isValid())
-        return;
-    for (QModelIndex up = home; up.isValid(); up = up.parent())
-        tree->expand(up);
-    const QModelIndex pictures = folders->index(startFolder());
-    if (pictures.isValid())
-        tree->expand(pictures);
-    tree->scrollTo(home, QAbstractItemView::PositionAtTop);
+    const QString home = QDir::homePath();
+    const auto reveal = [tree, folders, home] {
+        const QModelIndex index = folders->index(home);
+        if (!index.isValid())
+            return;
+        for (QModelIndex up = index; up.isValid(); up = up.parent())
+            tree->expand(up);
+        const QModelIndex pictures = folders->index(startFolder());
+        if (pictures.isValid())
+            tree->expand(pictures);
+        tree->scrollTo(index, QAbstractItemView::PositionAtTop);
+    };
+    reveal();
+    // Folders are read and sorted in the background, moving home down as its neighbours come in:
+    // home is put back in view after each batch, for as long as the first reading takes.
+    auto *settle = new QTimer(tree);
+    settle->setSingleShot(true);
+    settle->setInterval(50);
+    QObject::connect(settle, &QTimer::timeout, tree, reveal);
+    const auto again = [settle] { settle->start(); };
+    const QList<QMetaObject::Connection> watches{
+        QObject::connect(folders, &QFileSystemModel::directoryLoaded, settle, again),
+        QObject::connect(folders, &QAbstractItemModel::rowsInserted, settle, again),
+        QObject::connect(folders, &QAbstractItemModel::layoutChanged, settle, again),
+    };
+    QTimer::singleShot(3000, settle, [settle, watches] {
+        for (const QMetaObject::Connection &watch : watches)
+            QObject::disconnect(watch);
+        settle->deleteLater();
+    });
 }
 
 QString nearestExistingFolder(const QString &folder)

@@ -54,6 +54,7 @@ struct Stored {
     QPoint topLeft;
     QSize size;
     int state = StateNormal;
+    bool placed = false; // a place was stored
 };
 
 // Every key is read before anything moves, so that no value is read after being overwritten.
@@ -61,7 +62,8 @@ Stored read(const QWidget *window, const QString &section, Placement placement)
 {
     const QRect client = window->geometry();
     Stored stored{{readNumber(section, QStringLiteral("Left"), client.x()), readNumber(section, QStringLiteral("Top"), client.y())},
-                  client.size(), storedState(window)};
+                  client.size(), storedState(window),
+                  !GetSetting(ctx().appTitle, section, QStringLiteral("Left")).isEmpty()};
     if (placement == Placement::PositionAndSize) {
         stored.size = QSize(readNumber(section, QStringLiteral("Width"), client.width()),
                             readNumber(section, QStringLiteral("Height"), client.height()));
@@ -76,7 +78,7 @@ void restore(QWidget *window, const QString &section, Placement placement)
     const QSize size = stored.size.isValid() && !stored.size.isEmpty() ? stored.size : window->size();
     // Left where the window system would put it unless a place was stored or asked for; either
     // way no larger than the screen.
-    if (stored.topLeft != window->geometry().topLeft() || window->testAttribute(Qt::WA_Moved)) {
+    if (stored.placed || window->testAttribute(Qt::WA_Moved)) {
         window->setGeometry(placeOnScreen(QRect(stored.topLeft, size), frameMargins(window), availableScreens()));
     } else {
         resizeToFit(window, size);

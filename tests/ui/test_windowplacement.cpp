@@ -120,6 +120,18 @@ private Q_SLOTS:
         QCOMPARE(stored(25, "Top"), QString::number(shownAt.y()));
     }
 
+    // A place stored at the screen's corner is a place, not "none stored".
+    void placeAtTheCornerIsRestored()
+    {
+        SaveSetting("Snapvale", "Dialog\\D27", "Left", "0");
+        SaveSetting("Snapvale", "Dialog\\D27", "Top", "0");
+        auto window = placedWindow(27, Placement::Position);
+        window->show();
+        QVERIFY(window->testAttribute(Qt::WA_Moved));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(window->frameGeometry().topLeft(), screen.topLeft());
+    }
+
     // Stored places and sizes that leave part of the frame off the screen are brought wholly
     // onto it, also when only the bottom or the size is out.
     void wholeFrameIsBroughtOntoTheScreen_data()
