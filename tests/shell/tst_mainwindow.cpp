@@ -15,6 +15,8 @@
 #include "data/identifiers.h"
 #include "mainwindow.h"
 #include "ui/windowregistry.h"
+#include "ui/helpwindow.h"
+#include "components/imageviewer.h"
 #include "app/passwordhash.h"
 
 #include <QAction>
@@ -260,6 +262,38 @@ private Q_SLOTS:
                 QVERIFY2(!frame.intersects(tools.at(j)->frameGeometry()),
                          qPrintable(tools.at(i)->objectName() + QStringLiteral(" over ") + tools.at(j)->objectName()));
         }
+        w.tools().closeAll();
+    }
+
+    // Opened at their designed sizes, the viewer, the print preview and help fit the screen
+    // (800x800 here, smaller than the print preview's design).
+    void toolWindowsFitTheScreen_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("viewer") << "viewer";
+        QTest::newRow("print preview") << "print";
+        QTest::newRow("help") << "help";
+    }
+
+    void toolWindowsFitTheScreen()
+    {
+        QFETCH(QString, window);
+        MainWindow w;
+        std::unique_ptr<HelpWindow> help;
+        QWidget *shown = nullptr;
+        if (window == QLatin1String("viewer"))
+            shown = &w.tools().viewer();
+        else if (window == QLatin1String("print"))
+            shown = &w.tools().printPreview();
+        else
+            shown = (help = std::make_unique<HelpWindow>(ctx().programFolder)).get();
+        shown->show();
+        const QRect screen = shown->screen()->availableGeometry();
+        QVERIFY2(screen.contains(shown->frameGeometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                                         .arg(shown->frameGeometry().width())
+                                                                         .arg(shown->frameGeometry().height())
+                                                                         .arg(screen.width())
+                                                                         .arg(screen.height())));
         w.tools().closeAll();
     }
 
