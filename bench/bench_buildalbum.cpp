@@ -91,8 +91,7 @@ int main(int argc, char **argv)
     for (int cards : sizes) {
         bench::BenchDataSet set;
         set.create(0);
-        if (!data::OpenDataSet(false))
-            return 1;
+        data::OpenDataSetFile();
         QElapsedTimer made;
         made.start();
         fill(cards);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace snv {
 
@@ -23,6 +24,14 @@ void EndProgram(int exitCode)
 }
 
 void resetContext() { holder() = std::make_unique<AppContext>(); }
+
+QString UserDataFolder()
+{
+    if (ctx().userDataFolder.isEmpty())
+        ctx().userDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+            + ctx().appTitle + QLatin1Char('/');
+    return ctx().userDataFolder;
+}
 
 QString locateProgramFolder()
 {

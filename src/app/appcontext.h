@@ -26,6 +26,7 @@ struct AppContext {
     QString installPath;  // install folder, always ending in a separator
     QString programFolder; // read-only program files: templates, workgroup file, help
     QString startFolder;  // current directory once the data set was opened
+    QString userDataFolder; // where a first start puts the data set; see UserDataFolder()
 
     // Open data set (workspace, database, shared recordsets); replaced on every open.
     std::shared_ptr<data::DataSet> dataSet;
@@ -60,6 +61,10 @@ void EndProgram(int exitCode);
 AppContext &ctx();
 // Starts a fresh context (tests call this in init()).
 void resetContext();
+
+// The user's data folder for Snapvale (XDG data home/Snapvale), ending in a separator: where a
+// first start puts the data set and where the data-set choosers start.
+QString UserDataFolder();
 
 // Program folder: the build's share/snapvale beside bin/, or the installed share/snapvale.
 QString locateProgramFolder();

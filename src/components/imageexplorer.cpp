@@ -32,12 +32,6 @@ namespace snv::shell {
 namespace {
 const QString renameTitle = QStringLiteral("Rename image file");
 const QString deleteTitle = QStringLiteral("Delete image file");
-
-QString startFolder()
-{
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return QDir(pictures).exists() ? pictures : QDir::homePath();
-}
 } // namespace
 
 ImageExplorer::ImageExplorer(QWidget *parent)
@@ -99,6 +93,7 @@ void ImageExplorer::showEvent(QShowEvent *event)
 {
     if (m_folder.isEmpty()) {
         m_folders->setRootPath(QString());
+        openAtHome(m_tree, m_folders);
         showFolder(startFolder());
     }
     ToolWindow::showEvent(event);

@@ -13,11 +13,15 @@ namespace {
 QString tr(const char *text) { return QCoreApplication::translate("PasswordPrompt", text); }
 } // namespace
 
-void PasswordPrompt::verify(const QString &stored, bool &accepted)
+PasswordPrompt::Verdict PasswordPrompt::check(const QString &stored)
 {
     const std::optional<QString> entry = dialogs().password({PasswordMode::Verify, ctx().appTitle, tr("Enter the supervisor password:")});
-    accepted = entry && matches(stored, *entry);
+    if (!entry)
+        return Verdict::Cancelled;
+    return matches(stored, *entry) ? Verdict::Accepted : Verdict::Wrong;
 }
+
+void PasswordPrompt::verify(const QString &stored, bool &accepted) { accepted = check(stored) == Verdict::Accepted; }
 
 void PasswordPrompt::newPassword(QString &out, bool &accepted)
 {

@@ -8,6 +8,10 @@ namespace snv::shell {
 
 class PasswordPrompt {
 public:
+    enum class Verdict { Accepted, Wrong, Cancelled };
+    // Asks for the password once and says how the entry compares with `stored`.
+    Verdict check(const QString &stored);
+
     // Asks for the password; `accepted` tells whether the entry matches `stored` (a hash, or
     // a plain text compared exactly). Cancelling is not accepted.
     void verify(const QString &stored, bool &accepted);

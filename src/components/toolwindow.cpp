@@ -9,7 +9,7 @@ namespace snv::shell {
 
 ToolWindow::ToolWindow(const QString &objectName, const QString &toolName, int placementNumber, int helpContext,
                        QWidget *parent)
-    : QWidget(parent, Qt::Window), m_toolName(toolName)
+    : QWidget(parent, Qt::Window), m_toolName(toolName), m_placementNumber(placementNumber)
 {
     setObjectName(objectName);
     updateCaption();

@@ -20,6 +20,7 @@ public:
     // Shows the window (restored if minimised) and brings it to the front.
     void show();
     bool isOpen() const { return isVisible(); }
+    int placementNumber() const { return m_placementNumber; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -30,6 +31,7 @@ private:
     void updateCaption();
 
     QString m_toolName;
+    int m_placementNumber;
     QString m_appTitle;
     QString m_detail;
 };

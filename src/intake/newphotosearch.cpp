@@ -8,8 +8,9 @@
 #include "searchchoices.h"
 
 #include "app/dialogs.h"
-#include "app/filefilters.h"
 #include "app/filehelpers.h"
+#include "app/appcontext.h"
+#include "app/settings.h"
 #include "ui/help.h"
 #include "ui/helpcontext.h"
 #include "ui/windowplacement.h"
@@ -25,8 +26,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
@@ -40,10 +41,31 @@ const QString SubFolderCaption = QStringLiteral("&Search Subfolders");
 constexpr int SliceMilliseconds = 8; // the longest a search step keeps the window from answering
 constexpr int PlacementNumber = 17;
 
-QString startFolder()
+// The designed size, also the smallest the window can be made (the screen permitting).
+constexpr QSize DesignSize(640, 480);
+
+// What the window keeps between uses: its folder, file type and link state.
+const QString StateSection = QStringLiteral("Link Image");
+const QString FolderKey = QStringLiteral("Folder");
+const QString FileTypeKey = QStringLiteral("File Type");
+const QString ListTypeKey = QStringLiteral("List Type");
+
+QString keptValue(const QString &key)
 {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return QDir(pictures).exists() ? pictures : QDir::homePath();
+    try {
+        return GetSetting(ctx().appTitle, StateSection, key);
+    } catch (const SettingsError &) {
+        return {}; // as on the first use
+    }
+}
+
+void keepValue(const QString &key, const QString &value)
+{
+    try {
+        SaveSetting(ctx().appTitle, StateSection, key, value);
+    } catch (const SettingsError &) {
+        // Not kept: the next use starts as the first did.
+    }
 }
 
 // Runs `body` with the flag set, clearing it however the body ends.
@@ -61,10 +83,13 @@ void whileSet(bool &flag, Body body)
 } // namespace
 
 NewPhotoSearch::NewPhotoSearch(PhotoCardLink *card, QWidget *parent)
-    : QDialog(parent), m_card(card), m_pattern(initialFilePattern())
+    : QDialog(parent), m_card(card), m_pattern(fileTypeChoices().constFirst().pattern)
 {
     setObjectName(QStringLiteral("frmNewPhoto"));
-    whileSet(m_quiet, [this] { buildControls(); });
+    whileSet(m_quiet, [this] {
+        buildControls();
+        restoreChoices();
+    });
     installWindowPlacement(this, PlacementNumber, Placement::PositionAndSize);
     installHelpKey(this, helpcontext::NewPhotoSearch);
     setFileName(QString());
@@ -82,8 +107,12 @@ void NewPhotoSearch::buildControls()
     m_imgFormat = new QComboBox;
     m_imgFormat->setObjectName(QStringLiteral("cboImgFormat"));
     m_imgFormat->setAccessibleName(tr("File type"));
-    for (const FileTypeChoice &choice : fileTypeChoices())
+    for (const FileTypeChoice &choice : fileTypeChoices()) {
         m_imgFormat->addItem(choice.text);
+        m_imgFormat->setItemData(m_imgFormat->count() - 1, choice.pattern, Qt::ToolTipRole);
+    }
+    m_imgFormat->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_imgFormat->setMinimumContentsLength(24);
     m_listType = new QComboBox;
     m_listType->setObjectName(QStringLiteral("cboListType"));
     m_listType->setAccessibleName(tr("Link state"));
@@ -119,7 +148,7 @@ void NewPhotoSearch::buildControls()
     layout->addWidget(splitter, 1);
     layout->addLayout(buildButtons());
     layout->addWidget(m_status);
-    resize(640, 480);
+    resize(DesignSize);
 
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &index) { folderChanged(m_folders->filePath(index)); });
@@ -140,8 +169,8 @@ QLayout *NewPhotoSearch::buildButtons()
     };
     m_select = button("cmdSelect", tr("&Select"), &NewPhotoSearch::select);
     m_close = button("cmdClose", tr("&Close"), &NewPhotoSearch::closeSearch);
-    m_wcdOpen = button("cmdWCDOpen", tr("&Windows"), &NewPhotoSearch::openFileDialog);
-    m_wcdOpen->setToolTip(QStringLiteral("Use Microsoft Windows Dialog"));
+    m_wcdOpen = button("cmdWCDOpen", tr("&Browse…"), &NewPhotoSearch::openFileDialog);
+    m_wcdOpen->setToolTip(tr("Choose the file with the desktop's file dialog"));
     m_subFolder = button("cmdSubFolder", SubFolderCaption, &NewPhotoSearch::startOrStopSubfolderSearch);
     m_subFolder->setToolTip(QStringLiteral("Click SubFolder to search selected folder sub folder for missing link."));
     auto *row = new QHBoxLayout;
@@ -330,23 +359,29 @@ void NewPhotoSearch::linkToCard(const QString &fileName, const QString &folderNa
 
 void NewPhotoSearch::closeSearch()
 {
-    if (m_searching) {
-        stopSearch();
-        return;
-    }
+    stopSearch();
     m_fileName.clear();
     QDialog::reject();
 }
 
-void NewPhotoSearch::reject() { closeSearch(); }
+// The frame's close button and Escape during a search only stop it; Close stops it and closes.
+void NewPhotoSearch::reject()
+{
+    if (m_searching) {
+        stopSearch();
+        return;
+    }
+    closeSearch();
+}
 
 void NewPhotoSearch::openFileDialog()
 {
     hide();
     FileRequest request;
     request.mode = FileMode::Open;
-    request.filter = FilterByKeywords(QStringLiteral("Graphic|gif|bmp|jpg|ico"));
+    request.filter = fileTypeFilter();
     request.filterIndex = 1;
+    request.folder = currentFolder();
     const std::optional<QString> chosen = dialogs().chooseFile(request);
     if (chosen && !chosen->isEmpty())
         linkToCard(FileNameOf(*chosen), shell::storedFolderName(FolderOf(*chosen)));
@@ -416,17 +451,56 @@ void NewPhotoSearch::endSearch()
     Q_EMIT searchFinished();
 }
 
+void NewPhotoSearch::restoreChoices()
+{
+    const int type = m_imgFormat->findText(keptValue(FileTypeKey));
+    if (type >= 0)
+        m_imgFormat->setCurrentIndex(type); // sets the pattern
+    bool ok = false;
+    const int listType = keptValue(ListTypeKey).toInt(&ok);
+    if (ok && listType >= 0 && listType < m_listType->count())
+        m_listType->setCurrentIndex(listType);
+}
+
+void NewPhotoSearch::keepChoices()
+{
+    if (m_purpose == Purpose::FindMissingFile)
+        return; // its forced file type and the lost file's folder are not the user's choice
+    keepValue(FileTypeKey, m_imgFormat->currentText());
+    keepValue(ListTypeKey, QString::number(m_listType->currentIndex()));
+    if (!currentFolder().isEmpty())
+        keepValue(FolderKey, currentFolder());
+}
+
+// The folder a use starts in: a lost file's old folder (or what is left of it), else the folder
+// of the last use, else Pictures.
+QString NewPhotoSearch::openingFolder() const
+{
+    QString folder = m_purpose == Purpose::FindMissingFile ? shell::nearestExistingFolder(m_folderName)
+                                                           : shell::nearestExistingFolder(keptValue(FolderKey));
+    return folder.isEmpty() ? shell::startFolder() : folder;
+}
+
 void NewPhotoSearch::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_loadedSize.isEmpty()) {
-        m_loadedSize = size();
-        setMinimumSize(m_loadedSize);
-    }
-    if (currentFolder().isEmpty())
-        showFolder(startFolder());
-    else
+    if (!m_opened) {
+        m_opened = true;
+        QSize smallest = DesignSize;
+        if (const QScreen *shownOn = screen())
+            smallest = smallest.boundedTo(shownOn->availableGeometry().marginsRemoved(frameMargins(this)).size());
+        setMinimumSize(smallest);
+        shell::openAtHome(m_tree, m_folders);
+        showFolder(openingFolder());
+    } else {
         refill(); // cards may have been linked since the window was last shown
+    }
+}
+
+void NewPhotoSearch::hideEvent(QHideEvent *event)
+{
+    keepChoices();
+    QDialog::hideEvent(event);
 }
 
 } // namespace snv::intake

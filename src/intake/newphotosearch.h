@@ -3,6 +3,8 @@
 //
 // Use: set fileName() (empty to link an image, the lost file's name to find it) and, for a lost
 // file, folderName(); exec(); then read fileName() (empty = cancelled) and folderName().
+// The folder, file type and link state chosen for linking are kept for the next use; a lost
+// file's search starts in what is left of its old folder.
 #pragma once
 
 #include <QDialog>
@@ -67,6 +69,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildControls();
@@ -83,6 +86,9 @@ private:
     void endSearch();
     void linkToCard(const QString &fileName, const QString &folderName);
     void clearList();
+    void restoreChoices();
+    void keepChoices();
+    QString openingFolder() const;
 
     PhotoCardLink *m_card;
     QTreeView *m_tree = nullptr;
@@ -97,7 +103,6 @@ private:
     QPushButton *m_subFolder = nullptr;
     QStatusBar *m_status = nullptr;
     QLabel *m_statusText = nullptr;
-    QSize m_loadedSize;
 
     QString m_fileName;
     QString m_folderName;
@@ -107,6 +112,7 @@ private:
     Purpose m_purpose = Purpose::NewPhotoCard;
     bool m_quiet = false;
     bool m_searching = false;
+    bool m_opened = false; // shown at least once
     std::unique_ptr<FolderWalk> m_walk;
 };
 

@@ -12,10 +12,11 @@ struct FileTypeChoice {
     QString pattern; // "*.gif;*.bmp"
 };
 
-// cboImgFormat's entries, in order.
+// cboImgFormat's entries, built from the image formats this Qt can read: "All image files"
+// first, then one entry a format, by name.
 const QList<FileTypeChoice> &fileTypeChoices();
-// The pattern of the hidden file list before a file type is chosen.
-QString initialFilePattern();
+// The same entries as a file-dialog filter ("Description|*.a;*.b|...").
+QString fileTypeFilter();
 // cboListType's entries, in the order of LinkState.
 QStringList listTypeChoices();
 

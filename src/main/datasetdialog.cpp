@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,11 +30,11 @@ QString dataSetInfoText(bool firstUse, const QString &dataPath)
     return QStringList{
         firstUse ? QStringLiteral("Preparing to use for the first time.")
                  : QStringLiteral("Data set is not in the specified folder ") + dataPath,
-        QStringLiteral("Click Open to locate an existing Snapvale data set. Perhaps shared data set in Shared folder or,"),
+        QStringLiteral("Click Locate to locate an existing Snapvale data set. Perhaps shared data set in Shared folder or,"),
         QStringLiteral("Click New to create a new Snapvale data set."),
-        QStringLiteral("Don't create a data set in your own (My Documents) if you would like to share it with other users."),
+        QStringLiteral("Don't create a data set in your own (home folder) if you would like to share it with other users."),
         QStringLiteral("When creating new data set. Its good idea to create it in a separate folder. That way you can easily "
-                       "identify Snapvale data set and can always move folder to any other location by Window Explorer."),
+                       "identify Snapvale data set and can always move folder to any other location by the file manager."),
     }.join(QLatin1Char('\n'));
 }
 
@@ -90,6 +91,10 @@ std::optional<QString> DataSetDialog::chooseDataSetFile(bool save, const QString
     request.filter = QStringLiteral("Data Set File|snapvale.cfg");
     request.filterIndex = 1;
     request.fileName = data::DataSetFileName;
+    // Both choosers start in the user's data folder, never wherever the program was started from.
+    const QString start = UserDataFolder();
+    if (QDir().mkpath(start))
+        request.folder = start;
     std::optional<QString> chosen = dialogs().chooseFile(request);
     if (chosen && chosen->isEmpty())
         return std::nullopt;
@@ -116,24 +121,29 @@ void DataSetDialog::locate()
     accept();
 }
 
-void DataSetDialog::createNew()
+bool CreateAndOpenDataSet()
 {
-    const std::optional<QString> chosen = chooseDataSetFile(true, QStringLiteral("Create Snapvale Data Set"));
-    if (!chosen)
-        return;
-    ctx().dataPath = folderOf(*chosen);
     try {
         const auto workspace = data::LogOnWorkspace();
         data::CreateDatabaseFromTemplate(*workspace, data::DataSetFileName, ctx().dataPath);
         SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), ctx().dataPath);
     } catch (const data::EngineError &) {
         data::ReportCurrentFailure(QStringLiteral("Data File, ") + data::DataSetFileName);
-        return;
+        return false;
     } catch (...) {
         data::ReportCurrentFailure(QStringLiteral("Snapvale Data Set"));
-        return;
+        return false;
     }
-    if (!shell::OpenDataSet(false))
+    return shell::OpenDataSet(false);
+}
+
+void DataSetDialog::createNew()
+{
+    const std::optional<QString> chosen = chooseDataSetFile(true, QStringLiteral("Create Snapvale Data Set"));
+    if (!chosen)
+        return;
+    ctx().dataPath = folderOf(*chosen);
+    if (!CreateAndOpenDataSet())
         return;
     finish();
     accept();

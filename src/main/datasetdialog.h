@@ -35,4 +35,8 @@ private:
 
 QString dataSetInfoText(bool firstUse, const QString &dataPath);
 
+// Creates "Snapvale.cfg" from the template in ctx().dataPath (an existing one is kept), stores
+// the folder as the data path and opens it. False, with the failure told, when it could not.
+bool CreateAndOpenDataSet();
+
 } // namespace snv::startup

@@ -15,7 +15,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,6 +58,15 @@ void SplashWindow::showEvent(QShowEvent *event)
     }
 }
 
+// A first start needs no choice: the data set goes into the user's data folder. Only when that
+// folder cannot be made or written does the data-set dialog ask.
+static bool startFirstDataSet()
+{
+    if (!QDir().mkpath(ctx().dataPath))
+        return false;
+    return CreateAndOpenDataSet();
+}
+
 void SplashWindow::activate()
 {
     m_activated = true;
@@ -70,9 +78,9 @@ void SplashWindow::activate()
     });
     const bool firstUse = app.dataPath.isEmpty();
     if (firstUse) // an installed program folder is not writable: first use looks in the user's data folder
-        app.dataPath = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + app.appTitle;
+        app.dataPath = UserDataFolder();
     app.dataPath = WithTrailingSeparator(app.dataPath);
-    if (!shell::OpenDataSet(true)) {
+    if (!shell::OpenDataSet(true) && !(firstUse && !app.ending && startFirstDataSet())) {
         if (app.ending)
             return;
         DataSetDialog dialog;
@@ -97,11 +105,11 @@ void SplashWindow::handOver()
         opened = main->openAfterStart();
     });
     if (!started || !opened) {
-        // Refused supervisor password (or a main window that could not start): end at once,
-        // writing nothing.
+        // No supervisor password (or a main window that could not start): end at once, writing
+        // nothing, and tell whoever started the program that it did not start.
         if (ctx().dataSet)
             ctx().dataSet->close();
-        EndProgram(0);
+        EndProgram(1);
         return;
     }
     Q_EMIT mainWindowShown(main);

@@ -20,7 +20,8 @@ public:
 
     explicit SplashWindow(QWidget *parent = nullptr);
 
-    // Opens the data set (offering the data-set dialog when there is none) and arms the timer.
+    // Opens the data set (on a first start made in the user's data folder; otherwise the
+    // data-set dialog is offered when there is none) and arms the timer.
     void activate();
     QTimer *timer() const { return m_timer; }
 

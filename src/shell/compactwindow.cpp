@@ -3,6 +3,9 @@
 #include "app/appcontext.h"
 #include "app/dialogs.h"
 #include "ui/busycursor.h"
+#include "ui/helpwindow.h"
+#include "ui/windowregistry.h"
+#include "components/toolwindow.h"
 #include "ui/help.h"
 #include "ui/helpcontext.h"
 #include "data/compaction.h"
@@ -12,6 +15,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QLocale>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QProgressBar>
@@ -54,13 +59,20 @@ void CompactWindow::showEvent(QShowEvent *event)
     }
 }
 
-void CompactWindow::closeOtherWindows()
+bool CompactWindow::closeOtherWindows()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
-        if (w != this && w != parentWidget() && w->isVisible())
-            w->close();
+    for (QWidget *w : WindowsLastOpenedFirst()) {
+        if (w == this || w == parentWidget() || qobject_cast<ToolWindow *>(w) || qobject_cast<HelpWindow *>(w))
+            continue;
+        const QString name = w->objectName();
+        if (!w->close())
+            return false; // a card with unsaved changes that the user keeps
+        m_closed << name;
+    }
+    return true;
 }
+
+static qint64 dataSetFileSize() { return QFileInfo(ctx().dataPath + data::DataSetFileName).size(); }
 
 void CompactWindow::reportRepair(const QStringList &damagedTables)
 {
@@ -79,10 +91,12 @@ void CompactWindow::run()
     try {
         if (m_closeComponents)
             m_closeComponents();
-        closeOtherWindows();
+        if (!closeOtherWindows())
+            return;
         if (ctx().dataSet)
             ctx().dataSet->close(); // connections belong to this thread: close them here
         ctx().dataSet.reset();
+        const qint64 before = dataSetFileSize();
         // The file work runs beside the event loop so that this window stays alive. Its failure,
         // of whatever kind, comes back to this thread as it was thrown.
         QStringList repaired; // tables a repair had to leave rows out of
@@ -102,10 +116,16 @@ void CompactWindow::run()
         if (const std::exception_ptr failure = watcher.result())
             std::rethrow_exception(failure);
         reportRepair(repaired);
+        const QLocale locale;
+        inform(QStringLiteral("Compact and Repair"),
+               QStringLiteral("Compacting and repairing finished.\n%1: %2 before, %3 after.")
+                   .arg(data::DataSetFileName, locale.formattedDataSize(before, 1, QLocale::DataSizeTraditionalFormat),
+                        locale.formattedDataSize(dataSetFileSize(), 1, QLocale::DataSizeTraditionalFormat)));
     } catch (...) {
         data::ReportCurrentFailure(QStringLiteral("Compact data file."));
     }
-    OpenDataSet(false);
+    if (!ctx().dataSet)
+        OpenDataSet(false);
 }
 
 } // namespace snv::shell

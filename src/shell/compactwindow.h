@@ -1,4 +1,6 @@
-// The small modal window shown while the data-set file is compacted and repaired.
+// The small modal window shown while the data-set file is compacted and repaired. The windows
+// that read the data set close meanwhile; the tools that do not (notes binder, image sorter,
+// viewer) and help stay open.
 #pragma once
 
 #include <QDialog>
@@ -13,18 +15,22 @@ public:
     // `closeComponents` lets the main window release the tools that hold files.
     CompactWindow(QWidget *owner, std::function<void()> closeComponents);
 
-    // Runs the whole compaction (windows closed, file compacted, data set reopened).
+    // Runs the whole compaction (windows closed, file compacted, data set reopened) and tells the
+    // file's size before and after. Nothing is compacted when a window refuses to close.
     void run();
+    // The names of the program's windows that run() closed, for the caller to open again.
+    QStringList closedWindows() const { return m_closed; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void closeOtherWindows();
+    bool closeOtherWindows();
     // Names the tables whose damaged records a repair had to leave out.
     void reportRepair(const QStringList &damagedTables);
 
     std::function<void()> m_closeComponents;
+    QStringList m_closed;
     bool m_started = false;
 };
 

@@ -42,6 +42,22 @@ QString enablePasswordCaption(bool protectionOn)
     return protectionOn ? QStringLiteral("Disable Content &Password") : QStringLiteral("Enable Content &Password");
 }
 
+namespace {
+
+// A password still stored as plain text is replaced by its hash once it has been given.
+void upgradeStoredPassword(const QString &stored)
+{
+    if (isPasswordHash(stored))
+        return;
+    try {
+        ParameterValue(db(), parameter::ContentPassword, hashPassword(stored));
+    } catch (const data::EngineError &) {
+        // The password was given; the plain one is replaced the next time it is.
+    }
+}
+
+} // namespace
+
 bool verifySupervisorPassword()
 {
     const QString stored = ParameterValue(db(), parameter::ContentPassword);
@@ -50,14 +66,34 @@ bool verifySupervisorPassword()
     PasswordPrompt prompt;
     bool accepted = false;
     prompt.verify(stored, accepted);
-    if (accepted && !isPasswordHash(stored)) {
-        try {
-            ParameterValue(db(), parameter::ContentPassword, hashPassword(stored));
-        } catch (const data::EngineError &) {
-            // The password was given; the plain one is replaced the next time it is.
-        }
-    }
+    if (accepted)
+        upgradeStoredPassword(stored);
     return accepted;
+}
+
+bool admitAtStart()
+{
+    const QString stored = ParameterValue(db(), parameter::ContentPassword);
+    if (stored.isEmpty())
+        return true;
+    const QString title = QStringLiteral("Content Password");
+    PasswordPrompt prompt;
+    for (int tried = 1;; ++tried) {
+        switch (prompt.check(stored)) {
+        case PasswordPrompt::Verdict::Accepted:
+            upgradeStoredPassword(stored);
+            return true;
+        case PasswordPrompt::Verdict::Cancelled:
+            return false;
+        case PasswordPrompt::Verdict::Wrong:
+            break;
+        }
+        if (tried == StartTries) {
+            inform(title, QStringLiteral("The content password was wrong %1 times. Snapvale will close.").arg(StartTries), Icon::Critical);
+            return false;
+        }
+        inform(title, QStringLiteral("The content password is wrong. Please try again."), Icon::Warning);
+    }
 }
 
 QString toggleContentProtection()

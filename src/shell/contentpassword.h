@@ -14,6 +14,10 @@ QString enablePasswordCaption(bool protectionOn);
 // Throws when the stored password cannot be read. A password still stored as plain text is
 // replaced by its hash once it has been given.
 bool verifySupervisorPassword();
+// The start-up gate: a wrong password is told and asked again, up to StartTries times. False
+// when the user cancelled or the last try was wrong (which is told too): the program must end.
+inline constexpr int StartTries = 3;
+bool admitAtStart();
 
 // The Tools menu commands; each returns the caption that the enable item must show after it.
 QString toggleContentProtection();

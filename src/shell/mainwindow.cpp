@@ -35,6 +35,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <functional>
+#include <QScreen>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -68,10 +72,21 @@ constexpr ToolbarButton toolbarButtons[] = {
 };
 
 
+// Kept above every other window only when asked for: it would cover the windows it opens.
+bool toolbarOnTop()
+{
+    try {
+        return GetSetting(ctx().appTitle, QStringLiteral("Toolbar"), QStringLiteral("AlwaysOnTop"), QStringLiteral("0")).trimmed()
+            == QLatin1String("1");
+    } catch (const SettingsError &) {
+        return false;
+    }
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_tools(std::make_unique<ToolSet>(ctx().appTitle, ctx().dataPath)), m_card(makePhotoCardPort())
 {
     setObjectName(QStringLiteral("frmToolbar"));
@@ -88,7 +103,11 @@ MainWindow::MainWindow(QWidget *parent)
     installHelpKey(this, helpcontext::MainWindow);
     adjustSize();
     setFixedSize(sizeHint());
-    restoreWindowPlacement(this, PlacementNumber, Placement::Position);
+    setWindowFlag(Qt::WindowStaysOnTopHint, toolbarOnTop());
+    if (hasStoredPlacement(PlacementNumber))
+        restoreWindowPlacement(this, PlacementNumber, Placement::Position);
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().topLeft()); // the tools opened at a first start go below it
 
     data::Database &db = data::currentDataSet().db();
     try {
@@ -370,11 +389,22 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::compactDataFile()
 {
+    const bool explorerOpen = m_tools->explorer().isOpen();
+    const bool printOpen = m_tools->printPreview().isOpen();
     CompactWindow window(this, [this] {
         m_tools->explorer().close();
         m_tools->printPreview().close();
     });
     window.exec();
+    if (!ctx().dataSet)
+        return; // not opened again: told already
+    // What closed for the compaction opens again.
+    if (explorerOpen)
+        m_tools->explorer().show();
+    if (printOpen)
+        m_tools->printPreview().show();
+    if (window.closedWindows().contains(QStringLiteral("frmPhotoCard")))
+        m_card->showCard();
 }
 
 void MainWindow::showAbout() { (new AboutBox(this))->show(); }
@@ -383,7 +413,7 @@ bool MainWindow::openAfterStart()
 {
     if (contentProtectionOn()) {
         menuItem(QStringLiteral("mnuEnablePassword"))->setText(enablePasswordCaption(true));
-        if (!verifySupervisorPassword())
+        if (!admitAtStart())
             return false;
     }
     // Tool windows open at the last exit open again; a failure leaves the rest to open.
@@ -395,21 +425,42 @@ bool MainWindow::openAfterStart()
             return false;
         }
     };
-    const auto attempt = [](auto open) {
+    QList<std::pair<ToolWindow *, std::function<void()>>> opening;
+    if (loaded("ImageExplorer", "1"))
+        opening.append({&m_tools->explorer(), [this] { m_tools->explorer().show(); }});
+    if (loaded("PrintPreview", "0"))
+        opening.append({&m_tools->printPreview(), [this] { m_tools->printPreview().show(); }});
+    if (loaded("QRN", "1"))
+        opening.append({&m_tools->notes(), [this] { m_tools->notes().show(); }});
+    if (loaded("ISort", "1"))
+        opening.append({&m_tools->sorter(), [this] { m_tools->sorter().show(0); }});
+    QList<ToolWindow *> tools;
+    for (const auto &tool : opening)
+        tools << tool.first;
+    placeNewTools(tools);
+    for (const auto &tool : opening) {
         try {
-            open();
+            tool.second();
         } catch (...) {
         }
-    };
-    if (loaded("ImageExplorer", "1"))
-        attempt([this] { m_tools->explorer().show(); });
-    if (loaded("PrintPreview", "0"))
-        attempt([this] { m_tools->printPreview().show(); });
-    if (loaded("QRN", "1"))
-        attempt([this] { m_tools->notes().show(); });
-    if (loaded("ISort", "1"))
-        attempt([this] { m_tools->sorter().show(0); });
+    }
     return true;
+}
+
+// Tools that were never placed (a first start) go side by side beside the toolbar rather than
+// on top of one another and of it.
+void MainWindow::placeNewTools(const QList<ToolWindow *> &tools)
+{
+    QList<ToolWindow *> unplaced;
+    for (ToolWindow *tool : tools)
+        if (!hasStoredPlacement(tool->placementNumber()))
+            unplaced << tool;
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (unplaced.isEmpty() || !screen)
+        return;
+    const QList<QRect> frames = tiledFrames(screen->availableGeometry(), frameGeometry(), int(unplaced.size()));
+    for (int i = 0; i < unplaced.size(); ++i)
+        setFrameGeometry(unplaced.at(i), frames.at(i));
 }
 
 void MainWindow::writeLoadedTools()
@@ -430,9 +481,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
         if (!isMinimized())
             saveWindowPlacement(this, PlacementNumber, Placement::Position);
         // Every other window goes, the last opened first; the tools are told last.
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-            if (*it != this && (*it)->isVisible() && !qobject_cast<ToolWindow *>(*it) && !(*it)->close()) {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *window : WindowsLastOpenedFirst())
+            windows << window;
+        for (const QPointer<QWidget> &window : windows) // closing one may take another with it
+            if (window && window != this && window->isVisible() && !qobject_cast<ToolWindow *>(window) && !window->close()) {
                 event->ignore(); // a window with unsaved changes asked to stay
                 return;
             }

@@ -16,6 +16,7 @@ namespace snv::shell {
 
 class PhotoCardPort;
 class ToolSet;
+class ToolWindow;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     bool isReduced() const { return m_reduced; }
 
     // The start-up hand-over: password gate, then the tool windows open at the last exit.
-    // Returns false when the supervisor password was refused (the program must end).
+    // Returns false when the supervisor password was not given (the program must end).
     bool openAfterStart();
 
 public Q_SLOTS:
@@ -51,6 +52,7 @@ private:
     void connectCommands();
     void connectExplorer();
     void writeLoadedTools();
+    void placeNewTools(const QList<ToolWindow *> &tools);
     void setCaptionButton(int index, const QString &symbol, const QString &toolTip);
 
     std::unique_ptr<ToolSet> m_tools;

@@ -2,6 +2,7 @@
 
 #include "ui/help.h"
 #include "ui/helpcontext.h"
+#include "ui/windowplacement.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ HelpWindow::HelpWindow(const QString &folder) : m_folder(folder)
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(tr("Snapvale Help"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(720, 560);
+    resizeToFit(this, QSize(720, 560));
     installHelpKey(this, helpcontext::HelpWindow);
 
     m_browser = new QTextBrowser(this);

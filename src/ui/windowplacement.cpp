@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -53,17 +54,19 @@ struct Stored {
     QPoint topLeft;
     QSize size;
     int state = StateNormal;
+    bool placed = false; // a place was stored
 };
 
 // Every key is read before anything moves, so that no value is read after being overwritten.
 Stored read(const QWidget *window, const QString &section, Placement placement)
 {
-    Stored stored{{readNumber(section, QStringLiteral("Left"), window->x()),
-                   readNumber(section, QStringLiteral("Top"), window->y())},
-                  window->size(), storedState(window)};
+    const QRect client = window->geometry();
+    Stored stored{{readNumber(section, QStringLiteral("Left"), client.x()), readNumber(section, QStringLiteral("Top"), client.y())},
+                  client.size(), storedState(window),
+                  !GetSetting(ctx().appTitle, section, QStringLiteral("Left")).isEmpty()};
     if (placement == Placement::PositionAndSize) {
-        stored.size = QSize(readNumber(section, QStringLiteral("Width"), window->width()),
-                            readNumber(section, QStringLiteral("Height"), window->height()));
+        stored.size = QSize(readNumber(section, QStringLiteral("Width"), client.width()),
+                            readNumber(section, QStringLiteral("Height"), client.height()));
         stored.state = readNumber(section, QStringLiteral("WindowState"), stored.state);
     }
     return stored;
@@ -72,11 +75,14 @@ Stored read(const QWidget *window, const QString &section, Placement placement)
 void restore(QWidget *window, const QString &section, Placement placement)
 {
     const Stored stored = read(window, section, placement);
-    if (stored.size.isValid() && !stored.size.isEmpty())
-        window->resize(stored.size);
-    // Left where the window system would put it unless a place was stored or asked for.
-    if (stored.topLeft != window->pos() || window->testAttribute(Qt::WA_Moved))
-        window->move(visibleTopLeft(QRect(stored.topLeft, window->frameGeometry().size()), availableScreens()));
+    const QSize size = stored.size.isValid() && !stored.size.isEmpty() ? stored.size : window->size();
+    // Left where the window system would put it unless a place was stored or asked for; either
+    // way no larger than the screen.
+    if (stored.placed || window->testAttribute(Qt::WA_Moved)) {
+        window->setGeometry(placeOnScreen(QRect(stored.topLeft, size), frameMargins(window), availableScreens()));
+    } else {
+        resizeToFit(window, size);
+    }
     if (stored.state == StateMaximized)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
@@ -85,14 +91,13 @@ void save(const QWidget *window, const QString &section, Placement placement)
 {
     // A maximised or minimised window keeps the place it will return to.
     const bool normal = storedState(window) == StateNormal;
-    const QRect frame = normal ? window->frameGeometry() : window->normalGeometry();
-    writeNumber(section, QStringLiteral("Left"), frame.x());
-    writeNumber(section, QStringLiteral("Top"), frame.y());
+    const QRect client = normal ? window->geometry() : window->normalGeometry();
+    writeNumber(section, QStringLiteral("Left"), client.x());
+    writeNumber(section, QStringLiteral("Top"), client.y());
     if (placement == Placement::Position)
         return;
-    const QSize size = normal ? window->size() : window->normalGeometry().size();
-    writeNumber(section, QStringLiteral("Width"), size.width());
-    writeNumber(section, QStringLiteral("Height"), size.height());
+    writeNumber(section, QStringLiteral("Width"), client.width());
+    writeNumber(section, QStringLiteral("Height"), client.height());
     writeNumber(section, QStringLiteral("WindowState"), storedState(window));
 }
 
@@ -166,20 +171,77 @@ void saveWindowPlacement(QWidget *window, int dialogNumber, Placement placement)
     }
 }
 
-QPoint visibleTopLeft(const QRect &frame, const QList<QRect> &screens)
+QRect placeOnScreen(const QRect &client, const QMargins &frame, const QList<QRect> &screens)
 {
-    const QPoint topMiddle(frame.center().x(), frame.top());
-    for (const QRect &screen : screens)
-        if (screen.contains(topMiddle))
-            return frame.topLeft();
-    if (screens.isEmpty())
-        return frame.topLeft();
+    const QRect outer = client.marginsAdded(frame);
+    if (screens.isEmpty() || std::any_of(screens.cbegin(), screens.cend(), [&](const QRect &s) { return s.contains(outer); }))
+        return client;
     const QRect target = *std::min_element(screens.cbegin(), screens.cend(), [&](const QRect &a, const QRect &b) {
-        return closeness(a, frame) < closeness(b, frame);
+        return closeness(a, outer) < closeness(b, outer);
     });
-    const int x = std::max(target.left(), std::min(frame.left(), target.right() + 1 - frame.width()));
-    const int y = std::max(target.top(), std::min(frame.top(), target.bottom() + 1 - frame.height()));
-    return {x, y};
+    const QSize size = outer.size().boundedTo(target.size());
+    const int x = std::clamp(outer.left(), target.left(), target.right() + 1 - size.width());
+    const int y = std::clamp(outer.top(), target.top(), target.bottom() + 1 - size.height());
+    return QRect(QPoint(x, y), size).marginsRemoved(frame);
+}
+
+QList<QRect> tiledFrames(const QRect &screen, const QRect &taken, int count)
+{
+    // A gap between the frames takes up what a guessed frame (the window manager tells the real
+    // one only once a window is on screen) may be off by.
+    constexpr int Gap = 8;
+    QList<QRect> frames;
+    if (count <= 0)
+        return frames;
+    // The larger of the bands above and below the taken part.
+    QRect area = screen;
+    if (taken.intersects(screen)) {
+        const int above = taken.top() - screen.top();
+        const int below = screen.bottom() - taken.bottom();
+        if (below >= above)
+            area.setTop(taken.bottom() + 1 + Gap);
+        else
+            area.setBottom(taken.top() - 1 - Gap);
+    }
+    if (count == 1)
+        return {QRect(area.topLeft(), QSize(area.width() * 3 / 5, area.height()))};
+    const int leftWidth = area.width() * 11 / 20;
+    frames << QRect(area.topLeft(), QSize(leftWidth - Gap, area.height()));
+    const int others = count - 1;
+    for (int i = 0; i < others; ++i) {
+        const int top = area.top() + area.height() * i / others;
+        const int bottom = area.top() + area.height() * (i + 1) / others - (i + 1 < others ? Gap : 0);
+        frames << QRect(area.left() + leftWidth, top, area.width() - leftWidth, bottom - top);
+    }
+    return frames;
+}
+
+QMargins frameMargins(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins told(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    if (!told.isNull() || (window->windowFlags() & Qt::FramelessWindowHint))
+        return told;
+    return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+}
+
+void resizeToFit(QWidget *window, const QSize &size)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    window->resize(screen ? size.boundedTo(screen->availableGeometry().marginsRemoved(frameMargins(window)).size()) : size);
+}
+
+void setFrameGeometry(QWidget *window, const QRect &frame) { window->setGeometry(frame.marginsRemoved(frameMargins(window))); }
+
+bool hasStoredPlacement(int dialogNumber)
+{
+    try {
+        return !GetSetting(ctx().appTitle, placementSection(dialogNumber), QStringLiteral("Left")).isEmpty();
+    } catch (const SettingsError &) {
+        return false;
+    }
 }
 
 } // namespace snv

@@ -4,7 +4,6 @@
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
-#include "app/filefilters.h"
 #include "app/filehelpers.h"
 #include "app/settings.h"
 #include "data/dataset.h"
@@ -13,8 +12,13 @@
 #include "intake/exifdates.h"
 #include "intake/newphotosearch.h"
 #include "intake/photocardlink.h"
+#include "intake/searchchoices.h"
 
 #include <QComboBox>
+#include <QFileSystemModel>
+#include <QImageReader>
+#include <QStandardPaths>
+#include <QTreeView>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -116,6 +120,16 @@ private:
         child<QListWidget>("List")->setCurrentItem(found.first());
     }
 
+    // The file type entry (after "All image files") whose patterns hold `suffix`.
+    static int typeIndex(const QString &suffix)
+    {
+        const QList<FileTypeChoice> &choices = fileTypeChoices();
+        for (int i = 1; i < choices.size(); ++i)
+            if (choices.at(i).pattern.split(QLatin1Char(';')).contains(QStringLiteral("*.") + suffix))
+                return i;
+        return -1;
+    }
+
     void openOn(const QString &folder, const QString &fileName = {})
     {
         m_window->setFileName(fileName);
@@ -130,7 +144,7 @@ private Q_SLOTS:
         m_env = std::make_unique<test::TestEnvironment>();
         QVERIFY(m_env->openNewDataSet());
         m_pics = makeFolder(QStringLiteral("pics/my \"holiday\" ü's"));
-        for (const char *name : {"a.jpg", "B.JPG", "c d.gif", "it's \"q\" ü.jpg", "notes.txt", "p.png"})
+        for (const char *name : {"a.jpg", "B.JPG", "c d.gif", "e.jpeg", "it's \"q\" ü.jpg", "notes.txt", "p.png"})
             touch(m_pics, QString::fromUtf8(name));
         addCard(QStringLiteral("000001"), QStringLiteral("a.jpg"), m_pics);
         addCard(QStringLiteral("000002"), QStringLiteral("b.jpg"), m_pics); // the file is B.JPG
@@ -174,14 +188,27 @@ private Q_SLOTS:
         QCOMPARE(child<QPushButton>("cmdSubFolder")->text(), QStringLiteral("&Search Subfolders"));
     }
 
+    // The file types are the formats this Qt reads, "All image files" first and in force at start.
     void choicesInOrder()
     {
         QComboBox *types = child<QComboBox>("cboImgFormat");
-        QCOMPARE(types->count(), 8);
-        QCOMPARE(types->itemText(0), QStringLiteral("All Files(*.gif,*.bmp,*.jpg,*.jpeg,*.ico,*.cur,*.wmf,*.emf)"));
-        QCOMPARE(types->itemText(1), QStringLiteral("Graphics Interchange Format (.gif)|"));
-        QCOMPARE(types->itemText(7), QStringLiteral("Enhanced Metafiles (*.emf)"));
+        QCOMPARE(types->itemText(0), QStringLiteral("All image files"));
         QCOMPARE(types->currentIndex(), 0);
+        const QStringList all = fileTypeChoices().at(0).pattern.split(QLatin1Char(';'));
+        QCOMPARE(types->count(), fileTypeChoices().size());
+        for (const QByteArray &format : QImageReader::supportedImageFormats())
+            QVERIFY2(all.contains(QStringLiteral("*.") + QString::fromLatin1(format)), format.constData());
+        for (const char *suffix : {"png", "jpg", "jpeg", "gif", "bmp"}) {
+            QVERIFY2(all.contains(QStringLiteral("*.") + QLatin1String(suffix)), suffix);
+            QVERIFY2(typeIndex(QLatin1String(suffix)) > 0, suffix);
+        }
+        for (int i = 0; i < types->count(); ++i) {
+            QVERIFY2(!types->itemText(i).contains(QLatin1Char('|')), qPrintable(types->itemText(i)));
+            for (const QString &pattern : fileTypeChoices().at(i).pattern.split(QLatin1Char(';'))) {
+                QVERIFY2(all.contains(pattern), qPrintable(pattern)); // nothing the reader cannot read
+                QVERIFY(!pattern.endsWith(QLatin1String(".wmf")) && !pattern.endsWith(QLatin1String(".emf")));
+            }
+        }
         QComboBox *states = child<QComboBox>("cboListType");
         QCOMPARE(states->currentText(), QStringLiteral("Not Linked Images"));
         QCOMPARE(states->itemText(2), QStringLiteral("Linked Images"));
@@ -189,29 +216,35 @@ private Q_SLOTS:
     }
 
     // Card 000002 names b.jpg; the folder holds B.JPG. Where file names compare exactly they are two
-    // files, elsewhere one.
+    // files, elsewhere one. The type left alone lists every image, PNG and .jpeg among them.
     void listsByLinkState_data()
     {
-        QTest::addColumn<int>("fileType");
+        QTest::addColumn<QString>("fileType"); // a suffix of the type chosen; empty: none chosen
         QTest::addColumn<int>("listType");
         QTest::addColumn<QStringList>("whereCasesDiffer");
         QTest::addColumn<QStringList>("whereCasesAreOne");
         const QString quoted = QString::fromUtf8("it's \"q\" ü.jpg");
-        QTest::newRow("not linked") << 0 << 0 << QStringList{"B.JPG", "c d.gif", quoted} << QStringList{"c d.gif", quoted};
-        QTest::newRow("all") << 0 << 1 << QStringList{"a.jpg", "B.JPG", "c d.gif", quoted} << QStringList{"a.jpg", "B.JPG", "c d.gif", quoted};
-        QTest::newRow("linked") << 0 << 2 << QStringList{"a.jpg"} << QStringList{"a.jpg", "B.JPG"};
-        QTest::newRow("gif only") << 1 << 1 << QStringList{"c d.gif"} << QStringList{"c d.gif"};
-        QTest::newRow("jpeg only, linked") << 3 << 2 << QStringList{"a.jpg"} << QStringList{"a.jpg", "B.JPG"};
+        QTest::newRow("not linked") << "" << 0 << QStringList{"B.JPG", "c d.gif", "e.jpeg", quoted, "p.png"}
+                                    << QStringList{"c d.gif", "e.jpeg", quoted, "p.png"};
+        QTest::newRow("all") << "" << 1 << QStringList{"a.jpg", "B.JPG", "c d.gif", "e.jpeg", quoted, "p.png"}
+                             << QStringList{"a.jpg", "B.JPG", "c d.gif", "e.jpeg", quoted, "p.png"};
+        QTest::newRow("linked") << "" << 2 << QStringList{"a.jpg"} << QStringList{"a.jpg", "B.JPG"};
+        QTest::newRow("gif only") << "gif" << 1 << QStringList{"c d.gif"} << QStringList{"c d.gif"};
+        QTest::newRow("png only") << "png" << 1 << QStringList{"p.png"} << QStringList{"p.png"};
+        QTest::newRow("jpeg only, linked") << "jpg" << 2 << QStringList{"a.jpg"} << QStringList{"a.jpg", "B.JPG"};
+        QTest::newRow("jpeg only, all") << "jpeg" << 1 << QStringList{"a.jpg", "B.JPG", "e.jpeg", quoted}
+                                        << QStringList{"a.jpg", "B.JPG", "e.jpeg", quoted};
     }
 
     void listsByLinkState()
     {
-        QFETCH(int, fileType);
+        QFETCH(QString, fileType);
         QFETCH(int, listType);
         QFETCH(QStringList, whereCasesDiffer);
         QFETCH(QStringList, whereCasesAreOne);
         openOn(m_pics);
-        child<QComboBox>("cboImgFormat")->setCurrentIndex(fileType);
+        if (!fileType.isEmpty())
+            child<QComboBox>("cboImgFormat")->setCurrentIndex(typeIndex(fileType));
         child<QComboBox>("cboListType")->setCurrentIndex(listType);
         QCOMPARE(m_window->listedNames(), PathCase(m_pics) == Qt::CaseSensitive ? whereCasesDiffer : whereCasesAreOne);
     }
@@ -442,16 +475,119 @@ private Q_SLOTS:
         openOn(m_pics);
         m_env->dialogs().answerText(QDir(m_pics).filePath(QStringLiteral("a.jpg")));
         m_env->dialogs().answer(Answer::Yes);
+        QCOMPARE(child<QPushButton>("cmdWCDOpen")->text(), QStringLiteral("&Browse…"));
         click("cmdWCDOpen");
         const test::AskedDialog asked = m_env->dialogs().asked().first();
         QCOMPARE(asked.kind, test::AskedDialog::Kind::File);
-        QCOMPARE(asked.file.filter, FilterByKeywords(QStringLiteral("graphic gif bmp jpg ico")));
+        QVERIFY(asked.file.filter.startsWith(QStringLiteral("All image files|") + fileTypeChoices().at(0).pattern + QLatin1Char('|')));
+        QCOMPARE(asked.file.filter.count(QLatin1Char('|')), 2 * fileTypeChoices().size());
         QCOMPARE(asked.file.filterIndex, 1);
+        QCOMPARE(asked.file.folder, m_pics);
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Add new Photo Card?"));
         QCOMPARE(m_card->newRecords, 1);
         QCOMPARE(m_card->file, QStringLiteral("a.jpg"));
         QCOMPARE(m_card->folder, m_pics);
         QVERIFY(!m_window->isVisible());
+    }
+
+    // Close during a subfolder search stops it and closes the window.
+    void closeDuringASearchStopsAndCloses()
+    {
+        const QString start = makeFolder(QStringLiteral("many"));
+        for (int i = 0; i < 60; ++i)
+            touch(makeFolder(QStringLiteral("many/%1").arg(i, 2, 10, QLatin1Char('0'))), QStringLiteral("lost.jpg"));
+        openOn(start, QStringLiteral("lost.jpg"));
+        QSignalSpy finished(m_window.get(), &NewPhotoSearch::searchFinished);
+        int seen = 0;
+        connect(m_window.get(), &NewPhotoSearch::folderSearched, this, [&] {
+            if (++seen == 3)
+                click("cmdClose");
+        });
+        click("cmdSubFolder");
+        QVERIFY(finished.wait());
+        QVERIFY(!m_window->isSearching());
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_window->result(), int(QDialog::Rejected));
+        QCOMPARE(m_window->fileName(), QString());
+        QCOMPARE(seen, 3);
+    }
+
+    // The folder, file type and link state chosen when linking are there at the next use, in a
+    // window made anew as the card window makes it.
+    void keepsItsChoicesBetweenUses()
+    {
+        openOn(m_pics);
+        child<QComboBox>("cboImgFormat")->setCurrentIndex(typeIndex(QStringLiteral("png")));
+        child<QComboBox>("cboListType")->setCurrentIndex(1);
+        click("cmdClose");
+
+        m_window = std::make_unique<NewPhotoSearch>(m_card.get());
+        m_window->setFileName(QString());
+        m_window->show();
+        QCOMPARE(m_window->currentFolder(), m_pics);
+        QCOMPARE(child<QComboBox>("cboImgFormat")->currentIndex(), typeIndex(QStringLiteral("png")));
+        QCOMPARE(child<QComboBox>("cboListType")->currentIndex(), 1);
+        QCOMPARE(m_window->listedNames(), QStringList{"p.png"});
+
+        // A lost file's search neither starts in the kept folder nor changes what is kept.
+        m_window->close();
+        m_window = std::make_unique<NewPhotoSearch>(m_card.get());
+        m_window->setFileName(QStringLiteral("lost.jpg"));
+        m_window->setFolderName(m_env->root());
+        m_window->show();
+        QCOMPARE(m_window->currentFolder(), m_env->root());
+        m_window->close();
+        m_window = std::make_unique<NewPhotoSearch>(m_card.get());
+        m_window->show();
+        QCOMPARE(m_window->currentFolder(), m_pics);
+        QCOMPARE(child<QComboBox>("cboImgFormat")->currentIndex(), typeIndex(QStringLiteral("png")));
+    }
+
+    // A lost file's search starts in its old folder, or the nearest parent of it that is left.
+    void lostFileSearchStartsNearItsOldFolder_data()
+    {
+        QTest::addColumn<QString>("oldFolder"); // below the test root
+        QTest::addColumn<QString>("startsIn");
+        QTest::newRow("folder still there") << "pics" << "pics";
+        QTest::newRow("folder gone") << "pics/gone/deeper" << "pics";
+    }
+
+    void lostFileSearchStartsNearItsOldFolder()
+    {
+        QFETCH(QString, oldFolder);
+        QFETCH(QString, startsIn);
+        m_window->setFileName(QStringLiteral("lost.jpg"));
+        m_window->setFolderName(QDir::toNativeSeparators(m_env->root() + QLatin1Char('/') + oldFolder));
+        m_window->show();
+        QCOMPARE(m_window->currentFolder(), m_env->root() + QLatin1Char('/') + startsIn);
+    }
+
+    // However large it was left, the window can be made as small as it was designed.
+    void minimumSizeStaysTheDesignedOne()
+    {
+        for (const char *size : {"840x630", "1040x780", "700x500"}) {
+            const QStringList wh = QString::fromLatin1(size).split(QLatin1Char('x'));
+            SaveSetting(ctx().appTitle, QStringLiteral("Dialog\\D17"), QStringLiteral("Width"), wh.at(0));
+            SaveSetting(ctx().appTitle, QStringLiteral("Dialog\\D17"), QStringLiteral("Height"), wh.at(1));
+            m_window = std::make_unique<NewPhotoSearch>(m_card.get());
+            m_window->show();
+            QVERIFY2(m_window->minimumWidth() <= 640 && m_window->minimumHeight() <= 480, size);
+            m_window->close();
+        }
+    }
+
+    // The folder tree starts at the home folder, opened, rather than at a closed root.
+    void folderTreeOpensAtHome()
+    {
+        m_window->show();
+        auto *tree = child<QTreeView>("tvFolder");
+        auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+        QVERIFY(model);
+        QVERIFY(tree->isExpanded(model->index(QDir::homePath())));
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QCOMPARE(m_window->currentFolder(), QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
+        if (QFileInfo(pictures).isDir())
+            QVERIFY(tree->isExpanded(model->index(pictures)));
     }
 
     void newCardDatesComeFromExif_data()

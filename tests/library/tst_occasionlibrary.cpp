@@ -445,7 +445,7 @@ void TestOccasionLibrary::placementIsKept()
     m_window->move(140, 90);
     m_window->close();
     QCOMPARE(GetSetting(ctx().appTitle, QStringLiteral("Dialog\\D12"), QStringLiteral("Left"), QString()).toInt(),
-             m_window->x());
+             m_window->geometry().x());
     QVERIFY(!GetSetting(ctx().appTitle, QStringLiteral("Dialog\\D12"), QStringLiteral("Top"), QString()).isEmpty());
 }
 

@@ -1,5 +1,6 @@
-// Start-up: the first use with the data-set dialog, the next start straight into the main
-// window, Locate, Cancel, and a second copy of the program on the same data set.
+// Start-up: the first use making the data set in the user's data folder, the next start straight
+// into the main window, the data-set dialog with Locate, New and Cancel, the content password at
+// start, and a second copy of the program on the same data set.
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -8,10 +9,14 @@
 #include "main/splashwindow.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
+#include "data/identifiers.h"
+#include "app/passwordhash.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -33,6 +38,12 @@ private:
     static QString storedDataPath()
     {
         return GetSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"));
+    }
+
+    // A data path stored by an earlier run whose folder has gone: the dialog asks.
+    void storeVanishedDataPath()
+    {
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), m_env->root() + QStringLiteral("/gone/"));
     }
 
     // Clicks a button of the data-set dialog once it is up (it is modal).
@@ -78,12 +89,8 @@ private Q_SLOTS:
     }
     void cleanup() { m_env.reset(); }
 
-    void firstUseCreatesADataSetThenOpensItDirectly()
+    void firstUseMakesTheDataSetInTheDataFolder()
     {
-        const QString folder = m_env->root() + QStringLiteral("/My Photos 'n \"Albums\"");
-        QVERIFY(QDir().mkpath(folder));
-        m_env->dialogs().answerText(folder + QStringLiteral("/whatever.cfg"));
-        clickInDialog(QStringLiteral("cmdNew"));
         {
             SplashWindow splash;
             std::unique_ptr<shell::MainWindow> main(runSplash(splash));
@@ -91,7 +98,38 @@ private Q_SLOTS:
             QVERIFY(main->isVisible());
             QCOMPARE(splash.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.2.7001"));
         }
-        QVERIFY(m_infoSeen.startsWith(QStringLiteral("Preparing to use for the first time.\nClick Open to locate")));
+        QVERIFY(m_env->dialogs().asked().isEmpty()); // nothing to choose
+        const QString folder = UserDataFolder();
+        QCOMPARE(folder, m_env->root() + QStringLiteral("/userdata/"));
+        QVERIFY(QFile::exists(folder + QStringLiteral("Snapvale.cfg")));
+        QCOMPARE(storedDataPath(), folder);
+        QCOMPARE(ctx().dataPath, folder);
+
+        // The next start opens it without a word.
+        ctx().dataSet.reset();
+        SplashWindow again;
+        std::unique_ptr<shell::MainWindow> main(runSplash(again));
+        QVERIFY(main);
+        QVERIFY(m_env->dialogs().asked().isEmpty());
+        QCOMPARE(ctx().dataPath, folder);
+    }
+
+    // When the data folder cannot be made, the first use asks, and New creates the data set where
+    // the user chose.
+    void firstUseAsksWhenTheDataFolderCannotBeMade()
+    {
+        QFile blocker(m_env->root() + QStringLiteral("/blocked"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ctx().userDataFolder = blocker.fileName() + QStringLiteral("/Snapvale/");
+        const QString folder = m_env->root() + QStringLiteral("/My Photos 'n \"Albums\"");
+        QVERIFY(QDir().mkpath(folder));
+        m_env->dialogs().answerText(folder + QStringLiteral("/whatever.cfg"));
+        clickInDialog(QStringLiteral("cmdNew"));
+        SplashWindow splash;
+        std::unique_ptr<shell::MainWindow> main(runSplash(splash));
+        QVERIFY(main);
+        QVERIFY(m_infoSeen.startsWith(QStringLiteral("Preparing to use for the first time.\nClick Locate to locate")));
         const FileRequest asked = m_env->dialogs().asked().first().file;
         QCOMPARE(asked.title, QStringLiteral("Create Snapvale Data Set"));
         QCOMPARE(asked.filter, QStringLiteral("Data Set File|snapvale.cfg"));
@@ -99,15 +137,35 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(folder + QStringLiteral("/Snapvale.cfg")));
         QVERIFY(!QFile::exists(folder + QStringLiteral("/whatever.cfg")));
         QCOMPARE(storedDataPath(), folder + QLatin1Char('/'));
+    }
 
-        // The next start opens it without the dialog.
-        ctx().dataSet.reset();
-        m_env->dialogs().clear();
-        SplashWindow again;
-        std::unique_ptr<shell::MainWindow> main(runSplash(again));
-        QVERIFY(main);
-        QVERIFY(m_env->dialogs().asked().isEmpty());
-        QCOMPARE(ctx().dataPath, folder + QLatin1Char('/'));
+    // Both choosers start in the data folder, made for them, not in the working folder.
+    void choosersStartInTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("new") << "cmdNew" << "Create Snapvale Data Set";
+        QTest::newRow("locate") << "cmdLocate" << "Locate Snapvale Data Set";
+    }
+
+    void choosersStartInTheDataFolder()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        storeVanishedDataPath();
+        m_env->dialogs().answerText(std::nullopt);
+        clickInDialog(button);
+        QTimer::singleShot(50, this, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
+                    w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        });
+        SplashWindow splash;
+        QVERIFY(!runSplash(splash));
+        const FileRequest asked = m_env->dialogs().asked().first().file;
+        QCOMPARE(asked.title, title);
+        QCOMPARE(asked.folder, m_env->root() + QStringLiteral("/userdata/"));
+        QVERIFY(QFileInfo(asked.folder).isDir());
     }
 
     void storedPathGetsItsSeparator()
@@ -127,7 +185,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_env->openNewDataSet());
         ctx().dataSet.reset();
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), m_env->root() + QStringLiteral("/gone/"));
+        storeVanishedDataPath();
         m_env->dialogs().answerText(std::nullopt); // the first Locate is cancelled: the dialog stays
         m_env->dialogs().answerText(m_env->dataFolder() + QStringLiteral("Snapvale.cfg"));
         QTimer::singleShot(0, this, [] {
@@ -140,11 +198,11 @@ private Q_SLOTS:
         std::unique_ptr<shell::MainWindow> main(runSplash(splash));
         QVERIFY(main);
         QCOMPARE(m_infoSeen, QStringLiteral("Data set is not in the specified folder ") + m_env->root()
-                                 + QStringLiteral("/gone/\nClick Open to locate an existing Snapvale data set. Perhaps shared data set in Shared "
+                                 + QStringLiteral("/gone/\nClick Locate to locate an existing Snapvale data set. Perhaps shared data set in Shared "
                                                   "folder or,\nClick New to create a new Snapvale data set.\nDon't create a data set in your "
-                                                  "own (My Documents) if you would like to share it with other users.\nWhen creating new data "
+                                                  "own (home folder) if you would like to share it with other users.\nWhen creating new data "
                                                   "set. Its good idea to create it in a separate folder. That way you can easily identify "
-                                                  "Snapvale data set and can always move folder to any other location by Window Explorer."));
+                                                  "Snapvale data set and can always move folder to any other location by the file manager."));
         QCOMPARE(m_env->dialogs().asked().at(1).file.title, QStringLiteral("Locate Snapvale Data Set"));
         QCOMPARE(storedDataPath(), m_env->dataFolder());
     }
@@ -155,6 +213,7 @@ private Q_SLOTS:
         data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID) VALUES ('000042')"));
         ctx().dataSet.reset();
         ctx().dataPath.clear();
+        storeVanishedDataPath();
         m_env->dialogs().answerText(m_env->dataFolder() + QStringLiteral("Snapvale.cfg"));
         clickInDialog(QStringLiteral("cmdNew"));
         SplashWindow splash;
@@ -165,6 +224,7 @@ private Q_SLOTS:
 
     void newInAFolderThatIsGoneKeepsTheDialog()
     {
+        storeVanishedDataPath();
         m_env->dialogs().answerText(m_env->root() + QStringLiteral("/unplugged drive/Snapvale.cfg"));
         m_env->dialogs().answer(Answer::Ok); // the report of the failed copy
         clickInDialog(QStringLiteral("cmdNew"));
@@ -178,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
         QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Data File, Snapvale.cfg")));
         QCOMPARE(m_env->endedWith(), 0); // only Cancel ended it
-        QCOMPARE(storedDataPath(), QString());
+        QCOMPARE(storedDataPath(), m_env->root() + QStringLiteral("/gone/"));
     }
 
     void missingDefaultsIsToldPlainlyAtEveryStep()
@@ -188,6 +248,7 @@ private Q_SLOTS:
             if (file != QLatin1String("Defaults.ini"))
                 QVERIFY(QFile::copy(ctx().programFolder + file, program.path() + QLatin1Char('/') + file));
         ctx().programFolder = program.path() + QLatin1Char('/');
+        storeVanishedDataPath();
         m_env->dialogs().answer(Answer::Ok); // opening the data set at start
         m_env->dialogs().answerText(m_env->root() + QStringLiteral("/new/Snapvale.cfg"));
         m_env->dialogs().answer(Answer::Ok); // creating one
@@ -209,12 +270,37 @@ private Q_SLOTS:
 
     void cancelEndsTheProgram()
     {
+        storeVanishedDataPath();
         clickInDialog(QStringLiteral("cmdCancel"));
         SplashWindow splash;
         QVERIFY(!runSplash(splash));
         QCOMPARE(m_env->endedWith(), 0);
         QVERIFY(!splash.timer()->isActive());
         QVERIFY(m_env->dialogs().asked().isEmpty());
+    }
+
+    void wrongContentPasswordEndsWithAFailureCode()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        data::Database &db = data::currentDataSet().db();
+        data::ParameterValue(db, data::parameter::ContentProtection, QStringLiteral("1"));
+        data::ParameterValue(db, data::parameter::ContentPassword, hashPassword(QStringLiteral("s3cret")));
+        ctx().dataSet.reset();
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), m_env->dataFolder());
+        for (const char *entry : {"one", "two", "three"}) {
+            m_env->dialogs().answerText(QString::fromLatin1(entry));
+            m_env->dialogs().answer(Answer::Ok);
+        }
+        auto *splash = new SplashWindow; // it deletes itself once it has handed over
+        splash->show();
+        QTRY_COMPARE_WITH_TIMEOUT(m_env->endedWith(), 1, SplashWindow::HandOverDelayMs + 3000);
+        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("The content password was wrong 3 times. Snapvale will close."));
+        QVERIFY(m_env->dialogs().allAnswersUsed());
+        QList<QPointer<QWidget>> mains;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<shell::MainWindow *>(w))
+                mains << w;
+        qDeleteAll(mains);
     }
 
     void secondCopyIsTurnedAway()

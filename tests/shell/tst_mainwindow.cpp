@@ -15,6 +15,9 @@
 #include "data/identifiers.h"
 #include "datasetopening.h"
 #include "mainwindow.h"
+#include "ui/windowregistry.h"
+#include "ui/helpwindow.h"
+#include "components/imageviewer.h"
 #include "app/passwordhash.h"
 
 #include <QAction>
@@ -22,6 +25,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QCloseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -251,24 +259,150 @@ private Q_SLOTS:
         w.tools().closeAll();
     }
 
+    // The start-up gate: a wrong password is told and asked again, three tries in all.
+    // A first start opens the explorer, the notes binder and the image sorter side by side below
+    // the toolbar, all on the screen.
+    void firstStartToolsNeitherOverlapNorLeaveTheScreen()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(w.openAfterStart());
+        const QList<QWidget *> tools{&w.tools().explorer(), &w.tools().notes(), &w.tools().sorter()};
+        const QRect screen = w.screen()->availableGeometry();
+        for (int i = 0; i < tools.size(); ++i) {
+            const QRect frame = tools.at(i)->frameGeometry();
+            QVERIFY(tools.at(i)->isVisible());
+            QVERIFY2(screen.contains(frame), qPrintable(tools.at(i)->objectName()));
+            QVERIFY2(!frame.intersects(w.frameGeometry()), qPrintable(tools.at(i)->objectName()));
+            for (int j = i + 1; j < tools.size(); ++j)
+                QVERIFY2(!frame.intersects(tools.at(j)->frameGeometry()),
+                         qPrintable(tools.at(i)->objectName() + QStringLiteral(" over ") + tools.at(j)->objectName()));
+        }
+        w.tools().closeAll();
+    }
+
+    // Opened at their designed sizes, the viewer, the print preview and help fit the screen
+    // (800x800 here, smaller than the print preview's design).
+    void toolWindowsFitTheScreen_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("viewer") << "viewer";
+        QTest::newRow("print preview") << "print";
+        QTest::newRow("help") << "help";
+    }
+
+    void toolWindowsFitTheScreen()
+    {
+        QFETCH(QString, window);
+        MainWindow w;
+        std::unique_ptr<HelpWindow> help;
+        QWidget *shown = nullptr;
+        if (window == QLatin1String("viewer"))
+            shown = &w.tools().viewer();
+        else if (window == QLatin1String("print"))
+            shown = &w.tools().printPreview();
+        else
+            shown = (help = std::make_unique<HelpWindow>(ctx().programFolder)).get();
+        shown->show();
+        const QRect screen = shown->screen()->availableGeometry();
+        QVERIFY2(screen.contains(shown->frameGeometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                                         .arg(shown->frameGeometry().width())
+                                                                         .arg(shown->frameGeometry().height())
+                                                                         .arg(screen.width())
+                                                                         .arg(screen.height())));
+        w.tools().closeAll();
+    }
+
+    // The toolbar stays above every window only when the setting asks for it.
+    void toolbarOnTopOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("onTop");
+        QTest::newRow("unset") << QString() << false;
+        QTest::newRow("off") << "0" << false;
+        QTest::newRow("on") << "1" << true;
+    }
+
+    void toolbarOnTopOnlyWhenAsked()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, onTop);
+        if (!setting.isEmpty())
+            SaveSetting(ctx().appTitle, QStringLiteral("Toolbar"), QStringLiteral("AlwaysOnTop"), setting);
+        MainWindow w;
+        QCOMPARE(bool(w.windowFlags() & Qt::WindowStaysOnTopHint), onTop);
+    }
+
+    // At exit the other windows close the last opened first, whatever order Qt keeps them in.
+    void exitClosesWindowsLastOpenedFirst()
+    {
+        installWindowRegistry();
+        QStringList closed;
+        struct Noting : QWidget {
+            QStringList *closed = nullptr;
+            void closeEvent(QCloseEvent *event) override
+            {
+                *closed << objectName();
+                QWidget::closeEvent(event);
+            }
+        };
+        std::vector<std::unique_ptr<Noting>> windows;
+        for (const char *name : {"frmA", "frmB", "frmC", "frmD"}) {
+            windows.push_back(std::make_unique<Noting>());
+            windows.back()->setObjectName(QString::fromLatin1(name));
+            windows.back()->closed = &closed;
+        }
+        auto *w = new MainWindow;
+        w->show();
+        for (int i : {2, 0, 3, 1})
+            windows.at(i)->show();
+        windows.at(2)->hide();
+        windows.at(2)->show(); // shown again: the last opened now
+        QVERIFY(w->close());
+        delete w;
+        QCOMPARE(closed, (QStringList{"frmC", "frmB", "frmD", "frmA"}));
+    }
+
+    void passwordGate_data()
+    {
+        QTest::addColumn<QStringList>("entries"); // typed into the prompts; "<cancel>" cancels
+        QTest::addColumn<bool>("admitted");
+        QTest::addColumn<QStringList>("told");
+        const QString wrong = QStringLiteral("The content password is wrong. Please try again.");
+        const QString last = QStringLiteral("The content password was wrong 3 times. Snapvale will close.");
+        QTest::newRow("right at once") << QStringList{"s3cret"} << true << QStringList{};
+        QTest::newRow("right at the third try") << QStringList{"wrong", "S3CRET", "s3cret"} << true << QStringList{wrong, wrong};
+        QTest::newRow("wrong three times") << QStringList{"wrong", "", "s3cret "} << false << QStringList{wrong, wrong, last};
+        QTest::newRow("cancelled after a wrong one") << QStringList{"wrong", "<cancel>"} << false << QStringList{wrong};
+    }
+
     void passwordGate()
     {
+        QFETCH(QStringList, entries);
+        QFETCH(bool, admitted);
+        QFETCH(QStringList, told);
         data::Database &db = data::currentDataSet().db();
         data::ParameterValue(db, data::parameter::ContentProtection, QStringLiteral("1"));
         data::ParameterValue(db, data::parameter::ContentPassword, hashPassword(QStringLiteral("s3cret")));
         SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ImageExplorer"), QStringLiteral("0"));
         SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("QRN"), QStringLiteral("0"));
         SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ISort"), QStringLiteral("0"));
-        {
-            MainWindow w;
-            m_env->dialogs().answerText(QStringLiteral("wrong"));
-            QVERIFY(!w.openAfterStart());
-            QCOMPARE(w.menuItem(QStringLiteral("mnuEnablePassword"))->text(), QStringLiteral("Disable Content &Password"));
+        for (int i = 0; i < entries.size(); ++i) {
+            m_env->dialogs().answerText(entries.at(i) == QLatin1String("<cancel>") ? std::nullopt : std::optional<QString>(entries.at(i)));
+            if (i < told.size())
+                m_env->dialogs().answer(Answer::Ok);
         }
         MainWindow w;
-        m_env->dialogs().answerText(QStringLiteral("s3cret"));
-        QVERIFY(w.openAfterStart());
+        QCOMPARE(w.openAfterStart(), admitted);
+        QCOMPARE(w.menuItem(QStringLiteral("mnuEnablePassword"))->text(), QStringLiteral("Disable Content &Password"));
         QVERIFY(m_env->dialogs().allAnswersUsed());
+        QStringList messages;
+        for (const test::AskedDialog &asked : m_env->dialogs().asked())
+            if (asked.kind == test::AskedDialog::Kind::Message) {
+                QCOMPARE(asked.message.title, QStringLiteral("Content Password"));
+                messages << asked.message.text;
+            }
+        QCOMPARE(messages, told);
     }
 
     void compactionKeepsTheDataAndClosesOtherWindows()
@@ -288,19 +422,56 @@ private Q_SLOTS:
         MainWindow w;
         w.show();
         w.tools().explorer().show();
+        w.tools().notes().show();
+        w.tools().sorter().show(0);
         QWidget other;
-        other.setObjectName(QStringLiteral("frmPhotoCard"));
+        other.setObjectName(QStringLiteral("frmAbout"));
         other.show();
+        m_env->dialogs().answer(Answer::Ok);
         w.compactDataFile();
         QVERIFY(!other.isVisible());
-        QVERIFY(!w.tools().explorer().isOpen());
-        QVERIFY(m_env->dialogs().asked().isEmpty());
-        // Only the data set remains (with its open log while it is open again).
-        QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files), (QStringList{"Snapvale.cfg", "Snapvale.cfg-wal", "Template1.cfg"}));
+        // The tools that hold no data set stay; the explorer closed for the compaction and is back.
+        QVERIFY(w.tools().notes().isOpen());
+        QVERIFY(w.tools().sorter().isOpen());
+        QVERIFY(w.tools().explorer().isOpen());
+        QCOMPARE(m_env->dialogs().asked().size(), 1);
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Compact and Repair"));
+        const QLocale locale;
+        const QString after = locale.formattedDataSize(QFileInfo(m_env->dataFolder() + data::DataSetFileName).size(), 1,
+                                                       QLocale::DataSizeTraditionalFormat);
+        QVERIFY2(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Compacting and repairing finished.\nSnapvale.cfg: "))
+                     && m_env->dialogs().lastMessage().endsWith(QStringLiteral(" before, ") + after + QStringLiteral(" after.")),
+                 qPrintable(m_env->dialogs().lastMessage()));
+        // Only the data set (with its open log while it is open again) and the notes binder's file remain.
+        QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files),
+                 (QStringList{"Snapvale.cfg", "Snapvale.cfg-wal", "Snapvale.qrn", "Snapvale.qrn-wal", "Template1.cfg"}));
         QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("PRAGMA freelist_count")).toInt(), 0); // free pages are gone
         QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT FileName FROM Photo")).toString(),
                  QStringLiteral("Zoë's \"day\".jpg"));
         QCOMPARE(data::currentDataSet().photo().recordCount(), 1);
+        w.tools().closeAll();
+    }
+
+    // The card window is closed while the file is compacted and opens again after it.
+    void compactionReopensTheCardWindow()
+    {
+        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName) VALUES ('000001', 'first.jpg')"));
+        MainWindow w;
+        w.show();
+        w.toolbarAction(QStringLiteral("PhotoCard"))->trigger();
+        const auto cardWindow = [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->objectName() == QLatin1String("frmPhotoCard") && top->isVisible())
+                    return top;
+            return static_cast<QWidget *>(nullptr);
+        };
+        QVERIFY(cardWindow());
+        m_env->dialogs().answer(Answer::Ok);
+        w.compactDataFile();
+        QWidget *after = cardWindow();
+        QVERIFY(after);
+        QCOMPARE(after->findChild<QLineEdit *>(QStringLiteral("txtFileName"))->text(), QStringLiteral("first.jpg"));
+        after->close();
     }
 
     void compactionRepairsADamagedTableAndSaysWhatWasLost()
@@ -316,10 +487,13 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((page - 1) * pageSize));
         file.write(QByteArray(pageSize, char(0x5a)));
         file.close();
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(Answer::Ok); // the repair
+        m_env->dialogs().answer(Answer::Ok); // the sizes
         w.compactDataFile();
-        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Compact and Repair"));
-        QVERIFY2(m_env->dialogs().lastMessage().endsWith(QStringLiteral("missing from: Tab.")), qPrintable(m_env->dialogs().lastMessage()));
+        const test::AskedDialog repair = m_env->dialogs().asked().first();
+        QCOMPARE(repair.message.title, QStringLiteral("Compact and Repair"));
+        QVERIFY2(repair.message.text.endsWith(QStringLiteral("missing from: Tab.")), qPrintable(repair.message.text));
+        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Compacting and repairing finished.")));
         QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo")).toInt(), 1);
         QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tab")).toInt(), 0);
     }

@@ -39,27 +39,32 @@ private Q_SLOTS:
         env.reset();
     }
 
+    // The stored place is the inner rectangle, the one restored: a window reopens where it was
+    // instead of creeping by its title bar's height at every open.
     void positionRoundTrip()
     {
         auto first = placedWindow(20, Placement::Position);
         first->show();
-        first->move(150, 120);
+        first->setGeometry(QRect(QPoint(150, 120), first->size()));
         first->close();
         QCOMPARE(stored(20, "Left"), QString("150"));
         QCOMPARE(stored(20, "Top"), QString("120"));
         QCOMPARE(stored(20, "Width"), QString("none")); // a fixed window keeps no size
 
-        auto second = placedWindow(20, Placement::Position);
-        second->show();
-        QCOMPARE(second->pos(), QPoint(150, 120));
+        for (int open = 0; open < 3; ++open) {
+            auto again = placedWindow(20, Placement::Position);
+            again->show();
+            QCOMPARE(again->geometry().topLeft(), QPoint(150, 120));
+            again->close();
+        }
+        QCOMPARE(stored(20, "Top"), QString("120"));
     }
 
     void sizeAndStateRoundTrip()
     {
         auto first = placedWindow(22, Placement::PositionAndSize);
         first->show();
-        first->move(40, 60);
-        first->resize(420, 310);
+        first->setGeometry(40, 60, 420, 310);
         QCOMPARE(stored(22, "Width"), QString("420")); // written at resize, before closing
         first->close();
         QCOMPARE(stored(22, "Left"), QString("40"));
@@ -68,8 +73,7 @@ private Q_SLOTS:
 
         auto second = placedWindow(22, Placement::PositionAndSize);
         second->show();
-        QCOMPARE(second->pos(), QPoint(40, 60));
-        QCOMPARE(second->size(), QSize(420, 310));
+        QCOMPARE(second->geometry(), QRect(40, 60, 420, 310));
     }
 
     void maximisedStateIsRestoredAndNotOverwritten()
@@ -90,19 +94,19 @@ private Q_SLOTS:
         SaveSetting("Snapvale", "Dialog\\D12", "Top", "80.2");
         auto window = placedWindow(12, Placement::Position);
         window->show();
-        QCOMPARE(window->pos(), QPoint(101, 80));
+        QCOMPARE(window->geometry().topLeft(), QPoint(101, 80));
     }
 
     void unreadableValueKeepsCurrentPlace()
     {
         auto window = placedWindow(24, Placement::Position);
         window->show();
-        window->move(30, 10);
+        window->setGeometry(QRect(QPoint(30, 10), window->size()));
         window->hide();
         SaveSetting("Snapvale", "Dialog\\D24", "Left", "left edge");
         SaveSetting("Snapvale", "Dialog\\D24", "Top", "90");
         window->show();
-        QCOMPARE(window->pos(), QPoint(30, 90));
+        QCOMPARE(window->geometry().topLeft(), QPoint(30, 90));
     }
 
     void windowWithoutStoredPlaceIsPlacedByTheSystem()
@@ -110,44 +114,107 @@ private Q_SLOTS:
         auto window = placedWindow(25, Placement::Position);
         window->show();
         QVERIFY(!window->testAttribute(Qt::WA_Moved));
-        const QPoint shownAt = window->pos();
+        const QPoint shownAt = window->geometry().topLeft();
         window->hide();
         QCOMPARE(stored(25, "Left"), QString::number(shownAt.x()));
         QCOMPARE(stored(25, "Top"), QString::number(shownAt.y()));
     }
 
-    void offScreenPlaceIsBroughtBack()
+    // A place stored at the screen's corner is a place, not "none stored".
+    void placeAtTheCornerIsRestored()
     {
-        SaveSetting("Snapvale", "Dialog\\D19", "Left", "-5000");
-        SaveSetting("Snapvale", "Dialog\\D19", "Top", "90000");
-        auto window = placedWindow(19, Placement::Position);
+        SaveSetting("Snapvale", "Dialog\\D27", "Left", "0");
+        SaveSetting("Snapvale", "Dialog\\D27", "Top", "0");
+        auto window = placedWindow(27, Placement::Position);
         window->show();
+        QVERIFY(window->testAttribute(Qt::WA_Moved));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY2(screen.contains(window->frameGeometry()), "window not on the screen");
+        QCOMPARE(window->frameGeometry().topLeft(), screen.topLeft());
     }
 
-    void visibleTopLeft_data()
+    // Stored places and sizes that leave part of the frame off the screen are brought wholly
+    // onto it, also when only the bottom or the size is out.
+    void wholeFrameIsBroughtOntoTheScreen_data()
     {
-        QTest::addColumn<QRect>("frame");
-        QTest::addColumn<QPoint>("topLeft");
-        // Two screens side by side: 0..999 and 1000..1799 wide.
-        QTest::newRow("on first screen") << QRect(100, 100, 300, 200) << QPoint(100, 100);
-        QTest::newRow("on second screen") << QRect(1200, 50, 300, 200) << QPoint(1200, 50);
-        QTest::newRow("straddling, top middle on a screen") << QRect(900, 10, 300, 200) << QPoint(900, 10);
-        QTest::newRow("left of every screen") << QRect(-500, 100, 300, 200) << QPoint(0, 100);
-        QTest::newRow("below second screen") << QRect(1300, 900, 300, 200) << QPoint(1300, 400);
-        QTest::newRow("above, mostly over second") << QRect(1100, -150, 300, 200) << QPoint(1100, 0);
-        QTest::newRow("far away goes to the nearest") << QRect(9000, 9000, 300, 200) << QPoint(1500, 400);
-        QTest::newRow("far left goes to the first") << QRect(-9000, 200, 300, 200) << QPoint(0, 200);
-        QTest::newRow("larger than the screen") << QRect(-50, -50, 1200, 900) << QPoint(0, 0);
+        QTest::addColumn<QStringList>("place"); // Left, Top, Width, Height
+        QTest::newRow("far away") << QStringList{"-5000", "90000", "200", "150"};
+        QTest::newRow("bottom off") << QStringList{"10", "-1", "200", "150"};
+        QTest::newRow("taller than the screen") << QStringList{"10", "10", "300", "9000"};
+        QTest::newRow("wider than the screen") << QStringList{"0", "20", "9000", "100"};
     }
 
-    void visibleTopLeft()
+    void wholeFrameIsBroughtOntoTheScreen()
     {
-        QFETCH(QRect, frame);
-        QFETCH(QPoint, topLeft);
+        QFETCH(QStringList, place);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QStringList keys{"Left", "Top", "Width", "Height"};
+        for (int i = 0; i < keys.size(); ++i)
+            SaveSetting("Snapvale", "Dialog\\D19", keys.at(i), place.at(i) == "-1" ? QString::number(screen.bottom() - 100) : place.at(i));
+        auto window = placedWindow(19, Placement::PositionAndSize);
+        window->show();
+        QVERIFY2(screen.contains(window->frameGeometry()), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                                          .arg(window->frameGeometry().x())
+                                                                          .arg(window->frameGeometry().y())
+                                                                          .arg(window->frameGeometry().width())
+                                                                          .arg(window->frameGeometry().height())));
+    }
+
+    // A window opened at its designed size on a smaller screen is made to fit.
+    void designedSizeFitsTheScreen()
+    {
+        auto window = placedWindow(26, Placement::PositionAndSize);
+        window->resize(700, 5000);
+        window->show();
+        QVERIFY(window->frameGeometry().height() <= QGuiApplication::primaryScreen()->availableGeometry().height());
+    }
+
+    void placeOnScreen_data()
+    {
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<QRect>("placed");
+        // Two screens side by side: 0..999 and 1000..1799 wide; a frame of 4 px with a 20 px title.
+        QTest::newRow("on first screen") << QRect(100, 100, 300, 200) << QRect(100, 100, 300, 200);
+        QTest::newRow("on second screen") << QRect(1200, 50, 300, 200) << QRect(1200, 50, 300, 200);
+        QTest::newRow("straddling goes where most of it is") << QRect(900, 30, 300, 200) << QRect(1004, 30, 300, 200);
+        QTest::newRow("title bar above the screen") << QRect(100, 5, 300, 200) << QRect(100, 20, 300, 200);
+        QTest::newRow("bottom below the screen") << QRect(100, 500, 300, 200) << QRect(100, 396, 300, 200);
+        QTest::newRow("left of every screen") << QRect(-500, 100, 300, 200) << QRect(4, 100, 300, 200);
+        QTest::newRow("below second screen") << QRect(1300, 900, 300, 200) << QRect(1300, 396, 300, 200);
+        QTest::newRow("far away goes to the nearest") << QRect(9000, 9000, 300, 200) << QRect(1496, 396, 300, 200);
+        QTest::newRow("far left goes to the first") << QRect(-9000, 200, 300, 200) << QRect(4, 200, 300, 200);
+        QTest::newRow("larger than the screen is made smaller") << QRect(-50, -50, 1200, 900) << QRect(4, 20, 992, 576);
+    }
+
+    void placeOnScreen()
+    {
+        QFETCH(QRect, client);
+        QFETCH(QRect, placed);
         const QList<QRect> screens{QRect(0, 0, 1000, 600), QRect(1000, 0, 800, 600)};
-        QCOMPARE(snv::visibleTopLeft(frame, screens), topLeft);
+        QCOMPARE(snv::placeOnScreen(client, QMargins(4, 20, 4, 4), screens), placed);
+    }
+
+    void tiledFramesNeitherOverlapNorLeaveTheScreen_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("three") << 3;
+        QTest::newRow("four") << 4;
+    }
+
+    void tiledFramesNeitherOverlapNorLeaveTheScreen()
+    {
+        QFETCH(int, count);
+        const QRect screen(0, 0, 1280, 1000);
+        const QRect toolbar(0, 0, 420, 60);
+        const QList<QRect> frames = tiledFrames(screen, toolbar, count);
+        QCOMPARE(frames.size(), count);
+        for (int i = 0; i < frames.size(); ++i) {
+            QVERIFY(screen.contains(frames.at(i)));
+            QVERIFY(!frames.at(i).intersects(toolbar));
+            QVERIFY(frames.at(i).width() >= 400 && frames.at(i).height() >= 300);
+            for (int j = i + 1; j < frames.size(); ++j)
+                QVERIFY(!frames.at(i).intersects(frames.at(j)));
+        }
     }
 
     void isWindowLoadedByExactName()
