@@ -20,6 +20,7 @@ struct AppContext {
     QString installPath;  // install folder, always ending in a separator
     QString programFolder; // read-only program files: templates, workgroup file, help
     QString startFolder;  // current directory once the data set was opened
+    QString thumbnailCacheFolder; // the shared thumbnail cache; empty for the user's own
 
     // Open data set (workspace, database, shared recordsets); replaced on every open.
     std::shared_ptr<data::DataSet> dataSet;

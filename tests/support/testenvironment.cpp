@@ -25,6 +25,7 @@ TestEnvironment::TestEnvironment()
     resetContext();
     ctx().programFolder = programFolder();
     ctx().dataPath = dataFolder();
+    ctx().thumbnailCacheFolder = thumbnailFolder();
     ctx().endProgram = [this](int code) { m_exitCode = code; };
     QDir().mkpath(dataFolder());
     m_dialogs = std::make_unique<ScriptedDialogs>();
