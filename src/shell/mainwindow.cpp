@@ -331,11 +331,16 @@ void MainWindow::connectExplorer()
 void MainWindow::toggleReduced()
 {
     m_resizing = true;
+    QWidget *toolbarFrame = m_toolbar->parentWidget();
     if (!m_reduced) {
         m_fullHeight = height();
-        setFixedHeight(m_caption->height() + 2);
+        // The toolbar goes out of the layout, so that the strip keeps its own height.
+        toolbarFrame->hide();
+        const QMargins frame = layout()->contentsMargins();
+        setFixedHeight(m_caption->sizeHint().height() + frame.top() + frame.bottom());
         setCaptionButton(2, QStringLiteral("4"), QStringLiteral("Open Toolbar"));
     } else {
+        toolbarFrame->show();
         setFixedHeight(m_fullHeight);
         setCaptionButton(2, QStringLiteral("3"), QStringLiteral("Close Toolbar"));
     }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -172,6 +173,12 @@ private Q_SLOTS:
         QVERIFY(w.height() < height);
         QCOMPARE(reduce->property("Symbol").toString(), QStringLiteral("4"));
         QCOMPARE(reduce->toolTip(), QStringLiteral("Open Toolbar"));
+        // The strip keeps its height and its title shows whole.
+        const QWidget *strip = w.findChild<QWidget *>(QStringLiteral("picCaption"));
+        const QLabel *title = strip->findChild<QLabel *>();
+        QTRY_COMPARE(strip->height(), strip->sizeHint().height());
+        QVERIFY(title->height() >= title->sizeHint().height());
+        QVERIFY(title->width() >= title->sizeHint().width());
         w.menuItem(QStringLiteral("mnuCaptionReduce"))->trigger();
         QCOMPARE(w.height(), height);
         QCOMPARE(reduce->property("Symbol").toString(), QStringLiteral("3"));

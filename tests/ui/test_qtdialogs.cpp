@@ -72,6 +72,28 @@ private Q_SLOTS:
         QCOMPARE(answer, Answer::Yes);
     }
 
+    void lineEndsShowAsLineBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("CR LF") << "Image File: a.jpg\r\n In Folder: /p\r\n\r\nAdd another PhotoCard ?"
+                               << "Image File: a.jpg\n In Folder: /p\n\nAdd another PhotoCard ?";
+        QTest::newRow("CR alone") << "2 PhotoCard already exist with same image.\r\rAdd another PhotoCard ?"
+                                  << "2 PhotoCard already exist with same image.\n\nAdd another PhotoCard ?";
+        QTest::newRow("LF kept") << "one\ntwo" << "one\ntwo";
+    }
+    void lineEndsShowAsLineBreaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QtDialogs qt;
+        whenShown<QMessageBox>([shown](QMessageBox *box) {
+            QCOMPARE(box->text(), shown);
+            box->button(QMessageBox::Ok)->click();
+        });
+        qt.message({.title = "Snapvale", .text = text, .icon = Icon::Information, .buttons = Buttons::Ok});
+    }
+
     void firstButtonIsTheDefaultDefault()
     {
         QtDialogs qt;
