@@ -87,11 +87,13 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QtDialogs qt;
-        whenShown<QMessageBox>([shown](QMessageBox *box) {
-            QCOMPARE(box->text(), shown);
+        QString seen;
+        whenShown<QMessageBox>([&seen](QMessageBox *box) {
+            seen = box->text();
             box->button(QMessageBox::Ok)->click();
         });
         qt.message({.title = "Snapvale", .text = text, .icon = Icon::Information, .buttons = Buttons::Ok});
+        QCOMPARE(seen, shown);
     }
 
     void firstButtonIsTheDefaultDefault()
