@@ -18,6 +18,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QApplication>
@@ -159,6 +163,40 @@ private Q_SLOTS:
         Q_EMIT w.tools().explorer().photoCardAdd(QStringLiteral("a.jpg"), QStringLiteral("/p"), true);
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
         QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Snapvale, Image Explorer\r\n")));
+    }
+
+    void toolbarIconsComeFromTheIconTheme()
+    {
+        // A theme with one icon: that button uses it, every other one its own.
+        const QString themes = m_env->root() + QStringLiteral("/icons");
+        QVERIFY(QDir().mkpath(themes + QStringLiteral("/Tiny/24x24/apps")));
+        QFile index(themes + QStringLiteral("/Tiny/index.theme"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Tiny\nDirectories=24x24/apps\n\n[24x24/apps]\nSize=24\n");
+        index.close();
+        QImage mail(24, 24, QImage::Format_ARGB32);
+        mail.fill(Qt::magenta);
+        QVERIFY(mail.save(themes + QStringLiteral("/Tiny/24x24/apps/internet-mail.png")));
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString theme = QIcon::themeName();
+        const auto restore = qScopeGuard([&] {
+            QIcon::setThemeSearchPaths(searchPaths);
+            QIcon::setThemeName(theme);
+        });
+        QIcon::setThemeSearchPaths({themes});
+        QIcon::setThemeName(QStringLiteral("Tiny"));
+        MainWindow w;
+
+        QCOMPARE(w.toolbarAction(QStringLiteral("Mail"))->icon().name(), QStringLiteral("internet-mail"));
+        // Each button looks different from every other one (no shared folder, no stray disk).
+        QList<QImage> pictures;
+        for (QAction *action : w.findChild<QToolBar *>(QStringLiteral("Toolbar"))->actions()) {
+            const QImage picture = action->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!picture.isNull(), qPrintable(action->objectName() + QStringLiteral(" has no icon")));
+            QVERIFY2(!pictures.contains(picture), qPrintable(action->objectName() + QStringLiteral(" looks like another button")));
+            pictures << picture;
+        }
+        QCOMPARE(pictures.size(), 11);
     }
 
     void reduceAndRestore()
