@@ -98,6 +98,8 @@ double firstScreen(const QString &folder, int &onScreen)
     t.start();
     explorer.showFolder(QDir::rootPath()); // leave and come back: the timed listing
     explorer.showFolder(folder);
+    while (list->count() > 0 && !list->visualItemRect(list->item(0)).isValid()) // laid out in batches
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     QList<int> visible;
     const QList<int> items = frame->items();
     for (int row = 0; row < list->count(); ++row)

@@ -103,6 +103,38 @@ Recordset &imageTable(const QString &imageDatabaseId)
     throw EngineError(jet::DiskIo, QStringLiteral("%1 '%2': %3").arg(what, path, reason));
 }
 
+// Writes `blob` to `outFile` in pieces of TransferPiece.
+void writeBlobToFile(const QString &outFile, const Blob &blob, CopyKind kind)
+{
+    const bool kept = kind == CopyKind::Kept;
+    QSaveFile saved(outFile);
+    QFile plain(outFile);
+    QFileDevice &out = kept ? static_cast<QFileDevice &>(saved) : plain;
+    // A throwaway copy goes into the empty file reserved for it: truncating a file makes some
+    // file systems (ext4) flush it when it closes, which is the cost it avoids.
+    const QIODevice::OpenMode mode = kept ? QIODevice::WriteOnly : QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Append;
+    if (!out.open(mode | QIODevice::Unbuffered))
+        fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
+    const auto failed = [&] {
+        if (!kept)
+            plain.remove();
+        fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
+    };
+    const qint64 size = blob.size();
+    QByteArray buffer(std::min(size, TransferPiece), Qt::Uninitialized);
+    for (qint64 offset = 0; offset < size; offset += buffer.size()) {
+        const qint64 n = std::min<qint64>(buffer.size(), size - offset);
+        blob.read(offset, buffer.data(), n);
+        if (out.write(buffer.constData(), n) != n)
+            failed();
+        // Start writing this piece to disk now, so that the flush in commit() finds little left.
+        if (kept)
+            ::sync_file_range(out.handle(), offset, n, SYNC_FILE_RANGE_WRITE);
+    }
+    if (kept && !saved.commit())
+        failed();
+}
+
 // The key of a virtual folder, or empty text when one of its folders does not exist.
 QString folderKey(Database &catalogue, const QString &virtualPath)
 {
@@ -293,11 +325,13 @@ void LocateStoredImage(Workspace &workspace, const QString &imageName, const QSt
 bool ExtractStoredImage(qint64 imageId, const QString &imageDatabaseId, const QString &outFile, CopyKind kind)
 {
     try {
-        Recordset &images = imageTable(imageDatabaseId);
-        images.seek(SeekOp::Equal, {imageId});
-        if (images.noMatch())
+        // Straight to the row through the ImageID index: stepping the table's cursor to it would
+        // read the images on the way.
+        Database &db = imageTable(imageDatabaseId).database();
+        const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM Image WHERE ImageID = ?1"), {imageId});
+        if (rowid.isNull())
             return false;
-        ExtractBlobToFile(outFile, images, ImageField, kind);
+        writeBlobToFile(outFile, db.openBlob(QStringLiteral("Image"), ImageField, rowid.toLongLong(), false), kind);
         return true;
     } catch (const EngineError &) {
         return false;
@@ -306,31 +340,7 @@ bool ExtractStoredImage(qint64 imageId, const QString &imageDatabaseId, const QS
 
 void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString &field, CopyKind kind)
 {
-    const bool kept = kind == CopyKind::Kept;
-    QSaveFile saved(outFile);
-    QFile plain(outFile);
-    QFileDevice &out = kept ? static_cast<QFileDevice &>(saved) : plain;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
-    const auto failed = [&] {
-        if (!kept)
-            plain.remove();
-        fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
-    };
-    const Blob blob = record.openBlob(field, false);
-    const qint64 size = blob.size();
-    QByteArray buffer(std::min(size, TransferPiece), Qt::Uninitialized);
-    for (qint64 offset = 0; offset < size; offset += buffer.size()) {
-        const qint64 n = std::min<qint64>(buffer.size(), size - offset);
-        blob.read(offset, buffer.data(), n);
-        if (out.write(buffer.constData(), n) != n)
-            failed();
-        // Start writing this piece to disk now, so that the flush in commit() finds little left.
-        if (kept)
-            ::sync_file_range(out.handle(), offset, n, SYNC_FILE_RANGE_WRITE);
-    }
-    if (kept && !saved.commit())
-        failed();
+    writeBlobToFile(outFile, record.openBlob(field, false), kind);
 }
 
 void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString &field)
