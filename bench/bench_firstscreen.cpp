@@ -113,18 +113,22 @@ double firstScreen(const QString &folder, int &onScreen)
     return ms;
 }
 
+// Best of three runs of each: the machine's other work only ever adds time.
 void reportFirstScreens(const QString &photos)
 {
     QTemporaryDir caches;
     const QString blocked = caches.path() + QStringLiteral("/blocked");
     QFile(blocked).open(QIODevice::WriteOnly); // a file where the folder would be: nothing is kept
     int onScreen = 0;
-    ctx().thumbnailCacheFolder = blocked;
-    const double none = firstScreen(photos, onScreen);
-    ctx().thumbnailCacheFolder = caches.path() + QStringLiteral("/thumbnails");
-    const double cold = firstScreen(photos, onScreen);
-    const double warm = firstScreen(photos, onScreen);
-    std::printf("\nFirst screen of a %d-photo folder (%dx%d JPEGs), %d thumbnails on screen, %d cores:\n", PhotoCount,
+    double none = 1e9, cold = 1e9, warm = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        ctx().thumbnailCacheFolder = blocked;
+        none = std::min(none, firstScreen(photos, onScreen));
+        ctx().thumbnailCacheFolder = caches.path() + QStringLiteral("/thumbnails%1").arg(run);
+        cold = std::min(cold, firstScreen(photos, onScreen));
+        warm = std::min(warm, firstScreen(photos, onScreen));
+    }
+    std::printf("\nFirst screen of a %d-photo folder (%dx%d JPEGs), %d thumbnails on screen, %d cores, best of 3:\n", PhotoCount,
                 PhotoSize.width(), PhotoSize.height(), onScreen, QThread::idealThreadCount());
     std::printf("  %-28s %-28s %-28s\n", "no cache (as before)", "cold (empty cache)", "warm (second visit)");
     std::printf("  %-28s %-28s %-28s\n", qPrintable(QStringLiteral("%1 ms").arg(none, 0, 'f', 0)),
