@@ -175,8 +175,12 @@ void ImageSorter::fillList()
     const QLocale locale;
     for (const ImageEntry &entry : std::as_const(m_entries)) {
         auto *item = new QTreeWidgetItem({entry.fileName, dateText(entry), locale.formattedDataSize(entry.size)});
-        if (entry.fileTime)
+        if (entry.fileTime) {
+            QFont italic = m_list->font();
+            italic.setItalic(true); // told apart at a glance too, before "(file time)" scrolls into view
+            item->setFont(1, italic);
             item->setToolTip(1, tr("No EXIF date in this file: the time it was last changed"));
+        }
         m_list->addTopLevelItem(item);
     }
 }

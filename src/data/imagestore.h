@@ -50,7 +50,7 @@ void LocateStoredImage(Workspace &workspace, const QString &imageName, const QSt
 // How a copied-out file is written.
 enum class CopyKind {
     Kept,      // appears complete or not at all, and is on disk when the call returns
-    Throwaway, // a private viewing copy: written straight into its (reserved) name, never flushed
+    Throwaway, // a private viewing copy: written into the empty file reserved for it, never flushed
 };
 
 // Writes the stored image's bytes to `outFile`; false on any failure (nothing is reported).

@@ -135,6 +135,7 @@ private Q_SLOTS:
         const ImageEntry entry = readImageEntry(m_folder + QLatin1Char('/') + file);
         QCOMPARE(entry.fileTime, marked);
         QCOMPARE(rows.first()->text(1).contains(QStringLiteral("(file time)")), marked);
+        QCOMPARE(rows.first()->font(1).italic(), marked);
         QVERIFY(rows.first()->text(1).startsWith(QLocale().toString(entry.dateTaken, QLocale::ShortFormat)));
     }
 
