@@ -27,6 +27,7 @@ struct AppContext {
     QString programFolder; // read-only program files: templates, workgroup file, help
     QString startFolder;  // current directory once the data set was opened
     QString userDataFolder; // where a first start puts the data set; see UserDataFolder()
+    QString thumbnailCacheFolder; // the shared thumbnail cache; empty for the user's own
 
     // Open data set (workspace, database, shared recordsets); replaced on every open.
     std::shared_ptr<data::DataSet> dataSet;

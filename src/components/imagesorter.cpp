@@ -9,6 +9,7 @@
 
 #include <QCollator>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,10 +26,16 @@ namespace snv::shell {
 ImageEntry readImageEntry(const QString &path)
 {
     const QFileInfo info(path);
-    QDateTime taken = dateTaken(path);
+    const QDateTime taken = dateTaken(path);
     if (!taken.isValid())
-        taken = info.lastModified();
+        return {info.fileName(), info.lastModified(), info.size(), true};
     return {info.fileName(), taken, info.size()};
+}
+
+QString dateText(const ImageEntry &entry)
+{
+    const QString date = QLocale().toString(entry.dateTaken, QLocale::ShortFormat);
+    return entry.fileTime ? ImageSorter::tr("%1 (file time)").arg(date) : date;
 }
 
 void sortImages(QList<ImageEntry> &entries, SortKey key)
@@ -71,6 +78,8 @@ void ImageSorter::buildControls()
     m_list->setAccessibleName(tr("Images"));
     m_list->setHeaderLabels({tr("Name"), tr("Date Taken"), tr("Size")});
     m_list->setRootIsDecorated(false);
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto *browse = new QPushButton(tr("&Browse..."));
     browse->setObjectName(QStringLiteral("cmdBrowse"));
 
@@ -78,15 +87,25 @@ void ImageSorter::buildControls()
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(browse);
     auto *form = new QFormLayout;
-    form->addRow(tr("&Folder:"), folderRow);
+    // A label given as text gets no buddy beside a row of widgets, and would show its "&".
+    auto *folderLabel = new QLabel(tr("&Folder:"));
+    folderLabel->setBuddy(m_folder);
+    form->addRow(folderLabel, folderRow);
     form->addRow(tr("&Sort by:"), m_sortBy);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_list, 1);
 
     connect(browse, &QPushButton::clicked, this, &ImageSorter::browse);
-    connect(m_folder, &QLineEdit::editingFinished, this, &ImageSorter::reload);
+    // Leaving the box unchanged (a click in the list) must not clear the list under the mouse.
+    connect(m_folder, &QLineEdit::editingFinished, this, [this] {
+        if (folder() != m_listedFolder)
+            reload();
+    });
     connect(m_sortBy, &QComboBox::currentIndexChanged, this, &ImageSorter::fillList);
+    connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        Q_EMIT viewImage(pathOf(item->text(0)), item->text(0));
+    });
 }
 
 void ImageSorter::show(int mode)
@@ -115,6 +134,8 @@ QStringList ImageSorter::fileNames() const
     return names;
 }
 
+QString ImageSorter::pathOf(const QString &fileName) const { return QDir(folder()).filePath(fileName); }
+
 void ImageSorter::browse()
 {
     FileRequest request;
@@ -132,6 +153,7 @@ void ImageSorter::reload()
     m_reading.waitForFinished();
     m_entries.clear();
     m_list->clear();
+    m_listedFolder = folder();
     setCaptionDetail(folder());
     QStringList paths;
     for (const QFileInfo &file : imageFilesIn(folder()))
@@ -154,8 +176,13 @@ void ImageSorter::fillList()
     m_list->clear();
     const QLocale locale;
     for (const ImageEntry &entry : std::as_const(m_entries)) {
-        auto *item = new QTreeWidgetItem({entry.fileName, locale.toString(entry.dateTaken, QLocale::ShortFormat),
-                                          locale.formattedDataSize(entry.size)});
+        auto *item = new QTreeWidgetItem({entry.fileName, dateText(entry), locale.formattedDataSize(entry.size)});
+        if (entry.fileTime) {
+            QFont italic = m_list->font();
+            italic.setItalic(true); // told apart at a glance too, before "(file time)" scrolls into view
+            item->setFont(1, italic);
+            item->setToolTip(1, tr("No EXIF date in this file: the time it was last changed"));
+        }
         m_list->addTopLevelItem(item);
     }
 }

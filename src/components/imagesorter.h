@@ -18,7 +18,12 @@ struct ImageEntry {
     QString fileName;
     QDateTime dateTaken; // EXIF date, else the file's modification time
     qint64 size = 0;
+    bool fileTime = false; // dateTaken is the file's time: there was no EXIF date
 };
+
+// The date column's text: a file time is marked, so that it is not taken for the date the
+// photo was taken.
+QString dateText(const ImageEntry &entry);
 
 // Orders `entries` by `key`; ties fall back to the name.
 void sortImages(QList<ImageEntry> &entries, SortKey key);
@@ -40,6 +45,8 @@ public:
     SortKey sortKey() const;
     // The listed file names, in the order shown.
     QStringList fileNames() const;
+    // The full path of a listed file.
+    QString pathOf(const QString &fileName) const;
 
     bool isReading() const { return m_reading.isRunning(); }
 
@@ -49,6 +56,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The folder's images have been read and listed.
     void listed();
+    // The user asked to see an image (double-click or Enter on it).
+    void viewImage(const QString &fullPath, const QString &fileName);
 
 private:
     void buildControls();
@@ -59,6 +68,7 @@ private:
     QLineEdit *m_folder;
     QComboBox *m_sortBy;
     QTreeWidget *m_list;
+    QString m_listedFolder;
     QList<ImageEntry> m_entries;
     QFutureWatcher<ImageEntry> m_reading;
 };

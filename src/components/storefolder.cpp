@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 namespace snv::shell {
 
 namespace {
@@ -18,20 +20,20 @@ constexpr int SliceMilliseconds = 15;
 
 // Copies stored images out for their thumbnails a few at a time from the event loop, so that a
 // large store never keeps the window from answering. Items gone from the control are skipped.
-void extractFrom(QPointer<ThumbnailFrame> thumbs, QString virtualFolder, QStringList names, qsizetype next)
+void extractFrom(QPointer<ThumbnailFrame> thumbs, QList<data::StoredImage> images, qsizetype next)
 {
     QElapsedTimer slice;
     slice.start();
-    for (; thumbs && next < names.size(); ++next) {
+    for (; thumbs && next < images.size(); ++next) {
         if (slice.elapsed() >= SliceMilliseconds) {
-            QTimer::singleShot(0, thumbs, [=] { extractFrom(thumbs, virtualFolder, names, next); });
+            QTimer::singleShot(0, thumbs, [=] { extractFrom(thumbs, images, next); });
             return;
         }
-        const QString &name = names.at(next);
-        const int item = thumbs->findKey(JoinPath(virtualFolder, name));
+        const data::StoredImage &image = images.at(next);
+        const int item = thumbs->findKey(JoinPath(image.folder, image.name));
         if (item < 0)
             continue;
-        data::TemporaryImageFile copy = data::extractForViewing(virtualFolder, name);
+        data::TemporaryImageFile copy = data::extractForViewing(image);
         if (copy.isValid())
             thumbs->showFile(item, copy.release(), ThumbnailFrame::FileUse::Temporary);
     }
@@ -41,26 +43,29 @@ void extractFrom(QPointer<ThumbnailFrame> thumbs, QString virtualFolder, QString
 
 int listStoredImages(ThumbnailFrame &thumbs, const QString &virtualFolder)
 {
-    QStringList names;
+    QList<data::StoredImage> images;
     try {
-        names = data::StoredImageNames(virtualFolder);
+        images = data::StoredImagesIn(virtualFolder);
     } catch (const data::EngineError &) {
         return 0; // no data set, or a catalogue that cannot be read: an empty folder
     }
-    for (const QString &name : names)
-        thumbs.prepare(JoinPath(virtualFolder, name), name, virtualFolder);
+    for (const data::StoredImage &image : std::as_const(images))
+        thumbs.prepare(JoinPath(virtualFolder, image.name), image.name, virtualFolder);
     QPointer<ThumbnailFrame> frame(&thumbs);
-    QTimer::singleShot(0, &thumbs, [=] { extractFrom(frame, virtualFolder, names, 0); });
-    return int(names.size());
+    QTimer::singleShot(0, &thumbs, [=] { extractFrom(frame, images, 0); });
+    return int(images.size());
 }
 
 int importIntoStore(const QStringList &paths, QStringList &failures)
 {
     int imported = 0;
+    std::optional<data::StoreImport> import;
     for (const QString &path : paths) {
         QString name = FileNameOf(path);
         try {
-            if (!data::ImportImageToStore(path, name).isEmpty())
+            if (!import)
+                import.emplace();
+            if (!import->add(path, name).isEmpty())
                 ++imported;
             else
                 failures << FileNameOf(path);

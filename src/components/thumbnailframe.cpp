@@ -2,6 +2,7 @@
 #include "thumbnailframe.h"
 #include "thumbnailloader.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QListWidget>
 #include <QPixmap>
@@ -13,6 +14,9 @@ namespace {
 enum Role { HandleRole = Qt::UserRole + 1, KeyRole, FileRole, FolderRole, MarkedRole, PictureRole };
 // About 24 MiB of 128 x 96 pictures: several screens full.
 constexpr int DefaultKeptPictures = 500;
+// Room around a picture and its name inside a cell, and between cells.
+constexpr int CellMargin = 24;
+constexpr int CellGap = 4;
 
 QIcon blankIcon()
 {
@@ -42,6 +46,31 @@ private:
 
 QSize ThumbnailFrame::thumbnailSize() { return {128, 96}; }
 
+QSize ThumbnailFrame::cellSize() const
+{
+    QFont bold = m_list->font();
+    bold.setBold(true);
+    const int text = 2 * QFontMetrics(bold).lineSpacing();
+    return thumbnailSize() + QSize(CellMargin, text + CellMargin);
+}
+
+void ThumbnailFrame::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitCells();
+}
+
+// Items are as large as a cell less the gap between cells: a longer name is cut short rather
+// than spilling into the row below.
+void ThumbnailFrame::fitCells()
+{
+    const QSize cell = cellSize();
+    m_list->setGridSize(cell);
+    for (QListWidgetItem *item : std::as_const(m_items))
+        item->setSizeHint(cell - QSize(CellGap, CellGap));
+}
+
 ThumbnailFrame::ThumbnailFrame(QWidget *parent)
     : QWidget(parent), m_list(new QListWidget(this)), m_loader(new ThumbnailLoader(thumbnailSize(), this))
 {
@@ -50,7 +79,7 @@ ThumbnailFrame::ThumbnailFrame(QWidget *parent)
     m_list->setAccessibleName(tr("Thumbnails"));
     m_list->setViewMode(QListView::IconMode);
     m_list->setIconSize(thumbnailSize());
-    m_list->setGridSize(thumbnailSize() + QSize(24, 40));
+    m_list->setGridSize(cellSize());
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMovement(QListView::Static);
     m_list->setUniformItemSizes(true);
@@ -93,6 +122,7 @@ int ThumbnailFrame::prepare(const QString &key, const QString &fileName, const Q
     item->setData(FolderRole, folderName);
     item->setData(FileRole, fileName);
     item->setToolTip(fileName);
+    item->setSizeHint(m_list->gridSize() - QSize(CellGap, CellGap));
     m_list->addItem(item);
     m_items.insert(handle, item);
     return handle;

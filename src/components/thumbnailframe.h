@@ -28,6 +28,9 @@ public:
     ~ThumbnailFrame() override;
 
     static QSize thumbnailSize();
+    // A grid cell: the picture and two lines of its name in the bold font of marked items, so
+    // that a name is never drawn over another item's picture. Follows the font.
+    QSize cellSize() const;
 
     void clear();
     // Adds an item; returns its handle for showFile and the other item calls.
@@ -71,8 +74,12 @@ Q_SIGNALS:
     void rightClicked(const QString &key, const QPoint &globalPos);
     void loadingFinished();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     friend class ThumbnailItem;
+    void fitCells();
     QIcon pictureOf(int item) const;
     QListWidgetItem *itemOf(int item) const;
     int handleOf(const QListWidgetItem *item) const;

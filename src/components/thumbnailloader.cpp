@@ -2,6 +2,8 @@
 #include "thumbnailloader.h"
 #include "thumbnaildecoder.h"
 
+#include "app/appcontext.h"
+
 #include <QFile>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -9,7 +11,7 @@
 namespace snv::shell {
 
 ThumbnailLoader::ThumbnailLoader(QSize box, QObject *parent)
-    : QObject(parent), m_box(box),
+    : QObject(parent), m_box(box), m_cache(ctx().thumbnailCacheFolder),
       // Two per thread keeps every core busy while results travel back to the interface.
       m_maxRunning(2 * qMax(1, QThreadPool::globalInstance()->maxThreadCount()))
 {
@@ -52,10 +54,12 @@ void ThumbnailLoader::start(const Request &request)
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { onFinished(watcher); });
     m_running.append({watcher, request.item, m_generation});
     const QSize box = m_box;
-    watcher->setFuture(QtConcurrent::run([request, box] {
+    const ThumbnailCache cache = m_cache;
+    watcher->setFuture(QtConcurrent::run([request, box, cache] {
+        if (!request.deleteAfter)
+            return cachedThumbnail(cache, request.path, box);
         QImage image = decodeThumbnail(request.path, box);
-        if (request.deleteAfter)
-            QFile::remove(request.path);
+        QFile::remove(request.path);
         return image;
     }));
 }

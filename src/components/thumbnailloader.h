@@ -1,6 +1,9 @@
 // Decodes thumbnails on the thread pool (every core), a few requests ahead of the user
-// interface, and hands each result back on the thread that owns the loader.
+// interface, and hands each result back on the thread that owns the loader. Files read in place
+// go through the shared thumbnail cache; temporary copies are decoded and forgotten.
 #pragma once
+
+#include "thumbnailcache.h"
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -43,6 +46,7 @@ private:
     void onFinished(QFutureWatcher<QImage> *watcher);
 
     QSize m_box;
+    ThumbnailCache m_cache;
     int m_maxRunning;
     quint64 m_generation = 0;
     std::deque<Request> m_queue;

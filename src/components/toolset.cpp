@@ -22,6 +22,10 @@ ToolSet::ToolSet(const QString &appTitle, const QString &dataPath)
     m_explorer->setDataPath(dataPath);
     m_notes->setDataPath(dataPath);
     m_print->setDataPath(dataPath);
+    QObject::connect(m_sorter.get(), &ImageSorter::viewImage, m_viewer.get(), [viewer = m_viewer.get()](const QString &path, const QString &name) {
+        viewer->prepare();
+        viewer->display(path, name);
+    });
     running = this;
 }
 

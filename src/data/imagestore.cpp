@@ -103,6 +103,38 @@ Recordset &imageTable(const QString &imageDatabaseId)
     throw EngineError(jet::DiskIo, QStringLiteral("%1 '%2': %3").arg(what, path, reason));
 }
 
+// Writes `blob` to `outFile` in pieces of TransferPiece.
+void writeBlobToFile(const QString &outFile, const Blob &blob, CopyKind kind)
+{
+    const bool kept = kind == CopyKind::Kept;
+    QSaveFile saved(outFile);
+    QFile plain(outFile);
+    QFileDevice &out = kept ? static_cast<QFileDevice &>(saved) : plain;
+    // A throwaway copy goes into the empty file reserved for it: truncating a file makes some
+    // file systems (ext4) flush it when it closes, which is the cost it avoids.
+    const QIODevice::OpenMode mode = kept ? QIODevice::WriteOnly : QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Append;
+    if (!out.open(mode | QIODevice::Unbuffered))
+        fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
+    const auto failed = [&] {
+        if (!kept)
+            plain.remove();
+        fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
+    };
+    const qint64 size = blob.size();
+    QByteArray buffer(std::min(size, TransferPiece), Qt::Uninitialized);
+    for (qint64 offset = 0; offset < size; offset += buffer.size()) {
+        const qint64 n = std::min<qint64>(buffer.size(), size - offset);
+        blob.read(offset, buffer.data(), n);
+        if (out.write(buffer.constData(), n) != n)
+            failed();
+        // Start writing this piece to disk now, so that the flush in commit() finds little left.
+        if (kept)
+            ::sync_file_range(out.handle(), offset, n, SYNC_FILE_RANGE_WRITE);
+    }
+    if (kept && !saved.commit())
+        failed();
+}
+
 // The key of a virtual folder, or empty text when one of its folders does not exist.
 QString folderKey(Database &catalogue, const QString &virtualPath)
 {
@@ -290,38 +322,25 @@ void LocateStoredImage(Workspace &workspace, const QString &imageName, const QSt
     thumbDatabaseId = found->text(2);
 }
 
-bool ExtractStoredImage(qint64 imageId, const QString &imageDatabaseId, const QString &outFile)
+bool ExtractStoredImage(qint64 imageId, const QString &imageDatabaseId, const QString &outFile, CopyKind kind)
 {
     try {
-        Recordset &images = imageTable(imageDatabaseId);
-        images.seek(SeekOp::Equal, {imageId});
-        if (images.noMatch())
+        // Straight to the row through the ImageID index: stepping the table's cursor to it would
+        // read the images on the way.
+        Database &db = imageTable(imageDatabaseId).database();
+        const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM Image WHERE ImageID = ?1"), {imageId});
+        if (rowid.isNull())
             return false;
-        ExtractBlobToFile(outFile, images, ImageField);
+        writeBlobToFile(outFile, db.openBlob(QStringLiteral("Image"), ImageField, rowid.toLongLong(), false), kind);
         return true;
     } catch (const EngineError &) {
         return false;
     }
 }
 
-void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString &field)
+void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString &field, CopyKind kind)
 {
-    QSaveFile out(outFile);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
-    const Blob blob = record.openBlob(field, false);
-    const qint64 size = blob.size();
-    QByteArray buffer(std::min(size, TransferPiece), Qt::Uninitialized);
-    for (qint64 offset = 0; offset < size; offset += buffer.size()) {
-        const qint64 n = std::min<qint64>(buffer.size(), size - offset);
-        blob.read(offset, buffer.data(), n);
-        if (out.write(buffer.constData(), n) != n)
-            fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
-        // Start writing this piece to disk now, so that the flush in commit() finds little left.
-        ::sync_file_range(out.handle(), offset, n, SYNC_FILE_RANGE_WRITE);
-    }
-    if (!out.commit())
-        fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
+    writeBlobToFile(outFile, record.openBlob(field, false), kind);
 }
 
 void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString &field)
@@ -344,7 +363,19 @@ void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString
     }
 }
 
-QString ImportImageToStore(const QString &sourceFile, QString &name)
+QString ImportImageToStore(const QString &sourceFile, QString &name) { return StoreImport().add(sourceFile, name); }
+
+StoreImport::StoreImport()
+{
+    Workspace &workspace = currentDataSet().workspace();
+    rebuildIfUnfinished(StoreCatalogueFileName, workspace);
+    CreateDatabaseFromTemplate(workspace, StoreCatalogueFileName, ctx().dataPath);
+    m_catalogue = openStoreFile(StoreCatalogueFileName, workspace);
+}
+
+StoreImport::~StoreImport() = default;
+
+QString StoreImport::add(const QString &sourceFile, QString &name)
 {
     QFile source(sourceFile);
     if (!source.open(QIODevice::ReadOnly))
@@ -353,20 +384,21 @@ QString ImportImageToStore(const QString &sourceFile, QString &name)
     source.close();
 
     Workspace &workspace = currentDataSet().workspace();
-    rebuildIfUnfinished(StoreCatalogueFileName, workspace);
-    CreateDatabaseFromTemplate(workspace, StoreCatalogueFileName, ctx().dataPath);
-    auto catalogue = openStoreFile(StoreCatalogueFileName, workspace);
+    Database &catalogue = *m_catalogue;
     // The catalogue rows are written last, after the image bytes are committed in their own file:
     // a failure before that leaves nothing that the catalogue refers to.
-    Transaction tx(*catalogue);
-    const QString databaseId = receivingDatabaseId(*catalogue->openTable(QStringLiteral("ImageDatabaseID")));
+    Transaction tx(catalogue);
+    const QString databaseId = receivingDatabaseId(*catalogue.openTable(QStringLiteral("ImageDatabaseID")));
     const QString imageFile = ImageDatabaseFileName(databaseId);
-    rebuildIfUnfinished(imageFile, workspace);
-    const bool newImageFile = !QFileInfo::exists(storePath(imageFile));
-    CreateDatabaseFromTemplate(workspace, imageFile, ctx().dataPath);
-    if (newImageFile)
-        useLargePages(imageFile, workspace);
-    const qint64 imageId = NextImageID(*catalogue->openTable(QStringLiteral("ImageID")));
+    if (imageFile != m_readyImageFile) {
+        rebuildIfUnfinished(imageFile, workspace);
+        const bool newImageFile = !QFileInfo::exists(storePath(imageFile));
+        CreateDatabaseFromTemplate(workspace, imageFile, ctx().dataPath);
+        if (newImageFile)
+            useLargePages(imageFile, workspace);
+        m_readyImageFile = imageFile;
+    }
+    const qint64 imageId = NextImageID(*catalogue.openTable(QStringLiteral("ImageID")));
     try {
         storeImageBytes(databaseId, imageId, sourceFile, size);
         TestPoint("import.bytes-stored");
@@ -378,10 +410,10 @@ QString ImportImageToStore(const QString &sourceFile, QString &name)
     }
     try {
         const QString stored = UniqueStoredName(name, [&](const QString &candidate) {
-            return catalogue->scalar(QStringLiteral("SELECT COUNT(*) FROM ImageProperties WHERE KeyID = ?1 AND ImageName = ?2"),
-                                     {RootKey, candidate}).toLongLong() > 0;
+            return catalogue.scalar(QStringLiteral("SELECT COUNT(*) FROM ImageProperties WHERE KeyID = ?1 AND ImageName = ?2"),
+                                    {RootKey, candidate}).toLongLong() > 0;
         });
-        addImageProperties(*catalogue, imageId, databaseId, stored, sourceFile, size);
+        addImageProperties(catalogue, imageId, databaseId, stored, sourceFile, size);
         tx.commit();
         name = stored;
     } catch (const EngineError &) {
@@ -412,18 +444,28 @@ void ReclaimUnlistedImages(Workspace &workspace)
     }
 }
 
-QStringList StoredImageNames(const QString &virtualFolder)
+QList<StoredImage> StoredImagesIn(const QString &virtualFolder)
 {
-    QStringList names;
+    QList<StoredImage> images;
     if (!QFileInfo::exists(storePath(StoreCatalogueFileName)))
-        return names;
+        return images;
     auto catalogue = openStoreFile(StoreCatalogueFileName);
     const QString key = folderKey(*catalogue, virtualFolder);
     if (key.isEmpty())
-        return names;
-    auto rows = catalogue->openQuery(QStringLiteral("SELECT ImageName FROM ImageProperties WHERE KeyID = ?1 ORDER BY ImageName"), {key});
+        return images;
+    auto rows = catalogue->openQuery(QStringLiteral("SELECT ImageName, ImageID, ImageDatabaseID FROM ImageProperties "
+                                                    "WHERE KeyID = ?1 ORDER BY ImageName"),
+                                     {key});
     for (; !rows->eof(); rows->moveNext())
-        names << rows->text(0);
+        images.append({virtualFolder, rows->text(0), rows->value(1).toLongLong(), rows->text(2)});
+    return images;
+}
+
+QStringList StoredImageNames(const QString &virtualFolder)
+{
+    QStringList names;
+    for (const StoredImage &image : StoredImagesIn(virtualFolder))
+        names << image.name;
     return names;
 }
 
@@ -449,31 +491,36 @@ QString TemporaryImageFile::release() { return std::exchange(m_path, QString());
 
 TemporaryImageFile extractForViewing(const QString &folderName, const QString &fileName, ExtractStatus *status)
 {
-    ExtractStatus result = ExtractStatus::NotFound;
-    TemporaryImageFile image;
+    StoredImage image{folderName, fileName};
     try {
-        qint64 imageId = 0;
-        QString databaseId, thumbId;
-        LocateStoredImage(currentDataSet().workspace(), fileName, folderName, imageId, databaseId, thumbId);
-        if (imageId != 0) {
-            result = ExtractStatus::Unreadable;
-            QTemporaryFile reserve(viewingFolder() + QStringLiteral("/snapvale-XXXXXX.") + ExtensionOf(fileName));
-            reserve.setAutoRemove(false);
-            if (reserve.open()) {
-                TemporaryImageFile file(reserve.fileName());
-                reserve.close();
-                if (ExtractStoredImage(imageId, databaseId, file.path())) {
-                    image = std::move(file);
-                    result = ExtractStatus::Extracted;
-                }
-            }
-        }
+        QString thumbId;
+        LocateStoredImage(currentDataSet().workspace(), fileName, folderName, image.imageId, image.imageDatabaseId, thumbId);
     } catch (const EngineError &) {
         // A catalogue that cannot be read: the image cannot be found.
     }
+    return extractForViewing(image, status);
+}
+
+TemporaryImageFile extractForViewing(const StoredImage &image, ExtractStatus *status)
+{
+    ExtractStatus result = image.imageId == 0 ? ExtractStatus::NotFound : ExtractStatus::Unreadable;
+    TemporaryImageFile copy;
+    if (image.imageId != 0) {
+        QTemporaryFile reserve(viewingFolder() + QStringLiteral("/snapvale-XXXXXX.") + ExtensionOf(image.name));
+        reserve.setAutoRemove(false);
+        if (reserve.open()) {
+            TemporaryImageFile file(reserve.fileName());
+            reserve.close();
+            // A copy only this run reads, in a folder cleared after a crash: no flush to disk.
+            if (ExtractStoredImage(image.imageId, image.imageDatabaseId, file.path(), CopyKind::Throwaway)) {
+                copy = std::move(file);
+                result = ExtractStatus::Extracted;
+            }
+        }
+    }
     if (status)
         *status = result;
-    return image;
+    return copy;
 }
 
 } // namespace snv::data

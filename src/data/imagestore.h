@@ -47,11 +47,17 @@ QString UniqueStoredName(const QString &name, const std::function<bool(const QSt
 // store has no catalogue yet).
 void LocateStoredImage(Workspace &workspace, const QString &imageName, const QString &virtualPath,
                        qint64 &imageId, QString &imageDatabaseId, QString &thumbDatabaseId);
+// How a copied-out file is written.
+enum class CopyKind {
+    Kept,      // appears complete or not at all, and is on disk when the call returns
+    Throwaway, // a private viewing copy: written into the empty file reserved for it, never flushed
+};
+
 // Writes the stored image's bytes to `outFile`; false on any failure (nothing is reported).
-bool ExtractStoredImage(qint64 imageId, const QString &imageDatabaseId, const QString &outFile);
-// Writes the long binary `field` of `record`'s current record to `outFile` in chunks. The file
-// appears complete or not at all; an existing file that cannot be replaced throws.
-void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString &field);
+bool ExtractStoredImage(qint64 imageId, const QString &imageDatabaseId, const QString &outFile, CopyKind kind = CopyKind::Kept);
+// Writes the long binary `field` of `record`'s current record to `outFile` in chunks; an
+// existing file that cannot be replaced throws.
+void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString &field, CopyKind kind = CopyKind::Kept);
 // Fills the long binary `field` of `record`'s current record (room already reserved with
 // ZeroBlob of the file's size) from `sourceFile` in chunks; throws when the file cannot be read
 // or changed its size.
@@ -60,9 +66,38 @@ void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString
 // Returns "@:\Home". Failures throw EngineError, and nothing is added to the catalogue.
 QString ImportImageToStore(const QString &sourceFile, QString &name);
 
+// Imports many files through one catalogue connection: the store's files are checked and made
+// once rather than once a file. Each image is still committed on its own, so a failure loses
+// that image only.
+class StoreImport {
+public:
+    StoreImport();
+    ~StoreImport();
+    StoreImport(const StoreImport &) = delete;
+    StoreImport &operator=(const StoreImport &) = delete;
+
+    // As ImportImageToStore.
+    QString add(const QString &sourceFile, QString &name);
+
+private:
+    std::unique_ptr<Database> m_catalogue; // null when the catalogue could not be made
+    QString m_readyImageFile;              // the image database checked and made in this import
+};
+
 // Deletes image rows that no catalogue row refers to (left by an import cut short after the
 // bytes were stored). Store files must not be in use.
 void ReclaimUnlistedImages(Workspace &workspace);
+// A stored image and where its bytes are.
+struct StoredImage {
+    QString folder; // "@:\Home..."
+    QString name;
+    qint64 imageId = 0;
+    QString imageDatabaseId;
+};
+
+// The images of a virtual folder, by name, read through one catalogue connection; empty when
+// there is no such folder.
+QList<StoredImage> StoredImagesIn(const QString &virtualFolder);
 // The image names of a virtual folder, by name; empty when there is no such folder.
 QStringList StoredImageNames(const QString &virtualFolder);
 // Closes the open data set's cached image database (after a failed write, tests clean up).
@@ -99,5 +134,7 @@ enum class ExtractStatus { Extracted, NotFound, Unreadable };
 // cleared when the first copy of a run is made). `status` tells "IIS Image does not exist..." (NotFound) from "...is not
 // readable." (Unreadable).
 TemporaryImageFile extractForViewing(const QString &folderName, const QString &fileName, ExtractStatus *status = nullptr);
+// The same for an image already located (a listing copies many without looking each up).
+TemporaryImageFile extractForViewing(const StoredImage &image, ExtractStatus *status = nullptr);
 
 } // namespace snv::data

@@ -51,26 +51,33 @@ namespace {
 
 constexpr int PlacementNumber = 18;
 
+// Each button shows the desktop theme's icon of its freedesktop name, else our own.
 struct ToolbarButton {
     const char *key;
     const char *toolTip;
-    QStyle::StandardPixmap icon;
+    const char *themeIcon;
+    const char *ownIcon;
 };
 
 constexpr ToolbarButton toolbarButtons[] = {
-    {"PhotoCard", "PhotoCard", QStyle::SP_FileIcon},
-    {"AlbumCard", "AlbumCard", QStyle::SP_FileDialogDetailedView},
-    {"Album", "Albums", QStyle::SP_DirIcon},
-    {"Explorer", "Image Explorer Tool", QStyle::SP_DirOpenIcon},
-    {"Notes", "Notes Pad Tool", QStyle::SP_FileDialogContentsView},
-    {"Print", "Image Pad Tool", QStyle::SP_DialogSaveButton},
-    {"ImageSort", "Image Sorting Tool", QStyle::SP_FileDialogListView},
-    {"Tools", "Tools", QStyle::SP_ComputerIcon},
-    {"Mail", "Open Mail or Internet Browser", QStyle::SP_DriveNetIcon},
-    {"Library", "Occasion / Content Names Library", QStyle::SP_DirHomeIcon},
-    {"Help", "", QStyle::SP_DialogHelpButton},
+    {"PhotoCard", "PhotoCard", "image-x-generic", "photocard"},
+    {"AlbumCard", "AlbumCard", "x-office-address-book", "albumcard"},
+    {"Album", "Albums", "folder-pictures", "albums"},
+    {"Explorer", "Image Explorer Tool", "system-file-manager", "explorer"},
+    {"Notes", "Notes Pad Tool", "accessories-text-editor", "notes"},
+    {"Print", "Image Pad Tool", "document-print-preview", "print"},
+    {"ImageSort", "Image Sorting Tool", "view-sort-ascending", "imagesort"},
+    {"Tools", "Tools", "preferences-system", "tools"},
+    {"Mail", "Open Mail or Internet Browser", "internet-mail", "mail"},
+    {"Library", "Occasion / Content Names Library", "accessories-dictionary", "library"},
+    {"Help", "", "help-browser", "help"},
 };
 
+QIcon buttonIcon(const ToolbarButton &b)
+{
+    return QIcon::fromTheme(QString::fromLatin1(b.themeIcon),
+                            QIcon(QStringLiteral(":/toolbar/%1.png").arg(QString::fromLatin1(b.ownIcon))));
+}
 
 // Kept above every other window only when asked for: it would cover the windows it opens.
 bool toolbarOnTop()
@@ -178,7 +185,7 @@ QWidget *MainWindow::buildToolbar()
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setIconSize(QSize(24, 24));
     for (const ToolbarButton &b : toolbarButtons) {
-        QAction *action = m_toolbar->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.key));
+        QAction *action = m_toolbar->addAction(buttonIcon(b), QString::fromLatin1(b.key));
         action->setObjectName(QString::fromLatin1(b.key));
         action->setToolTip(QString::fromLatin1(b.toolTip));
         QWidget *button = m_toolbar->widgetForAction(action);
@@ -353,11 +360,16 @@ void MainWindow::connectExplorer()
 void MainWindow::toggleReduced()
 {
     m_resizing = true;
+    QWidget *toolbarFrame = m_toolbar->parentWidget();
     if (!m_reduced) {
         m_fullHeight = height();
-        setFixedHeight(m_caption->height() + 2);
+        // The toolbar goes out of the layout, so that the strip keeps its own height.
+        toolbarFrame->hide();
+        const QMargins frame = layout()->contentsMargins();
+        setFixedHeight(m_caption->sizeHint().height() + frame.top() + frame.bottom());
         setCaptionButton(2, QStringLiteral("4"), QStringLiteral("Open Toolbar"));
     } else {
+        toolbarFrame->show();
         setFixedHeight(m_fullHeight);
         setCaptionButton(2, QStringLiteral("3"), QStringLiteral("Close Toolbar"));
     }

@@ -4,9 +4,15 @@
 #include "testimages.h"
 
 #include "components/imagesorter.h"
+#include "components/imageviewer.h"
+#include "components/toolset.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <exiv2/exiv2.hpp>
@@ -105,6 +111,72 @@ private Q_SLOTS:
         const ImageEntry entry = readImageEntry(m_folder + QStringLiteral("/a2.jpg"));
         QCOMPARE(entry.dateTaken, QDateTime(QDate(2021, 5, 1), QTime(10, 0)));
         QCOMPARE(entry.size, QFileInfo(m_folder + QStringLiteral("/a2.jpg")).size());
+        QVERIFY(!entry.fileTime);
+    }
+
+    void aFileTimeIsMarkedApartFromAnExifDate_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("EXIF date") << "a2.jpg" << false;
+        QTest::newRow("no EXIF: file time") << "B1.jpg" << true;
+    }
+    void aFileTimeIsMarkedApartFromAnExifDate()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, marked);
+        ImageSorter sorter;
+        QSignalSpy listed(&sorter, &ImageSorter::listed);
+        sorter.setFolder(m_folder);
+        QVERIFY(listed.wait());
+        const QTreeWidget *list = sorter.findChild<QTreeWidget *>(QStringLiteral("lstImages"));
+        const QList<QTreeWidgetItem *> rows = list->findItems(file, Qt::MatchExactly, 0);
+        QCOMPARE(rows.size(), 1);
+        const ImageEntry entry = readImageEntry(m_folder + QLatin1Char('/') + file);
+        QCOMPARE(entry.fileTime, marked);
+        QCOMPARE(rows.first()->text(1).contains(QStringLiteral("(file time)")), marked);
+        QCOMPARE(rows.first()->font(1).italic(), marked);
+        QVERIFY(rows.first()->text(1).startsWith(QLocale().toString(entry.dateTaken, QLocale::ShortFormat)));
+    }
+
+    void labelsShowTheirMnemonicsAndColumnsTheirWholeTexts()
+    {
+        write(QStringLiteral("Summer holiday at the lake with the whole family, evening.jpg"), {40, 30}, nullptr,
+              QDateTime(QDate(2023, 12, 30), QTime(23, 59)));
+        ImageSorter sorter;
+        sorter.show(0);
+        QSignalSpy listed(&sorter, &ImageSorter::listed);
+        sorter.setFolder(m_folder);
+        QVERIFY(listed.wait());
+        for (const QLabel *label : sorter.findChildren<QLabel *>())
+            if (label->text().contains(QLatin1Char('&')))
+                QVERIFY2(label->buddy(), qPrintable(label->text() + QStringLiteral(" shows its & literally")));
+        const QTreeWidget *list = sorter.findChild<QTreeWidget *>(QStringLiteral("lstImages"));
+        for (int column = 0; column < list->columnCount(); ++column)
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                const QString text = list->topLevelItem(row)->text(column);
+                QVERIFY2(list->header()->sectionSize(column) > list->fontMetrics().horizontalAdvance(text), qPrintable(text + QStringLiteral(" is cut off")));
+            }
+    }
+
+    void doubleClickShowsTheImageInTheViewer()
+    {
+        ToolSet tools(QStringLiteral("Snapvale"), m_env->dataFolder());
+        ImageSorter &sorter = tools.sorter();
+        sorter.show(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&sorter));
+        QSignalSpy listed(&sorter, &ImageSorter::listed);
+        sorter.setFolder(m_folder);
+        QVERIFY(listed.wait());
+        sorter.findChild<QLineEdit *>(QStringLiteral("txtFolder"))->setFocus(); // leaving it unchanged lists nothing again
+        QTreeWidget *list = sorter.findChild<QTreeWidget *>(QStringLiteral("lstImages"));
+        QTreeWidgetItem *row = list->findItems(QStringLiteral("a2.jpg"), Qt::MatchExactly, 0).constFirst();
+        const QPoint at = list->visualItemRect(row).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(tools.viewer().isVisible());
+        QCOMPARE(tools.viewer().image().size(), QSize(800, 600));
+        QVERIFY(tools.viewer().windowTitle().contains(QStringLiteral("a2.jpg")));
     }
 };
 

@@ -200,6 +200,40 @@ private Q_SLOTS:
         QCOMPARE(frame.items(), QList<int>{a});
     }
 
+    void namesNeverReachAnotherItemsPicture_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("usual font") << 0;
+        QTest::newRow("large font") << 18;
+    }
+    void namesNeverReachAnotherItemsPicture()
+    {
+        QFETCH(int, pointSize);
+        ThumbnailFrame frame;
+        if (pointSize > 0) {
+            QFont font = frame.font();
+            font.setPointSize(pointSize);
+            frame.setFont(font);
+        }
+        frame.resize(420, 600);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QString longName = QStringLiteral("Grandmother and grandfather at the seaside in the summer of 1962.jpg");
+        for (int i = 0; i < 6; ++i)
+            frame.setMarked(frame.prepare(QString::number(i), i % 2 ? QStringLiteral("a.jpg") : longName, QStringLiteral("/f")), i % 3 == 0);
+        QListWidget *view = list(frame);
+        QFont bold = view->font();
+        bold.setBold(true);
+        // A cell holds the picture and two lines of the name.
+        QVERIFY(frame.cellSize().height() >= ThumbnailFrame::thumbnailSize().height() + 2 * QFontMetrics(bold).lineSpacing());
+        QCOMPARE(view->gridSize(), frame.cellSize());
+        QTRY_VERIFY(view->visualItemRect(view->item(5)).isValid());
+        for (int a = 0; a < view->count(); ++a)
+            for (int b = a + 1; b < view->count(); ++b)
+                QVERIFY2(!view->visualItemRect(view->item(a)).intersects(view->visualItemRect(view->item(b))),
+                         qPrintable(QStringLiteral("items %1 and %2 overlap").arg(a).arg(b)));
+    }
+
     void clickSignalsCarryTheKey()
     {
         ThumbnailFrame frame;

@@ -22,6 +22,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QApplication>
@@ -30,6 +34,7 @@
 #include <QSignalSpy>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -184,6 +189,40 @@ private Q_SLOTS:
         QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Snapvale, Image Explorer\r\n")));
     }
 
+    void toolbarIconsComeFromTheIconTheme()
+    {
+        // A theme with one icon: that button uses it, every other one its own.
+        const QString themes = m_env->root() + QStringLiteral("/icons");
+        QVERIFY(QDir().mkpath(themes + QStringLiteral("/Tiny/24x24/apps")));
+        QFile index(themes + QStringLiteral("/Tiny/index.theme"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Tiny\nDirectories=24x24/apps\n\n[24x24/apps]\nSize=24\n");
+        index.close();
+        QImage mail(24, 24, QImage::Format_ARGB32);
+        mail.fill(Qt::magenta);
+        QVERIFY(mail.save(themes + QStringLiteral("/Tiny/24x24/apps/internet-mail.png")));
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString theme = QIcon::themeName();
+        const auto restore = qScopeGuard([&] {
+            QIcon::setThemeSearchPaths(searchPaths);
+            QIcon::setThemeName(theme);
+        });
+        QIcon::setThemeSearchPaths({themes});
+        QIcon::setThemeName(QStringLiteral("Tiny"));
+        MainWindow w;
+
+        QCOMPARE(w.toolbarAction(QStringLiteral("Mail"))->icon().name(), QStringLiteral("internet-mail"));
+        // Each button looks different from every other one (no shared folder, no stray disk).
+        QList<QImage> pictures;
+        for (QAction *action : w.findChild<QToolBar *>(QStringLiteral("Toolbar"))->actions()) {
+            const QImage picture = action->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!picture.isNull(), qPrintable(action->objectName() + QStringLiteral(" has no icon")));
+            QVERIFY2(!pictures.contains(picture), qPrintable(action->objectName() + QStringLiteral(" looks like another button")));
+            pictures << picture;
+        }
+        QCOMPARE(pictures.size(), 11);
+    }
+
     void reduceAndRestore()
     {
         MainWindow w;
@@ -196,6 +235,12 @@ private Q_SLOTS:
         QVERIFY(w.height() < height);
         QCOMPARE(reduce->property("Symbol").toString(), QStringLiteral("4"));
         QCOMPARE(reduce->toolTip(), QStringLiteral("Open Toolbar"));
+        // The strip keeps its height and its title shows whole.
+        const QWidget *strip = w.findChild<QWidget *>(QStringLiteral("picCaption"));
+        const QLabel *title = strip->findChild<QLabel *>();
+        QTRY_COMPARE(strip->height(), strip->sizeHint().height());
+        QVERIFY(title->height() >= title->sizeHint().height());
+        QVERIFY(title->width() >= title->sizeHint().width());
         w.menuItem(QStringLiteral("mnuCaptionReduce"))->trigger();
         QCOMPARE(w.height(), height);
         QCOMPARE(reduce->property("Symbol").toString(), QStringLiteral("3"));

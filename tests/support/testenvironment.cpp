@@ -26,6 +26,7 @@ TestEnvironment::TestEnvironment()
     ctx().programFolder = programFolder();
     ctx().dataPath = dataFolder();
     ctx().userDataFolder = m_dir.path() + QStringLiteral("/userdata/"); // never the real one
+    ctx().thumbnailCacheFolder = thumbnailFolder();
     ctx().endProgram = [this](int code) { m_exitCode = code; };
     QDir().mkpath(dataFolder());
     m_dialogs = std::make_unique<ScriptedDialogs>();

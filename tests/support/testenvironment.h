@@ -18,6 +18,8 @@ public:
     bool openNewDataSet();
     QString root() const { return m_dir.path(); }
     QString dataFolder() const { return m_dir.path() + QStringLiteral("/data/"); }
+    // The test's own shared thumbnail cache, so that no test writes into the user's.
+    QString thumbnailFolder() const { return m_dir.path() + QStringLiteral("/cache/thumbnails"); }
     ScriptedDialogs &dialogs() { return *m_dialogs; }
     // The number passed to ctx().endProgram, or -1 when the program was not ended.
     int endedWith() const { return m_exitCode; }

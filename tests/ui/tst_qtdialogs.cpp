@@ -96,6 +96,30 @@ private Q_SLOTS:
         QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 
+    void lineEndsShowAsLineBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("CR LF") << "Image File: a.jpg\r\n In Folder: /p\r\n\r\nAdd another PhotoCard ?"
+                               << "Image File: a.jpg\n In Folder: /p\n\nAdd another PhotoCard ?";
+        QTest::newRow("CR alone") << "2 PhotoCard already exist with same image.\r\rAdd another PhotoCard ?"
+                                  << "2 PhotoCard already exist with same image.\n\nAdd another PhotoCard ?";
+        QTest::newRow("LF kept") << "one\ntwo" << "one\ntwo";
+    }
+    void lineEndsShowAsLineBreaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QtDialogs qt;
+        QString seen;
+        whenShown<QMessageBox>([&seen](QMessageBox *box) {
+            seen = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        qt.message({.title = "Snapvale", .text = text, .icon = Icon::Information, .buttons = Buttons::Ok});
+        QCOMPARE(seen, shown);
+    }
+
     void firstButtonIsTheDefaultDefault()
     {
         QtDialogs qt;
