@@ -165,10 +165,7 @@ void reportStore(const QString &photos)
 {
     bench::BenchDataSet set;
     set.create(0);
-    if (!data::OpenDataSet(false)) {
-        std::printf("store: skipped (no data set)\n");
-        return;
-    }
+    data::OpenDataSetFile();
     const QStringList small = photoSet(photos, StoreCount, {640, 480});
     QElapsedTimer t;
     t.start();

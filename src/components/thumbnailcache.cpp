@@ -112,7 +112,9 @@ QImage cachedThumbnail(const ThumbnailCache &cache, const QString &path, QSize b
 {
     const QFileInfo file(path);
     const bool cacheable = file.isFile() && !file.absoluteFilePath().startsWith(cache.root() + QLatin1Char('/'));
-    if (!cacheable)
+    // The cache keeps normal-size thumbnails: a larger picture (the card's preview) is decoded.
+    const bool fits = box.width() <= ThumbnailCache::NormalSide && box.height() <= ThumbnailCache::NormalSide;
+    if (!cacheable || !fits)
         return decodeThumbnail(path, box);
     QImage thumbnail = cache.find(file);
     if (thumbnail.isNull()) {

@@ -38,8 +38,8 @@ private:
 };
 
 // The thumbnail of `path` that fits `box`: from `cache` when it holds a current one, else
-// decoded and kept there for next time. Not cached: files that are not regular files, and the
-// cache's own files. Safe to call from any thread.
+// decoded and kept there for next time. Not cached: files that are not regular files, the
+// cache's own files, and boxes larger than a normal thumbnail. Safe to call from any thread.
 QImage cachedThumbnail(const ThumbnailCache &cache, const QString &path, QSize box);
 
 } // namespace snv::shell
