@@ -31,4 +31,12 @@ void Changes::announceCards(const QStringList &added, const QStringList &changed
 
 void Changes::announceNames(const NameChange &change) { Q_EMIT namesChanged(change); }
 
+void Changes::announceAlbums(const QStringList &changed, const QStringList &deleted)
+{
+    if (!changed.isEmpty())
+        Q_EMIT albumsChanged(changed);
+    if (!deleted.isEmpty())
+        Q_EMIT albumsDeleted(deleted);
+}
+
 } // namespace snv::catalogue

@@ -32,12 +32,16 @@ public:
 
     void announceCards(const QStringList &added, const QStringList &changed, const QStringList &deleted);
     void announceNames(const NameChange &change);
+    void announceAlbums(const QStringList &changed, const QStringList &deleted);
 
 Q_SIGNALS:
     void cardsAdded(const QStringList &photoIds);
     void cardsChanged(const QStringList &photoIds);
     void cardsDeleted(const QStringList &photoIds);
     void namesChanged(const snv::catalogue::NameChange &change);
+    // Albums (SelectionIDs) renamed, moved or re-pictured; albums deleted.
+    void albumsChanged(const QStringList &selectionIds);
+    void albumsDeleted(const QStringList &selectionIds);
 };
 
 inline Changes &changes() { return Changes::instance(); }
