@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutbox.h"
+#include "album/albumtabswindow.h"
 #include "app/appcontext.h"
 #include "app/settings.h"
 #include "ui/busycursor.h"
@@ -14,6 +15,8 @@
 #include "components/imageviewer.h"
 #include "components/notesbinder.h"
 #include "components/printpreview.h"
+#include "components/thumbnaildecoder.h"
+#include "components/thumbnailframe.h"
 #include "components/toolset.h"
 #include "components/toolwindow.h"
 #include "contentpassword.h"
@@ -87,6 +90,7 @@ MainWindow::MainWindow(QWidget *parent)
     adjustSize();
     setFixedSize(sizeHint());
     restoreWindowPlacement(this, PlacementNumber, Placement::Position);
+    ctx().makeThumbnail = [](const QString &imageFile) { return encodedThumbnail(imageFile, ThumbnailFrame::thumbnailSize()); };
 
     data::Database &db = data::currentDataSet().db();
     try {
@@ -253,6 +257,7 @@ void MainWindow::connectCommands()
         });
     };
     on(toolbarAction(QStringLiteral("PhotoCard")), [this] { m_card->showCard(); });
+    on(toolbarAction(QStringLiteral("Album")), [this] { showAlbums(); });
     on(toolbarAction(QStringLiteral("Explorer")), [this] {
         BusyCursor busy;
         m_tools->explorer().show();
@@ -376,6 +381,22 @@ void MainWindow::compactDataFile()
 
 void MainWindow::showAbout() { (new AboutBox(this))->show(); }
 
+album::AlbumTabsWindow *MainWindow::showAlbums()
+{
+    if (!m_albums) {
+        m_albums = new album::AlbumTabsWindow;
+        connect(m_albums, &album::AlbumTabsWindow::dataSetDamaged, this, &MainWindow::compactDataFile, Qt::QueuedConnection);
+        if (!m_albums->loadDividers()) {
+            m_albums->close();
+            return nullptr;
+        }
+    }
+    m_albums->show();
+    m_albums->raise();
+    m_albums->activateWindow();
+    return m_albums;
+}
+
 bool MainWindow::openAfterStart()
 {
     if (contentProtectionOn()) {
@@ -398,6 +419,8 @@ bool MainWindow::openAfterStart()
         } catch (...) {
         }
     };
+    if (loaded("Album", "0"))
+        attempt([this] { showAlbums(); });
     if (loaded("ImageExplorer", "1"))
         attempt([this] { m_tools->explorer().show(); });
     if (loaded("PrintPreview", "0"))
