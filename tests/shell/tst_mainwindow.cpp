@@ -13,6 +13,7 @@
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/identifiers.h"
+#include "album/albumtabswindow.h"
 #include "mainwindow.h"
 #include "app/passwordhash.h"
 
@@ -33,6 +34,14 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private:
+    static QWidget *topLevel(const QString &name)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == name)
+                return top;
+        return nullptr;
+    }
+
     std::unique_ptr<test::TestEnvironment> m_env;
 
     static QString loaded(const QString &key)
@@ -133,6 +142,20 @@ private Q_SLOTS:
         card->close();
     }
 
+    void albumButtonOpensTheAlbumTabsAndClosingRemembersThem()
+    {
+        auto *w = new MainWindow;
+        w->show();
+        w->toolbarAction(QStringLiteral("Album"))->trigger();
+        QWidget *albums = topLevel(QStringLiteral("frmAlbum"));
+        QVERIFY(albums && albums->isVisible());
+        w->toolbarAction(QStringLiteral("Album"))->trigger(); // the same window again
+        QCOMPARE(static_cast<QWidget *>(w->showAlbums()), albums);
+        QVERIFY(w->close());
+        QCOMPARE(loaded(QStringLiteral("Album")), QStringLiteral("1"));
+        delete w;
+    }
+
     void explorerQuestionsAreAnsweredFromTheCards()
     {
         data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES "
@@ -212,6 +235,7 @@ private Q_SLOTS:
         QTest::newRow("nothing stored") << QStringList{} << QStringList{"explorer", "notes", "sorter"};
         QTest::newRow("all off") << QStringList{"ImageExplorer=0", "Printpreview=0", "QRN=0", "ISort=0"} << QStringList{};
         QTest::newRow("print only") << QStringList{"ImageExplorer=0", "PrintPreview=1", "QRN=0", "ISort=0"} << QStringList{"print"};
+        QTest::newRow("albums") << QStringList{"Album=1", "ImageExplorer=0", "QRN=0", "ISort=0"} << QStringList{"albums"};
     }
 
     void reopensTheToolsOfTheLastRun()
@@ -231,6 +255,10 @@ private Q_SLOTS:
             opened << QStringLiteral("notes");
         if (w.tools().sorter().isOpen())
             opened << QStringLiteral("sorter");
+        if (QWidget *albums = topLevel(QStringLiteral("frmAlbum"))) {
+            opened << QStringLiteral("albums");
+            delete albums;
+        }
         QCOMPARE(opened, open);
         w.tools().closeAll();
     }
