@@ -234,9 +234,9 @@ void AlbumThumbnailsWindow::addPhoto(const catalogue::AlbumPhoto &photo)
 void AlbumThumbnailsWindow::showPicture(int item, const QString &fileName, const QString &folderName)
 {
     if (!IsVirtualFolder(folderName)) {
-        const QString path = shell::joinPath(folderName, fileName);
-        if (QFileInfo(path).isFile())
-            m_frame->showFile(item, path);
+        // Whether the file is there is found out by the decoder, off this thread: a slow disk
+        // must not stall the window. A missing file gives no picture.
+        m_frame->showFile(item, shell::joinPath(folderName, fileName));
         return;
     }
     qint64 imageId = 0;

@@ -132,8 +132,8 @@ private Q_SLOTS:
         }
         m_window = new AlbumThumbnailsWindow(m_album, QStringLiteral("Summer"));
         m_window->show();
-        m_window->load(); // the first slice only
-        QVERIFY(m_window->isLoading());
+        m_window->load(); // lists the photos a slice at a time; the pictures come later
+        QVERIFY(m_window->isLoading() || frame().isLoading());
         dialogs().answer(Answer::Yes);
         m_window->askStopLoading();
         QCOMPARE(dialogs().lastMessage(), QStringLiteral("Stop loading Thumbnails ?"));
