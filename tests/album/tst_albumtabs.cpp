@@ -8,6 +8,7 @@
 #include "album/albumtabswindow.h"
 #include "album/albumthumbnailswindow.h"
 #include "app/appcontext.h"
+#include "app/settings.h"
 #include "catalogue/dividers.h"
 #include "data/dataset.h"
 
@@ -74,6 +75,20 @@ private Q_SLOTS:
         QCOMPARE(m_window->tabIdAt(0), First);
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Tab WHERE TabID = ?1 AND TabName IS NULL"), {First}), 1);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Albums"));
+    }
+
+    void theWindowKeepsItsPlaceUnderD22()
+    {
+        openWindow();
+        m_window->setGeometry(140, 90, 640, 480);
+        m_window->close();
+        const auto stored = [](const char *key) {
+            return GetSetting(ctx().appTitle, QStringLiteral("Dialog\\D22"), QString::fromLatin1(key)).toDouble();
+        };
+        QCOMPARE(stored("Width"), 640.0);
+        QCOMPARE(stored("Height"), 480.0);
+        openWindow();
+        QCOMPARE(m_window->size(), QSize(640, 480));
     }
 
     void aFirstDividerThatCannotBeWrittenCallsForRepair()

@@ -46,12 +46,6 @@ void addAlbumPerson(const QString &selectionId, const QString &peopleId)
     db().execute(QStringLiteral("INSERT INTO SelectionPeople (SelectionID, PeopleID) VALUES (?1, ?2)"), {selectionId, peopleId});
 }
 
-void failOn(const QString &table, const QString &event)
-{
-    db().execute(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")
-                     .arg(table, event));
-}
-
 qint64 rowCount(const QString &sql, const QVariantList &params) { return db().scalar(sql, params).toLongLong(); }
 
 } // namespace snv::test

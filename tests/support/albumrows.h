@@ -1,6 +1,8 @@
 // Album, divider and card rows written straight into the open data set, for album tests.
 #pragma once
 
+#include "failon.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -15,8 +17,6 @@ QString addPhoto(const QString &fileName = {}, const QString &folderName = {});
 // Lists the card in the album and counts it in AlbumSize.
 void putInAlbum(const QString &selectionId, const QString &photoId);
 void addAlbumPerson(const QString &selectionId, const QString &peopleId);
-// Every later `event` ("INSERT", "UPDATE", "DELETE") on `table` fails.
-void failOn(const QString &table, const QString &event);
 qint64 rowCount(const QString &sql, const QVariantList &params = {});
 
 } // namespace snv::test
