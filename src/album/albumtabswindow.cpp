@@ -68,6 +68,7 @@ AlbumTabsWindow::AlbumTabsWindow(QWidget *parent)
     buildToolbar();
     connectCommands();
     installHelpKey(this, helpcontext::Albums);
+    resize(640, 420); // until a placement of its own is stored
     installWindowPlacement(this, PlacementNumber, Placement::PositionAndSize);
 
     chooseDivider = [this](const QStringList &captions) { return MoveAlbumDialog::choose(captions, this); };
@@ -89,6 +90,7 @@ void AlbumTabsWindow::buildToolbar()
     m_toolbar = addToolBar(QStringLiteral("Toolbar"));
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const std::pair<const char *, QStyle::StandardPixmap> buttons[] = {
         {"View", QStyle::SP_MediaPlay},        {"Thumbnail", QStyle::SP_FileDialogListView},
         {"AlbumCard", QStyle::SP_FileDialogDetailedView}, {"Album", QStyle::SP_DirIcon},

@@ -104,6 +104,7 @@ AlbumThumbnailsWindow::AlbumThumbnailsWindow(const QString &selectionId, const Q
     buildToolbar();
     connectCommands();
     installHelpKey(this, helpcontext::Thumbnails);
+    resize(760, 540); // until a placement of its own is stored
     installWindowPlacement(this, PlacementNumber, Placement::PositionAndSize);
 }
 
@@ -114,6 +115,7 @@ void AlbumThumbnailsWindow::buildToolbar()
     m_toolbar = addToolBar(QStringLiteral("Toolbar"));
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const auto add = [this](const char *key, QStyle::StandardPixmap icon) {
         m_toolbar->addAction(style()->standardIcon(icon), QString::fromLatin1(key))->setObjectName(QString::fromLatin1(key));
     };
