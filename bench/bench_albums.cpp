@@ -141,7 +141,8 @@ void benchThumbnails()
     total.start();
     gap.start();
     window->load();
-    longest = std::max(longest, gap.nsecsElapsed()); // load() itself runs the first slice
+    longest = gap.nsecsElapsed(); // load() itself reads the album and lists the first slice
+    longestAt = window->frame()->count();
     gap.restart();
     ticker.start();
     double screenful = -1;
