@@ -48,9 +48,12 @@ struct AppContext {
     // Filled in by the windows that own these behaviours.
     std::function<void(const QString &windowName)> setCallingCard;
     std::function<void(const QString &tabId)> refreshAlbumTab;
-    std::function<bool(const QString &windowName)> isWindowLoaded;
-    // Opens the AlbumCard window on an album (an empty id starts a new album).
+    // Opens the AlbumCard window on an album (an empty id: a new album).
     std::function<void(const QString &selectionId)> showAlbumCard;
+    std::function<bool(const QString &windowName)> isWindowLoaded;
+    // The thumbnail of an image file, encoded as an image file's bytes (empty when it cannot be
+    // made); set by the widget layer, which can decode images.
+    std::function<QByteArray(const QString &imageFile)> makeThumbnail;
     // How the program ends at once (after a fatal start-up message); tests replace it.
     std::function<void(int exitCode)> endProgram = [](int code) { std::exit(code); };
     bool ending = false; // set once the program has been told to end

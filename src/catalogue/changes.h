@@ -40,6 +40,7 @@ Q_SIGNALS:
     void cardsChanged(const QStringList &photoIds);
     void cardsDeleted(const QStringList &photoIds);
     void namesChanged(const snv::catalogue::NameChange &change);
+    // Albums (SelectionIDs) renamed, moved or re-pictured; albums deleted.
     void albumsChanged(const QStringList &selectionIds);
     void albumsDeleted(const QStringList &selectionIds);
 };

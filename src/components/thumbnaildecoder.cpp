@@ -3,6 +3,7 @@
 
 #include "app/filehelpers.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 namespace snv::shell {
@@ -46,6 +47,19 @@ QImage decodeThumbnail(const QString &path, QSize box)
         return {};
     QImageReader reader(file.get());
     return decodeWith(reader, box);
+}
+
+QByteArray encodedThumbnail(const QString &path, QSize box)
+{
+    const QImage image = decodeThumbnail(path, box);
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, image.hasAlphaChannel() ? "PNG" : "JPG", 85))
+        return {};
+    return bytes;
 }
 
 } // namespace snv::shell

@@ -17,4 +17,8 @@ QSize fitSize(QSize image, QSize box, bool enlarge = false);
 // file cannot be read or is not a regular file. Safe to call from any thread.
 QImage decodeThumbnail(const QString &path, QSize box);
 
+// The thumbnail kept for an image of the internal image store: decoded to fit `box` and encoded
+// as JPEG (PNG when it has transparency). Empty when the file cannot be read.
+QByteArray encodedThumbnail(const QString &path, QSize box);
+
 } // namespace snv::shell

@@ -157,6 +157,17 @@ void ThumbnailFrame::removeItem(int item)
     m_paths.remove(item);
 }
 
+void ThumbnailFrame::clearPicture(int item)
+{
+    m_pictures.remove(item);
+    m_keptPictures.remove(item);
+    m_paths.remove(item);
+    if (QListWidgetItem *i = itemOf(item)) {
+        i->setData(PictureRole, QVariant());
+        m_list->viewport()->update(m_list->visualItemRect(i));
+    }
+}
+
 void ThumbnailFrame::setItem(int item, const QString &key, const QString &fileName, const QString &folderName)
 {
     if (QListWidgetItem *i = itemOf(item)) {

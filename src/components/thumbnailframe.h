@@ -42,6 +42,8 @@ public:
     bool isLoading() const;
 
     void removeItem(int item);
+    // The item shows no picture (its file went away); showFile gives it one again.
+    void clearPicture(int item);
     void setItem(int item, const QString &key, const QString &fileName, const QString &folderName);
     // Marked items are drawn emphasised (the explorer marks files that have a PhotoCard).
     void setMarked(int item, bool marked);

@@ -30,6 +30,8 @@ constexpr int ContentPassword = 10;
 constexpr int CopyToFolder = 71;
 constexpr int MoveToFolder = 72;
 constexpr int PcfKey = 239;
+constexpr int AlbumImageTop = 811;
+constexpr int AlbumImageLeft = 812;
 } // namespace parameter
 
 } // namespace snv::data

@@ -10,6 +10,7 @@
 #include "identifiers.h"
 #include "schemabuilder.h"
 #include "testpoint.h"
+#include "thumbnailstore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -49,7 +50,9 @@ ImageStoreCache &cache() { return currentDataSet().imageStoreCache(); }
 
 QString storePath(const QString &fileName) { return QDir(ctx().dataPath).filePath(fileName); }
 
-std::unique_ptr<Database> openStoreFile(const QString &fileName, Workspace &workspace = currentDataSet().workspace())
+} // namespace
+
+std::unique_ptr<Database> OpenStoreFile(const QString &fileName, Workspace &workspace)
 {
     auto db = workspace.openDatabase(storePath(fileName), OpenOptions{}, engineCredentials().connectText());
     // A rollback journal keeps every committed byte in the file itself, so the file's length is
@@ -62,12 +65,16 @@ std::unique_ptr<Database> openStoreFile(const QString &fileName, Workspace &work
     return db;
 }
 
+std::unique_ptr<Database> OpenStoreFile(const QString &fileName) { return OpenStoreFile(fileName, currentDataSet().workspace()); }
+
+namespace {
+
 // Images fill whole chains of overflow pages; large pages keep those chains short, so that
 // SQLite moves an image in few, large writes. A file that already holds tables changes its page
 // size only by being rebuilt, which is cheap while it is still empty.
 void useLargePages(const QString &fileName, Workspace &workspace)
 {
-    auto db = openStoreFile(fileName, workspace);
+    auto db = OpenStoreFile(fileName, workspace);
     db->execute(QStringLiteral("PRAGMA page_size = 65536"));
     db->execute(QStringLiteral("VACUUM"));
 }
@@ -89,7 +96,7 @@ Recordset &imageTable(const QString &imageDatabaseId)
     const std::pair<quint64, quint64> file = fileIdentity(path);
     if (c.path != path || !c.db || c.file != file) {
         c.release();
-        c.db = openStoreFile(ImageDatabaseFileName(imageDatabaseId));
+        c.db = OpenStoreFile(ImageDatabaseFileName(imageDatabaseId));
         c.images = c.db->openTable(QStringLiteral("Image"));
         c.images->setIndex(QStringLiteral("ImageID"));
         c.path = path;
@@ -195,14 +202,14 @@ QString receivingDatabaseId(Recordset &idRow)
     return number;
 }
 
-void addImageProperties(Database &catalogue, qint64 imageId, const QString &databaseId, const QString &name,
-                        const QString &sourceFile, qint64 size)
+void addImageProperties(Database &catalogue, qint64 imageId, const QString &databaseId, const QString &thumbId,
+                        const QString &name, const QString &sourceFile, qint64 size)
 {
     const QDateTime now = QDateTime::currentDateTime();
     catalogue.execute(QStringLiteral("INSERT INTO ImageProperties (KeyID, ImageID, ThumbDatabaseID, ImageDatabaseID, ImageName, "
                                      "Created, Modified, Accessed, FileSize, FileType, SourceFile) "
-                                     "VALUES (?1, ?2, '0000', ?3, ?4, ?5, ?5, ?5, ?6, ?7, ?8)"),
-                      {RootKey, imageId, databaseId, name, now, size, ExtensionOf(name), sourceFile});
+                                     "VALUES (?1, ?2, ?9, ?3, ?4, ?5, ?5, ?5, ?6, ?7, ?8)"),
+                      {RootKey, imageId, databaseId, name, now, size, ExtensionOf(name), sourceFile, thumbId});
 }
 
 const QString ViewingFolderPattern = QStringLiteral("snapvale-view-");
@@ -308,7 +315,7 @@ void LocateStoredImage(Workspace &workspace, const QString &imageName, const QSt
     const QString path = storePath(StoreCatalogueFileName);
     if (!QFileInfo::exists(path))
         return;
-    auto catalogue = openStoreFile(StoreCatalogueFileName, workspace);
+    auto catalogue = OpenStoreFile(StoreCatalogueFileName, workspace);
     const QString key = folderKey(*catalogue, virtualPath);
     if (key.isEmpty())
         return;
@@ -370,7 +377,7 @@ StoreImport::StoreImport()
     Workspace &workspace = currentDataSet().workspace();
     rebuildIfUnfinished(StoreCatalogueFileName, workspace);
     CreateDatabaseFromTemplate(workspace, StoreCatalogueFileName, ctx().dataPath);
-    m_catalogue = openStoreFile(StoreCatalogueFileName, workspace);
+    m_catalogue = OpenStoreFile(StoreCatalogueFileName, workspace);
 }
 
 StoreImport::~StoreImport() = default;
@@ -408,12 +415,15 @@ QString StoreImport::add(const QString &sourceFile, QString &name)
         ReleaseImageStoreCache();
         throw;
     }
+    // The thumbnail goes beside the image database of the same number, so that showing the image
+    // among thumbnails needs no copy of the whole image; without one the whole image is used.
+    const QString thumbId = StoreThumbnail(databaseId, imageId, sourceFile);
     try {
         const QString stored = UniqueStoredName(name, [&](const QString &candidate) {
             return catalogue.scalar(QStringLiteral("SELECT COUNT(*) FROM ImageProperties WHERE KeyID = ?1 AND ImageName = ?2"),
                                     {RootKey, candidate}).toLongLong() > 0;
         });
-        addImageProperties(catalogue, imageId, databaseId, stored, sourceFile, size);
+        addImageProperties(catalogue, imageId, databaseId, thumbId, stored, sourceFile, size);
         tx.commit();
         name = stored;
     } catch (const EngineError &) {
@@ -427,11 +437,11 @@ void ReclaimUnlistedImages(Workspace &workspace)
 {
     if (!QFileInfo::exists(storePath(StoreCatalogueFileName)))
         return;
-    auto catalogue = openStoreFile(StoreCatalogueFileName, workspace);
+    auto catalogue = OpenStoreFile(StoreCatalogueFileName, workspace);
     const QStringList imageFiles = QDir(ctx().dataPath).entryList({QStringLiteral("snvi????.dat")}, QDir::Files);
     for (const QString &file : imageFiles) {
         const QString databaseId = file.mid(4, 4);
-        auto images = openStoreFile(file, workspace);
+        auto images = OpenStoreFile(file, workspace);
         QVariantList unlisted;
         for (auto rows = images->openQuery(QStringLiteral("SELECT ImageID FROM Image")); !rows->eof(); rows->moveNext()) {
             const QVariant id = rows->value(0);
@@ -449,7 +459,7 @@ QList<StoredImage> StoredImagesIn(const QString &virtualFolder)
     QList<StoredImage> images;
     if (!QFileInfo::exists(storePath(StoreCatalogueFileName)))
         return images;
-    auto catalogue = openStoreFile(StoreCatalogueFileName);
+    auto catalogue = OpenStoreFile(StoreCatalogueFileName);
     const QString key = folderKey(*catalogue, virtualFolder);
     if (key.isEmpty())
         return images;

@@ -43,6 +43,10 @@ QString NextImageDatabaseId(const QString &imageDatabaseId);
 // " (2)"... before the extension while `taken` says the candidate is in use.
 QString UniqueStoredName(const QString &name, const std::function<bool(const QString &)> &taken);
 
+// Opens a store file of the data-set folder with the engine's credentials.
+std::unique_ptr<Database> OpenStoreFile(const QString &fileName, Workspace &workspace);
+std::unique_ptr<Database> OpenStoreFile(const QString &fileName);
+
 // Finds an image by virtual folder and name. imageId stays 0 when there is none (also when the
 // store has no catalogue yet).
 void LocateStoredImage(Workspace &workspace, const QString &imageName, const QString &virtualPath,

@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "album/albumwindows.h"
+#include "album/albumtabswindow.h"
 #include "app/appcontext.h"
 #include "app/settings.h"
 #include "ui/busycursor.h"
@@ -15,6 +16,8 @@
 #include "components/imageviewer.h"
 #include "components/notesbinder.h"
 #include "components/printpreview.h"
+#include "components/thumbnaildecoder.h"
+#include "components/thumbnailframe.h"
 #include "components/toolset.h"
 #include "components/toolwindow.h"
 #include "contentpassword.h"
@@ -115,6 +118,7 @@ MainWindow::MainWindow(QWidget *parent)
         restoreWindowPlacement(this, PlacementNumber, Placement::Position);
     else if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().topLeft()); // the tools opened at a first start go below it
+    ctx().makeThumbnail = [](const QString &imageFile) { return encodedThumbnail(imageFile, ThumbnailFrame::thumbnailSize()); };
 
     data::Database &db = data::currentDataSet().db();
     try {
@@ -282,6 +286,7 @@ void MainWindow::connectCommands()
     };
     on(toolbarAction(QStringLiteral("PhotoCard")), [this] { m_card->showCard(); });
     on(toolbarAction(QStringLiteral("AlbumCard")), [] { album::ShowAlbumCardWindow(); });
+    on(toolbarAction(QStringLiteral("Album")), [this] { showAlbums(); });
     on(toolbarAction(QStringLiteral("Explorer")), [this] {
         BusyCursor busy;
         m_tools->explorer().show();
@@ -421,6 +426,22 @@ void MainWindow::compactDataFile()
 
 void MainWindow::showAbout() { (new AboutBox(this))->show(); }
 
+album::AlbumTabsWindow *MainWindow::showAlbums()
+{
+    if (!m_albums) {
+        m_albums = new album::AlbumTabsWindow;
+        connect(m_albums, &album::AlbumTabsWindow::dataSetDamaged, this, &MainWindow::compactDataFile, Qt::QueuedConnection);
+        if (!m_albums->loadDividers()) {
+            m_albums->close();
+            return nullptr;
+        }
+    }
+    m_albums->show();
+    m_albums->raise();
+    m_albums->activateWindow();
+    return m_albums;
+}
+
 bool MainWindow::openAfterStart()
 {
     if (contentProtectionOn()) {
@@ -453,6 +474,12 @@ bool MainWindow::openAfterStart()
     for (const auto &tool : opening) {
         try {
             tool.second();
+        } catch (...) {
+        }
+    }
+    if (loaded("Album", "0")) {
+        try {
+            showAlbums();
         } catch (...) {
         }
     }

@@ -3,6 +3,7 @@
 // Closing it ends the program.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -11,6 +12,8 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
+
+namespace snv::album { class AlbumTabsWindow; }
 
 namespace snv::shell {
 
@@ -29,6 +32,8 @@ public:
     QAction *toolbarAction(const QString &key) const;
     QAction *menuItem(const QString &name) const;
     bool isReduced() const { return m_reduced; }
+    // The album tabs window, opened (or brought to the front) by the "Album" button.
+    album::AlbumTabsWindow *showAlbums();
 
     // The start-up hand-over: password gate, then the tool windows open at the last exit.
     // Returns false when the supervisor password was not given (the program must end).
@@ -64,6 +69,7 @@ private:
     int m_fullHeight = 0;
     bool m_reduced = false;
     bool m_resizing = false;
+    QPointer<album::AlbumTabsWindow> m_albums;
 };
 
 } // namespace snv::shell

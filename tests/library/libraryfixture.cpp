@@ -55,12 +55,6 @@ void setNextId(const QString &kind, int next)
     db().execute(QStringLiteral("INSERT INTO %1 (%1) VALUES (?1)").arg(kind), {idText(next)});
 }
 
-void failOn(const QString &table, const QString &event)
-{
-    db().execute(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")
-                     .arg(table, event));
-}
-
 QStringList column(const QString &sql, const QVariantList &params)
 {
     QStringList values;

@@ -2,6 +2,8 @@
 // the tables hold afterwards.
 #pragma once
 
+#include "failon.h"
+
 #include <QStringList>
 #include <QVariant>
 
@@ -19,8 +21,6 @@ void linkPhoto(int photoId, int personId);
 void linkAlbum(int albumId, int personId);
 // Makes NextID(kind) issue `next` (with an empty free list).
 void setNextId(const QString &kind, int next);
-// A statement on `table` that fails from now on (an SQLite trigger), to test rollbacks.
-void failOn(const QString &table, const QString &event);
 
 // The first column of every row of `sql`, as texts.
 QStringList column(const QString &sql, const QVariantList &params = {});

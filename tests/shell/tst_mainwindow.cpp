@@ -14,6 +14,7 @@
 #include "data/engine/database.h"
 #include "data/identifiers.h"
 #include "datasetopening.h"
+#include "album/albumtabswindow.h"
 #include "mainwindow.h"
 #include "ui/windowregistry.h"
 #include "ui/helpwindow.h"
@@ -47,6 +48,14 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private:
+    static QWidget *topLevel(const QString &name)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == name)
+                return top;
+        return nullptr;
+    }
+
     std::unique_ptr<test::TestEnvironment> m_env;
 
     static QString loaded(const QString &key)
@@ -160,6 +169,20 @@ private Q_SLOTS:
         QVERIFY(card);
         QCOMPARE(card->findChild<QLineEdit *>(QStringLiteral("txtAlbumName"))->text(), QStringLiteral("Coast"));
         card->close();
+    }
+
+    void albumButtonOpensTheAlbumTabsAndClosingRemembersThem()
+    {
+        auto *w = new MainWindow;
+        w->show();
+        w->toolbarAction(QStringLiteral("Album"))->trigger();
+        QWidget *albums = topLevel(QStringLiteral("frmAlbum"));
+        QVERIFY(albums && albums->isVisible());
+        w->toolbarAction(QStringLiteral("Album"))->trigger(); // the same window again
+        QCOMPARE(static_cast<QWidget *>(w->showAlbums()), albums);
+        QVERIFY(w->close());
+        QCOMPARE(loaded(QStringLiteral("Album")), QStringLiteral("1"));
+        delete w;
     }
 
     void explorerQuestionsAreAnsweredFromTheCards()
@@ -281,6 +304,7 @@ private Q_SLOTS:
         QTest::newRow("nothing stored") << QStringList{} << QStringList{"explorer", "notes", "sorter"};
         QTest::newRow("all off") << QStringList{"ImageExplorer=0", "Printpreview=0", "QRN=0", "ISort=0"} << QStringList{};
         QTest::newRow("print only") << QStringList{"ImageExplorer=0", "PrintPreview=1", "QRN=0", "ISort=0"} << QStringList{"print"};
+        QTest::newRow("albums") << QStringList{"Album=1", "ImageExplorer=0", "QRN=0", "ISort=0"} << QStringList{"albums"};
     }
 
     void reopensTheToolsOfTheLastRun()
@@ -300,6 +324,10 @@ private Q_SLOTS:
             opened << QStringLiteral("notes");
         if (w.tools().sorter().isOpen())
             opened << QStringLiteral("sorter");
+        if (QWidget *albums = topLevel(QStringLiteral("frmAlbum"))) {
+            opened << QStringLiteral("albums");
+            delete albums;
+        }
         QCOMPARE(opened, open);
         w.tools().closeAll();
     }

@@ -1,0 +1,63 @@
+// The album image browser: a drive list, a folder tree and the image files of the chosen folder,
+// with a preview fitted into an album icon's picture box. Picks the picture of an album's icon.
+#pragma once
+
+#include <QDialog>
+#include <QSize>
+
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QListView;
+class QTreeView;
+
+namespace snv::intake {
+
+// The box an album's picture is fitted into (670 twips).
+inline constexpr QSize AlbumPictureBox{45, 45};
+
+class AlbumImageBrowser : public QDialog {
+    Q_OBJECT
+public:
+    // Starts in `folder` (the user's Pictures folder when empty).
+    explicit AlbumImageBrowser(QWidget *parent = nullptr, const QString &folder = {});
+    ~AlbumImageBrowser() override;
+
+    // The full path of the chosen file; empty when nothing was chosen.
+    QString chosenPath() const { return m_chosen; }
+    QString folder() const;
+    // Shows `folder` in the folder tree and its images in the file list.
+    void setFolder(const QString &folder);
+    // Points the folder tree at another drive; false (with the message) when it cannot be read.
+    bool setDrive(const QString &root);
+    void preview(const QString &fileName);
+    QString sizeText() const;
+    void choose();
+    void quit();
+
+    // Asks modally; the chosen path or empty text.
+    static QString browse(QWidget *parent);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void restorePosition();
+    void savePosition();
+    QString selectedFile() const;
+
+    QComboBox *m_drives;
+    QTreeView *m_folders;
+    QListView *m_files;
+    QFileSystemModel *m_folderModel;
+    QFileSystemModel *m_fileModel;
+    QLabel *m_picture;
+    QLabel *m_size;
+    QString m_chosen;
+};
+
+// Name patterns ("*.jpg", "*.png", ...) of every format the image reader of this build reads.
+QStringList readableImagePatterns();
+
+} // namespace snv::intake

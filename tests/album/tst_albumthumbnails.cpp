@@ -1,0 +1,404 @@
+// The album thumbnails window on a fresh data set with real image files: loading and stopping,
+// the refusals, and each command on disk files and on images of the internal image store, with
+// the catalogue changed only after the file operation succeeded.
+#include "albumrows.h"
+#include "testenvironment.h"
+#include "../components/testimages.h"
+
+#include "album/albumthumbnailswindow.h"
+#include "album/imageproperties.h"
+#include "app/appcontext.h"
+#include "catalogue/changes.h"
+#include "components/thumbnaildecoder.h"
+#include "components/thumbnailframe.h"
+#include "data/dataset.h"
+#include "data/engine/database.h"
+#include "data/imagestore.h"
+#include "data/thumbnailstore.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace snv;
+using album::AlbumThumbnailsWindow;
+using shell::ThumbnailFrame;
+using test::rowCount;
+
+namespace {
+const QString Tab = QStringLiteral("000001");
+const QString Notice = QStringLiteral("This is an internal image. Until next release please use Image Explorer to perform the task.");
+} // namespace
+
+class TestAlbumThumbnails : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+    QPointer<AlbumThumbnailsWindow> m_window;
+    QByteArray m_home;
+    QString m_album;
+
+    test::ScriptedDialogs &dialogs() { return m_env->dialogs(); }
+    QString pics() const { return QDir::toNativeSeparators(m_env->root() + QStringLiteral("/pics")); }
+    QString home() const { return m_env->root() + QStringLiteral("/home"); }
+    QString pic(const QString &name) const { return pics() + QLatin1Char('/') + name; }
+    ThumbnailFrame &frame() { return *m_window->frame(); }
+    QString cardField(const QString &photoId, const char *field)
+    {
+        return data::currentDataSet().db().scalar(QStringLiteral("SELECT %1 FROM Photo WHERE PhotoID = ?1").arg(QLatin1String(field)), {photoId}).toString();
+    }
+    QString addAlbum(const QString &name = QStringLiteral("Summer"))
+    {
+        return test::addAlbum(Tab, name);
+    }
+    QString addPhotoInAlbum(const QString &file, const QString &folder)
+    {
+        const QString id = test::addPhoto(file, folder);
+        test::putInAlbum(m_album, id);
+        return id;
+    }
+    void openWindow()
+    {
+        m_window = new AlbumThumbnailsWindow(m_album, QStringLiteral("Summer"));
+        m_window->show();
+        m_window->load();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isLoading() && !frame().isLoading(), 20000);
+    }
+    void select(const QString &photoId) { frame().select(frame().findKey(photoId)); }
+    void trigger(const char *name) { m_window->command(QString::fromLatin1(name))->trigger(); }
+    int pictures()
+    {
+        int n = 0;
+        for (int item : frame().items())
+            n += frame().hasPicture(item) ? 1 : 0;
+        return n;
+    }
+    QString storeImage(const QString &source)
+    {
+        QString name = QFileInfo(source).fileName();
+        const QString folder = data::ImportImageToStore(source, name);
+        return name;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        QVERIFY(m_env->openNewDataSet());
+        m_home = qgetenv("HOME");
+        QVERIFY(QDir().mkpath(home()));
+        qputenv("HOME", home().toLocal8Bit()); // the desktop's trash lives under HOME
+        QVERIFY(QDir().mkpath(pics()));
+        QVERIFY(test::writeTestImage(pic(QStringLiteral("a.jpg")), QSize(40, 30)));
+        QVERIFY(test::writeTestImage(pic(QStringLiteral("b.jpg")), QSize(20, 10)));
+        test::addDivider(Tab);
+        m_album = addAlbum();
+    }
+    void cleanup()
+    {
+        delete m_window.data();
+        qputenv("HOME", m_home);
+        QVERIFY(dialogs().allAnswersUsed());
+        m_env.reset();
+    }
+
+    void loadingListsEveryPhotoWithPicturesForFilesThatExist()
+    {
+        const QString present = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
+        const QString missing = addPhotoInAlbum(QStringLiteral("missing.jpg"), pics());
+        const QString unlinked = addPhotoInAlbum({}, {});
+        openWindow();
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Album Thumbnails (Summer)"));
+        QCOMPARE(frame().count(), 3);
+        QCOMPARE(m_window->statusText(), QStringLiteral("3 Image"));
+        QTRY_VERIFY(frame().hasPicture(frame().findKey(present)));
+        QVERIFY(!frame().hasPicture(frame().findKey(missing)));
+        QVERIFY(!frame().hasPicture(frame().findKey(unlinked)));
+    }
+
+    void stoppingTheLoadingKeepsWhatWasLoaded()
+    {
+        {
+            data::Transaction tx(data::currentDataSet().db());
+            for (int i = 0; i < 3000; ++i)
+                addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
+            tx.commit();
+        }
+        m_window = new AlbumThumbnailsWindow(m_album, QStringLiteral("Summer"));
+        m_window->show();
+        m_window->load(); // lists the photos a slice at a time; the pictures come later
+        QVERIFY(m_window->isLoading() || frame().isLoading());
+        dialogs().answer(Answer::Yes);
+        m_window->askStopLoading();
+        QCOMPARE(dialogs().lastMessage(), QStringLiteral("Stop loading Thumbnails ?"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isLoading() && !frame().isLoading(), 20000);
+        QCOMPARE(frame().count(), 3000); // every photo is listed, for the commands
+        QVERIFY(pictures() < 3000);
+    }
+
+    void commandsNeedASelectedThumbnailAndSomeAnImage()
+    {
+        const QString unlinked = addPhotoInAlbum({}, {});
+        openWindow();
+        dialogs().answer(Answer::Ok);
+        trigger("mnuPhotoCardRemove");
+        QCOMPARE(dialogs().lastMessage(), QStringLiteral("Select Thumbnail first."));
+        QCOMPARE(dialogs().lastTitle(), m_window->windowTitle());
+        select(unlinked);
+        for (const char *name : {"mnuImageRename", "mnuImageCopy", "mnuImageMove", "mnuImageDelete", "mnuImageProperty",
+                                 "mnuImageClipboard", "Print"}) {
+            dialogs().answer(Answer::Ok);
+            trigger(name);
+            QCOMPARE(dialogs().lastMessage(), QStringLiteral("PhotoCard is not linked to an image file."));
+        }
+    }
+
+    void removingAPhotoLeavesTheCardAndItsOtherAlbums()
+    {
+        const QString other = addAlbum(QStringLiteral("Other"));
+        const QString photo = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
+        test::putInAlbum(other, photo);
+        openWindow();
+        select(photo);
+        dialogs().answer(Answer::Yes);
+        trigger("mnuPhotoCardRemove");
+        QCOMPARE(dialogs().lastMessage(), QStringLiteral("Remove PhotoCard from Summer album"));
+        QCOMPARE(dialogs().asked().last().message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Photo")), 1);
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto WHERE SelectionID = ?1"), {other}), 1);
+        QCOMPARE(rowCount(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {m_album}), 0);
+        QCOMPARE(frame().count(), 0);
+    }
+
+    void deletingAPhotoInThreeAlbumsAsksAgain_data()
+    {
+        QTest::addColumn<Answer>("second");
+        QTest::addColumn<int>("photosLeft");
+        QTest::newRow("yes") << Answer::Yes << 0;
+        QTest::newRow("no") << Answer::No << 1;
+    }
+    void deletingAPhotoInThreeAlbumsAsksAgain()
+    {
+        QFETCH(Answer, second);
+        QFETCH(int, photosLeft);
+        const QString photo = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
+        const QStringList others{addAlbum(QStringLiteral("Two")), addAlbum(QStringLiteral("Three"))};
+        for (const QString &album : others)
+            test::putInAlbum(album, photo);
+        openWindow();
+        select(photo);
+        dialogs().answer(Answer::Yes);
+        dialogs().answer(second);
+        trigger("mnuPhotoCardDelete");
+        QCOMPARE(dialogs().asked().at(0).message.text, QStringLiteral("Delete PhotoCard "));
+        QCOMPARE(dialogs().asked().at(1).message.text, QStringLiteral("PhotoCard is part of 2 more album\n\nDelete PhotoCard ?"));
+        QCOMPARE(dialogs().asked().at(1).message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Photo")), photosLeft);
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto")), 3 * photosLeft);
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE AlbumSize = ?1"), {QString::number(photosLeft)}), 3);
+        QCOMPARE(frame().count(), photosLeft);
+        QVERIFY(QFile::exists(pic(QStringLiteral("a.jpg")))); // the image file is not the card
+    }
+
+    void deletingAnImageFileTrashesItAndKeepsTheLostLink()
+    {
+        const QString photo = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
+        test::putInAlbum(addAlbum(QStringLiteral("Two")), photo);
+        test::putInAlbum(addAlbum(QStringLiteral("Three")), photo);
+        openWindow();
+        QTRY_VERIFY(frame().hasPicture(frame().findKey(photo)));
+        select(photo);
+        QSignalSpy changed(&catalogue::changes(), &catalogue::Changes::cardsChanged);
+        dialogs().answer(Answer::Yes);
+        dialogs().answer(Answer::Yes);
+        trigger("mnuImageDelete");
+        QVERIFY(dialogs().asked().at(0).message.text.contains(QStringLiteral("It can be got back from the trash.")));
+        QCOMPARE(dialogs().asked().at(1).message.text, QStringLiteral("PhotoCard is part of 2 more album\n\nDelete Image File ?"));
+        QVERIFY(!QFile::exists(pic(QStringLiteral("a.jpg"))));
+        int trashed = 0;
+        for (QDirIterator it(home(), {QStringLiteral("a.jpg")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())
+            ++trashed;
+        QCOMPARE(trashed, 1);
+        QCOMPARE(cardField(photo, "FileName"), QStringLiteral("a.jpg"));
+        QCOMPARE(cardField(photo, "FolderName"), pics());
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!frame().hasPicture(frame().findKey(photo)));
+    }
+
+    void storedImagesGiveTheNotice_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char *name : {"mnuImageRename", "mnuImageMove", "mnuImageDelete", "mnuImageProperty"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void storedImagesGiveTheNotice()
+    {
+        QFETCH(QString, command);
+        const QString photo = addPhotoInAlbum(storeImage(pic(QStringLiteral("a.jpg"))), data::StoreHomeFolder);
+        openWindow();
+        select(photo);
+        dialogs().answer(Answer::Ok);
+        m_window->command(command)->trigger();
+        QCOMPARE(dialogs().lastMessage(), Notice);
+        QCOMPARE(dialogs().lastTitle(), QStringLiteral("Under Construction"));
+        QCOMPARE(cardField(photo, "FolderName"), data::StoreHomeFolder);
+    }
+
+    void storedImagesCopyThroughTheStore()
+    {
+        const QString photo = addPhotoInAlbum(storeImage(pic(QStringLiteral("a.jpg"))), data::StoreHomeFolder);
+        openWindow();
+        select(photo);
+        const QString target = m_env->root() + QStringLiteral("/out.jpg");
+        dialogs().answerText(target);
+        trigger("mnuImageCopy");
+        QCOMPARE(QImage(target).size(), QSize(40, 30));
+        trigger("mnuImageClipboard");
+        QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(40, 30));
+    }
+
+    void copyingOntoAnExistingFileAsksFirst_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QSize>("targetSize");
+        QTest::newRow("keep") << Answer::No << QSize(20, 10);
+        QTest::newRow("replace") << Answer::Yes << QSize(40, 30);
+    }
+    void copyingOntoAnExistingFileAsksFirst()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(QSize, targetSize);
+        const QString photo = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
+        openWindow();
+        select(photo);
+        dialogs().answerText(pic(QStringLiteral("b.jpg")));
+        dialogs().answer(answer);
+        trigger("mnuImageCopy");
+        QCOMPARE(dialogs().asked().at(0).file.title, QStringLiteral("Copy To"));
+        QCOMPARE(dialogs().lastMessage(), QStringLiteral("b.jpg already exists.\nDo you want to replace it ?"));
+        QCOMPARE(QImage(pic(QStringLiteral("b.jpg"))).size(), targetSize);
+        QVERIFY(QFile::exists(pic(QStringLiteral("a.jpg"))));
+        QCOMPARE(cardField(photo, "FileName"), QStringLiteral("a.jpg"));
+    }
+
+    void movingAFileTakesItsCardsAlong()
+    {
+        const QString photo = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
+        openWindow();
+        select(photo);
+        const QString folder = m_env->root() + QStringLiteral("/moved");
+        QVERIFY(QDir().mkpath(folder));
+        dialogs().answerText(folder + QStringLiteral("/c.jpg"));
+        trigger("mnuImageMove");
+        QVERIFY(QFile::exists(folder + QStringLiteral("/c.jpg")));
+        QVERIFY(!QFile::exists(pic(QStringLiteral("a.jpg"))));
+        QCOMPARE(cardField(photo, "FileName"), QStringLiteral("c.jpg"));
+        QCOMPARE(cardField(photo, "FolderName"), QDir::toNativeSeparators(folder));
+        QCOMPARE(frame().selectedFolderName(), QDir::toNativeSeparators(folder));
+    }
+
+    void aFailedMoveOrRenameChangesNoCard_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("move to a missing folder") << QStringLiteral("mnuImageMove") << QStringLiteral("/nonexistent-folder/x.jpg");
+        QTest::newRow("rename onto another file") << QStringLiteral("mnuImageRename") << QStringLiteral("b.jpg");
+    }
+    void aFailedMoveOrRenameChangesNoCard()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, answer);
+        const QString photo = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
+        openWindow();
+        select(photo);
+        dialogs().answerText(answer);
+        dialogs().answer(Answer::Ok);
+        m_window->command(command)->trigger();
+        QCOMPARE(dialogs().asked().last().message.icon, Icon::Warning);
+        QVERIFY(QFile::exists(pic(QStringLiteral("a.jpg"))));
+        QCOMPARE(QImage(pic(QStringLiteral("b.jpg"))).size(), QSize(20, 10));
+        QCOMPARE(cardField(photo, "FileName"), QStringLiteral("a.jpg"));
+        QCOMPARE(cardField(photo, "FolderName"), pics());
+    }
+
+    void renamingAFileRenamesItsCards()
+    {
+        const QString photo = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
+        const QString sameFile = test::addPhoto(QStringLiteral("a.jpg"), pics());
+        openWindow();
+        select(photo);
+        dialogs().answerText(QStringLiteral("Été \"1998\".jpg"));
+        trigger("mnuImageRename");
+        QCOMPARE(dialogs().asked().at(0).input.title, QStringLiteral("Rename image file"));
+        QCOMPARE(dialogs().asked().at(0).input.defaultText, QStringLiteral("a.jpg"));
+        QVERIFY(QFile::exists(pic(QStringLiteral("Été \"1998\".jpg"))));
+        QCOMPARE(cardField(photo, "FileName"), QStringLiteral("Été \"1998\".jpg"));
+        QCOMPARE(cardField(sameFile, "FileName"), QStringLiteral("Été \"1998\".jpg"));
+    }
+
+    void copyToClipboardCopiesTheImage()
+    {
+        const QString photo = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
+        openWindow();
+        select(photo);
+        QGuiApplication::clipboard()->clear();
+        trigger("mnuImageClipboard");
+        QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(40, 30));
+    }
+
+    void imagePropertiesComeFromTheImageReader()
+    {
+        const QList<album::ImageProperty> properties = album::imageProperties(pic(QStringLiteral("a.jpg")));
+        QHash<QString, QString> values;
+        for (const album::ImageProperty &p : properties)
+            values.insert(p.label, p.value);
+        QCOMPARE(values.value(QStringLiteral("File")), QStringLiteral("a.jpg"));
+        QCOMPARE(values.value(QStringLiteral("Type")), QStringLiteral("JPEG"));
+        QCOMPARE(values.value(QStringLiteral("Dimensions")), QStringLiteral("40 x 30"));
+        QCOMPARE(values.value(QStringLiteral("Date taken")), QStringLiteral("Unknown"));
+    }
+
+    void anImageEnteringTheStoreGetsItsThumbnailRow_data()
+    {
+        QTest::addColumn<bool>("maker");
+        QTest::addColumn<QString>("thumbDatabase");
+        QTest::newRow("thumbnails made") << true << QStringLiteral("0001");
+        QTest::newRow("no maker") << false << QStringLiteral("0000");
+    }
+    void anImageEnteringTheStoreGetsItsThumbnailRow()
+    {
+        QFETCH(bool, maker);
+        QFETCH(QString, thumbDatabase);
+        if (maker)
+            ctx().makeThumbnail = [](const QString &file) { return shell::encodedThumbnail(file, ThumbnailFrame::thumbnailSize()); };
+        const QString name = storeImage(pic(QStringLiteral("a.jpg")));
+        qint64 imageId = 0;
+        QString imageDatabase, thumbId;
+        data::LocateStoredImage(data::currentDataSet().workspace(), name, data::StoreHomeFolder, imageId, imageDatabase, thumbId);
+        QCOMPARE(thumbId, thumbDatabase);
+        data::ThumbnailCache cache;
+        const QString out = m_env->root() + QStringLiteral("/thumb.jpg");
+        QCOMPARE(cache.extract(imageId, thumbId, out), maker);
+        if (maker)
+            QCOMPARE(QImage(out).size(), QSize(40, 30)); // never enlarged
+    }
+
+    void aStoredImageShowsItsThumbnailWithoutTheWholeImage()
+    {
+        ctx().makeThumbnail = [](const QString &file) { return shell::encodedThumbnail(file, ThumbnailFrame::thumbnailSize()); };
+        const QString photo = addPhotoInAlbum(storeImage(pic(QStringLiteral("a.jpg"))), data::StoreHomeFolder);
+        data::ReleaseImageStoreCache();
+        QVERIFY(QFile::remove(m_env->dataFolder() + data::ImageDatabaseFileName(QStringLiteral("0001"))));
+        openWindow();
+        QTRY_VERIFY(frame().hasPicture(frame().findKey(photo)));
+    }
+};
+
+QTEST_MAIN(TestAlbumThumbnails)
+#include "tst_albumthumbnails.moc"

@@ -1,0 +1,132 @@
+// The album image browser on a temporary folder: which files it lists, the preview fitted into
+// the icon box with its size label, the chosen path, and its position kept with the data set.
+#include "testenvironment.h"
+
+#include "data/dataset.h"
+#include "data/identifiers.h"
+#include "intake/albumimagebrowser.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace snv;
+using intake::AlbumImageBrowser;
+
+class TestAlbumImageBrowser : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+    QString folder() const { return m_env->root() + QStringLiteral("/pics"); }
+
+    static QStringList listed(AlbumImageBrowser &browser)
+    {
+        auto *view = browser.findChild<QListView *>(QStringLiteral("File1"));
+        QStringList names;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+            names << view->model()->index(row, 0, root).data().toString();
+        names.sort();
+        return names;
+    }
+    static void selectFile(AlbumImageBrowser &browser, const QString &name)
+    {
+        auto *view = browser.findChild<QListView *>(QStringLiteral("File1"));
+        auto *model = static_cast<QFileSystemModel *>(view->model());
+        view->setCurrentIndex(model->index(QDir(browser.folder()).filePath(name)));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        QVERIFY(m_env->openNewDataSet());
+        QVERIFY(QDir().mkpath(folder()));
+        QVERIFY(QImage(100, 80, QImage::Format_RGB32).save(folder() + QStringLiteral("/wide.png")));
+        QVERIFY(QImage(30, 20, QImage::Format_RGB32).save(folder() + QStringLiteral("/small.jpg")));
+        QFile text(folder() + QStringLiteral("/notes.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+    }
+    void cleanup() { m_env.reset(); }
+
+    void listsEveryReadableImageFormat()
+    {
+        AlbumImageBrowser browser(nullptr, folder());
+        QTRY_COMPARE(listed(browser), (QStringList{QStringLiteral("small.jpg"), QStringLiteral("wide.png")}));
+        QVERIFY(intake::readableImagePatterns().contains(QStringLiteral("*.png")));
+    }
+
+    void startsInThePicturesFolder()
+    {
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QVERIFY(QDir().mkpath(pictures));
+        AlbumImageBrowser browser;
+        QCOMPARE(browser.folder(), pictures);
+    }
+
+    void thePreviewFitsTheIconBox_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("larger") << QStringLiteral("wide.png") << QStringLiteral("100*80") << QSize(45, 36);
+        QTest::newRow("smaller") << QStringLiteral("small.jpg") << QStringLiteral("30*20") << QSize(30, 20);
+    }
+    void thePreviewFitsTheIconBox()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, label);
+        QFETCH(QSize, shown);
+        AlbumImageBrowser browser(nullptr, folder());
+        browser.preview(file);
+        QCOMPARE(browser.sizeText(), label);
+        QCOMPARE(browser.findChild<QLabel *>(QStringLiteral("picAlbum"))->pixmap().size(), shown);
+        browser.preview(QStringLiteral("notes.txt")); // unreadable: the preview stays
+        QCOMPARE(browser.sizeText(), label);
+    }
+
+    void okGivesThePathAndQuitGivesNothing()
+    {
+        AlbumImageBrowser browser(nullptr, folder());
+        QTRY_VERIFY(!listed(browser).isEmpty());
+        selectFile(browser, QStringLiteral("wide.png"));
+        browser.preview(QStringLiteral("wide.png"));
+        browser.choose();
+        QCOMPARE(browser.chosenPath(), folder() + QStringLiteral("/wide.png"));
+        browser.quit();
+        QCOMPARE(browser.chosenPath(), QString());
+    }
+
+    void aDriveThatCannotBeReadIsToldAndLeft()
+    {
+        AlbumImageBrowser browser(nullptr, folder());
+        const QString locked = m_env->root() + QStringLiteral("/unmounted");
+        m_env->dialogs().answer(Answer::Ok);
+        QVERIFY(!browser.setDrive(locked));
+        QCOMPARE(m_env->dialogs().lastMessage(), locked + QStringLiteral(" is not accessible."));
+        QCOMPARE(m_env->dialogs().asked().last().message.icon, Icon::Critical);
+        QCOMPARE(browser.folder(), folder());
+    }
+
+    void thePositionIsKeptWithTheDataSet()
+    {
+        {
+            AlbumImageBrowser browser(nullptr, folder());
+            browser.move(123, 77);
+            browser.quit();
+        }
+        data::Database &db = data::currentDataSet().db();
+        QCOMPARE(data::ParameterValue(db, 811), QStringLiteral("77"));
+        QCOMPARE(data::ParameterValue(db, 812), QStringLiteral("123"));
+        AlbumImageBrowser again(nullptr, folder());
+        QCOMPARE(again.pos(), QPoint(123, 77));
+    }
+};
+
+QTEST_MAIN(TestAlbumImageBrowser)
+#include "tst_albumimagebrowser.moc"
