@@ -173,8 +173,7 @@ int main(int argc, char **argv)
     const QString photos = makePictures(AlbumPhotos, QSize(1600, 1200));
     bench::BenchDataSet set;
     set.create(AlbumPhotos);
-    if (!data::OpenDataSet(false))
-        return 1;
+    data::OpenDataSetFile();
     fillAlbums(icons, photos);
     benchTabs();
     benchThumbnails();

@@ -7,6 +7,7 @@
 #include "app/appcontext.h"
 #include "app/dialogs.h"
 #include "catalogue/changes.h"
+#include "catalogue/albums.h"
 #include "catalogue/dividers.h"
 #include "data/reportfailures.h"
 #include "intake/albumimagebrowser.h"
@@ -359,7 +360,7 @@ void AlbumTabsWindow::deleteAlbum()
         return;
     if (!askYesNo(QStringLiteral("Delete Album"), QStringLiteral("ARE SURE"), Answer::Yes, Icon::Question))
         return;
-    catalogue::deleteAlbumAndAnnounce(album);
+    catalogue::deleteAlbum(album);
     RefreshTab();
 }
 

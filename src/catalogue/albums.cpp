@@ -126,13 +126,18 @@ QString saveAlbum(const Album &album)
     return id;
 }
 
+void deleteAlbumRows(const QString &selectionId)
+{
+    db().execute(QStringLiteral("DELETE FROM Selection WHERE SelectionID = ?1"), {selectionId});
+    db().execute(QStringLiteral("DELETE FROM SelectionPeople WHERE SelectionID = ?1"), {selectionId});
+    db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1"), {selectionId});
+}
+
 void deleteAlbum(const QString &selectionId)
 {
     data::Transaction tx(db());
     const QString tab = db().scalar(QStringLiteral("SELECT TabID FROM Selection WHERE SelectionID = ?1"), {selectionId}).toString();
-    db().execute(QStringLiteral("DELETE FROM Selection WHERE SelectionID = ?1"), {selectionId});
-    db().execute(QStringLiteral("DELETE FROM SelectionPeople WHERE SelectionID = ?1"), {selectionId});
-    db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1"), {selectionId});
+    deleteAlbumRows(selectionId);
     tx.commit();
     refreshAlbumTabs(tab.isEmpty() ? QStringList{} : QStringList{tab});
     changes().announceAlbums({}, {selectionId});

@@ -36,6 +36,9 @@ QString saveAlbum(const Album &album);
 
 // Deletes the album with its people and photo links, in one transaction.
 void deleteAlbum(const QString &selectionId);
+// The album's rows only, for a caller that deletes it inside its own transaction and tells the
+// windows once that has committed.
+void deleteAlbumRows(const QString &selectionId);
 
 // What Build Album does with its matches: add the ones not listed yet, or replace the list.
 enum class BuildAnswer { Add, Overwrite };

@@ -98,16 +98,10 @@ void deleteDivider(const QString &tabId)
     data::Transaction tx(db());
     const QStringList albums = column(QStringLiteral("SELECT SelectionID FROM Selection WHERE TabID = ?1"), {tabId});
     for (const QString &album : albums)
-        deleteAlbum(album);
+        deleteAlbumRows(album);
     db().execute(QStringLiteral("DELETE FROM Tab WHERE TabID = ?1"), {tabId});
     tx.commit();
     changes().announceAlbums({}, albums);
-}
-
-void deleteAlbumAndAnnounce(const QString &selectionId)
-{
-    deleteAlbum(selectionId);
-    changes().announceAlbums({}, {selectionId});
 }
 
 QList<AlbumIcon> albumsOnDivider(const QString &tabId)

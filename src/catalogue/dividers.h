@@ -42,8 +42,6 @@ QList<AlbumIcon> albumsOnDivider(const QString &tabId);
 QString dividerOfAlbum(const QString &selectionId);
 QString albumName(const QString &selectionId);
 
-// Deletes the album (deleteAlbum) and tells the windows that show it.
-void deleteAlbumAndAnnounce(const QString &selectionId);
 void renameAlbum(const QString &selectionId, const QString &name);
 void moveAlbum(const QString &selectionId, const QString &tabId);
 void setAlbumImage(const QString &selectionId, const QString &imagePath);

@@ -122,7 +122,8 @@ QImage cachedThumbnail(const ThumbnailCache &cache, const QString &path, QSize b
         cache.store(file, thumbnail);
     }
     if (thumbnail.width() > box.width() || thumbnail.height() > box.height())
-        thumbnail = thumbnail.scaled(fitSize(thumbnail.size(), box), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // The fitted size keeps the shape; keeping it again would round a pixel off.
+        thumbnail = thumbnail.scaled(fitSize(thumbnail.size(), box), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return thumbnail;
 }
 

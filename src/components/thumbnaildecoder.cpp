@@ -35,7 +35,8 @@ QImage decodeWith(QImageReader &reader, QSize box)
     if (image.isNull())
         return {};
     if (!stored.isValid() || image.width() > box.width() || image.height() > box.height())
-        image = image.scaled(fitSize(image.size(), box), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // The fitted size keeps the shape; keeping it again would round a pixel off.
+        image = image.scaled(fitSize(image.size(), box), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 } // namespace

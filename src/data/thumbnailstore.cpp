@@ -31,8 +31,7 @@ QString StoreThumbnail(const QString &thumbDatabaseId, qint64 imageId, const QSt
         return NoThumbDatabase;
     try {
         const QString file = ThumbDatabaseFileName(thumbDatabaseId);
-        if (!CreateDatabaseFromTemplate(currentDataSet().workspace(), file, ctx().dataPath))
-            return NoThumbDatabase;
+        CreateDatabaseFromTemplate(currentDataSet().workspace(), file, ctx().dataPath);
         auto db = OpenStoreFile(file);
         Transaction tx(*db);
         // A row left by an import whose catalogue write failed is replaced.
