@@ -16,7 +16,7 @@
 #include "data/engine/statement.h"
 #include "data/identifiers.h"
 #include "library/callingcard.h"
-#include "library/frmpeople.h"
+#include "library/peoplelibrarywindow.h"
 #include "photocard/photocardaccess.h"
 #include "photocard/photocardwindow.h"
 
@@ -225,9 +225,9 @@ public:
 };
 
 // Opens the people library as its commands do; `loadMs` receives the time Load_List took.
-std::unique_ptr<library::frmPeople> openPeopleLibrary(const QString &tag, double *loadMs = nullptr)
+std::unique_ptr<library::PeopleLibraryWindow> openPeopleLibrary(const QString &tag, double *loadMs = nullptr)
 {
-    auto window = std::make_unique<library::frmPeople>();
+    auto window = std::make_unique<library::PeopleLibraryWindow>();
     window->setTag(tag);
     QElapsedTimer t;
     t.start();
@@ -281,14 +281,14 @@ int main(int argc, char **argv)
         cardCold.keepBest(measure([] { return openCardWindow(); }));
         // The first step to the next card, right after the cold open, finds the count not taken yet.
         cardColdNext.keepBest(measure([] {
-            photocard::photoCardWindow(false)->NavRecord(2);
+            photocard::photoCardWindow(false)->NavRecord(Nav::Next);
             return 0.0;
         }));
         closeCardWindow();
         cardWarm.keepBest(measure([] { return openCardWindow(); }));
         closeCardWindow();
 
-        std::unique_ptr<library::frmPeople> window;
+        std::unique_ptr<library::PeopleLibraryWindow> window;
         peopleOpen.keepBest(measure([&] {
             double loadMs = 0;
             window = openPeopleLibrary(library::DisableSelection, &loadMs);

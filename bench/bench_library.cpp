@@ -7,7 +7,7 @@
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/identifiers.h"
-#include "library/frmpeople.h"
+#include "library/peoplelibrarywindow.h"
 #include "catalogue/names.h"
 
 #include <QApplication>
@@ -66,7 +66,7 @@ qint64 linkCount()
 
 double mergeThroughWindow()
 {
-    library::frmPeople window;
+    library::PeopleLibraryWindow window;
     window.setTag(library::DisableSelection);
     window.Load_List();
     auto *all = window.findChild<QListWidget *>(QStringLiteral("lstAll"));

@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     for (int i = 1; i < cards; ++i) {
-        window->NavRecord(2);
+        window->NavRecord(Nav::Next);
         names += window->peopleList()->count();
     }
     const double ms = bench::millisecondsOf(t);

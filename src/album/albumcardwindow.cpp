@@ -57,7 +57,7 @@ AlbumCardWindow::AlbumCardWindow(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     installWindowPlacement(this, PlacementNumber, Placement::Position);
     installHelpKey(this, helpcontext::AlbumCard);
-    m_occasionCheck = new library::OccasionBoxCheck(m_form.cboOccasion, [this] { return EditMode() != cardmode::Viewing; },
+    m_occasionCheck = new library::OccasionBoxCheck(m_form.cboOccasion, [this] { return EditMode() != CardMode::Viewing; },
                                                     QStringLiteral("AlbumCard, Occasion"));
     library::registerCallingCard(this, this);
     setCriteriaSelector(false);
@@ -85,10 +85,10 @@ void AlbumCardWindow::connectCommands()
     auto on = [this](QAction *action, const QString &area, auto command) {
         connect(action, &QAction::triggered, this, [this, area, command] { guarded(area, command); });
     };
-    on(m_form.firstCard, QStringLiteral("AlbumCard, First"), [this] { NavRecord(0); });
-    on(m_form.previousCard, QStringLiteral("AlbumCard, Previous"), [this] { NavRecord(1); });
-    on(m_form.nextCard, QStringLiteral("AlbumCard, Next"), [this] { NavRecord(2); });
-    on(m_form.lastCard, QStringLiteral("AlbumCard, Last"), [this] { NavRecord(3); });
+    on(m_form.firstCard, QStringLiteral("AlbumCard, First"), [this] { NavRecord(Nav::First); });
+    on(m_form.previousCard, QStringLiteral("AlbumCard, Previous"), [this] { NavRecord(Nav::Previous); });
+    on(m_form.nextCard, QStringLiteral("AlbumCard, Next"), [this] { NavRecord(Nav::Next); });
+    on(m_form.lastCard, QStringLiteral("AlbumCard, Last"), [this] { NavRecord(Nav::Last); });
     on(m_form.newBlank, QStringLiteral("AlbumCard, New"), [this] { NewRecord(true); });
     on(m_form.newCopyTrash, QStringLiteral("AlbumCard, New Copy"), [this] { NewRecord(false); });
     on(m_form.editSave, QStringLiteral("AlbumCard, Edit"), [this] { EditOrSave(); });
@@ -99,7 +99,7 @@ void AlbumCardWindow::connectCommands()
         m_form.menu->popup(button->mapToGlobal(QPoint(0, button->height())));
     });
     on(m_form.contentNames, QStringLiteral("AlbumCard, Content Names"), [this] {
-        if (EditMode() != cardmode::Viewing)
+        if (EditMode() != CardMode::Viewing)
             OpenContentNames();
     });
     connect(m_form.criteriaSelector, &QAction::toggled, this, [this](bool on) { setCriteriaSelector(on); });
@@ -228,13 +228,13 @@ void AlbumCardWindow::endEdit()
 
 void AlbumCardWindow::NewRecord(bool blank)
 {
-    if (EditMode() != cardmode::Viewing) {
+    if (EditMode() != CardMode::Viewing) {
         // Trash: the edits are dropped and the stored album shown again.
         endEdit();
         UpdateControls();
         return;
     }
-    m_mode.begin(cardmode::New);
+    m_mode.begin(CardMode::New);
     if (blank)
         ClearControls();
     EnableDisable(true);
@@ -243,7 +243,7 @@ void AlbumCardWindow::NewRecord(bool blank)
     m_form.cboOccasion->setFocus();
 }
 
-void AlbumCardWindow::NavRecord(int direction)
+void AlbumCardWindow::NavRecord(Nav direction)
 {
     data::Recordset &set = albums();
     if (set.fewerThan(2))
@@ -278,8 +278,8 @@ bool AlbumCardWindow::showAlbum(const QString &selectionId)
 
 void AlbumCardWindow::EditOrSave()
 {
-    if (EditMode() == cardmode::Viewing) {
-        m_mode.begin(cardmode::Editing);
+    if (EditMode() == CardMode::Viewing) {
+        m_mode.begin(CardMode::Editing);
         EnableDisable(true);
         m_form.fraAlbumName->show();
         m_form.cboOccasion->setFocus();
@@ -297,7 +297,7 @@ void AlbumCardWindow::UpdateRecord()
 {
     BusyCursor busy;
     catalogue::Album album;
-    album.selectionId = EditMode() == cardmode::New ? QString() : m_selectionId;
+    album.selectionId = EditMode() == CardMode::New ? QString() : m_selectionId;
     album.name = m_form.txtAlbumName->text();
     album.criteria = criteriaFromForm();
     try {
@@ -388,11 +388,11 @@ void AlbumCardWindow::ViewAlbum()
 
 void AlbumCardWindow::albumsChanged(const QStringList &ids)
 {
-    if (EditMode() == cardmode::Viewing && ids.contains(m_selectionId))
+    if (EditMode() == CardMode::Viewing && ids.contains(m_selectionId))
         showStoredAlbum();
-    else if (EditMode() == cardmode::Viewing && m_selectionId.isEmpty())
+    else if (EditMode() == CardMode::Viewing && m_selectionId.isEmpty())
         UpdateControls();
-    if (EditMode() == cardmode::Viewing)
+    if (EditMode() == CardMode::Viewing)
         EnableDisable(false);
 }
 
@@ -400,7 +400,7 @@ void AlbumCardWindow::albumsDeleted(const QStringList &ids)
 {
     if (!ids.contains(m_selectionId))
         return;
-    if (EditMode() != cardmode::Viewing) {
+    if (EditMode() != CardMode::Viewing) {
         // The user's input stays; saving offers to keep it as a new album.
         statusBar()->showMessage(QStringLiteral("This album was deleted in another window."), NoticeTimeout);
         return;
@@ -422,13 +422,13 @@ void AlbumCardWindow::namesChanged(const catalogue::NameChange &change)
         const std::optional<int> chosen = photocard::ChosenOccasion(m_form.cboOccasion);
         const QString typed = m_form.cboOccasion->currentText();
         fillOccasionList();
-        if (EditMode() == cardmode::Viewing)
+        if (EditMode() == CardMode::Viewing)
             showStoredAlbum();
         else
             notice(photocard::FollowOccasionChoice(m_form.cboOccasion, change, chosen, typed));
         return;
     }
-    if (EditMode() == cardmode::Viewing)
+    if (EditMode() == CardMode::Viewing)
         showStoredAlbum();
     else
         notice(photocard::FollowContentList(m_form.lstPeopleName, change));
@@ -437,7 +437,7 @@ void AlbumCardWindow::namesChanged(const catalogue::NameChange &change)
 // While an album is being edited: Save stores it, Discard drops the edits, Cancel stays on it.
 bool AlbumCardWindow::settleEdits()
 {
-    if (EditMode() == cardmode::Viewing)
+    if (EditMode() == CardMode::Viewing)
         return true;
     const Answer answer = dialogs().message({.title = windowTitle(),
                                              .text = QStringLiteral("Save the changes to this AlbumCard?"),
@@ -445,7 +445,7 @@ bool AlbumCardWindow::settleEdits()
                                              .buttons = Buttons::SaveDiscardCancel,
                                              .defaultAnswer = Answer::Save});
     if (answer == Answer::Save)
-        return data::ReportFailures(QStringLiteral("AlbumCard, Save"), [this] { EditOrSave(); }) && EditMode() == cardmode::Viewing;
+        return data::ReportFailures(QStringLiteral("AlbumCard, Save"), [this] { EditOrSave(); }) && EditMode() == CardMode::Viewing;
     if (answer == Answer::Discard)
         endEdit();
     return answer == Answer::Discard;

@@ -29,7 +29,7 @@ public:
     void UpdateRecord();
     void EnableDisable(bool editing);
     void NewRecord(bool blank);
-    void NavRecord(int direction); // 0 first, 1 previous, 2 next, 3 last
+    void NavRecord(Nav direction);
     void EditOrSave();
     void BuildAlbum();
     void DeleteAlbum();
@@ -37,7 +37,7 @@ public:
     void OpenContentNames();
 
     // 0 viewing, 1 editing the shown album, 2 entering a new one.
-    int EditMode() const { return m_mode.mode(); }
+    CardMode EditMode() const { return m_mode.mode(); }
     // The album shown (empty when there is none, or for a new one).
     QString SelectionID() const { return m_selectionId; }
     // Shows the album `selectionId` (the first at or above it), browsing. False when there is none.

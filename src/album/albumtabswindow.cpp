@@ -248,7 +248,7 @@ bool AlbumTabsWindow::photoCardAllowsAlbum(const QString &unsaved, const QString
     if (!card)
         return true;
     QString refusal;
-    if (card->EditMode() != 0)
+    if (card->EditMode() != CardMode::Viewing)
         refusal = unsaved;
     else if (!card->showsAlbum())
         refusal = plainList;

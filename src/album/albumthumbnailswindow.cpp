@@ -322,7 +322,7 @@ void AlbumThumbnailsWindow::openPhotoCard()
     photocard::PhotoCardWindow *card = photocard::photoCardWindow(false);
     if (card) {
         QString refusal;
-        if (card->EditMode() != 0)
+        if (card->EditMode() != CardMode::Viewing)
             refusal = UnsavedCard;
         else if (!card->showsAlbum())
             refusal = QStringLiteral("Close PhotoCard First.");
@@ -348,7 +348,7 @@ void AlbumThumbnailsWindow::openPhotoCard()
 void AlbumThumbnailsWindow::photoCardFollowsAlbum()
 {
     photocard::PhotoCardWindow *card = photocard::photoCardWindow(false);
-    if (!card || !card->showsAlbum() || card->SelectionID() != m_selectionId || card->EditMode() != 0)
+    if (!card || !card->showsAlbum() || card->SelectionID() != m_selectionId || card->EditMode() != CardMode::Viewing)
         return;
     data::OpenAlbumPhotos(m_selectionId, false);
     if (data::currentDataSet().photo().isEmpty()) {

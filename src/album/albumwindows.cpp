@@ -36,7 +36,7 @@ AlbumCardWindow *ShowAlbumCardWindow()
 
 void ShowAlbumCard(const QString &selectionId)
 {
-    if (AlbumCardWindow *loaded = albumCardWindow(); loaded && loaded->EditMode() != cardmode::Viewing) {
+    if (AlbumCardWindow *loaded = albumCardWindow(); loaded && loaded->EditMode() != CardMode::Viewing) {
         inform(ctx().appTitle, QStringLiteral("You must save changes first to PhotoCard."), Icon::Information);
         return;
     }
@@ -50,7 +50,7 @@ void ShowAlbumCard(const QString &selectionId)
 void installAlbumWindows()
 {
     ctx().showAlbumCard = ShowAlbumCard;
-    photocard::photoCardCommands().whichAlbum = [](QWidget *owner) {
+    photocard::lentCardCommands().whichAlbum = [](QWidget *owner) {
         auto *card = qobject_cast<photocard::PhotoCardWindow *>(owner);
         if (!card || card->currentPhotoId().isEmpty())
             return;

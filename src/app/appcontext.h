@@ -16,7 +16,7 @@ namespace snv::data { class DataSet; }
 namespace snv {
 
 // Commands of the PhotoCard menu that windows built above the card window provide.
-struct PhotoCardCommands {
+struct LentCardCommands {
     std::function<void(QWidget *owner)> whichAlbum;
 };
 
@@ -40,7 +40,7 @@ struct AppContext {
     // named by the last SetCallingCard.
     QHash<QString, QPointer<QObject>> callingCards;
     QString callingCard;
-    PhotoCardCommands photoCardCommands;
+    LentCardCommands lentCardCommands;
     // The help window while it is open, and the watch that tells closed windows from loaded ones.
     QPointer<QObject> helpWindow;
     std::shared_ptr<QObject> closingWatch;

@@ -188,7 +188,7 @@ void NewPhotoSearch::setFileName(const QString &fileName)
     if (!fileName.isEmpty())
         m_purpose = Purpose::FindMissingFile;
     else
-        m_purpose = m_card && m_card->editMode() != 0 ? Purpose::SetReplace : Purpose::NewPhotoCard;
+        m_purpose = m_card && m_card->editMode() != CardMode::Viewing ? Purpose::SetReplace : Purpose::NewPhotoCard;
     applyPurpose();
 }
 
@@ -338,7 +338,7 @@ void NewPhotoSearch::linkToCard(const QString &fileName, const QString &folderNa
     if (!m_card)
         return;
     if (m_purpose == Purpose::SetReplace) {
-        const QString existing = m_card->linkedFileName();
+        const QString existing = m_card->imageFileName();
         if (!existing.isEmpty()
             && !askYesNo(LinkTitle, QStringLiteral("Do you want to replace existing ") + existing + QLatin1Char('?'), Answer::Yes, Icon::Warning))
             return;
@@ -349,11 +349,11 @@ void NewPhotoSearch::linkToCard(const QString &fileName, const QString &folderNa
         accept();
         m_card->newRecord();
         // The card window may refuse (it shows an album): the card on view must keep its file.
-        if (m_card->editMode() == 0)
+        if (m_card->editMode() == CardMode::Viewing)
             return;
     }
     m_card->setLinkedImage(fileName, folderName);
-    if (m_card->editMode() == 2)
+    if (m_card->editMode() == CardMode::New)
         prefillCardDates(*m_card, folderName, fileName);
 }
 

@@ -2,6 +2,8 @@
 // window implements it (or hands an adapter); the search never sees the window's widgets.
 #pragma once
 
+#include "ui/cardmode.h"
+
 #include <QString>
 
 namespace snv::intake {
@@ -10,12 +12,11 @@ class PhotoCardLink {
 public:
     virtual ~PhotoCardLink() = default;
 
-    // EditMode: 0 viewing, 1 editing the shown card, 2 entering a new card.
-    virtual int editMode() const = 0;
-    // NewRecord with blank = true: starts a new, empty card (EditMode becomes 2).
+    virtual CardMode editMode() const = 0;
+    // NewRecord with blank = true: starts a new, empty card (EditMode becomes New).
     virtual void newRecord() = 0;
     // The text of txtFileName.
-    virtual QString linkedFileName() const = 0;
+    virtual QString imageFileName() const = 0;
     // Puts the names into txtFileName and txtFolderName.
     virtual void setLinkedImage(const QString &fileName, const QString &folderName) = 0;
     // The texts of txtOccasionDate ("dd/mm/yyyy") and txtOccasionTime ("hh:mm").

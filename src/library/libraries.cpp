@@ -1,19 +1,19 @@
 #include "libraries.h"
 
-#include "frmoccasion.h"
-#include "frmpeople.h"
+#include "occasionlibrarywindow.h"
+#include "peoplelibrarywindow.h"
 
 namespace snv::library {
 
 void showOccasionLibrary(QWidget *parent)
 {
-    frmOccasion window(parent);
+    OccasionLibraryWindow window(parent);
     window.exec();
 }
 
 void showPeopleLibrary(QWidget *parent)
 {
-    frmPeople window(parent);
+    PeopleLibraryWindow window(parent);
     window.setTag(DisableSelection);
     window.Load_List();
     window.exec();
@@ -21,7 +21,7 @@ void showPeopleLibrary(QWidget *parent)
 
 bool choosePeople(QWidget *parent)
 {
-    frmPeople window(parent);
+    PeopleLibraryWindow window(parent);
     window.Load_List();
     return window.exec() == QDialog::Accepted;
 }

@@ -40,15 +40,15 @@ bool standsOn(const data::Recordset &set, const QString &field, const QString &k
 
 } // namespace
 
-NavButtons MoveInSet(data::Recordset &set, int direction)
+NavButtons MoveInSet(data::Recordset &set, Nav direction)
 {
     switch (direction) {
-    case First:
+    case Nav::First:
         set.moveFirst();
         return {false, true};
-    case Previous:
+    case Nav::Previous:
         return {!stepToward(set, false), true};
-    case Next:
+    case Nav::Next:
         return {true, !stepToward(set, true)};
     default:
         set.moveLast();

@@ -2,13 +2,13 @@
 // navigation buttons stay enabled afterwards.
 #pragma once
 
+#include "ui/cardmode.h"
+
 #include <QString>
 
 namespace snv::data { class Recordset; }
 
 namespace snv::photocard {
-
-enum Direction { First = 0, Previous = 1, Next = 2, Last = 3 };
 
 struct NavButtons {
     bool towardStart = false; // "FirstCard" and "PreviousCard"
@@ -18,7 +18,7 @@ struct NavButtons {
 // Moves `set` (at least two records) in `direction`. Stepping past either end stays on the
 // first or last record; the buttons toward an end are disabled exactly when the new current
 // record is at that end.
-NavButtons MoveInSet(data::Recordset &set, int direction);
+NavButtons MoveInSet(data::Recordset &set, Nav direction);
 
 // After a re-query: back to the record at `position` (a bookmark taken before), or to the last
 // record when that one is gone. Nothing happens to an empty set.

@@ -32,7 +32,7 @@ PhotoCardWindow *photoCardWindow(bool create)
 bool ShowPhotoCard(const QString &photoId)
 {
     // Unsaved edits belong to the card shown; an album gives way to the catalogue.
-    if (PhotoCardWindow *loaded = photoCardWindow(false); loaded && (loaded->EditMode() != 0 || loaded->showsAlbum())) {
+    if (PhotoCardWindow *loaded = photoCardWindow(false); loaded && (loaded->EditMode() != CardMode::Viewing || loaded->showsAlbum())) {
         if (!loaded->close())
             return false; // the user stayed with the card being edited
     }
@@ -63,7 +63,7 @@ bool ShowAlbumInPhotoCard(const QString &selectionId, const QString &albumName, 
                           const QString &callerCaption)
 {
     PhotoCardWindow *loaded = photoCardWindow(false);
-    if (loaded && loaded->EditMode() != 0) {
+    if (loaded && loaded->EditMode() != CardMode::Viewing) {
         inform(callerCaption, refusal, Icon::Information);
         return false;
     }
@@ -83,6 +83,6 @@ bool ShowAlbumInPhotoCard(const QString &selectionId, const QString &albumName, 
     return true;
 }
 
-PhotoCardCommands &photoCardCommands() { return ctx().photoCardCommands; }
+LentCardCommands &lentCardCommands() { return ctx().lentCardCommands; }
 
 } // namespace snv::photocard

@@ -131,7 +131,7 @@ void buildMenu(QMainWindow *window, PhotoCardForm &form)
 void buildStatusBar(QMainWindow *window, PhotoCardForm &form)
 {
     auto *bar = named(new QStatusBar, QStringLiteral("StatusBar"));
-    form.lblCardMode = named(new QLabel(CardModeText(cardmode::Viewing)), QStringLiteral("lblCardMode"));
+    form.lblCardMode = named(new QLabel(CardModeText(CardMode::Viewing)), QStringLiteral("lblCardMode"));
     bar->addWidget(form.lblCardMode);
     bar->addWidget(new QLabel(QStringLiteral("Entire Collection")), 1);
     window->setStatusBar(bar);

@@ -42,7 +42,7 @@ PhotoCardWindow::PhotoCardWindow(QWidget *parent)
     resize(760, 600);
     installWindowPlacement(this, 11, Placement::PositionAndSize);
     installHelpKey(this, helpcontext::PhotoCard);
-    m_occasionCheck = new library::OccasionBoxCheck(m_form.cboOccasion, [this] { return EditMode() != cardmode::Viewing; },
+    m_occasionCheck = new library::OccasionBoxCheck(m_form.cboOccasion, [this] { return EditMode() != CardMode::Viewing; },
                                                     QStringLiteral("PhotoCard, Occasion"));
     m_form.lstPeopleName->viewport()->installEventFilter(this);
     m_form.picPreview->follow(m_form.txtFolderName, m_form.txtFileName);
@@ -67,16 +67,16 @@ void PhotoCardWindow::connectCommands()
     auto on = [this](QAction *action, const QString &area, auto command) {
         connect(action, &QAction::triggered, this, [this, area, command] { guarded(area, command); });
     };
-    on(m_form.firstCard, QStringLiteral("PhotoCard, First"), [this] { NavRecord(0); });
-    on(m_form.previousCard, QStringLiteral("PhotoCard, Previous"), [this] { NavRecord(1); });
-    on(m_form.nextCard, QStringLiteral("PhotoCard, Next"), [this] { NavRecord(2); });
-    on(m_form.lastCard, QStringLiteral("PhotoCard, Last"), [this] { NavRecord(3); });
+    on(m_form.firstCard, QStringLiteral("PhotoCard, First"), [this] { NavRecord(Nav::First); });
+    on(m_form.previousCard, QStringLiteral("PhotoCard, Previous"), [this] { NavRecord(Nav::Previous); });
+    on(m_form.nextCard, QStringLiteral("PhotoCard, Next"), [this] { NavRecord(Nav::Next); });
+    on(m_form.lastCard, QStringLiteral("PhotoCard, Last"), [this] { NavRecord(Nav::Last); });
     on(m_form.newBlank, QStringLiteral("PhotoCard, New"), [this] { NewRecord(true); });
     on(m_form.newCopyTrash, QStringLiteral("PhotoCard, New Copy"), [this] { NewRecord(false); });
     on(m_form.editSave, QStringLiteral("PhotoCard, Edit"), [this] { EditOrSave(); });
     on(m_form.view, QStringLiteral("PhotoCard, View"), [this] { ViewPicture(); });
     on(m_form.contentNames, QStringLiteral("PhotoCard, Content Names"), [this] {
-        if (EditMode() != cardmode::Viewing)
+        if (EditMode() != CardMode::Viewing)
             OpenContentNames();
     });
     on(m_form.deleteCard, QStringLiteral("PhotoCard, Delete"), [this] { DeleteRecord(); });
@@ -111,11 +111,11 @@ void PhotoCardWindow::connectCommands()
 
 void PhotoCardWindow::connectLentCommands()
 {
-    const PhotoCardCommands &lent = photoCardCommands();
+    const LentCardCommands &lent = lentCardCommands();
     m_form.whichAlbum->setVisible(bool(lent.whichAlbum));
     connect(m_form.whichAlbum, &QAction::triggered, this, [this] {
         if (!currentDataSet().photo().isEmpty())
-            guarded(QStringLiteral("PhotoCard, Which Album"), [this] { photoCardCommands().whichAlbum(this); });
+            guarded(QStringLiteral("PhotoCard, Which Album"), [this] { lentCardCommands().whichAlbum(this); });
     });
 }
 
@@ -126,8 +126,8 @@ void PhotoCardWindow::guarded(const QString &area, const std::function<void()> &
 
 bool PhotoCardWindow::showsAlbum() const { return currentDataSet().photoShowsAlbum(); }
 
-QString PhotoCardWindow::fileNameText() const { return m_form.txtFileName->text(); }
-QString PhotoCardWindow::folderNameText() const { return m_form.txtFolderName->text(); }
+QString PhotoCardWindow::imageFileName() const { return m_form.txtFileName->text(); }
+QString PhotoCardWindow::imageFolderName() const { return m_form.txtFolderName->text(); }
 
 void PhotoCardWindow::fillOccasionList()
 {
@@ -183,7 +183,7 @@ void PhotoCardWindow::EnableDisable(bool editing)
     if (empty) {
         for (QAction *a : {m_form.deleteCard, m_form.removeFromAlbum, m_form.whichAlbum, m_form.printImage})
             a->setEnabled(false);
-        const bool changing = EditMode() != cardmode::Viewing;
+        const bool changing = EditMode() != CardMode::Viewing;
         for (QAction *a : {m_form.newCopyTrash, m_form.editSave, m_form.contentNames})
             a->setEnabled(changing);
     } else {
@@ -208,7 +208,7 @@ void PhotoCardWindow::returnToViewing()
 
 void PhotoCardWindow::NewRecord(bool blank)
 {
-    if (EditMode() != cardmode::Viewing) {
+    if (EditMode() != CardMode::Viewing) {
         // Trash: the edits are dropped and the stored card shown again.
         returnToViewing();
         MoveToCard(currentDataSet().photo(), m_photoId);
@@ -219,7 +219,7 @@ void PhotoCardWindow::NewRecord(bool blank)
         inform(caption(), QStringLiteral("You can't add new photo card when you are viewing an album."), Icon::None);
         return;
     }
-    m_mode.begin(cardmode::New);
+    m_mode.begin(CardMode::New);
     if (blank)
         ClearControls();
     EnableDisable(true);
@@ -228,8 +228,8 @@ void PhotoCardWindow::NewRecord(bool blank)
 
 void PhotoCardWindow::EditOrSave()
 {
-    if (EditMode() == cardmode::Viewing) {
-        m_mode.begin(cardmode::Editing);
+    if (EditMode() == CardMode::Viewing) {
+        m_mode.begin(CardMode::Editing);
         EnableDisable(true);
         m_form.txtOccasionDate->setFocus();
         return;
@@ -258,7 +258,7 @@ void PhotoCardWindow::EditOrSave()
 bool PhotoCardWindow::UpdateRecord()
 {
     BusyCursor busy;
-    const bool adding = EditMode() == cardmode::New;
+    const bool adding = EditMode() == CardMode::New;
     try {
         m_photoId = catalogue::saveCard(CardFromForm(m_form, adding ? QString() : m_photoId));
     } catch (const data::EngineError &e) {
@@ -286,7 +286,7 @@ bool PhotoCardWindow::UpdateRecord()
 // True when the window may move on.
 bool PhotoCardWindow::settleEdits()
 {
-    if (EditMode() == cardmode::Viewing)
+    if (EditMode() == CardMode::Viewing)
         return true;
     const Answer answer = dialogs().message({.title = caption(),
                                              .text = QStringLiteral("Save the changes to this PhotoCard?"),
@@ -294,7 +294,7 @@ bool PhotoCardWindow::settleEdits()
                                              .buttons = Buttons::SaveDiscardCancel,
                                              .defaultAnswer = Answer::Save});
     if (answer == Answer::Save)
-        return data::ReportFailures(QStringLiteral("PhotoCard, Save"), [this] { EditOrSave(); }) && EditMode() == cardmode::Viewing;
+        return data::ReportFailures(QStringLiteral("PhotoCard, Save"), [this] { EditOrSave(); }) && EditMode() == CardMode::Viewing;
     if (answer == Answer::Discard)
         returnToViewing();
     return answer == Answer::Discard;

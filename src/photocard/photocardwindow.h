@@ -4,7 +4,6 @@
 #pragma once
 
 #include "ui/cardmode.h"
-#include "intake/photocardlink.h"
 #include "library/callingcard.h"
 #include "library/occasionbox.h"
 #include "photocardform.h"
@@ -20,7 +19,7 @@ namespace snv::photocard {
 
 inline const QString DisplayAlbumPhoto = QStringLiteral("Display Album Photo");
 
-class PhotoCardWindow : public QMainWindow, public intake::PhotoCardLink, public library::CallingCard {
+class PhotoCardWindow : public QMainWindow, public library::CallingCard {
     Q_OBJECT
 public:
     explicit PhotoCardWindow(QWidget *parent = nullptr);
@@ -33,7 +32,7 @@ public:
     void EnableDisable(bool editing);
     void NewRecord(bool blank);
     // 0 first, 1 previous, 2 next, 3 last.
-    void NavRecord(int direction);
+    void NavRecord(Nav direction);
     void ViewPicture();
     void PrintImage();
     void LinkImage();
@@ -42,7 +41,7 @@ public:
     void importCard();
 
     // 0 viewing, 1 editing the shown card, 2 entering a new card.
-    int EditMode() const { return m_mode.mode(); }
+    CardMode EditMode() const { return m_mode.mode(); }
     // The album whose cards are the current set; empty for the whole catalogue.
     QString SelectionID() const { return m_selectionId; }
     void setSelectionID(const QString &selectionId) { m_selectionId = selectionId; }
@@ -53,23 +52,21 @@ public:
     void setTag(const QString &tag) { m_tag = tag; }
     // The PhotoID of the card shown (or just issued for a new card).
     QString currentPhotoId() const { return m_photoId; }
-    QString fileNameText() const;
-    QString folderNameText() const;
+    // The texts of the Image Name and Folder boxes.
+    QString imageFileName() const;
+    QString imageFolderName() const;
     // Refills the occasion list, keeping its choice.
     void fillOccasionList();
 
     // True once the window was closed (it is deleted soon after).
     bool isUnloaded() const { return m_unloaded; }
 
-    // PhotoCardLink: what the new-photo search reads and sets.
-    int editMode() const override { return EditMode(); }
-    void newRecord() override { NewRecord(true); }
-    QString linkedFileName() const override { return fileNameText(); }
-    void setLinkedImage(const QString &fileName, const QString &folderName) override;
-    QString occasionDate() const override;
-    QString occasionTime() const override;
-    void setOccasionDate(const QString &date) override;
-    void setOccasionTime(const QString &time) override;
+    // What the new-photo search reads and sets (through PhotoCardSearchLink).
+    void setLinkedImage(const QString &fileName, const QString &folderName);
+    QString occasionDate() const;
+    QString occasionTime() const;
+    void setOccasionDate(const QString &date);
+    void setOccasionTime(const QString &time);
 
     // CallingCard: the list the people library fills.
     QListWidget *peopleList() override { return m_form.lstPeopleName; }

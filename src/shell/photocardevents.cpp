@@ -67,7 +67,7 @@ QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &fo
 
 void photoCardOpen(PhotoCardPort &card, const QString &id)
 {
-    if (card.loaded() && (card.showsAlbum() || card.editMode() > 0)) {
+    if (card.loaded() && (card.showsAlbum() || card.editMode() != CardMode::Viewing)) {
         // A card being edited is saved or discarded first, as the user answers; Cancel stays.
         if (!card.unload())
             return;
@@ -95,9 +95,9 @@ void photoCardOpen(PhotoCardPort &card, const QString &id)
 
 void thumbNav(PhotoCardPort &card, int direction)
 {
-    card.navRecord(direction - 1);
+    card.navRecord(Nav(direction - 1)); // the viewer counts from 1
     card.viewPicture();
-    if (card.shownFileName().trimmed().isEmpty() || card.shownFolderName().trimmed().isEmpty())
+    if (card.imageFileName().trimmed().isEmpty() || card.imageFolderName().trimmed().isEmpty())
         card.focusCard();
 }
 

@@ -2,6 +2,8 @@
 // the viewer: a narrow port, so these answers can be tested without the whole card window.
 #pragma once
 
+#include "ui/cardmode.h"
+
 #include <QString>
 
 namespace snv::shell {
@@ -10,13 +12,13 @@ class PhotoCardPort {
 public:
     virtual ~PhotoCardPort() = default;
     virtual bool loaded() const = 0;
-    virtual int editMode() const = 0;
+    virtual CardMode editMode() const = 0;
     virtual bool showsAlbum() const = 0;
-    virtual QString shownFileName() const = 0;   // txtFileName
-    virtual QString shownFolderName() const = 0; // txtFolderName
+    virtual QString imageFileName() const = 0;   // txtFileName
+    virtual QString imageFolderName() const = 0; // txtFolderName
     virtual void updateControls() = 0;
     virtual void enableDisable(bool enable) = 0;
-    virtual void navRecord(int direction) = 0;
+    virtual void navRecord(Nav direction) = 0;
     virtual void viewPicture() = 0;
     // Closes the window; false when the user chose to stay with a card being edited.
     virtual bool unload() = 0;

@@ -14,13 +14,13 @@ using photocard::photoCardWindow;
 class PhotoCardWindowPort : public PhotoCardPort {
 public:
     bool loaded() const override { return photoCardWindow(false) != nullptr; }
-    int editMode() const override { return loaded() ? photoCardWindow(false)->EditMode() : 0; }
+    CardMode editMode() const override { return loaded() ? photoCardWindow(false)->EditMode() : CardMode::Viewing; }
     bool showsAlbum() const override { return loaded() && photoCardWindow(false)->showsAlbum(); }
-    QString shownFileName() const override { return loaded() ? photoCardWindow(false)->fileNameText() : QString(); }
-    QString shownFolderName() const override { return loaded() ? photoCardWindow(false)->folderNameText() : QString(); }
+    QString imageFileName() const override { return loaded() ? photoCardWindow(false)->imageFileName() : QString(); }
+    QString imageFolderName() const override { return loaded() ? photoCardWindow(false)->imageFolderName() : QString(); }
     void updateControls() override { photoCardWindow(true)->UpdateControls(); }
     void enableDisable(bool enable) override { photoCardWindow(true)->EnableDisable(enable); }
-    void navRecord(int direction) override
+    void navRecord(Nav direction) override
     {
         if (PhotoCardWindow *w = photoCardWindow(false))
             w->NavRecord(direction);

@@ -134,11 +134,11 @@ void SetCardImage(QAction *action, const QString &key)
 
 void SetCardTip(QAction *action, const QString &tip) { SetToolTipWithShortcut(action, tip); }
 
-QString CardModeText(int mode)
+QString CardModeText(CardMode mode)
 {
     switch (mode) {
-    case cardmode::Editing: return QStringLiteral("Edit Mode");
-    case cardmode::New: return QStringLiteral("New Card");
+    case CardMode::Editing: return QStringLiteral("Edit Mode");
+    case CardMode::New: return QStringLiteral("New Card");
     default: return QStringLiteral("View Mode (read-only)");
     }
 }
@@ -162,7 +162,7 @@ CardModeButtons::CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QActi
     end();
 }
 
-void CardModeButtons::begin(int mode)
+void CardModeButtons::begin(CardMode mode)
 {
     m_mode = mode;
     show();
@@ -170,13 +170,13 @@ void CardModeButtons::begin(int mode)
 
 void CardModeButtons::end()
 {
-    m_mode = cardmode::Viewing;
+    m_mode = CardMode::Viewing;
     show();
 }
 
 void CardModeButtons::show()
 {
-    const bool changing = m_mode != cardmode::Viewing;
+    const bool changing = m_mode != CardMode::Viewing;
     SetCardImage(m_newCopyTrash, changing ? QStringLiteral("Trash") : QStringLiteral("NewCopy"));
     SetCardImage(m_editSave, changing ? QStringLiteral("Save") : QStringLiteral("Edit"));
     SetCardTip(m_newCopyTrash, changing ? QStringLiteral("Discard the changes to this card") : m_copyTip);

@@ -1,4 +1,4 @@
-// What the card windows share about editing: the edit mode (0 viewing, 1 editing, 2 new), the
+// What the card windows share about editing: the edit mode and the moves between cards, the
 // toolbar buttons whose images, tool tips and states follow it, the mode shown in the status
 // bar, the look of boxes being viewed, and the image list.
 #pragma once
@@ -12,11 +12,10 @@ class QWidget;
 
 namespace snv {
 
-namespace cardmode {
-inline constexpr int Viewing = 0;
-inline constexpr int Editing = 1;
-inline constexpr int New = 2;
-} // namespace cardmode
+// A card window's edit mode (EditMode), with the values the windows have always used.
+enum class CardMode { Viewing = 0, Editing = 1, New = 2 };
+// Where NavRecord moves a card window.
+enum class Nav { First = 0, Previous = 1, Next = 2, Last = 3 };
 
 // The card toolbars' image list: "First", "Previous", "Next", "Last", "NewBlank", "NewCopy",
 // "Edit", "Save", "Trash", "Delete", "Name", "Explore", "View", "Remove". Unknown keys give a
@@ -28,7 +27,7 @@ void SetCardImage(QAction *action, const QString &key);
 // Gives `action` the tool tip `tip`, followed by its shortcut when it has one: "Edit (Ctrl+S)".
 void SetCardTip(QAction *action, const QString &tip);
 // The status bar's words for a mode: "View Mode (read-only)", "Edit Mode", "New Card".
-QString CardModeText(int mode);
+QString CardModeText(CardMode mode);
 // A box being viewed looks read-only (the window's colour behind the text) and takes no typing;
 // a box being edited looks and works as usual. Line edits and plain text boxes.
 void ShowAsReadOnly(QWidget *box, bool readOnly);
@@ -40,9 +39,9 @@ class CardModeButtons {
 public:
     CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QAction *editSave, QLabel *modeLabel = nullptr);
 
-    int mode() const { return m_mode; }
+    CardMode mode() const { return m_mode; }
     // Editing (1) or new (2): images "Trash" and "Save" with their tool tips, "NewBlank" disabled.
-    void begin(int mode);
+    void begin(CardMode mode);
     // Back to viewing: images "NewCopy" and "Edit" with their tool tips, "NewBlank" enabled.
     void end();
 
@@ -55,7 +54,7 @@ private:
     QString m_copyTip; // the viewing tool tips
     QString m_editTip;
     QLabel *m_modeLabel;
-    int m_mode = cardmode::Viewing;
+    CardMode m_mode = CardMode::Viewing;
 };
 
 } // namespace snv

@@ -84,7 +84,7 @@ private Q_SLOTS:
     void cleanup()
     {
         if (QPointer<AlbumCardWindow> w = window()) {
-            if (w->EditMode() != 0)
+            if (w->EditMode() != CardMode::Viewing)
                 f.dialogs().answer(Answer::Discard);
             w->close();
             delete w.data();
@@ -133,14 +133,14 @@ private Q_SLOTS:
         f.db().execute(QStringLiteral("DELETE FROM Tab"));
         f.db().execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) VALUES ('000001', 'Later'), ('000002', 'Early')"));
         ShowAlbumCard(QString());
-        QCOMPARE(window()->EditMode(), 2);
+        QCOMPARE(window()->EditMode(), CardMode::New);
         QVERIFY(control<QGroupBox>(QStringLiteral("fraAlbumName"))->isVisibleTo(window()));
         control<QLineEdit>(QStringLiteral("txtAlbumName"))->setText(QString(200, QChar(0x00E9))); // pasted
         QCOMPARE(text(QStringLiteral("txtAlbumName")).size(), 50);
         type(QStringLiteral("txtOccasionDate0"), QStringLiteral("1/2/2004"));
         type(QStringLiteral("txtOccasionTime1"), QStringLiteral("9:5"));
         press(QStringLiteral("Edit-Save"));
-        QCOMPARE(window()->EditMode(), 0);
+        QCOMPARE(window()->EditMode(), CardMode::Viewing);
         const QString id = window()->SelectionID();
         QVERIFY(!id.isEmpty());
         QCOMPARE(albumField(id, QStringLiteral("AlbumName")), QString(50, QChar(0x00E9)));
@@ -184,7 +184,7 @@ private Q_SLOTS:
         f.dialogs().answer(keep ? Answer::Yes : Answer::No);
         press(QStringLiteral("Edit-Save"));
         QVERIFY(f.dialogs().lastMessage().contains(QStringLiteral("deleted in another window")));
-        QCOMPARE(window()->EditMode(), 0);
+        QCOMPARE(window()->EditMode(), CardMode::Viewing);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE AlbumName = 'Grandma''s \"80th\"'")), keep ? 1 : 0);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE SelectionID = ?1"), {a}), 0);
     }

@@ -35,21 +35,21 @@ namespace {
 
 // A PhotoCard window as the search sees it.
 struct FakeCard : PhotoCardLink {
-    int mode = 0;
+    CardMode mode = CardMode::Viewing;
     int newRecords = 0;
     bool refusesNewCards = false; // as while the card window shows an album
     QString file, folder, date, time;
 
-    int editMode() const override { return mode; }
+    CardMode editMode() const override { return mode; }
     void newRecord() override
     {
         ++newRecords;
         if (refusesNewCards)
             return;
-        mode = 2;
+        mode = CardMode::New;
         file = folder = date = time = QString();
     }
-    QString linkedFileName() const override { return file; }
+    QString imageFileName() const override { return file; }
     void setLinkedImage(const QString &f, const QString &d) override
     {
         file = f;
@@ -163,7 +163,7 @@ private Q_SLOTS:
 
     void captionsFollowThePurpose()
     {
-        m_card->mode = 0;
+        m_card->mode = CardMode::Viewing;
         m_window->setFileName(QString());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("LINK IMAGE - New PhotoCard"));
         QCOMPARE(m_window->purpose(), NewPhotoSearch::Purpose::NewPhotoCard);
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(child<QComboBox>("cboListType")->isEnabled());
         QCOMPARE(m_window->findChild<QLabel *>()->text(), QStringLiteral("Highlight image file to link and click Select"));
 
-        m_card->mode = 1;
+        m_card->mode = CardMode::Editing;
         m_window->setFileName(QString());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("LINK IMAGE - Set/Replace"));
 
@@ -321,7 +321,7 @@ private Q_SLOTS:
         m_env->dialogs().answer(Answer::Yes);
         click("cmdSelect");
         QCOMPARE(m_card->newRecords, 1);
-        QCOMPARE(m_card->mode, 0);
+        QCOMPARE(m_card->mode, CardMode::Viewing);
         QCOMPARE(m_card->file, QStringLiteral("shown.jpg"));
         QCOMPARE(m_card->folder, QStringLiteral("/cards"));
     }
@@ -337,7 +337,7 @@ private Q_SLOTS:
 
     void setReplaceAsksBeforeReplacing()
     {
-        m_card->mode = 1;
+        m_card->mode = CardMode::Editing;
         m_card->file = QStringLiteral("old.jpg");
         m_card->folder = QStringLiteral("/old");
         openOn(m_pics);
@@ -359,7 +359,7 @@ private Q_SLOTS:
 
     void setReplaceOnAnEmptyCardAsksNothing()
     {
-        m_card->mode = 1;
+        m_card->mode = CardMode::Editing;
         openOn(m_pics);
         highlight(QStringLiteral("c d.gif"));
         click("cmdSelect");
@@ -621,7 +621,7 @@ private Q_SLOTS:
     void typedDatesStayWhenAnImageIsSet()
     {
         writeExifJpeg(QDir(m_pics).filePath(QStringLiteral("taken.jpg")), "2021:05:01 10:07:00");
-        m_card->mode = 2;
+        m_card->mode = CardMode::New;
         m_card->date = QStringLiteral("24/12/1999");
         openOn(m_pics);
         highlight(QStringLiteral("taken.jpg"));

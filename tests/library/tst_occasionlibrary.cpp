@@ -3,7 +3,7 @@
 #include "app/appcontext.h"
 #include "app/settings.h"
 #include "data/dataset.h"
-#include "library/frmoccasion.h"
+#include "library/occasionlibrarywindow.h"
 #include "catalogue/changes.h"
 #include "libraryfixture.h"
 #include "testenvironment.h"
@@ -19,7 +19,7 @@
 
 using namespace snv;
 using namespace snv::test;
-using library::frmOccasion;
+using library::OccasionLibraryWindow;
 using catalogue::Changes;
 using catalogue::NameChange;
 
@@ -64,7 +64,7 @@ private:
     int rowOf(const QString &name) { return entries(all()).indexOf(name); }
 
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<frmOccasion> m_window;
+    std::unique_ptr<OccasionLibraryWindow> m_window;
 };
 
 void TestOccasionLibrary::init()
@@ -86,7 +86,7 @@ void TestOccasionLibrary::seed()
     addOccasion(3, QStringLiteral("wedding"));
     addOccasion(4, QStringLiteral("Easter"));
     setNextId(QStringLiteral("OccasionID"), 5);
-    m_window = std::make_unique<frmOccasion>();
+    m_window = std::make_unique<OccasionLibraryWindow>();
 }
 
 void TestOccasionLibrary::loadsSortedIgnoringCaseAndDropsIncompleteRows()
@@ -95,7 +95,7 @@ void TestOccasionLibrary::loadsSortedIgnoringCaseAndDropsIncompleteRows()
     addOccasion(2, QVariant());
     addOccasion(3, QStringLiteral("Birthday"));
     addOccasion(4, QStringLiteral("anniversary"));
-    m_window = std::make_unique<frmOccasion>();
+    m_window = std::make_unique<OccasionLibraryWindow>();
 
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Occasion Library"));
     QCOMPARE(entries(all()), (QStringList{"anniversary", "Birthday", "wedding"}));
@@ -137,7 +137,7 @@ void TestOccasionLibrary::newNameTakesHandedBackIdentifier()
     m_window.reset();
     data::currentDataSet().db().execute(QStringLiteral("INSERT INTO OccasionID (OccasionID) VALUES ('000002')"));
     data::currentDataSet().db().execute(QStringLiteral("DELETE FROM Occasion WHERE OccasionID = '000002'"));
-    m_window = std::make_unique<frmOccasion>();
+    m_window = std::make_unique<OccasionLibraryWindow>();
     typeText(box(), QStringLiteral("Party"));
     button("cmdNew")->click();
     QCOMPARE(column("SELECT OccasionID FROM Occasion WHERE Occasion = 'Party'"), QStringList{"000002"});
@@ -401,7 +401,7 @@ void TestOccasionLibrary::loadingShowsTheHourglass()
     addOccasion(2, QVariant());
     failOn(QStringLiteral("Occasion"), QStringLiteral("DELETE"));
     m_env->dialogs().answer(Answer::Ok); // the error report
-    m_window = std::make_unique<frmOccasion>();
+    m_window = std::make_unique<OccasionLibraryWindow>();
     QCOMPARE(m_env->dialogs().asked().size(), 1);
     QVERIFY(m_env->dialogs().asked().first().busy);
     QVERIFY(!QGuiApplication::overrideCursor());

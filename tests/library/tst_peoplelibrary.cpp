@@ -2,7 +2,7 @@
 // move and order buttons, New, Update and Cancel, and Merge/Rename/Delete on the link tables.
 #include "data/dataset.h"
 #include "fakecard.h"
-#include "library/frmpeople.h"
+#include "library/peoplelibrarywindow.h"
 #include "library/libraries.h"
 #include "libraryfixture.h"
 #include "testenvironment.h"
@@ -17,7 +17,7 @@
 
 using namespace snv;
 using namespace snv::test;
-using library::frmPeople;
+using library::PeopleLibraryWindow;
 
 using People = QList<std::pair<QString, int>>;
 
@@ -55,7 +55,7 @@ private:
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<FakeCard> m_photoCard, m_albumCard;
-    std::unique_ptr<frmPeople> m_window;
+    std::unique_ptr<PeopleLibraryWindow> m_window;
 };
 
 void TestPeopleLibrary::init()
@@ -86,7 +86,7 @@ void TestPeopleLibrary::seed()
 
 void TestPeopleLibrary::open(const QString &tag)
 {
-    m_window = std::make_unique<frmPeople>();
+    m_window = std::make_unique<PeopleLibraryWindow>();
     m_window->setTag(tag);
     m_window->Load_List();
 }
@@ -402,7 +402,7 @@ void TestPeopleLibrary::choosePeopleRoundTrip()
     data::SetCallingCard(QStringLiteral("frmPhotoCard"));
     bool acted = false;
     QTimer::singleShot(0, this, [&] {
-        auto *window = qobject_cast<frmPeople *>(QApplication::activeModalWidget());
+        auto *window = qobject_cast<PeopleLibraryWindow *>(QApplication::activeModalWidget());
         QVERIFY(window);
         auto *all = window->findChild<QListWidget *>(QStringLiteral("lstAll"));
         all->setCurrentRow(entries(all).indexOf("Adam"));

@@ -29,7 +29,7 @@ public:
     void stop()
     {
         if (QPointer<photocard::PhotoCardWindow> window = photocard::photoCardWindow(false)) {
-            if (window->EditMode() != 0)
+            if (window->EditMode() != CardMode::Viewing)
                 dialogs().answer(Answer::Discard); // the test's unsaved edits go with it
             window->close();
             delete window.data();

@@ -28,7 +28,7 @@ private:
         if (!QTest::qWaitForWindowActive(f.window()))
             return false;
         f.press(QStringLiteral("Edit-Save"));
-        return f.window()->EditMode() == cardmode::Editing;
+        return f.window()->EditMode() == CardMode::Editing;
     }
     // A blank card being edited, with `typed` typed into the box named `box`.
     QLineEdit *typeIntoBlankCard(const QString &box, const QString &typed)
@@ -64,7 +64,7 @@ private Q_SLOTS:
         f.addCard({{"Town", "Leeds"}, {"OccasionID", m_wedding}});
         f.open();
         f.press(QStringLiteral("NewBlank"));
-        QCOMPARE(f.window()->EditMode(), cardmode::New);
+        QCOMPARE(f.window()->EditMode(), CardMode::New);
         QCOMPARE(image(QStringLiteral("NewCopy-Trash")), QStringLiteral("Trash"));
         QCOMPARE(image(QStringLiteral("Edit-Save")), QStringLiteral("Save"));
         QVERIFY(!f.button(QStringLiteral("NewBlank"))->isEnabled());
@@ -75,7 +75,7 @@ private Q_SLOTS:
         f.control<QPlainTextEdit>(QStringLiteral("txtNote"))->setPlainText(QStringLiteral("first line\nsecond"));
         f.press(QStringLiteral("Edit-Save"));
 
-        QCOMPARE(f.window()->EditMode(), cardmode::Viewing);
+        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
         QCOMPARE(image(QStringLiteral("Edit-Save")), QStringLiteral("Edit"));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo")), 2);
         const QString id = f.window()->currentPhotoId();
@@ -108,7 +108,7 @@ private Q_SLOTS:
         f.open();
         QCOMPARE(f.listed(), QStringList({QStringLiteral("O'Brien \"Bo\" Ñúñez"), QStringLiteral("Ann")}));
         f.press(QStringLiteral("NewCopy-Trash"));
-        QCOMPARE(f.window()->EditMode(), cardmode::New);
+        QCOMPARE(f.window()->EditMode(), CardMode::New);
         QCOMPARE(f.text(QStringLiteral("txtFileName")), QStringLiteral("a.jpg"));
         f.press(QStringLiteral("Edit-Save"));
 
@@ -125,14 +125,14 @@ private Q_SLOTS:
         f.addCard({{"Town", "Leeds"}, {"OccasionID", m_wedding}}, {m_ann});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
-        QCOMPARE(f.window()->EditMode(), cardmode::Editing);
+        QCOMPARE(f.window()->EditMode(), CardMode::Editing);
         QVERIFY(!f.button(QStringLiteral("NewBlank"))->isEnabled());
         f.setText(QStringLiteral("txtTown"), QStringLiteral("York"));
         chooseOccasion(QStringLiteral("Birthday"));
         f.control<QListWidget>(QStringLiteral("lstPeopleName"))->clear();
         f.press(QStringLiteral("NewCopy-Trash"));
 
-        QCOMPARE(f.window()->EditMode(), cardmode::Viewing);
+        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
         QCOMPARE(f.text(QStringLiteral("txtTown")), QStringLiteral("Leeds"));
         QCOMPARE(f.control<QComboBox>(QStringLiteral("cboOccasion"))->currentText(), QStringLiteral("Wedding"));
         QCOMPARE(f.listed(), QStringList{QStringLiteral("Ann")});
@@ -229,7 +229,7 @@ private Q_SLOTS:
             f.press(QLatin1String(key));
             QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("You can't add new photo card when you are viewing an album."));
             QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Photo Card (Trip)"));
-            QCOMPARE(f.window()->EditMode(), cardmode::Viewing);
+            QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
         }
         f.press(QStringLiteral("NextCard"));
         QCOMPARE(f.text(QStringLiteral("txtTown")), QStringLiteral("Ely"));
@@ -461,7 +461,7 @@ private Q_SLOTS:
         auto *toolbar = f.control<QToolBar>(QStringLiteral("Toolbar"));
         QTest::mouseClick(toolbar->widgetForAction(f.button(QStringLiteral("Edit-Save"))), Qt::LeftButton);
 
-        QCOMPARE(f.window()->EditMode(), cardmode::Viewing);
+        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
         const QVariant stored = f.field(QStringLiteral("000001"), box.mid(3));
         QCOMPARE(stored, shown.isEmpty() ? QVariant() : QVariant(shown));
         QCOMPARE(edit->text(), shown);

@@ -38,7 +38,7 @@ private:
         if (!openActive())
             return false;
         f.press(QStringLiteral("Edit-Save"));
-        return f.window()->EditMode() == cardmode::Editing;
+        return f.window()->EditMode() == CardMode::Editing;
     }
     QPlainTextEdit *note() { return f.control<QPlainTextEdit>(QStringLiteral("txtNote")); }
     QLabel *modeLabel() { return f.control<QLabel>(QStringLiteral("lblCardMode")); }
@@ -219,7 +219,7 @@ private Q_SLOTS:
         setThroughAccessibility(f.control<QLineEdit>(QStringLiteral("txtTown")), QStringLiteral("Leeds"));
         pressThroughAccessibility(QStringLiteral("Edit-Save"));
 
-        QCOMPARE(f.window()->EditMode(), cardmode::Viewing);
+        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
         QCOMPARE(f.field(m_cards.at(0), QStringLiteral("OccasionDate")).toString(), QStringLiteral("03/04/1999"));
         QCOMPARE(f.field(m_cards.at(0), QStringLiteral("OccasionTime")).toString(), QStringLiteral("09:05"));
         QCOMPARE(f.field(m_cards.at(0), QStringLiteral("OccasionID")).toString(), m_wedding);
@@ -257,13 +257,13 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs().lastTitle(), f.window()->windowTitle());
         QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("The Date \"") + typed + QStringLiteral("\" is not a date. ") + reason
                                                 + QStringLiteral("\rCorrect the date or clear it, then save again."));
-        QCOMPARE(f.window()->EditMode(), cardmode::Editing);
+        QCOMPARE(f.window()->EditMode(), CardMode::Editing);
         QVERIFY(f.field(m_cards.at(0), QStringLiteral("OccasionDate")).isNull());
 
         date->clear();
         QVERIFY(!problem->isVisible());
         f.press(QStringLiteral("Edit-Save"));
-        QCOMPARE(f.window()->EditMode(), cardmode::Viewing);
+        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
         QCOMPARE(f.dialogs().asked().size(), 1);
     }
 
@@ -278,7 +278,7 @@ private Q_SLOTS:
         f.press(QStringLiteral("Edit-Save"));
         f.setText(QStringLiteral("txtTown"), QStringLiteral("Ely"));
         f.press(QStringLiteral("Edit-Save"));
-        QCOMPARE(f.window()->EditMode(), cardmode::Viewing);
+        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
         QCOMPARE(f.field(card, QStringLiteral("OccasionDate")).toString(), QStringLiteral("c.1998"));
         QVERIFY(f.dialogs().asked().isEmpty());
     }

@@ -202,7 +202,7 @@ private Q_SLOTS:
         chooseInSearch(folder);
         f.press(QStringLiteral("mnuPhotoCardLinkImage"));
         QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("Add new Photo Card?"));
-        QCOMPARE(f.window()->EditMode(), cardmode::New);
+        QCOMPARE(f.window()->EditMode(), CardMode::New);
         QCOMPARE(f.text(QStringLiteral("txtFileName")), QStringLiteral("fresh.jpg"));
         QCOMPARE(f.text(QStringLiteral("txtFolderName")), folder);
         QVERIFY(f.text(QStringLiteral("txtTown")).isEmpty());

@@ -96,11 +96,11 @@ private Q_SLOTS:
     {
         const QStringList ids = addCards(3);
         f.open();
-        f.window()->NavRecord(1);
+        f.window()->NavRecord(Nav::Previous);
         QCOMPARE(f.window()->currentPhotoId(), ids.first());
         QCOMPARE(f.navigationEnabled(), QList<bool>({false, false, true, true}));
-        f.window()->NavRecord(3);
-        f.window()->NavRecord(2);
+        f.window()->NavRecord(Nav::Last);
+        f.window()->NavRecord(Nav::Next);
         QCOMPARE(f.window()->currentPhotoId(), ids.last());
         QCOMPARE(f.navigationEnabled(), QList<bool>({true, true, false, false}));
     }
@@ -124,13 +124,13 @@ private Q_SLOTS:
         } else {
             f.open();
         }
-        f.window()->NavRecord(2);
+        f.window()->NavRecord(Nav::Next);
         QCOMPARE(f.window()->currentPhotoId(), ids.at(1));
         data::currentDataSet().photo().moveLast(); // as another window would
-        f.window()->NavRecord(2);
+        f.window()->NavRecord(Nav::Next);
         QCOMPARE(f.window()->currentPhotoId(), ids.at(2));
         data::currentDataSet().photo().moveFirst();
-        f.window()->NavRecord(1);
+        f.window()->NavRecord(Nav::Previous);
         QCOMPARE(f.window()->currentPhotoId(), ids.at(1));
     }
 
@@ -138,7 +138,7 @@ private Q_SLOTS:
     {
         const QStringList ids = addCards(1);
         f.open();
-        f.window()->NavRecord(2);
+        f.window()->NavRecord(Nav::Next);
         QCOMPARE(f.window()->currentPhotoId(), ids.first());
         QCOMPARE(f.navigationEnabled(), QList<bool>({false, false, false, false}));
     }

@@ -6,8 +6,8 @@
 
 #include "catalogue/cards.h"
 #include "catalogue/names.h"
-#include "library/frmoccasion.h"
-#include "library/frmpeople.h"
+#include "library/occasionlibrarywindow.h"
+#include "library/peoplelibrarywindow.h"
 #include "library/libraries.h"
 #include "library/occasionlist.h"
 #include "libraryfixture.h"
@@ -31,7 +31,7 @@ private:
     template <typename Window> void runLibraryCommand(const QString &command, const QStringList &rows)
     {
         Window library;
-        if constexpr (std::is_same_v<Window, library::frmPeople>) {
+        if constexpr (std::is_same_v<Window, library::PeopleLibraryWindow>) {
             library.setTag(QStringLiteral("DisableSelection"));
             library.Load_List();
         }
@@ -43,8 +43,8 @@ private:
         child<QPushButton>(&library, command)->click();
         QCoreApplication::processEvents(); // the change notices reach the card window
     }
-    void runPeopleCommand(const QString &command, const QStringList &rows) { runLibraryCommand<library::frmPeople>(command, rows); }
-    void runOccasionCommand(const QString &command, const QStringList &rows) { runLibraryCommand<library::frmOccasion>(command, rows); }
+    void runPeopleCommand(const QString &command, const QStringList &rows) { runLibraryCommand<library::PeopleLibraryWindow>(command, rows); }
+    void runOccasionCommand(const QString &command, const QStringList &rows) { runLibraryCommand<library::OccasionLibraryWindow>(command, rows); }
 
     // The card window shows m_card; the shared set stands on another card, as after the
     // explorer's quiet "create several".
@@ -61,7 +61,7 @@ private:
     {
         viewCardWithTheSetElsewhere();
         f.press(QStringLiteral("Edit-Save"));
-        QCOMPARE(f.window()->EditMode(), int(cardmode::Editing));
+        QCOMPARE(f.window()->EditMode(), CardMode::Editing);
     }
     QComboBox *occasionBox() { return f.control<QComboBox>(QStringLiteral("cboOccasion")); }
 
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs().asked().value(0).message.text,
                  QStringLiteral("This PhotoCard was deleted in another window while you were editing it.\rSave your changes as a new PhotoCard?"));
         QTEST(int(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE Town = 'Delft' AND FileName = 'card.jpg'"))), "towns");
-        QCOMPARE(f.window()->EditMode(), int(cardmode::Viewing));
+        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
         QVERIFY(!f.text(QStringLiteral("txtFileName")).isEmpty());
     }
 
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(asked.message.buttons, Buttons::SaveDiscardCancel);
         QTEST(f.field(m_card, QStringLiteral("Town")), "town");
         if (!closed)
-            QCOMPARE(window->EditMode(), int(cardmode::Editing));
+            QCOMPARE(window->EditMode(), CardMode::Editing);
     }
 
     void aCardAddedToAnEmptyCatalogueCanBeEdited()

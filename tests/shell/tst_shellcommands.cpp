@@ -35,16 +35,16 @@ namespace {
 class FakeCard : public PhotoCardPort {
 public:
     bool isLoaded = false;
-    int mode = 0;
+    CardMode mode = CardMode::Viewing;
     bool album = false;
     QString file, folder;
     QStringList calls;
 
     bool loaded() const override { return isLoaded; }
-    int editMode() const override { return mode; }
+    CardMode editMode() const override { return mode; }
     bool showsAlbum() const override { return album; }
-    QString shownFileName() const override { return file; }
-    QString shownFolderName() const override { return folder; }
+    QString imageFileName() const override { return file; }
+    QString imageFolderName() const override { return folder; }
     void updateControls() override
     {
         calls << QStringLiteral("update");
@@ -52,7 +52,7 @@ public:
             file = data::currentDataSet().photo().text(QStringLiteral("FileName"));
     }
     void enableDisable(bool enable) override { calls << QStringLiteral("enable %1").arg(enable); }
-    void navRecord(int direction) override { calls << QStringLiteral("nav %1").arg(direction); }
+    void navRecord(Nav direction) override { calls << QStringLiteral("nav %1").arg(int(direction)); }
     void viewPicture() override { calls << QStringLiteral("view"); }
     bool unload() override
     {

@@ -9,10 +9,11 @@
 #include "components/printpreview.h"
 #include "components/toolset.h"
 #include "intake/newphotosearch.h"
-#include "library/frmoccasion.h"
-#include "library/frmpeople.h"
+#include "library/occasionlibrarywindow.h"
+#include "library/peoplelibrarywindow.h"
 #include "mainwindow.h"
 #include "photocard/photocardaccess.h"
+#include "photocard/photocardsearchlink.h"
 #include "photocard/photocardwindow.h"
 #include "ui/help.h"
 #include "ui/helpcontext.h"
@@ -67,9 +68,10 @@ private Q_SLOTS:
         photocard::photoCardWindow(true);
         AboutBox about;
         CompactWindow compact(&main, [] {});
-        library::frmOccasion occasions;
-        library::frmPeople people;
-        intake::NewPhotoSearch search(photocard::photoCardWindow(false));
+        library::OccasionLibraryWindow occasions;
+        library::PeopleLibraryWindow people;
+        photocard::PhotoCardSearchLink link(*photocard::photoCardWindow(false));
+        intake::NewPhotoSearch search(&link);
         HelpWindow help(helpFolder());
         PasswordDialog password({PasswordMode::Verify, QStringLiteral("Snapvale"), QStringLiteral("Password:")});
 

@@ -1,4 +1,4 @@
-#include "frmoccasion.h"
+#include "occasionlibrarywindow.h"
 
 #include "ui/helpcontext.h"
 #include "libraryui.h"
@@ -11,7 +11,7 @@
 
 namespace snv::library {
 
-frmOccasion::frmOccasion(QWidget *parent)
+OccasionLibraryWindow::OccasionLibraryWindow(QWidget *parent)
     : QDialog(parent),
       m_all(makeNameList(this, QStringLiteral("lstAll"), QStringLiteral("Occasions"), true)),
       m_commands(catalogue::occasionKind(), m_all)

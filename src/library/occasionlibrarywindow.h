@@ -9,10 +9,10 @@ class QListWidget;
 
 namespace snv::library {
 
-class frmOccasion : public QDialog {
+class OccasionLibraryWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit frmOccasion(QWidget *parent = nullptr);
+    explicit OccasionLibraryWindow(QWidget *parent = nullptr);
 
 private:
     QListWidget *m_all;

@@ -12,10 +12,10 @@ class QPushButton;
 
 namespace snv::library {
 
-class frmPeople : public QDialog {
+class PeopleLibraryWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPeople(QWidget *parent = nullptr);
+    explicit PeopleLibraryWindow(QWidget *parent = nullptr);
 
     // "DisableSelection" opens the library without selection; any other tag selects for the
     // calling card (callingcard.h).
@@ -28,7 +28,7 @@ public:
     void moveItem(Move move);
     void moveUp();
     void moveDown();
-    void update();
+    void updateCallingCard();
 
 private:
     bool selecting() const;

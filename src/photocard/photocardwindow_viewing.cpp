@@ -1,5 +1,6 @@
 // The PhotoCard window's moving through the current set and its image commands: view, print,
 // link, and the recovery of a lost link through the new-photo search.
+#include "photocardsearchlink.h"
 #include "photocardwindow.h"
 
 #include "app/appcontext.h"
@@ -21,7 +22,7 @@ namespace snv::photocard {
 
 using data::currentDataSet;
 
-void PhotoCardWindow::NavRecord(int direction)
+void PhotoCardWindow::NavRecord(Nav direction)
 {
     data::Recordset &set = currentDataSet().photo();
     if (set.fewerThan(2)) {
@@ -29,7 +30,7 @@ void PhotoCardWindow::NavRecord(int direction)
         return;
     }
     // Another window may have moved the shared set: step from the card on show.
-    if ((direction == Previous || direction == Next) && !m_photoId.isEmpty())
+    if ((direction == Nav::Previous || direction == Nav::Next) && !m_photoId.isEmpty())
         MoveToCard(set, m_photoId);
     const NavButtons buttons = MoveInSet(set, direction);
     setNavigation(buttons.towardStart, buttons.towardEnd);
@@ -38,7 +39,7 @@ void PhotoCardWindow::NavRecord(int direction)
 
 void PhotoCardWindow::ViewPicture()
 {
-    CardImageFile image = LocateCardImage(folderNameText(), fileNameText());
+    CardImageFile image = LocateCardImage(imageFolderName(), imageFileName());
     if (image.problem == ImageProblem::DiskMissing) {
         const QString question = QStringLiteral("Image file not found") + QLatin1Char('\r')
             + QStringLiteral("Would like to search for it?");
@@ -54,7 +55,7 @@ void PhotoCardWindow::ViewPicture()
     }
     shell::ImageViewer &shown = viewer();
     shown.prepare();
-    shown.display(image.path, fileNameText());
+    shown.display(image.path, imageFileName());
     // A stored image's temporary copy goes with `image`: the viewer has read it by now.
 }
 
@@ -62,17 +63,18 @@ void PhotoCardWindow::PrintImage()
 {
     if (currentDataSet().photo().isEmpty())
         return;
-    const CardImageFile image = LocateCardImage(folderNameText(), fileNameText());
+    const CardImageFile image = LocateCardImage(imageFolderName(), imageFileName());
     if (image.problem != ImageProblem::None) {
         TellImageProblem(image.problem, caption(), true);
         return;
     }
-    print(image.path, JoinPath(folderNameText(), fileNameText()));
+    print(image.path, JoinPath(imageFolderName(), imageFileName()));
 }
 
 void PhotoCardWindow::LinkImage()
 {
-    intake::NewPhotoSearch search(this, this);
+    PhotoCardSearchLink link(*this);
+    intake::NewPhotoSearch search(&link, this);
     search.setFileName(QString());
     search.exec();
 }
@@ -81,9 +83,10 @@ void PhotoCardWindow::LinkImage()
 // files went along, move to the folder it was found in. Returns the file to show.
 std::optional<QString> PhotoCardWindow::recoverLostLink()
 {
-    const QString fileName = fileNameText();
-    const QString oldFolder = folderNameText();
-    intake::NewPhotoSearch search(this, this);
+    const QString fileName = imageFileName();
+    const QString oldFolder = imageFolderName();
+    PhotoCardSearchLink link(*this);
+    intake::NewPhotoSearch search(&link, this);
     search.setFileName(fileName);
     search.setFolderName(oldFolder);
     search.exec();
@@ -93,7 +96,7 @@ std::optional<QString> PhotoCardWindow::recoverLostLink()
     const QString foundName = search.fileName();
     // While the card is being edited only its boxes change, and Save stores them with the rest.
     // A name found under another letter case is the disk's name, the one that opens.
-    if (EditMode() == cardmode::Viewing) {
+    if (EditMode() == CardMode::Viewing) {
         catalogue::relinkCard(m_photoId, foundName, newFolder);
         refreshAfterRelink();
     } else {
@@ -147,7 +150,7 @@ shell::ImageViewer &PhotoCardWindow::viewer()
         m_ownViewer->setAppTitle(ctx().appTitle);
         connect(m_ownViewer.get(), &shell::ImageViewer::thumbNav, this, [this](int direction) {
             guarded(QStringLiteral("PhotoCard, View"), [this, direction] {
-                NavRecord(direction - 1);
+                NavRecord(Nav(direction - 1)); // the viewer counts from 1
                 ViewPicture();
             });
         });

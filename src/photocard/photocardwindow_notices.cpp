@@ -23,7 +23,7 @@ constexpr int NoticeTimeout = 10000; // ms a status-bar notice stays
 
 void PhotoCardWindow::cardsAdded()
 {
-    if (EditMode() != cardmode::Viewing)
+    if (EditMode() != CardMode::Viewing)
         return;
     data::Recordset &set = data::currentDataSet().photo();
     if (m_photoId.isEmpty() && !set.isEmpty()) { // the window showed an empty catalogue
@@ -36,7 +36,7 @@ void PhotoCardWindow::cardsAdded()
 
 void PhotoCardWindow::cardsChangedElsewhere(const QStringList &photoIds)
 {
-    if (EditMode() != cardmode::Viewing || !photoIds.contains(m_photoId))
+    if (EditMode() != CardMode::Viewing || !photoIds.contains(m_photoId))
         return;
     if (const auto card = catalogue::readCard(m_photoId)) {
         ShowCard(*card, m_form);
@@ -58,13 +58,13 @@ void PhotoCardWindow::namesChanged(const NameChange &change)
         const std::optional<int> chosen = ChosenOccasion(m_form.cboOccasion);
         const QString typed = m_form.cboOccasion->currentText();
         fillOccasionList();
-        if (EditMode() == cardmode::Viewing)
+        if (EditMode() == CardMode::Viewing)
             showStoredCard();
         else
             notice(FollowOccasionChoice(m_form.cboOccasion, change, chosen, typed));
         return;
     }
-    if (EditMode() == cardmode::Viewing)
+    if (EditMode() == CardMode::Viewing)
         showStoredCard();
     else
         notice(FollowContentList(m_form.lstPeopleName, change));

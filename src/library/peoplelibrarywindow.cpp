@@ -1,4 +1,4 @@
-#include "frmpeople.h"
+#include "peoplelibrarywindow.h"
 
 #include "ui/helpcontext.h"
 #include "callingcard.h"
@@ -62,7 +62,7 @@ QStringList namesIn(const QListWidget *list)
 
 } // namespace
 
-frmPeople::frmPeople(QWidget *parent)
+PeopleLibraryWindow::PeopleLibraryWindow(QWidget *parent)
     : QDialog(parent),
       m_all(makeNameList(this, QStringLiteral("lstAll"), QStringLiteral("Available list"), true)),
       m_selected(makeNameList(this, QStringLiteral("lstSelected"), QStringLiteral("Selected list"), false)),
@@ -103,12 +103,12 @@ frmPeople::frmPeople(QWidget *parent)
                    [this] { return m_move[OneRight]->isEnabled() ? m_selected : m_all; });
     buildLayout(box, newButton);
 
-    connect(m_up, &QPushButton::clicked, this, &frmPeople::moveUp);
-    connect(m_down, &QPushButton::clicked, this, &frmPeople::moveDown);
+    connect(m_up, &QPushButton::clicked, this, &PeopleLibraryWindow::moveUp);
+    connect(m_down, &QPushButton::clicked, this, &PeopleLibraryWindow::moveDown);
     connect(m_merge, &QPushButton::clicked, this, [this] { m_commands.merge(); });
     connect(m_rename, &QPushButton::clicked, this, [this] { m_commands.rename(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { m_commands.remove(); });
-    connect(m_update, &QPushButton::clicked, this, &frmPeople::update);
+    connect(m_update, &QPushButton::clicked, this, &PeopleLibraryWindow::updateCallingCard);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
     connect(m_all, &QListWidget::itemDoubleClicked, this, [this] {
         if (m_move[OneRight]->isEnabled())
@@ -117,7 +117,7 @@ frmPeople::frmPeople(QWidget *parent)
     connect(m_selected, &QListWidget::itemDoubleClicked, this, [this] { moveItem(OneLeft); });
 }
 
-void frmPeople::buildLayout(QWidget *newBox, QPushButton *newButton)
+void PeopleLibraryWindow::buildLayout(QWidget *newBox, QPushButton *newButton)
 {
     auto *availableLabel = new QLabel(QStringLiteral("Available list"), this);
     availableLabel->setObjectName(QStringLiteral("lblLabels_0"));
@@ -156,9 +156,9 @@ void frmPeople::buildLayout(QWidget *newBox, QPushButton *newButton)
     grid->addLayout(commands, 3, 0, 1, 4);
 }
 
-bool frmPeople::selecting() const { return m_tag != DisableSelection; }
+bool PeopleLibraryWindow::selecting() const { return m_tag != DisableSelection; }
 
-void frmPeople::Load_List()
+void PeopleLibraryWindow::Load_List()
 {
     if (!selecting()) {
         m_selectedLabel->hide();
@@ -173,7 +173,7 @@ void frmPeople::Load_List()
     m_commands.load(caller ? namesIn(caller->peopleList()) : QStringList(), m_selected);
 }
 
-void frmPeople::moveItem(Move move)
+void PeopleLibraryWindow::moveItem(Move move)
 {
     switch (move) {
     case OneRight: moveOne(m_all, m_selected); break;
@@ -189,10 +189,10 @@ void frmPeople::moveItem(Move move)
     }
 }
 
-void frmPeople::moveUp() { shift(m_selected, -1); }
-void frmPeople::moveDown() { shift(m_selected, 1); }
+void PeopleLibraryWindow::moveUp() { shift(m_selected, -1); }
+void PeopleLibraryWindow::moveDown() { shift(m_selected, 1); }
 
-void frmPeople::update()
+void PeopleLibraryWindow::updateCallingCard()
 {
     if (CallingCard *caller = callingCard()) {
         QListWidget *names = caller->peopleList();
