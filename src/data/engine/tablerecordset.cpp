@@ -89,7 +89,7 @@ QString TableRecordset::keyCondition(bool forward, bool inclusive, const QVarian
 {
     const int n = int(m_keyNames.size());
     QString expr = QStringLiteral("rowid %1 ?%2")
-                       .arg(forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<"))
+                       .arg(QLatin1String(forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<")))
                        .arg(n + 1);
     for (int i = n - 1; i >= 0; --i) {
         const QString k = quoteIdentifier(m_keyNames.at(i));
