@@ -1,6 +1,7 @@
 // The image explorer and the internal image store: the "@:\Home" folder lists stored images
 // (from temporary copies that go away), and selected disk files are imported into it.
 #include "testenvironment.h"
+#include "waits.h"
 #include "testimages.h"
 
 #include "data/imagestore.h"
@@ -69,11 +70,11 @@ private Q_SLOTS:
         QCOMPARE(m_explorer->currentFolder(), data::StoreHomeFolder);
         QCOMPARE(listedNames(), (QStringList{"a (1).jpg", "a.jpg"}));
         QVERIFY(thumbs().isMarked(thumbs().items().first())); // marks come from PhotoCardExist
-        QTRY_VERIFY(thumbs().hasPicture(thumbs().items().first()));
-        QTRY_VERIFY(thumbs().hasPicture(thumbs().items().last()));
+        QTRY_VERIFY_WITH_TIMEOUT(thumbs().hasPicture(thumbs().items().first()), test::PictureTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(thumbs().hasPicture(thumbs().items().last()), test::PictureTimeoutMs);
         QCOMPARE(thumbs().pictureSize(thumbs().items().first()).isEmpty(), false);
         // The temporary copies the pictures were read from are gone.
-        QTRY_COMPARE(temporaryCopies(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(temporaryCopies(), before, test::PictureTimeoutMs);
     }
 
     void diskCommandsStayOnDisk()

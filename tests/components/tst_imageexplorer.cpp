@@ -1,6 +1,7 @@
 // The image explorer: listing and marking a folder's images, and the events it raises with
 // their arguments (file operations first, events only after they succeeded).
 #include "testenvironment.h"
+#include "waits.h"
 #include "testimages.h"
 
 #include "components/imageexplorer.h"
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(!thumbs().isMarked(itemNamed(QStringLiteral("a.jpg"))));
         QVERIFY(thumbs().isMarked(itemNamed(QStringLiteral("b.jpg"))));
         QCOMPARE(thumbs().folderName(itemNamed(QStringLiteral("c.png"))), m_folder);
-        QTRY_VERIFY(thumbs().hasPicture(itemNamed(QStringLiteral("c.png"))));
+        QTRY_VERIFY_WITH_TIMEOUT(thumbs().hasPicture(itemNamed(QStringLiteral("c.png"))), test::PictureTimeoutMs);
         m_withCards << QStringLiteral("a.jpg|") + m_folder;
         m_explorer->refreshMarks();
         QVERIFY(thumbs().isMarked(itemNamed(QStringLiteral("a.jpg"))));

@@ -1,6 +1,7 @@
 // Start-up: the first use making the data set in the user's data folder, the next start straight
 // into the main window, the data-set dialog with Locate, New and Cancel, the content password at
 // start, and a second copy of the program on the same data set.
+#include "catalogueseed.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -210,7 +211,7 @@ private Q_SLOTS:
     void newInAFolderWithADataSetOpensIt()
     {
         QVERIFY(m_env->openNewDataSet());
-        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID) VALUES ('000042')"));
+        test::addCard(42);
         ctx().dataSet.reset();
         ctx().dataPath.clear();
         storeVanishedDataPath();

@@ -145,10 +145,10 @@ private:
         const QString folder = m_files->filePath(QStringLiteral("photos"));
         QDir().mkpath(folder);
         writeFile(folder + QStringLiteral("/tree.jpg"), image);
-        const QString occasion = f.addOccasion(QStringLiteral("Christmas"));
-        const QString ann = f.addPerson(QStringLiteral("Ann"));
-        const QString bart = f.addPerson(QStringLiteral("Bart \"B\" Smit"));
-        return f.addCard({{"OccasionID", occasion}, {"OccasionDate", "24/12/1987"}, {"OccasionTime", "18:30"},
+        const QString occasion = addOccasion(QStringLiteral("Christmas"));
+        const QString ann = addPerson(QStringLiteral("Ann"));
+        const QString bart = addPerson(QStringLiteral("Bart \"B\" Smit"));
+        return addCard({{"OccasionID", occasion}, {"OccasionDate", "24/12/1987"}, {"OccasionTime", "18:30"},
                           {"FilmRef", "N12"}, {"FilmPhotoRef", "7"}, {"AlbumRef", "Red album"}, {"AlbumPageRef", "3"},
                           {"AlbumPhotoRef", "2"}, {"Address", "1 High St"}, {"Town", "Zürich"}, {"Country", "CH"},
                           {"Note", "Snow, at last.\nGrandpa's tree."}, {"FileName", "tree.jpg"}, {"FolderName", folder}},
@@ -202,9 +202,9 @@ private Q_SLOTS:
 
         f.stop();
         QVERIFY(f.start());
-        const QString christmas = f.addOccasion(QStringLiteral("CHRISTMAS"));
-        const QString ann = f.addPerson(QStringLiteral("ann"));
-        f.addCard({{"Town", "Ely"}});
+        const QString christmas = addOccasion(QStringLiteral("CHRISTMAS"));
+        const QString ann = addPerson(QStringLiteral("ann"));
+        addCard({{"Town", "Ely"}});
         f.open();
         f.dialogs().answerText(file(QStringLiteral("tree.pcf")));
         f.dialogs().answer(intoStore ? Answer::Yes : Answer::No);
@@ -244,7 +244,7 @@ private Q_SLOTS:
 
     void onlyTheExactPasswordOpens()
     {
-        f.addCard({{"Town", "Ely"}});
+        addCard({{"Town", "Ely"}});
         f.open();
         exportShownCard(file(QStringLiteral("locked.pcf")), [](QWidget *w) {
             w->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(QStringLiteral("Open Sesame"));
@@ -278,9 +278,9 @@ private Q_SLOTS:
     // catalogue and shows the new card by its identifier.
     void importWhileAnAlbumIsShownShowsTheNewCard()
     {
-        const QString ely = f.addCard({{"Town", "Ely"}});
-        f.addCard({{"Town", "Hull"}});
-        const QString album = f.addAlbum(QStringLiteral("Trips"), QStringLiteral("1"), QStringLiteral("000001"), {ely});
+        const QString ely = addCard({{"Town", "Ely"}});
+        addCard({{"Town", "Hull"}});
+        const QString album = addAlbum(QStringLiteral("Trips"), QStringLiteral("1"), QStringLiteral("000001"), {ely});
         f.open();
         exportShownCard(file(QStringLiteral("ely.pcf")));
         QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("Trips"), QStringLiteral("refused"), {}));
@@ -294,7 +294,7 @@ private Q_SLOTS:
 
     void importIntoAnEmptyCatalogueShowsTheCard()
     {
-        f.addCard({{"Town", "Ely"}});
+        addCard({{"Town", "Ely"}});
         f.open();
         exportShownCard(file(QStringLiteral("ely.pcf")));
         f.stop();
@@ -311,8 +311,8 @@ private Q_SLOTS:
     // What the export writes is the card the window shows, by its own controls.
     void exportsTheCardOnShow()
     {
-        f.addCard({{"Town", "Ely"}});
-        f.addCard({{"Town", "Hull"}});
+        addCard({{"Town", "Ely"}});
+        addCard({{"Town", "Hull"}});
         f.open();
         f.press(QStringLiteral("NextCard"));
         exportShownCard(file(QStringLiteral("hull.pcf")));
@@ -378,8 +378,8 @@ private Q_SLOTS:
 
     void textsOutsideWindows1252AreAskedAbout()
     {
-        const QString lodz = f.addPerson(QStringLiteral("Şule"));
-        f.addCard({{"Town", "Łódź"}, {"Country", "Polska"}}, {lodz});
+        const QString lodz = addPerson(QStringLiteral("Şule"));
+        addCard({{"Town", "Łódź"}, {"Country", "Polska"}}, {lodz});
         f.open();
         f.dialogs().answer(Answer::Cancel);
         whenShown(QStringLiteral("frmPhotoCardExport"), [](QWidget *w) {
@@ -444,7 +444,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(file(QStringLiteral("beach.jpg")), image));
         QString name = QStringLiteral("beach.jpg");
         QCOMPARE(data::ImportImageToStore(file(QStringLiteral("beach.jpg")), name), QStringLiteral("@:\\Home"));
-        f.addCard({{"FileName", name}, {"FolderName", "@:\\Home"}});
+        addCard({{"FileName", name}, {"FolderName", "@:\\Home"}});
         f.open();
         exportShownCard(file(QStringLiteral("beach.pcf")));
         QCOMPARE(readExported(file(QStringLiteral("beach.pcf"))).image, image);
@@ -505,7 +505,7 @@ private Q_SLOTS:
         exportShownCard(file(QStringLiteral("card.pcf")));
         f.stop();
         QVERIFY(f.start());
-        f.db().execute(QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON PhotoPeople BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        failOn(QStringLiteral("PhotoPeople"), QStringLiteral("INSERT"));
         f.open();
         f.dialogs().answerText(file(QStringLiteral("card.pcf")));
         f.dialogs().answer(Answer::Ok); // the error report

@@ -76,10 +76,10 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(f.start());
-        m_wedding = f.addOccasion(QStringLiteral("Wedding"));
+        m_wedding = addOccasion(QStringLiteral("Wedding"));
         m_cards.clear();
         for (const char *town : {"Hull", "Ely", "York"})
-            m_cards << f.addCard({{"Town", QString::fromLatin1(town)}, {"Note", "seen"}});
+            m_cards << addCard({{"Town", QString::fromLatin1(town)}, {"Note", "seen"}});
     }
     void cleanup() { f.stop(); }
 
@@ -176,7 +176,7 @@ private Q_SLOTS:
     void peopleButtonAndDoubleClickOpenTheLibraryWhileEditing()
     {
         QFETCH(bool, doubleClick);
-        const QString ann = f.addPerson(QStringLiteral("Ann"));
+        const QString ann = addPerson(QStringLiteral("Ann"));
         QVERIFY(openActive());
         auto *button = f.control<QPushButton>(QStringLiteral("cmdEditPeople"));
         QVERIFY(button);
@@ -271,7 +271,7 @@ private Q_SLOTS:
     // card from being edited and saved.
     void storedTextThatIsNotADateIsKept()
     {
-        const QString card = f.addCard({{"OccasionDate", "c.1998"}});
+        const QString card = addCard({{"OccasionDate", "c.1998"}});
         QVERIFY(openActive());
         f.press(QStringLiteral("LastCard"));
         QCOMPARE(f.window()->currentPhotoId(), card);

@@ -79,13 +79,13 @@ private Q_SLOTS:
         for (const char *name : {"lost.png", "moved1.png", "moved2.png", "both.png"})
             QVERIFY(!writeImage(newFolder, QString::fromLatin1(name)).isEmpty());
         QVERIFY(!oldFolder.isEmpty());
-        const QString card = f.addCard({{"FileName", "lost.png"}, {"FolderName", oldFolder}});
+        const QString card = addCard({{"FileName", "lost.png"}, {"FolderName", oldFolder}});
         QStringList moved, stay;
         for (const char *name : {"moved1.png", "moved2.png"})
-            moved << f.addCard({{"FileName", name}, {"FolderName", oldFolder}});
+            moved << addCard({{"FileName", name}, {"FolderName", oldFolder}});
         for (const char *name : {"both.png", "nowhere1.png", "nowhere2.png"})
-            stay << f.addCard({{"FileName", name}, {"FolderName", oldFolder}});
-        f.addCard({{"FileName", "elsewhere.png"}, {"FolderName", "/elsewhere"}});
+            stay << addCard({{"FileName", name}, {"FolderName", oldFolder}});
+        addCard({{"FileName", "elsewhere.png"}, {"FolderName", "/elsewhere"}});
         f.open();
 
         f.dialogs().answer(Answer::Yes); // Lost Link: search for it
@@ -121,7 +121,7 @@ private Q_SLOTS:
     {
         const QString newFolder = writeImage(f.root() + QStringLiteral("/scans"), QStringLiteral("Beach.PNG"));
         QVERIFY(!newFolder.isEmpty());
-        const QString card = f.addCard({{"FileName", "beach.png"}, {"FolderName", "/gone"}});
+        const QString card = addCard({{"FileName", "beach.png"}, {"FolderName", "/gone"}});
         f.open();
         f.dialogs().answer(Answer::Yes); // Lost Link: search for it
         chooseInSearch(newFolder);
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QFETCH(QString, command);
         const QString found = writeImage(f.root() + QStringLiteral("/found"), QStringLiteral("lost.png"));
         QVERIFY(!found.isEmpty());
-        const QString shown = f.addCard({{"FileName", "shown.png"}, {"FolderName", "/shown"}});
+        const QString shown = addCard({{"FileName", "shown.png"}, {"FolderName", "/shown"}});
         f.open();
         f.press(command);
         f.setText(QStringLiteral("txtFileName"), QStringLiteral("lost.png"));
@@ -168,8 +168,8 @@ private Q_SLOTS:
         const QString folder = writeImage(f.root() + QStringLiteral("/scans"), QStringLiteral("Beach.PNG"));
         QVERIFY(!folder.isEmpty());
         QVERIFY(!writeImage(folder, QStringLiteral("shore.png")).isEmpty());
-        const QString card = f.addCard({{"FileName", "beach.png"}, {"FolderName", folder}});
-        const QString fellow = f.addCard({{"FileName", "shore.png"}, {"FolderName", folder}});
+        const QString card = addCard({{"FileName", "beach.png"}, {"FolderName", folder}});
+        const QString fellow = addCard({{"FileName", "shore.png"}, {"FolderName", folder}});
         f.open();
         f.dialogs().answer(Answer::Yes); // Lost Link: search for it
         chooseInSearch(folder);
@@ -181,7 +181,7 @@ private Q_SLOTS:
 
     void cancelledSearchChangesNothing()
     {
-        const QString card = f.addCard({{"FileName", "lost.png"}, {"FolderName", "/gone"}});
+        const QString card = addCard({{"FileName", "lost.png"}, {"FolderName", "/gone"}});
         f.open();
         f.dialogs().answer(Answer::Yes);
         whenShown(QStringLiteral("frmNewPhoto"), [](QWidget *w) {
@@ -196,7 +196,7 @@ private Q_SLOTS:
     void linkImageStartsANewCardWithTheChosenFile()
     {
         const QString folder = writeImage(f.root() + QStringLiteral("/new"), QStringLiteral("fresh.jpg"));
-        f.addCard({{"Town", "Leeds"}});
+        addCard({{"Town", "Leeds"}});
         f.open();
         f.dialogs().answer(Answer::Yes); // "Add new Photo Card?"
         chooseInSearch(folder);
@@ -214,7 +214,7 @@ private Q_SLOTS:
     void linkImageWhileEditingReplacesTheFile()
     {
         const QString folder = writeImage(f.root() + QStringLiteral("/new"), QStringLiteral("fresh.jpg"));
-        const QString card = f.addCard({{"FileName", "old.png"}, {"FolderName", "/x"}});
+        const QString card = addCard({{"FileName", "old.png"}, {"FolderName", "/x"}});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
         f.dialogs().answer(Answer::Yes); // "Do you want to replace existing old.png?"
@@ -228,9 +228,9 @@ private Q_SLOTS:
 
     void contentNamesLibraryFillsTheContentList()
     {
-        const QString ann = f.addPerson(QStringLiteral("Ann"));
-        const QString bo = f.addPerson(QStringLiteral("Bo \"the\" O'Neill"));
-        const QString card = f.addCard({}, {ann});
+        const QString ann = addPerson(QStringLiteral("Ann"));
+        const QString bo = addPerson(QStringLiteral("Bo \"the\" O'Neill"));
+        const QString card = addCard({}, {ann});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
         whenShown(QStringLiteral("frmPeople"), [](QWidget *w) {
@@ -251,10 +251,10 @@ private Q_SLOTS:
     // and cancels: the card keeps its list, mapped through the merge, and Save links no freed id.
     void contentNamesMergeThenCancelKeepsTheCardsMappedList()
     {
-        const QString ann = f.addPerson(QStringLiteral("Ann"));
-        const QString bart = f.addPerson(QStringLiteral("Bart"));
-        const QString cy = f.addPerson(QStringLiteral("Cy"));
-        const QString card = f.addCard({}, {ann, bart});
+        const QString ann = addPerson(QStringLiteral("Ann"));
+        const QString bart = addPerson(QStringLiteral("Bart"));
+        const QString cy = addPerson(QStringLiteral("Cy"));
+        const QString card = addCard({}, {ann, bart});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
         f.dialogs().answer(Answer::Yes); // the merge question

@@ -1,5 +1,6 @@
 // The main window: toolbar and menus, reduce and restore, what it writes at exit, reopening
 // the tools, the password gate and compaction.
+#include "catalogueseed.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -135,7 +136,7 @@ private Q_SLOTS:
 
     void photoCardButtonOpensTheCardWindow()
     {
-        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName) VALUES ('000001', 'first.jpg')"));
+        test::addCard(1, {{"FileName", QStringLiteral("first.jpg")}});
         MainWindow w;
         w.toolbarAction(QStringLiteral("PhotoCard"))->trigger();
         QWidget *card = nullptr;
@@ -149,7 +150,7 @@ private Q_SLOTS:
 
     void albumCardButtonOpensTheAlbumCardWindow()
     {
-        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Selection (SelectionID, AlbumName) VALUES ('000001', 'Coast')"));
+        test::addAlbum(1, {{"AlbumName", QStringLiteral("Coast")}});
         MainWindow w;
         QVERIFY(ctx().showAlbumCard); // the album tabs window opens albums through it
         w.toolbarAction(QStringLiteral("AlbumCard"))->trigger();
@@ -164,8 +165,8 @@ private Q_SLOTS:
 
     void explorerQuestionsAreAnsweredFromTheCards()
     {
-        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES "
-                                                           "('000001', 'a.jpg', '/p'), ('000002', 'a.jpg', '/p')"));
+        for (int id : {1, 2})
+            test::addCard(id, {{"FileName", QStringLiteral("a.jpg")}, {"FolderName", QStringLiteral("/p")}});
         MainWindow w;
         ImageExplorer &explorer = w.tools().explorer();
         int count = -1;
@@ -453,7 +454,7 @@ private Q_SLOTS:
     void compactionKeepsTheDataAndClosesOtherWindows()
     {
         data::Database &db = data::currentDataSet().db();
-        db.execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES ('000001', 'Zoë''s \"day\".jpg', '/p')"));
+        test::addCard(1, {{"FileName", QStringLiteral("Zoë's \"day\".jpg")}, {"FolderName", QStringLiteral("/p")}});
         db.execute(QStringLiteral("CREATE TABLE Bulk (x)"));
         for (int i = 0; i < 200; ++i)
             db.execute(QStringLiteral("INSERT INTO Bulk VALUES (randomblob(2000))"));
@@ -500,7 +501,7 @@ private Q_SLOTS:
     // The card window is closed while the file is compacted and opens again after it.
     void compactionReopensTheCardWindow()
     {
-        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName) VALUES ('000001', 'first.jpg')"));
+        test::addCard(1, {{"FileName", QStringLiteral("first.jpg")}});
         MainWindow w;
         w.show();
         w.toolbarAction(QStringLiteral("PhotoCard"))->trigger();
@@ -522,8 +523,8 @@ private Q_SLOTS:
     void compactionRepairsADamagedTableAndSaysWhatWasLost()
     {
         data::Database &db = data::currentDataSet().db();
-        db.execute(QStringLiteral("INSERT INTO Photo (PhotoID) VALUES ('000001')"));
-        db.execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) VALUES ('000001', 'Summer')"));
+        test::addCard(1);
+        test::addTab(QStringLiteral("Summer"));
         const qint64 page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Tab'")).toLongLong();
         const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
         MainWindow w;
@@ -545,7 +546,7 @@ private Q_SLOTS:
 
     void failedCompactionLeavesTheDataSet()
     {
-        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID) VALUES ('000001')"));
+        test::addCard(1);
         MainWindow w;
         // A folder where the compacted copy should go makes the compaction fail.
         QVERIFY(QDir().mkpath(m_env->dataFolder() + data::CompactedFileName + QStringLiteral("/x")));

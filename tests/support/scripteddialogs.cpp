@@ -15,7 +15,22 @@ QVariant packText(const std::optional<QString> &text) { return text ? QVariant(*
 
 ScriptedDialogs::ScriptedDialogs() { m_previous = setDialogs(this); }
 
-ScriptedDialogs::~ScriptedDialogs() { setDialogs(m_previous); }
+ScriptedDialogs::~ScriptedDialogs()
+{
+    setDialogs(m_previous);
+    // A planned answer nobody asked for is a question the program no longer asks: the test's
+    // idea of the program is wrong, or the program skipped a step. (A test that failed already
+    // may have stopped before its dialogs.)
+    if (m_answers.empty() || QTest::currentTestFailed())
+        return;
+    const QString text = QStringLiteral("%1 planned dialog answer(s) left unused after %2 dialog(s)")
+                             .arg(m_answers.size())
+                             .arg(m_asked.size());
+    if (QTest::currentTestFunction())
+        QTest::qFail(qPrintable(text), __FILE__, __LINE__);
+    else
+        qFatal("%s", qPrintable(text));
+}
 
 void ScriptedDialogs::answer(Answer a) { m_answers.push_back(QVariant::fromValue(int(a))); }
 

@@ -1,0 +1,42 @@
+// Catalogue rows for tests, written into the open data set: occasions, people, cards, albums,
+// tabs and people links, and a table that refuses changes. Identifiers are six-digit texts; the
+// functions without an identifier let the data set issue the next one and return it.
+// The only place where tests write catalogue rows directly: cards and albums are seeded with
+// exactly the fields a test gives (Null and odd sizes included), which the catalogue would tidy.
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+
+namespace snv::test {
+
+QString idText(int id);
+
+QString addOccasion(const QString &name);
+void addOccasion(int id, const QVariant &name); // a Null name too
+QString addPerson(const QString &name);
+void addPerson(int id, const QString &name);
+// A card (Photo row) with these fields, linked to `people` in the order given.
+QString addCard(const QVariantMap &fields = {}, const QStringList &people = {});
+void addCard(int id, const QVariantMap &fields = {});
+// An album (Selection row) listing `cards` (repeats kept); its size is stored as given, not
+// counted, so a test can start from a wrong one.
+QString addAlbum(const QVariant &name, const QVariant &size, const QVariant &tabId, const QStringList &cards = {});
+void addAlbum(int id, const QVariantMap &fields = {});
+QString addTab(const QString &name);
+
+enum class LinkOf { Card, Album };
+// A PhotoPeople or SelectionPeople row; neither side needs to exist.
+void linkPerson(LinkOf owner, const QString &ownerId, const QString &personId);
+void linkPerson(LinkOf owner, int ownerId, int personId);
+
+// Makes NextID(kind) issue `next` (with an empty free list).
+void setNextId(const QString &kind, int next);
+// Puts `id` on the list of identifiers NextID(kind) issues again.
+void handBackId(const QString &kind, int id);
+// Every following `event` (INSERT, UPDATE, DELETE) on `table` fails like a disk error, until
+// stopFailing(table): to see that a change is applied whole or not at all.
+void failOn(const QString &table, const QString &event);
+void stopFailing(const QString &table);
+
+} // namespace snv::test

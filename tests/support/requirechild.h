@@ -1,0 +1,28 @@
+// The named child widget (or action) a test drives; a missing one ends the run with its name,
+// instead of a crash on a null pointer further on.
+#pragma once
+
+#include <QObject>
+#include <QAnyStringView>
+#include <QString>
+#include <QtGlobal>
+
+namespace snv::test {
+
+template <typename T>
+T *requireChild(const QObject *parent, QAnyStringView name)
+{
+    T *found = parent ? parent->findChild<T *>(name.toString()) : nullptr;
+    if (!found)
+        qFatal("No %s named \"%s\" in %s", T::staticMetaObject.className(), qPrintable(name.toString()),
+               parent ? qPrintable(parent->objectName()) : "a window that is not open");
+    return found;
+}
+
+template <typename T>
+T *requireChild(const QObject &parent, QAnyStringView name)
+{
+    return requireChild<T>(&parent, name);
+}
+
+} // namespace snv::test
