@@ -277,9 +277,9 @@ private Q_SLOTS:
     {
         const QString c = addCard();
         const QString other = addCard();
-        const QString two = addTab(QStringLiteral("Two"));
+        addTab(2, QStringLiteral("Two"));
         const QString a = addAlbum(QStringLiteral("Alpha"), QStringLiteral("2"), QStringLiteral("000001"), {c, other});
-        const QString b = addAlbum(QStringLiteral("Beta"), QVariant().toString(), two, {});
+        const QString b = addAlbum(QStringLiteral("Beta"), QVariant().toString(), QStringLiteral("000002"), {});
         f.open();
         QCOMPARE(f.window()->currentPhotoId(), c);
         QStringList names;

@@ -72,9 +72,14 @@ void addAlbum(int id, const QVariantMap &fields)
 
 QString addTab(const QString &name)
 {
-    const QString id = idText(int(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tab")).toLongLong()) + 1);
-    insertRow(QStringLiteral("Tab"), QStringLiteral("TabID"), id, {{QStringLiteral("TabName"), name}});
-    return id;
+    const int id = int(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tab")).toLongLong()) + 1;
+    addTab(id, name);
+    return idText(id);
+}
+
+void addTab(int id, const QString &name)
+{
+    insertRow(QStringLiteral("Tab"), QStringLiteral("TabID"), idText(id), {{QStringLiteral("TabName"), name}});
 }
 
 void linkPerson(LinkOf owner, const QString &ownerId, const QString &personId)

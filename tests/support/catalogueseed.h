@@ -23,7 +23,8 @@ void addCard(int id, const QVariantMap &fields = {});
 // counted, so a test can start from a wrong one.
 QString addAlbum(const QVariant &name, const QVariant &size, const QVariant &tabId, const QStringList &cards = {});
 void addAlbum(int id, const QVariantMap &fields = {});
-QString addTab(const QString &name);
+QString addTab(const QString &name); // the next number after the tabs there are
+void addTab(int id, const QString &name);
 
 enum class LinkOf { Card, Album };
 // A PhotoPeople or SelectionPeople row; neither side needs to exist.

@@ -18,9 +18,14 @@ ScriptedDialogs::ScriptedDialogs() { m_previous = setDialogs(this); }
 ScriptedDialogs::~ScriptedDialogs()
 {
     setDialogs(m_previous);
-    // A planned answer nobody asked for is a question the program no longer asks: the test's
-    // idea of the program is wrong, or the program skipped a step. (A test that failed already
-    // may have stopped before its dialogs.)
+    checkAllAnswersUsed();
+}
+
+// A planned answer nobody asked for is a question the program no longer asks: the test's idea of
+// the program is wrong, or the program skipped a step. (A test that failed already may have
+// stopped before its dialogs.)
+void ScriptedDialogs::checkAllAnswersUsed() const
+{
     if (m_answers.empty() || QTest::currentTestFailed())
         return;
     const QString text = QStringLiteral("%1 planned dialog answer(s) left unused after %2 dialog(s)")
@@ -38,6 +43,7 @@ void ScriptedDialogs::answerText(const std::optional<QString> &text) { m_answers
 
 void ScriptedDialogs::clear()
 {
+    checkAllAnswersUsed();
     m_asked.clear();
     m_answers.clear();
 }

@@ -39,10 +39,12 @@ public:
     QString lastMessage() const;
     QString lastTitle() const;
     bool allAnswersUsed() const { return m_answers.empty(); }
+    // Forgets the dialogs asked so far; every planned answer must have been used.
     void clear();
 
 private:
     QVariant next(const QString &what);
+    void checkAllAnswersUsed() const;
 
     QList<AskedDialog> m_asked;
     std::deque<QVariant> m_answers;
