@@ -1,6 +1,7 @@
 // The image explorer and the internal image store: the "@:\Home" folder lists stored images
 // (from temporary copies that go away), and selected disk files are imported into it.
 #include "testenvironment.h"
+#include "requirechild.h"
 #include "waits.h"
 #include "testimages.h"
 
@@ -24,8 +25,8 @@ private:
     std::unique_ptr<ImageExplorer> m_explorer;
     QString m_folder;
 
-    ThumbnailFrame &thumbs() { return *m_explorer->findChild<ThumbnailFrame *>(QStringLiteral("Thumb")); }
-    void trigger(const char *action) { m_explorer->findChild<QAction *>(QString::fromLatin1(action))->trigger(); }
+    ThumbnailFrame &thumbs() { return *test::requireChild<ThumbnailFrame>(m_explorer, QStringLiteral("Thumb")); }
+    void trigger(const char *action) { test::requireChild<QAction>(m_explorer, QString::fromLatin1(action))->trigger(); }
     QStringList listedNames()
     {
         QStringList names;

@@ -1,5 +1,6 @@
 // The thumbnail control: fit geometry, reduced-size decoding, items, selection and signals.
 #include "testenvironment.h"
+#include "requirechild.h"
 #include "waits.h"
 #include "testimages.h"
 
@@ -27,7 +28,7 @@ private:
         return path;
     }
 
-    static QListWidget *list(ThumbnailFrame &frame) { return frame.findChild<QListWidget *>(QStringLiteral("lstThumbnails")); }
+    static QListWidget *list(ThumbnailFrame &frame) { return test::requireChild<QListWidget>(frame, QStringLiteral("lstThumbnails")); }
 
 private Q_SLOTS:
     void init() { m_env = std::make_unique<test::TestEnvironment>(); }
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(frame.heldPictures(), 2);
         for (int item : items)
             QVERIFY(frame.hasPicture(item));
-        auto *list = frame.findChild<QListWidget *>(QStringLiteral("lstThumbnails"));
+        auto *list = test::requireChild<QListWidget>(frame, QStringLiteral("lstThumbnails"));
         // The blank stand-in is grey; the picture is coloured.
         const auto drawn = [list](int row) {
             const QImage icon = list->item(row)->icon().pixmap(ThumbnailFrame::thumbnailSize()).toImage();

@@ -1,6 +1,7 @@
 // The Content Names Library in library and selection mode: loading from a calling card, the
 // move and order buttons, New, Update and Cancel, and Merge/Rename/Delete on the link tables.
 #include "data/dataset.h"
+#include "requirechild.h"
 #include "fakecard.h"
 #include "library/frmpeople.h"
 #include "library/libraries.h"
@@ -405,11 +406,11 @@ void TestPeopleLibrary::choosePeopleRoundTrip()
     QTimer::singleShot(0, this, [&] {
         auto *window = qobject_cast<frmPeople *>(QApplication::activeModalWidget());
         QVERIFY(window);
-        auto *all = window->findChild<QListWidget *>(QStringLiteral("lstAll"));
+        auto *all = test::requireChild<QListWidget>(window, QStringLiteral("lstAll"));
         all->setCurrentRow(entries(all).indexOf("Adam"));
-        window->findChild<QPushButton *>(QStringLiteral("cmdMoveItem_0"))->click();
-        window->findChild<QPushButton *>(QStringLiteral("cmdUp"))->click();
-        window->findChild<QPushButton *>(QStringLiteral("cmdUpdate"))->click();
+        test::requireChild<QPushButton>(window, QStringLiteral("cmdMoveItem_0"))->click();
+        test::requireChild<QPushButton>(window, QStringLiteral("cmdUp"))->click();
+        test::requireChild<QPushButton>(window, QStringLiteral("cmdUpdate"))->click();
         acted = true;
     });
     QVERIFY(library::choosePeople(nullptr));

@@ -2,6 +2,7 @@
 // its occasion, people, note and image; passwords; the export window's controls; texts outside
 // Windows-1252; and bad input and failed writes, which change nothing.
 #include "photocardfixture.h"
+#include "requirechild.h"
 
 #include "app/errorreport.h"
 #include "data/imagestore.h"
@@ -119,7 +120,7 @@ private:
         whenShown(QStringLiteral("frmPhotoCardExport"), [setup](QWidget *w) {
             if (setup)
                 setup(w);
-            w->findChild<QPushButton *>(QStringLiteral("cmdExport"))->click();
+            test::requireChild<QPushButton>(w, QStringLiteral("cmdExport"))->click();
             if (w->isVisible())
                 w->close(); // the export was refused: leave the window as a person would
         });
@@ -183,7 +184,7 @@ private Q_SLOTS:
         f.open();
         QList<int> progress; // of the image's two pieces
         exportShownCard(file(QStringLiteral("tree.pcf")), [&progress](QWidget *w) {
-            auto *bar = w->findChild<QProgressBar *>(QStringLiteral("Picture1"));
+            auto *bar = test::requireChild<QProgressBar>(w, QStringLiteral("Picture1"));
             connect(bar, &QProgressBar::valueChanged, bar, [&progress, bar](int value) {
                 if (bar->isVisible())
                     progress << value;
@@ -247,8 +248,8 @@ private Q_SLOTS:
         addCard({{"Town", "Ely"}});
         f.open();
         exportShownCard(file(QStringLiteral("locked.pcf")), [](QWidget *w) {
-            w->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(QStringLiteral("Open Sesame"));
-            w->findChild<QCheckBox *>(QStringLiteral("chkImage"))->setChecked(false);
+            test::requireChild<QLineEdit>(w, QStringLiteral("txtPassword"))->setText(QStringLiteral("Open Sesame"));
+            test::requireChild<QCheckBox>(w, QStringLiteral("chkImage"))->setChecked(false);
         });
         f.dialogs().clear();
 
@@ -348,9 +349,9 @@ private Q_SLOTS:
         photocard::PcfExportWindow window(card);
         window.show();
         QCOMPARE(int(window.imageStatus()), status);
-        auto *image = window.findChild<QCheckBox *>(QStringLiteral("chkImage"));
-        auto *photoCard = window.findChild<QCheckBox *>(QStringLiteral("chkPhotoCard"));
-        auto *exportButton = window.findChild<QPushButton *>(QStringLiteral("cmdExport"));
+        auto *image = test::requireChild<QCheckBox>(window, QStringLiteral("chkImage"));
+        auto *photoCard = test::requireChild<QCheckBox>(window, QStringLiteral("chkPhotoCard"));
+        auto *exportButton = test::requireChild<QPushButton>(window, QStringLiteral("cmdExport"));
         QVERIFY(!image->isChecked());
         f.dialogs().answer(Answer::Ok);
         image->click();
@@ -368,8 +369,8 @@ private Q_SLOTS:
     void passwordLabelsSayTheFileIsOnlyScrambled()
     {
         photocard::PcfExportWindow window({});
-        const QString first = window.findChild<QLabel *>(QStringLiteral("lblPassword1"))->text();
-        const QString second = window.findChild<QLabel *>(QStringLiteral("lblPassword2"))->text();
+        const QString first = test::requireChild<QLabel>(window, QStringLiteral("lblPassword1"))->text();
+        const QString second = test::requireChild<QLabel>(window, QStringLiteral("lblPassword2"))->text();
         QVERIFY(first.contains(QStringLiteral("scrambled, not encrypted")));
         QVERIFY(!first.contains(QStringLiteral("encrypted and can't be viewed")));
         QVERIFY(second.contains(QStringLiteral("asks for it when the file is imported")));
@@ -383,9 +384,9 @@ private Q_SLOTS:
         f.open();
         f.dialogs().answer(Answer::Cancel);
         whenShown(QStringLiteral("frmPhotoCardExport"), [](QWidget *w) {
-            w->findChild<QPushButton *>(QStringLiteral("cmdExport"))->click(); // stops at the question
+            test::requireChild<QPushButton>(w, QStringLiteral("cmdExport"))->click(); // stops at the question
             QVERIFY(w->isVisible());
-            w->findChild<QPushButton *>(QStringLiteral("cmdExport"))->click(); // now written with "?"
+            test::requireChild<QPushButton>(w, QStringLiteral("cmdExport"))->click(); // now written with "?"
         });
         f.dialogs().answer(Answer::Ok);
         f.dialogs().answerText(file(QStringLiteral("lodz.pcf")));

@@ -3,6 +3,7 @@
 // boxes that look read-only, Tab in the note, the people button, Save that settles every box,
 // and dates that are kept with the reason they are not dates.
 #include "photocardfixture.h"
+#include "requirechild.h"
 
 #include "ui/cardmode.h"
 
@@ -191,10 +192,10 @@ private Q_SLOTS:
         bool opened = false;
         whenShown(QStringLiteral("frmPeople"), [&opened](QWidget *w) {
             opened = true;
-            auto *all = w->findChild<QListWidget *>(QStringLiteral("lstAll"));
+            auto *all = test::requireChild<QListWidget>(w, QStringLiteral("lstAll"));
             all->setCurrentRow(0);
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdMoveItem_0"))->click();
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdUpdate"))->click();
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdMoveItem_0"))->click();
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdUpdate"))->click();
         });
         if (doubleClick)
             QTest::mouseDClick(list->viewport(), Qt::LeftButton);

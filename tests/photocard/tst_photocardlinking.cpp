@@ -1,6 +1,7 @@
 // The PhotoCard window's links to other windows: lost-link recovery and Link Image through the
 // new-photo search, and the content list chosen in the people library.
 #include "photocardfixture.h"
+#include "requirechild.h"
 
 #include "ui/cardmode.h"
 #include "intake/newphotosearch.h"
@@ -50,7 +51,7 @@ private:
                 search->showFolder(folder);
                 *shown = true;
             }
-            auto *list = search->findChild<QListWidget *>(QStringLiteral("List"));
+            auto *list = test::requireChild<QListWidget>(search, QStringLiteral("List"));
             if (list->count() == 0)
                 return false;
             list->setCurrentRow(0);
@@ -234,10 +235,10 @@ private Q_SLOTS:
         f.open();
         f.press(QStringLiteral("Edit-Save"));
         whenShown(QStringLiteral("frmPeople"), [](QWidget *w) {
-            auto *all = w->findChild<QListWidget *>(QStringLiteral("lstAll"));
+            auto *all = test::requireChild<QListWidget>(w, QStringLiteral("lstAll"));
             all->setCurrentRow(0); // Bo: the only name not selected yet
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdMoveItem_0"))->click();
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdUpdate"))->click();
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdMoveItem_0"))->click();
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdUpdate"))->click();
             return true;
         });
         f.press(QStringLiteral("mnuPhotoCardContentNames"));
@@ -259,10 +260,10 @@ private Q_SLOTS:
         f.press(QStringLiteral("Edit-Save"));
         f.dialogs().answer(Answer::Yes); // the merge question
         whenShown(QStringLiteral("frmPeople"), [](QWidget *w) {
-            auto *selected = w->findChild<QListWidget *>(QStringLiteral("lstSelected"));
+            auto *selected = test::requireChild<QListWidget>(w, QStringLiteral("lstSelected"));
             selected->setCurrentRow(1); // Bart goes back to the library's list
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdMoveItem_3"))->click();
-            auto *all = w->findChild<QListWidget *>(QStringLiteral("lstAll"));
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdMoveItem_3"))->click();
+            auto *all = test::requireChild<QListWidget>(w, QStringLiteral("lstAll"));
             const QStringList names = [all] {
                 QStringList texts;
                 for (int i = 0; i < all->count(); ++i)
@@ -272,8 +273,8 @@ private Q_SLOTS:
             all->clearSelection();
             all->item(names.indexOf(QStringLiteral("Bart")))->setSelected(true);
             all->setCurrentRow(names.indexOf(QStringLiteral("Cy")), QItemSelectionModel::Select); // the target
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdMerge"))->click();
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdCancel"))->click();
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdMerge"))->click();
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdCancel"))->click();
             return true;
         });
         f.press(QStringLiteral("mnuPhotoCardContentNames"));

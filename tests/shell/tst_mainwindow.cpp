@@ -1,6 +1,7 @@
 // The main window: toolbar and menus, reduce and restore, what it writes at exit, reopening
 // the tools, the password gate and compaction.
 #include "catalogueseed.h"
+#include "requirechild.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -75,7 +76,7 @@ private Q_SLOTS:
     {
         MainWindow w;
         QStringList keys, tips;
-        for (QAction *a : w.findChild<QToolBar *>(QStringLiteral("Toolbar"))->actions()) {
+        for (QAction *a : test::requireChild<QToolBar>(w, QStringLiteral("Toolbar"))->actions()) {
             keys << a->objectName();
             tips << a->toolTip();
         }
@@ -144,7 +145,7 @@ private Q_SLOTS:
             if (top->objectName() == QLatin1String("frmPhotoCard") && top->isVisible())
                 card = top;
         QVERIFY(card);
-        QCOMPARE(card->findChild<QLineEdit *>(QStringLiteral("txtFileName"))->text(), QStringLiteral("first.jpg"));
+        QCOMPARE(test::requireChild<QLineEdit>(card, QStringLiteral("txtFileName"))->text(), QStringLiteral("first.jpg"));
         card->close();
     }
 
@@ -159,7 +160,7 @@ private Q_SLOTS:
             if (top->objectName() == QLatin1String("frmAlbumCard") && top->isVisible())
                 card = top;
         QVERIFY(card);
-        QCOMPARE(card->findChild<QLineEdit *>(QStringLiteral("txtAlbumName"))->text(), QStringLiteral("Coast"));
+        QCOMPARE(test::requireChild<QLineEdit>(card, QStringLiteral("txtAlbumName"))->text(), QStringLiteral("Coast"));
         card->close();
     }
 
@@ -215,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(w.toolbarAction(QStringLiteral("Mail"))->icon().name(), QStringLiteral("internet-mail"));
         // Each button looks different from every other one (no shared folder, no stray disk).
         QList<QImage> pictures;
-        for (QAction *action : w.findChild<QToolBar *>(QStringLiteral("Toolbar"))->actions()) {
+        for (QAction *action : test::requireChild<QToolBar>(w, QStringLiteral("Toolbar"))->actions()) {
             const QImage picture = action->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
             QVERIFY2(!picture.isNull(), qPrintable(action->objectName() + QStringLiteral(" has no icon")));
             QVERIFY2(!pictures.contains(picture), qPrintable(action->objectName() + QStringLiteral(" looks like another button")));
@@ -237,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(reduce->property("Symbol").toString(), QStringLiteral("4"));
         QCOMPARE(reduce->toolTip(), QStringLiteral("Open Toolbar"));
         // The strip keeps its height and its title shows whole.
-        const QWidget *strip = w.findChild<QWidget *>(QStringLiteral("picCaption"));
+        const QWidget *strip = test::requireChild<QWidget>(w, QStringLiteral("picCaption"));
         const QLabel *title = strip->findChild<QLabel *>();
         QTRY_COMPARE(strip->height(), strip->sizeHint().height());
         QVERIFY(title->height() >= title->sizeHint().height());
@@ -516,7 +517,7 @@ private Q_SLOTS:
         w.compactDataFile();
         QWidget *after = cardWindow();
         QVERIFY(after);
-        QCOMPARE(after->findChild<QLineEdit *>(QStringLiteral("txtFileName"))->text(), QStringLiteral("first.jpg"));
+        QCOMPARE(test::requireChild<QLineEdit>(after, QStringLiteral("txtFileName"))->text(), QStringLiteral("first.jpg"));
         after->close();
     }
 

@@ -6,6 +6,7 @@
 #include <QAnyStringView>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
 namespace snv::test {
 
@@ -23,6 +24,12 @@ template <typename T>
 T *requireChild(const QObject &parent, QAnyStringView name)
 {
     return requireChild<T>(&parent, name);
+}
+
+template <typename T, typename Parent>
+T *requireChild(const std::unique_ptr<Parent> &parent, QAnyStringView name)
+{
+    return requireChild<T>(parent.get(), name);
 }
 
 } // namespace snv::test
