@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <QTest>
 #include <stdexcept>
@@ -28,9 +29,14 @@ void ScriptedDialogs::checkAllAnswersUsed() const
 {
     if (m_answers.empty() || QTest::currentTestFailed())
         return;
-    const QString text = QStringLiteral("%1 planned dialog answer(s) left unused after %2 dialog(s)")
-                             .arg(m_answers.size())
-                             .arg(m_asked.size());
+    QStringList unused;
+    for (const QVariant &answer : m_answers)
+        unused << (!answer.isValid()                            ? QStringLiteral("cancelled")
+                   : answer.typeId() == QMetaType::Int ? QStringLiteral("Answer(%1)").arg(answer.toInt())
+                                                       : QLatin1Char('"') + answer.toString() + QLatin1Char('"'));
+    const QString text = QStringLiteral("Planned dialog answers left unused after %1 dialog(s): %2")
+                             .arg(m_asked.size())
+                             .arg(unused.join(QStringLiteral(", ")));
     if (QTest::currentTestFunction())
         QTest::qFail(qPrintable(text), __FILE__, __LINE__);
     else
