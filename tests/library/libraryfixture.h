@@ -1,4 +1,4 @@
-// Readers for the library tests: what the tables and lists hold afterwards.
+// For the library tests: what the tables and lists hold afterwards, and selecting list rows.
 #pragma once
 
 #include "catalogueseed.h"

@@ -150,10 +150,10 @@ private:
         const QString ann = addPerson(QStringLiteral("Ann"));
         const QString bart = addPerson(QStringLiteral("Bart \"B\" Smit"));
         return addCard({{"OccasionID", occasion}, {"OccasionDate", "24/12/1987"}, {"OccasionTime", "18:30"},
-                          {"FilmRef", "N12"}, {"FilmPhotoRef", "7"}, {"AlbumRef", "Red album"}, {"AlbumPageRef", "3"},
-                          {"AlbumPhotoRef", "2"}, {"Address", "1 High St"}, {"Town", "Zürich"}, {"Country", "CH"},
-                          {"Note", "Snow, at last.\nGrandpa's tree."}, {"FileName", "tree.jpg"}, {"FolderName", folder}},
-                         {bart, ann});
+                        {"FilmRef", "N12"}, {"FilmPhotoRef", "7"}, {"AlbumRef", "Red album"}, {"AlbumPageRef", "3"},
+                        {"AlbumPhotoRef", "2"}, {"Address", "1 High St"}, {"Town", "Zürich"}, {"Country", "CH"},
+                        {"Note", "Snow, at last.\nGrandpa's tree."}, {"FileName", "tree.jpg"}, {"FolderName", folder}},
+                       {bart, ann});
     }
 
 private Q_SLOTS:

@@ -103,8 +103,8 @@ private Q_SLOTS:
     void newCopyKeepsImageOccasionAndPeople()
     {
         const QString first = addCard({{"FileName", "a.jpg"}, {"FolderName", "/photos/x"}, {"OccasionID", m_wedding},
-                                         {"Town", "Bath"}},
-                                        {m_obrien, m_ann});
+                                       {"Town", "Bath"}},
+                                      {m_obrien, m_ann});
         f.open();
         QCOMPARE(f.listed(), QStringList({QStringLiteral("O'Brien \"Bo\" Ñúñez"), QStringLiteral("Ann")}));
         f.press(QStringLiteral("NewCopy-Trash"));

@@ -75,8 +75,8 @@ private Q_SLOTS:
         m_bart = addPerson(QStringLiteral("Bart"));
         m_cy = addPerson(QStringLiteral("Cy"));
         m_card = addCard({{QStringLiteral("FileName"), QStringLiteral("card.jpg")}, {QStringLiteral("OccasionID"), m_birthday},
-                            {QStringLiteral("OccasionDate"), QStringLiteral("c.1998")}},
-                           {m_ann, m_bart});
+                          {QStringLiteral("OccasionDate"), QStringLiteral("c.1998")}},
+                         {m_ann, m_bart});
         m_other = addCard({{QStringLiteral("FileName"), QStringLiteral("other.jpg")}, {QStringLiteral("OccasionID"), m_party}});
     }
     void cleanup() { f.stop(); }

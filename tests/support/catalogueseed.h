@@ -1,8 +1,9 @@
 // Catalogue rows for tests, written into the open data set: occasions, people, cards, albums,
 // tabs and people links, and a table that refuses changes. Identifiers are six-digit texts; the
 // functions without an identifier let the data set issue the next one and return it.
-// The only place where tests write catalogue rows directly: cards and albums are seeded with
-// exactly the fields a test gives (Null and odd sizes included), which the catalogue would tidy.
+// Names without an identifier are appended by the catalogue itself. Everything else is the only
+// place where tests write catalogue rows directly: rows are stored exactly as a test gives them
+// (chosen identifiers, Null names, wrong sizes, links to nobody), which the catalogue would tidy.
 #pragma once
 
 #include <QStringList>

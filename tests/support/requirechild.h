@@ -2,8 +2,8 @@
 // instead of a crash on a null pointer further on.
 #pragma once
 
-#include <QObject>
 #include <QAnyStringView>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
