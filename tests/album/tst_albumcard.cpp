@@ -22,6 +22,7 @@
 
 using namespace snv;
 using namespace snv::album;
+using namespace snv::test;
 
 class TestAlbumCard : public QObject {
     Q_OBJECT
@@ -31,11 +32,10 @@ class TestAlbumCard : public QObject {
 
     AlbumCardWindow *window() { return albumCardWindow(); }
     template <typename T = QWidget>
-    T *control(const QString &name) { return window()->findChild<T *>(name); }
+    T *control(const QString &name) { return requireChild<T>(window(), name); }
     void press(const QString &name)
     {
         auto *action = control<QAction>(name);
-        QVERIFY2(action, qPrintable(name));
         QVERIFY2(action->isEnabled(), qPrintable(name + QStringLiteral(" is disabled")));
         action->trigger();
     }
@@ -94,11 +94,11 @@ private Q_SLOTS:
 
     void buildingSavesTheSearchAndKeepsTheCount()
     {
-        const QString paris = f.addCard({{QStringLiteral("Town"), QStringLiteral("Paris")}});
-        f.addCard({{QStringLiteral("Town"), QStringLiteral("paris")}});
-        const QString noTown = f.addCard({});
-        f.addCard({{QStringLiteral("Town"), QStringLiteral("London")}});
-        const QString a = f.addAlbum(QStringLiteral("Paris"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString paris = addCard({{QStringLiteral("Town"), QStringLiteral("Paris")}});
+        addCard({{QStringLiteral("Town"), QStringLiteral("paris")}});
+        const QString noTown = addCard();
+        addCard({{QStringLiteral("Town"), QStringLiteral("London")}});
+        const QString a = addAlbum(QStringLiteral("Paris"), QStringLiteral("0"), QStringLiteral("000001"), {});
         f.db().execute(QStringLiteral("UPDATE Selection SET Town = 'Paris' WHERE SelectionID = ?1"), {a});
         ShowAlbumCard(a);
         QCOMPARE(window()->SelectionID(), a);
@@ -131,7 +131,8 @@ private Q_SLOTS:
     void aNewAlbumIsSavedFromWhatWasTyped()
     {
         f.db().execute(QStringLiteral("DELETE FROM Tab"));
-        f.db().execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) VALUES ('000001', 'Later'), ('000002', 'Early')"));
+        addTab(QStringLiteral("Later"));
+        addTab(QStringLiteral("Early"));
         ShowAlbumCard(QString());
         QCOMPARE(window()->EditMode(), CardMode::New);
         QVERIFY(control<QGroupBox>(QStringLiteral("fraAlbumName"))->isVisibleTo(window()));
@@ -153,7 +154,7 @@ private Q_SLOTS:
 
     void trashRestoresTheStoredValues()
     {
-        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString a = addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
         f.db().execute(QStringLiteral("UPDATE Selection SET Country = 'Wales' WHERE SelectionID = ?1"), {a});
         ShowAlbumCard(a);
         press(QStringLiteral("Edit-Save"));
@@ -174,7 +175,7 @@ private Q_SLOTS:
     void savingAnAlbumDeletedElsewhere()
     {
         QFETCH(bool, keep);
-        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString a = addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
         ShowAlbumCard(a);
         press(QStringLiteral("Edit-Save"));
         type(QStringLiteral("txtAlbumName"), QStringLiteral("Grandma's \"80th\""));
@@ -191,8 +192,8 @@ private Q_SLOTS:
 
     void buildingAnAlbumDeletedElsewhereWritesNothing()
     {
-        f.addCard({});
-        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        addCard();
+        const QString a = addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
         ShowAlbumCard(a);
         whenShown<SelectionResultDialog>([&](SelectionResultDialog *d) {
             catalogue::deleteAlbum(a); // while the dialog is up
@@ -206,9 +207,9 @@ private Q_SLOTS:
 
     void deleteAlbumAsksAndMovesOn()
     {
-        const QString c = f.addCard({});
-        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), {c});
-        const QString b = f.addAlbum(QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString c = addCard();
+        const QString a = addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), {c});
+        const QString b = addAlbum(QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("000001"), {});
         ShowAlbumCard(a);
         f.dialogs().answer(Answer::Yes);
         press(QStringLiteral("mnuAlbumCardDelete"));
@@ -224,9 +225,9 @@ private Q_SLOTS:
 
     void viewShowsTheAlbumAsASlideshow()
     {
-        const QString c = f.addCard({{QStringLiteral("Town"), QStringLiteral("Delft")}});
-        const QString a = f.addAlbum(QStringLiteral("Coast"), QStringLiteral("1"), QStringLiteral("000001"), {c});
-        const QString empty = f.addAlbum(QStringLiteral("Empty"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString c = addCard({{QStringLiteral("Town"), QStringLiteral("Delft")}});
+        const QString a = addAlbum(QStringLiteral("Coast"), QStringLiteral("1"), QStringLiteral("000001"), {c});
+        const QString empty = addAlbum(QStringLiteral("Empty"), QStringLiteral("0"), QStringLiteral("000001"), {});
         ShowAlbumCard(empty);
         f.dialogs().answer(Answer::Ok);
         press(QStringLiteral("View"));
@@ -241,8 +242,8 @@ private Q_SLOTS:
 
     void anUnknownOccasionIsOfferedOnSave()
     {
-        f.addOccasion(QStringLiteral("Birthday"));
-        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        addOccasion(QStringLiteral("Birthday"));
+        const QString a = addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
         ShowAlbumCard(a);
         press(QStringLiteral("Edit-Save"));
         auto *box = control<QComboBox>(QStringLiteral("cboOccasion"));
@@ -257,7 +258,7 @@ private Q_SLOTS:
 
     void theCriteriaSelectorShowsAndTicksTheBoxes()
     {
-        f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
         ShowAlbumCard(QStringLiteral("000001"));
         auto *people = control<QCheckBox>(QStringLiteral("chkPeopleName"));
         QVERIFY(!people->isVisibleTo(window()));
@@ -274,11 +275,11 @@ private Q_SLOTS:
 
     void whichAlbumRewritesTheCardsMemberships()
     {
-        const QString c = f.addCard({});
-        const QString other = f.addCard({});
-        f.db().execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) VALUES ('000002', 'Two')"));
-        const QString a = f.addAlbum(QStringLiteral("Alpha"), QStringLiteral("2"), QStringLiteral("000001"), {c, other});
-        const QString b = f.addAlbum(QStringLiteral("Beta"), QVariant().toString(), QStringLiteral("000002"), {});
+        const QString c = addCard();
+        const QString other = addCard();
+        addTab(2, QStringLiteral("Two"));
+        const QString a = addAlbum(QStringLiteral("Alpha"), QStringLiteral("2"), QStringLiteral("000001"), {c, other});
+        const QString b = addAlbum(QStringLiteral("Beta"), QVariant().toString(), QStringLiteral("000002"), {});
         f.open();
         QCOMPARE(f.window()->currentPhotoId(), c);
         QStringList names;
@@ -304,9 +305,9 @@ private Q_SLOTS:
 
     void navigationPagesThroughTheAlbums()
     {
-        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
-        const QString b = f.addAlbum(QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("000001"), {});
-        const QString c = f.addAlbum(QStringLiteral("C"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString a = addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString b = addAlbum(QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString c = addAlbum(QStringLiteral("C"), QStringLiteral("0"), QStringLiteral("000001"), {});
         ShowAlbumCard(a);
         press(QStringLiteral("NextCard"));
         QCOMPARE(window()->SelectionID(), b);
@@ -324,10 +325,10 @@ private Q_SLOTS:
     // album on view shows its stored people again.
     void libraryChangesReachTheCard()
     {
-        const int ann = f.addPerson(QStringLiteral("Ann")).toInt(), bart = f.addPerson(QStringLiteral("Bart")).toInt();
-        const QString a = f.addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
-        f.db().execute(QStringLiteral("INSERT INTO SelectionPeople (SelectionID, PeopleID) VALUES (?1, ?2), (?1, ?3)"),
-                       {a, data::FormatID(ann), data::FormatID(bart)});
+        const int ann = addPerson(QStringLiteral("Ann")).toInt(), bart = addPerson(QStringLiteral("Bart")).toInt();
+        const QString a = addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        linkPerson(LinkOf::Album, a, data::FormatID(ann));
+        linkPerson(LinkOf::Album, a, data::FormatID(bart));
         ShowAlbumCard(a);
         QCOMPARE(control<QListWidget>(QStringLiteral("lstPeopleName"))->count(), 2);
         press(QStringLiteral("Edit-Save"));
@@ -342,10 +343,10 @@ private Q_SLOTS:
 
     void selectedAlbumsOnlyKeepsAnUntickedEntryUntilRefilled()
     {
-        const QString c = f.addCard({});
-        f.addAlbum(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("000001"), {c});
-        f.addAlbum(QStringLiteral("Beta"), QStringLiteral("1"), QStringLiteral("000001"), {c});
-        f.addAlbum(QStringLiteral("Gamma"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString c = addCard();
+        addAlbum(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("000001"), {c});
+        addAlbum(QStringLiteral("Beta"), QStringLiteral("1"), QStringLiteral("000001"), {c});
+        addAlbum(QStringLiteral("Gamma"), QStringLiteral("0"), QStringLiteral("000001"), {});
         WhichAlbumDialog d(c);
         QCOMPARE(d.list()->count(), 3);
         d.selectedOnly()->setChecked(true);

@@ -1,7 +1,7 @@
 // The album tabs window on a fresh data set: dividers and icons as stored, every album and
 // divider command with its messages, RefreshTab through the process-wide context, and the
 // refusals before an album opens as thumbnails.
-#include "albumrows.h"
+#include "catalogueseed.h"
 #include "testenvironment.h"
 
 #include "album/albumiconmodel.h"
@@ -109,9 +109,9 @@ private Q_SLOTS:
     {
         test::addDivider(First, QStringLiteral("Family"));
         test::addDivider(Second, QStringLiteral("Holidays"));
-        test::addAlbum(First, QStringLiteral("Zoo"), QStringLiteral("1"));
-        test::addAlbum(First, QStringLiteral("Beach"), QStringLiteral("3"), m_env->root() + QStringLiteral("/gone.jpg"));
-        test::addAlbum(Second, QStringLiteral("Rome"));
+        test::addAlbumOnDivider(First, QStringLiteral("Zoo"), QStringLiteral("1"));
+        test::addAlbumOnDivider(First, QStringLiteral("Beach"), QStringLiteral("3"), m_env->root() + QStringLiteral("/gone.jpg"));
+        test::addAlbumOnDivider(Second, QStringLiteral("Rome"));
         openWindow();
         QCOMPARE(shownNames(), (QStringList{QStringLiteral("Beach"), QStringLiteral("Zoo")}));
         const QModelIndex beach = m_window->icons()->index(0);
@@ -129,7 +129,7 @@ private Q_SLOTS:
         const QString picture = m_env->root() + QStringLiteral("/pic.png");
         QVERIFY(QImage(300, 150, QImage::Format_RGB32).save(picture));
         test::addDivider(First);
-        test::addAlbum(First, QStringLiteral("A"), QStringLiteral("0"), picture);
+        test::addAlbumOnDivider(First, QStringLiteral("A"), QStringLiteral("0"), picture);
         openWindow();
         QTRY_VERIFY(!m_window->icons()->index(0).data(Qt::DecorationRole).value<QPixmap>().isNull());
         const QSize size = m_window->icons()->index(0).data(Qt::DecorationRole).value<QPixmap>().size();
@@ -149,8 +149,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         test::addDivider(First);
-        const QString album = test::addAlbum(First, QStringLiteral("Apples"));
-        test::addAlbum(First, QStringLiteral("Bananas"));
+        const QString album = test::addAlbumOnDivider(First, QStringLiteral("Apples"));
+        test::addAlbumOnDivider(First, QStringLiteral("Bananas"));
         openWindow();
         m_window->selectAlbum(album);
         dialogs().answerText(typed);
@@ -173,7 +173,7 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QString>, answer);
         test::addDivider(First, QStringLiteral("Tab"));
-        const QString album = test::addAlbum(First, QStringLiteral("Apples"));
+        const QString album = test::addAlbumOnDivider(First, QStringLiteral("Apples"));
         openWindow();
         m_window->selectAlbum(album);
         dialogs().answerText(answer);
@@ -199,7 +199,7 @@ private Q_SLOTS:
     {
         test::addDivider(First, QStringLiteral("A"));
         test::addDivider(Second, QStringLiteral("B"));
-        const QString album = test::addAlbum(First, QStringLiteral("Travels"));
+        const QString album = test::addAlbumOnDivider(First, QStringLiteral("Travels"));
         openWindow();
         QStringList offered;
         m_window->chooseDivider = [&](const QStringList &captions) {
@@ -218,7 +218,7 @@ private Q_SLOTS:
     void anAlbumOnTheOnlyDividerCannotMove()
     {
         test::addDivider(First);
-        const QString album = test::addAlbum(First, QStringLiteral("Travels"));
+        const QString album = test::addAlbumOnDivider(First, QStringLiteral("Travels"));
         openWindow();
         bool asked = false;
         m_window->chooseDivider = [&](const QStringList &) {
@@ -235,7 +235,7 @@ private Q_SLOTS:
         const QString picture = m_env->root() + QStringLiteral("/icon.png");
         QVERIFY(QImage(20, 20, QImage::Format_RGB32).save(picture));
         test::addDivider(First);
-        const QString album = test::addAlbum(First, QStringLiteral("A"));
+        const QString album = test::addAlbumOnDivider(First, QStringLiteral("A"));
         openWindow();
         m_window->chooseAlbumImage = [&] { return picture; };
         m_window->selectAlbum(album);
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QFETCH(Answer, answer);
         QFETCH(int, albumsLeft);
         test::addDivider(First);
-        const QString album = test::addAlbum(First, QStringLiteral("A"));
+        const QString album = test::addAlbumOnDivider(First, QStringLiteral("A"));
         test::putInAlbum(album, test::addPhoto());
         openWindow();
         m_window->selectAlbum(album);
@@ -273,7 +273,7 @@ private Q_SLOTS:
     {
         test::addDivider(First);
         test::addDivider(Second);
-        test::addAlbum(First, QStringLiteral("A"));
+        test::addAlbumOnDivider(First, QStringLiteral("A"));
         openWindow();
         bool opened = false;
         ctx().showAlbumCard = [&](const QString &) { opened = true; };
@@ -286,7 +286,7 @@ private Q_SLOTS:
     void theAlbumCardOpensOnTheSelectedAlbum()
     {
         test::addDivider(First);
-        const QString album = test::addAlbum(First, QStringLiteral("A"));
+        const QString album = test::addAlbumOnDivider(First, QStringLiteral("A"));
         openWindow();
         QStringList opened;
         ctx().showAlbumCard = [&](const QString &id) { opened << id; };
@@ -330,7 +330,7 @@ private Q_SLOTS:
         QFETCH(int, dividersLeft);
         test::addDivider(First);
         test::addDivider(Second);
-        const QString album = test::addAlbum(First, QStringLiteral("A"));
+        const QString album = test::addAlbumOnDivider(First, QStringLiteral("A"));
         test::putInAlbum(album, test::addPhoto());
         test::addAlbumPerson(album, QStringLiteral("000001"));
         openWindow();
@@ -355,10 +355,10 @@ private Q_SLOTS:
         test::addDivider(First);
         test::addDivider(Second);
         openWindow();
-        test::addAlbum(Second, QStringLiteral("Elsewhere"));
+        test::addAlbumOnDivider(Second, QStringLiteral("Elsewhere"));
         data::RefreshAlbumTabOf(Second); // not on show: read when its tab is chosen
         QVERIFY(shownNames().isEmpty());
-        test::addAlbum(First, QStringLiteral("Built"));
+        test::addAlbumOnDivider(First, QStringLiteral("Built"));
         data::RefreshAlbumTabOf(First);
         QCOMPARE(shownNames(), QStringList{QStringLiteral("Built")});
         delete m_window.data();
@@ -368,8 +368,8 @@ private Q_SLOTS:
     void thumbnailsOpenOnlyForAnAlbumWithPhotos()
     {
         test::addDivider(First);
-        const QString empty = test::addAlbum(First, QStringLiteral("Empty"));
-        const QString full = test::addAlbum(First, QStringLiteral("Full"));
+        const QString empty = test::addAlbumOnDivider(First, QStringLiteral("Empty"));
+        const QString full = test::addAlbumOnDivider(First, QStringLiteral("Full"));
         test::putInAlbum(full, test::addPhoto());
         openWindow();
         m_window->selectAlbum(empty);
@@ -393,7 +393,7 @@ private Q_SLOTS:
     void deletingTheAlbumClosesItsThumbnails()
     {
         test::addDivider(First);
-        const QString album = test::addAlbum(First, QStringLiteral("Full"));
+        const QString album = test::addAlbumOnDivider(First, QStringLiteral("Full"));
         test::putInAlbum(album, test::addPhoto());
         openWindow();
         m_window->selectAlbum(album);

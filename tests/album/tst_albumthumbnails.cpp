@@ -1,7 +1,7 @@
 // The album thumbnails window on a fresh data set with real image files: loading and stopping,
 // the refusals, and each command on disk files and on images of the internal image store, with
 // the catalogue changed only after the file operation succeeded.
-#include "albumrows.h"
+#include "catalogueseed.h"
 #include "testenvironment.h"
 #include "../components/testimages.h"
 
@@ -53,9 +53,9 @@ private:
     {
         return data::currentDataSet().db().scalar(QStringLiteral("SELECT %1 FROM Photo WHERE PhotoID = ?1").arg(QLatin1String(field)), {photoId}).toString();
     }
-    QString addAlbum(const QString &name = QStringLiteral("Summer"))
+    QString addAlbumOnDivider(const QString &name = QStringLiteral("Summer"))
     {
-        return test::addAlbum(Tab, name);
+        return test::addAlbumOnDivider(Tab, name);
     }
     QString addPhotoInAlbum(const QString &file, const QString &folder)
     {
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(test::writeTestImage(pic(QStringLiteral("a.jpg")), QSize(40, 30)));
         QVERIFY(test::writeTestImage(pic(QStringLiteral("b.jpg")), QSize(20, 10)));
         test::addDivider(Tab);
-        m_album = addAlbum();
+        m_album = addAlbumOnDivider();
     }
     void cleanup()
     {
@@ -161,7 +161,7 @@ private Q_SLOTS:
 
     void removingAPhotoLeavesTheCardAndItsOtherAlbums()
     {
-        const QString other = addAlbum(QStringLiteral("Other"));
+        const QString other = addAlbumOnDivider(QStringLiteral("Other"));
         const QString photo = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
         test::putInAlbum(other, photo);
         openWindow();
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QFETCH(Answer, second);
         QFETCH(int, photosLeft);
         const QString photo = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
-        const QStringList others{addAlbum(QStringLiteral("Two")), addAlbum(QStringLiteral("Three"))};
+        const QStringList others{addAlbumOnDivider(QStringLiteral("Two")), addAlbumOnDivider(QStringLiteral("Three"))};
         for (const QString &album : others)
             test::putInAlbum(album, photo);
         openWindow();
@@ -209,8 +209,8 @@ private Q_SLOTS:
     void deletingAnImageFileTrashesItAndKeepsTheLostLink()
     {
         const QString photo = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
-        test::putInAlbum(addAlbum(QStringLiteral("Two")), photo);
-        test::putInAlbum(addAlbum(QStringLiteral("Three")), photo);
+        test::putInAlbum(addAlbumOnDivider(QStringLiteral("Two")), photo);
+        test::putInAlbum(addAlbumOnDivider(QStringLiteral("Three")), photo);
         openWindow();
         QTRY_VERIFY(frame().hasPicture(frame().findKey(photo)));
         select(photo);

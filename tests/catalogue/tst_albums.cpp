@@ -1,6 +1,7 @@
 // Album writes in the catalogue core: album cards with their people, the build's write-back,
 // card memberships, and AlbumSize always equal to the album's photo rows; every change whole or
 // not at all when the disk fails half-way.
+#include "catalogueseed.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -34,34 +35,12 @@ class TestAlbums : public QObject {
             values << (rows->value(0).isNull() ? QStringLiteral("<null>") : rows->text(0));
         return values;
     }
-    static QString card()
-    {
-        const QString id = data::NextID(QStringLiteral("PhotoID"));
-        db().execute(QStringLiteral("INSERT INTO Photo (PhotoID) VALUES (?1)"), {id});
-        return id;
-    }
     static QStringList cards(int n)
     {
         QStringList ids;
         for (int i = 0; i < n; ++i)
-            ids << card();
+            ids << test::addCard();
         return ids;
-    }
-    static QString tab(const QString &name)
-    {
-        const QString id = data::FormatID(int(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tab")).toLongLong()) + 1);
-        db().execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) VALUES (?1, ?2)"), {id, name});
-        return id;
-    }
-    // An album listing `photos` (repeats kept) with a stored size that may be wrong.
-    static QString album(const QVariant &name, const QStringList &photos, const QVariant &size, const QString &tabId = QStringLiteral("000001"))
-    {
-        const QString id = data::NextID(QStringLiteral("SelectionID"));
-        db().execute(QStringLiteral("INSERT INTO Selection (SelectionID, AlbumName, AlbumSize, TabID) VALUES (?1, ?2, ?3, ?4)"),
-                     {id, name, size, tabId});
-        for (const QString &p : photos)
-            db().execute(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"), {id, p});
-        return id;
     }
     static QStringList listOf(const QString &albumId)
     {
@@ -130,11 +109,11 @@ private Q_SLOTS:
 
     void aNewAlbumGoesOnTheFirstTabByNameWithNullCriteria()
     {
-        tab(QStringLiteral("Zoo"));
-        const QString beach = tab(QStringLiteral("beach"));
-        tab(QStringLiteral("Coast"));
+        test::addTab(QStringLiteral("Zoo"));
+        const QString beach = test::addTab(QStringLiteral("beach"));
+        test::addTab(QStringLiteral("Coast"));
         const int ann = 4;
-        db().execute(QStringLiteral("INSERT INTO People (PeopleID, Name) VALUES (?1, 'Ann')"), {data::FormatID(ann)});
+        test::addPerson(ann, QStringLiteral("Ann"));
         Album a;
         a.criteria.people = {ann, 99, ann}; // a person who does not exist, and a repeat
         a.criteria.texts.insert(QStringLiteral("Town"), QString());
@@ -191,7 +170,7 @@ private Q_SLOTS:
                 list << ids[n];
             return list;
         };
-        const QString a = album(QStringLiteral("A"), idsOf(old), QStringLiteral("1"));
+        const QString a = test::addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), idsOf(old));
         const BuildCounts counts = compareWithAlbum(a, idsOf(matches));
         QCOMPARE(counts.found, matches.size());
         QCOMPARE(counts.existing, old.size());
@@ -210,9 +189,9 @@ private Q_SLOTS:
     {
         data::Transaction tx(db());
         for (int i = 1; i <= 40000; ++i)
-            db().cached(QStringLiteral("INSERT INTO Photo (PhotoID, Town) VALUES (?1, 'Delft')")).execute({data::FormatID(i)});
+            test::addCard(i, {{"Town", QStringLiteral("Delft")}});
         tx.commit();
-        const QString a = album(QStringLiteral("All"), {}, QVariant());
+        const QString a = test::addAlbum(QStringLiteral("All"), QVariant(), QStringLiteral("000001"));
         AlbumCriteria delft;
         delft.texts.insert(QStringLiteral("Town"), QStringLiteral("Delft"));
         const QStringList matches = findMatchingCards(delft);
@@ -227,8 +206,8 @@ private Q_SLOTS:
     void sizesEqualRowsAfterEveryChange()
     {
         const QStringList ids = cards(3);
-        const QString twice = album(QStringLiteral("Twice"), {ids[0], ids[0], ids[1]}, QStringLiteral("7"));
-        const QString other = album(QStringLiteral("Other"), {ids[2]}, QStringLiteral("1"));
+        const QString twice = test::addAlbum(QStringLiteral("Twice"), QStringLiteral("7"), QStringLiteral("000001"), {ids[0], ids[0], ids[1]});
+        const QString other = test::addAlbum(QStringLiteral("Other"), QStringLiteral("1"), QStringLiteral("000001"), {ids[2]});
         deleteCard(ids[0]);
         QCOMPARE(sizeOf(twice), QStringLiteral("1"));
         verifySizesMatchRows();
@@ -242,10 +221,10 @@ private Q_SLOTS:
     void membershipsListEveryAlbumAndRedrawOnlyChangedTabs()
     {
         const QStringList ids = cards(2);
-        const QString t1 = tab(QStringLiteral("One")), t2 = tab(QStringLiteral("Two")), t3 = tab(QStringLiteral("Three"));
-        const QString kept = album(QStringLiteral("Kept"), {ids[0], ids[1]}, QStringLiteral("2"), t1);
-        const QString left = album(QStringLiteral("Left"), {ids[0]}, QStringLiteral("1"), t2);
-        const QString joined = album(QVariant(), {}, QVariant(), t3); // no name, no size
+        const QString t1 = test::addTab(QStringLiteral("One")), t2 = test::addTab(QStringLiteral("Two")), t3 = test::addTab(QStringLiteral("Three"));
+        const QString kept = test::addAlbum(QStringLiteral("Kept"), QStringLiteral("2"), t1, {ids[0], ids[1]});
+        const QString left = test::addAlbum(QStringLiteral("Left"), QStringLiteral("1"), t2, {ids[0]});
+        const QString joined = test::addAlbum(QVariant(), QVariant(), t3); // no name, no size
         const QList<Membership> before = membershipsOfCard(ids[0]);
         QCOMPARE(before.size(), 3);
         QCOMPARE(before[0].name, QStringLiteral("(NO NAME)"));
@@ -282,11 +261,11 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(QString, event);
         const QStringList ids = cards(3);
-        db().execute(QStringLiteral("INSERT INTO People (PeopleID, Name) VALUES ('000001', 'Ann')"));
-        const QString a = album(QStringLiteral("A"), {ids[0]}, QStringLiteral("1"));
-        const QString b = album(QStringLiteral("B"), {ids[0], ids[1]}, QStringLiteral("2"));
+        test::addPerson(1, QStringLiteral("Ann"));
+        const QString a = test::addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), {ids[0]});
+        const QString b = test::addAlbum(QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("000001"), {ids[0], ids[1]});
         const QString before = snapshot();
-        db().execute(QStringLiteral("CREATE TRIGGER fail BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'disk trouble'); END").arg(event, table));
+        test::failOn(table, event);
         QSignalSpy changed(&changes(), &Changes::albumsChanged);
         QVERIFY_THROWS_EXCEPTION(data::EngineError, [&] {
             if (command == QLatin1String("overwrite"))
@@ -308,7 +287,7 @@ private Q_SLOTS:
                 saveAlbum(edited);
             }
         }());
-        db().execute(QStringLiteral("DROP TRIGGER fail"));
+        test::stopFailing(table);
         QCOMPARE(snapshot(), before);
         QCOMPARE(changed.count(), 0);
         QVERIFY(m_refreshedTabs.isEmpty());
@@ -316,7 +295,7 @@ private Q_SLOTS:
 
     void deletingAnAlbumIsAnnounced()
     {
-        const QString a = album(QStringLiteral("A"), cards(2), QStringLiteral("2"));
+        const QString a = test::addAlbum(QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("000001"), cards(2));
         QSignalSpy deleted(&changes(), &Changes::albumsDeleted);
         deleteAlbum(a);
         QCOMPARE(deleted.count(), 1);

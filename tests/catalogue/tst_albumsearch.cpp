@@ -1,6 +1,7 @@
 // Build Album's search: one table of the edge cases, each checked against the catalogue's search
 // and against a plain reference written here, and many generated cards and criteria on which the
 // two must agree.
+#include "catalogueseed.h"
 #include "testenvironment.h"
 
 #include "catalogue/albumsearch.h"
@@ -144,19 +145,15 @@ class TestAlbumSearch : public QObject {
 
     static QString store(const Photo &p)
     {
-        const QString id = data::NextID(QStringLiteral("PhotoID"));
-        QString sql = QStringLiteral("INSERT INTO Photo (PhotoID, OccasionID, OccasionDate, OccasionTime");
-        QString marks = QStringLiteral("?1, ?2, ?3, ?4");
-        QVariantList values{id, p.occasion, p.date, p.time};
-        for (int i = 0; i < CriteriaTextFields().size(); ++i) {
-            sql += QStringLiteral(", ") + CriteriaTextFields()[i];
-            marks += QStringLiteral(", ?%1").arg(i + 5);
-            values << p.texts.value(CriteriaTextFields()[i]);
-        }
-        db().execute(sql + QStringLiteral(") VALUES (") + marks + QLatin1Char(')'), values);
+        QVariantMap fields{{QStringLiteral("OccasionID"), p.occasion},
+                           {QStringLiteral("OccasionDate"), p.date},
+                           {QStringLiteral("OccasionTime"), p.time}};
+        for (const QString &field : CriteriaTextFields())
+            fields.insert(field, p.texts.value(field));
+        QStringList people;
         for (int person : p.people)
-            db().execute(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"), {id, data::FormatID(person)});
-        return id;
+            people << data::FormatID(person);
+        return test::addCard(fields, people);
     }
 
 private Q_SLOTS:

@@ -1,5 +1,6 @@
 // The catalogue core on a fresh data set: card writes with their people, name commands, album
 // deletion, and the change notices each sends after it committed.
+#include "catalogueseed.h"
 #include "testenvironment.h"
 
 #include "app/filehelpers.h"
@@ -73,8 +74,7 @@ private Q_SLOTS:
 
     void aFullCatalogueSaysSoAndAddsNothing()
     {
-        db().execute(QStringLiteral("DELETE FROM PhotoID"));
-        db().execute(QStringLiteral("INSERT INTO PhotoID (PhotoID) VALUES ('999999')"));
+        test::setNextId(QStringLiteral("PhotoID"), 999999);
         Card card;
         card.people = {person(QStringLiteral("Ann"))};
         try {
@@ -213,9 +213,8 @@ private Q_SLOTS:
     void deletingACardLowersItsAlbumsCounts()
     {
         const QString card = saveCard({});
-        db().execute(QStringLiteral("INSERT INTO Selection (SelectionID, AlbumName, AlbumSize) VALUES ('000001', 'One', '1')"));
-        db().execute(QStringLiteral("INSERT INTO SelectionPhoto VALUES ('000001', ?1)"), {card});
-        QCOMPARE(albumsOfCard(card), QStringList{QStringLiteral("000001")});
+        const QString album = test::addAlbum(QStringLiteral("One"), QStringLiteral("1"), QVariant(), {card});
+        QCOMPARE(albumsOfCard(card), QStringList{album});
         QSignalSpy deleted(&changes(), &Changes::cardsDeleted);
         deleteCard(card);
         QCOMPARE(deleted.count(), 1);
@@ -225,12 +224,12 @@ private Q_SLOTS:
 
     void deleteAlbumTakesItsLinks()
     {
-        for (const char *sql : {"INSERT INTO Selection (SelectionID, AlbumName) VALUES ('000001', 'One'), ('000002', 'Two')",
-                                "INSERT INTO SelectionPhoto VALUES ('000001', '000001'), ('000002', '000002')",
-                                "INSERT INTO SelectionPeople VALUES ('000001', '000005'), ('000002', '000005')"})
-            db().execute(QString::fromLatin1(sql));
-        deleteAlbum(QStringLiteral("000002"));
-        QCOMPARE(count("SELECT COUNT(*) FROM Selection WHERE SelectionID = '000002'"), 0);
+        const QString one = test::addAlbum(QStringLiteral("One"), QVariant(), QVariant(), {QStringLiteral("000001")});
+        const QString two = test::addAlbum(QStringLiteral("Two"), QVariant(), QVariant(), {QStringLiteral("000002")});
+        for (const QString &album : {one, two})
+            test::linkPerson(test::LinkOf::Album, album, QStringLiteral("000005"));
+        deleteAlbum(two);
+        QCOMPARE(count("SELECT COUNT(*) FROM Selection WHERE SelectionID = ?1", {two}), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM SelectionPhoto"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM SelectionPeople"), 1);
     }

@@ -1,6 +1,6 @@
 // Dividers and album listings on a fresh data set: the new-divider numbering, names cut to
 // length, deleting a divider with its albums whole or not at all, and what is announced.
-#include "albumrows.h"
+#include "catalogueseed.h"
 #include "testenvironment.h"
 
 #include "catalogue/changes.h"
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         test::addDivider(QStringLiteral("000001"));
-        const QString album = test::addAlbum(QStringLiteral("000001"), QStringLiteral("old"));
+        const QString album = test::addAlbumOnDivider(QStringLiteral("000001"), QStringLiteral("old"));
         renameDivider(QStringLiteral("000001"), typed);
         renameAlbum(album, typed);
         QCOMPARE(dividers().value(0).name, stored);
@@ -87,10 +87,10 @@ private Q_SLOTS:
     {
         test::addDivider(QStringLiteral("000001"));
         test::addDivider(QStringLiteral("000002"));
-        test::addAlbum(QStringLiteral("000001"), QStringLiteral("Zoo"), QStringLiteral("12"), QStringLiteral("/pics/zoo.jpg"));
-        test::addAlbum(QStringLiteral("000001"), QStringLiteral("Beach"), QVariant());
-        test::addAlbum(QStringLiteral("000001"), QStringLiteral("Moon"), QStringLiteral("-3"));
-        test::addAlbum(QStringLiteral("000002"), QStringLiteral("Elsewhere"));
+        test::addAlbumOnDivider(QStringLiteral("000001"), QStringLiteral("Zoo"), QStringLiteral("12"), QStringLiteral("/pics/zoo.jpg"));
+        test::addAlbumOnDivider(QStringLiteral("000001"), QStringLiteral("Beach"), QVariant());
+        test::addAlbumOnDivider(QStringLiteral("000001"), QStringLiteral("Moon"), QStringLiteral("-3"));
+        test::addAlbumOnDivider(QStringLiteral("000002"), QStringLiteral("Elsewhere"));
         const QList<AlbumIcon> icons = albumsOnDivider(QStringLiteral("000001"));
         QCOMPARE(icons.size(), 3);
         QCOMPARE(icons.at(0).name, QStringLiteral("Beach"));
@@ -105,7 +105,7 @@ private Q_SLOTS:
     {
         test::addDivider(QStringLiteral("000001"));
         test::addDivider(QStringLiteral("000002"));
-        const QString album = test::addAlbum(QStringLiteral("000001"), QStringLiteral("A"));
+        const QString album = test::addAlbumOnDivider(QStringLiteral("000001"), QStringLiteral("A"));
         QSignalSpy changed(&changes(), &Changes::albumsChanged);
         moveAlbum(album, QStringLiteral("000002"));
         QCOMPARE(dividerOfAlbum(album), QStringLiteral("000002"));
@@ -118,8 +118,8 @@ private Q_SLOTS:
     {
         test::addDivider(QStringLiteral("000001"));
         test::addDivider(QStringLiteral("000002"));
-        const QString gone = test::addAlbum(QStringLiteral("000002"), QStringLiteral("Gone"));
-        const QString kept = test::addAlbum(QStringLiteral("000001"), QStringLiteral("Kept"));
+        const QString gone = test::addAlbumOnDivider(QStringLiteral("000002"), QStringLiteral("Gone"));
+        const QString kept = test::addAlbumOnDivider(QStringLiteral("000001"), QStringLiteral("Kept"));
         const QString photo = test::addPhoto(QStringLiteral("a.jpg"), QStringLiteral("/p"));
         test::putInAlbum(gone, photo);
         test::putInAlbum(kept, photo);
@@ -140,7 +140,7 @@ private Q_SLOTS:
     {
         test::addDivider(QStringLiteral("000001"));
         test::addDivider(QStringLiteral("000002"));
-        const QString album = test::addAlbum(QStringLiteral("000002"), QStringLiteral("Album"));
+        const QString album = test::addAlbumOnDivider(QStringLiteral("000002"), QStringLiteral("Album"));
         test::putInAlbum(album, test::addPhoto());
         test::addAlbumPerson(album, QStringLiteral("000001"));
         test::failOn(QStringLiteral("Tab"), QStringLiteral("DELETE")); // the last statement fails
@@ -156,7 +156,7 @@ private Q_SLOTS:
     void albumPhotosComeInListOrderWithTheirLinks()
     {
         test::addDivider(QStringLiteral("000001"));
-        const QString album = test::addAlbum(QStringLiteral("000001"), QStringLiteral("A"));
+        const QString album = test::addAlbumOnDivider(QStringLiteral("000001"), QStringLiteral("A"));
         const QString second = test::addPhoto(QStringLiteral("b.jpg"), QStringLiteral("/p"));
         const QString first = test::addPhoto();
         test::putInAlbum(album, first);

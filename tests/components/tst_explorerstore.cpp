@@ -1,6 +1,8 @@
 // The image explorer and the internal image store: the "@:\Home" folder lists stored images
 // (from temporary copies that go away), and selected disk files are imported into it.
 #include "testenvironment.h"
+#include "requirechild.h"
+#include "waits.h"
 #include "testimages.h"
 
 #include "data/imagestore.h"
@@ -23,8 +25,8 @@ private:
     std::unique_ptr<ImageExplorer> m_explorer;
     QString m_folder;
 
-    ThumbnailFrame &thumbs() { return *m_explorer->findChild<ThumbnailFrame *>(QStringLiteral("Thumb")); }
-    void trigger(const char *action) { m_explorer->findChild<QAction *>(QString::fromLatin1(action))->trigger(); }
+    ThumbnailFrame &thumbs() { return *test::requireChild<ThumbnailFrame>(m_explorer, QStringLiteral("Thumb")); }
+    void trigger(const char *action) { test::requireChild<QAction>(m_explorer, QString::fromLatin1(action))->trigger(); }
     QStringList listedNames()
     {
         QStringList names;
@@ -69,11 +71,11 @@ private Q_SLOTS:
         QCOMPARE(m_explorer->currentFolder(), data::StoreHomeFolder);
         QCOMPARE(listedNames(), (QStringList{"a (1).jpg", "a.jpg"}));
         QVERIFY(thumbs().isMarked(thumbs().items().first())); // marks come from PhotoCardExist
-        QTRY_VERIFY(thumbs().hasPicture(thumbs().items().first()));
-        QTRY_VERIFY(thumbs().hasPicture(thumbs().items().last()));
+        QTRY_VERIFY_WITH_TIMEOUT(thumbs().hasPicture(thumbs().items().first()), test::PictureTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(thumbs().hasPicture(thumbs().items().last()), test::PictureTimeoutMs);
         QCOMPARE(thumbs().pictureSize(thumbs().items().first()).isEmpty(), false);
         // The temporary copies the pictures were read from are gone.
-        QTRY_COMPARE(temporaryCopies(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(temporaryCopies(), before, test::PictureTimeoutMs);
     }
 
     void diskCommandsStayOnDisk()

@@ -1,6 +1,8 @@
 // The image explorer: listing and marking a folder's images, and the events it raises with
 // their arguments (file operations first, events only after they succeeded).
 #include "testenvironment.h"
+#include "requirechild.h"
+#include "waits.h"
 #include "testimages.h"
 
 #include "components/imageexplorer.h"
@@ -39,7 +41,7 @@ private:
         return found;
     }
 
-    ThumbnailFrame &thumbs() { return *m_explorer->findChild<ThumbnailFrame *>(QStringLiteral("Thumb")); }
+    ThumbnailFrame &thumbs() { return *test::requireChild<ThumbnailFrame>(m_explorer, QStringLiteral("Thumb")); }
     int itemNamed(const QString &name)
     {
         for (int item : thumbs().items())
@@ -48,7 +50,7 @@ private:
         return -1;
     }
     void selectOnly(const QString &name) { thumbs().select(itemNamed(name)); }
-    void trigger(const char *action) { m_explorer->findChild<QAction *>(QString::fromLatin1(action))->trigger(); }
+    void trigger(const char *action) { test::requireChild<QAction>(m_explorer, QString::fromLatin1(action))->trigger(); }
 
 private Q_SLOTS:
     void init()
@@ -118,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(!thumbs().isMarked(itemNamed(QStringLiteral("a.jpg"))));
         QVERIFY(thumbs().isMarked(itemNamed(QStringLiteral("b.jpg"))));
         QCOMPARE(thumbs().folderName(itemNamed(QStringLiteral("c.png"))), m_folder);
-        QTRY_VERIFY(thumbs().hasPicture(itemNamed(QStringLiteral("c.png"))));
+        QTRY_VERIFY_WITH_TIMEOUT(thumbs().hasPicture(itemNamed(QStringLiteral("c.png"))), test::PictureTimeoutMs);
         m_withCards << QStringLiteral("a.jpg|") + m_folder;
         m_explorer->refreshMarks();
         QVERIFY(thumbs().isMarked(itemNamed(QStringLiteral("a.jpg"))));

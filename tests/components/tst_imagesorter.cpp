@@ -1,6 +1,7 @@
 // The image sorter: a folder's images ordered by name, date taken (EXIF, else the file's
 // time) and size.
 #include "testenvironment.h"
+#include "requirechild.h"
 #include "testimages.h"
 
 #include "components/imagesorter.h"
@@ -77,7 +78,7 @@ private Q_SLOTS:
         QSignalSpy listed(&sorter, &ImageSorter::listed);
         sorter.setFolder(m_folder);
         QVERIFY(listed.wait());
-        sorter.findChild<QComboBox *>(QStringLiteral("cboSortBy"))->setCurrentIndex(int(key));
+        test::requireChild<QComboBox>(sorter, QStringLiteral("cboSortBy"))->setCurrentIndex(int(key));
         QCOMPARE(sorter.fileNames(), expected);
     }
 
@@ -129,7 +130,7 @@ private Q_SLOTS:
         QSignalSpy listed(&sorter, &ImageSorter::listed);
         sorter.setFolder(m_folder);
         QVERIFY(listed.wait());
-        const QTreeWidget *list = sorter.findChild<QTreeWidget *>(QStringLiteral("lstImages"));
+        const QTreeWidget *list = test::requireChild<QTreeWidget>(sorter, QStringLiteral("lstImages"));
         const QList<QTreeWidgetItem *> rows = list->findItems(file, Qt::MatchExactly, 0);
         QCOMPARE(rows.size(), 1);
         const ImageEntry entry = readImageEntry(m_folder + QLatin1Char('/') + file);
@@ -151,7 +152,7 @@ private Q_SLOTS:
         for (const QLabel *label : sorter.findChildren<QLabel *>())
             if (label->text().contains(QLatin1Char('&')))
                 QVERIFY2(label->buddy(), qPrintable(label->text() + QStringLiteral(" shows its & literally")));
-        const QTreeWidget *list = sorter.findChild<QTreeWidget *>(QStringLiteral("lstImages"));
+        const QTreeWidget *list = test::requireChild<QTreeWidget>(sorter, QStringLiteral("lstImages"));
         for (int column = 0; column < list->columnCount(); ++column)
             for (int row = 0; row < list->topLevelItemCount(); ++row) {
                 const QString text = list->topLevelItem(row)->text(column);
@@ -168,8 +169,8 @@ private Q_SLOTS:
         QSignalSpy listed(&sorter, &ImageSorter::listed);
         sorter.setFolder(m_folder);
         QVERIFY(listed.wait());
-        sorter.findChild<QLineEdit *>(QStringLiteral("txtFolder"))->setFocus(); // leaving it unchanged lists nothing again
-        QTreeWidget *list = sorter.findChild<QTreeWidget *>(QStringLiteral("lstImages"));
+        test::requireChild<QLineEdit>(sorter, QStringLiteral("txtFolder"))->setFocus(); // leaving it unchanged lists nothing again
+        QTreeWidget *list = test::requireChild<QTreeWidget>(sorter, QStringLiteral("lstImages"));
         QTreeWidgetItem *row = list->findItems(QStringLiteral("a2.jpg"), Qt::MatchExactly, 0).constFirst();
         const QPoint at = list->visualItemRect(row).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);

@@ -1,6 +1,7 @@
 // The image viewer: ThumbNav 1 to 4 from buttons and keys, fit to the window and 100%; and the
 // image readers of the viewer, the thumbnails and the print preview on files that are not files.
 #include "testenvironment.h"
+#include "requirechild.h"
 #include "testimages.h"
 
 #include "components/imageviewer.h"
@@ -82,8 +83,8 @@ private:
             qFatal("cannot write test image");
         return path;
     }
-    QSize pictureSize() { return m_viewer->findChild<QLabel *>(QStringLiteral("picImage"))->pixmap().size(); }
-    QSize viewport() { return m_viewer->findChild<QScrollArea *>(QStringLiteral("scrImage"))->maximumViewportSize(); }
+    QSize pictureSize() { return test::requireChild<QLabel>(m_viewer, QStringLiteral("picImage"))->pixmap().size(); }
+    QSize viewport() { return test::requireChild<QScrollArea>(m_viewer, QStringLiteral("scrImage"))->maximumViewportSize(); }
 
 private Q_SLOTS:
     void init()
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(int, direction);
         QSignalSpy nav(m_viewer.get(), &ImageViewer::thumbNav);
-        m_viewer->findChild<QAction *>(button)->trigger();
+        test::requireChild<QAction>(m_viewer, button)->trigger();
         QTest::keyClick(m_viewer.get(), Qt::Key(key));
         QCOMPARE(nav.size(), 2);
         QCOMPARE(nav.at(0).at(0).toInt(), direction);
@@ -168,14 +169,14 @@ private Q_SLOTS:
         QCOMPARE(pictureSize(), QSize(400, 200));
         QTest::keyClick(m_viewer.get(), Qt::Key_Plus);
         QCOMPARE(pictureSize(), QSize(600, 300));
-        QVERIFY(!m_viewer->findChild<QAction *>(QStringLiteral("cmdZoom"))->isChecked());
+        QVERIFY(!test::requireChild<QAction>(m_viewer, QStringLiteral("cmdZoom"))->isChecked());
         QTest::keyClick(m_viewer.get(), Qt::Key_Minus);
         QCOMPARE(pictureSize(), QSize(400, 200));
-        QVERIFY(m_viewer->findChild<QAction *>(QStringLiteral("cmdZoom"))->isChecked());
+        QVERIFY(test::requireChild<QAction>(m_viewer, QStringLiteral("cmdZoom"))->isChecked());
         QTest::keyClick(m_viewer.get(), Qt::Key_Minus);
         QCOMPARE(pictureSize(), QSize(300, 150));
 
-        QWidget *viewport = m_viewer->findChild<QScrollArea *>(QStringLiteral("scrImage"))->viewport();
+        QWidget *viewport = test::requireChild<QScrollArea>(m_viewer, QStringLiteral("scrImage"))->viewport();
         const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
         QWheelEvent up(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
                        Qt::NoScrollPhase, false);
@@ -220,7 +221,7 @@ private Q_SLOTS:
     void unreadableFileIsSaid()
     {
         QVERIFY(!m_viewer->display(m_env->root() + QStringLiteral("/missing.jpg"), QStringLiteral("missing.jpg")));
-        QVERIFY(m_viewer->findChild<QLabel *>(QStringLiteral("picImage"))->text().contains(QStringLiteral("missing.jpg")));
+        QVERIFY(test::requireChild<QLabel>(m_viewer, QStringLiteral("picImage"))->text().contains(QStringLiteral("missing.jpg")));
     }
 
     void onlyRegularFilesAreRead_data()

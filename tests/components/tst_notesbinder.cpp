@@ -1,4 +1,5 @@
 // The notes binder: notes and child notes kept in the data set's ".qrn" file across openings.
+#include "requirechild.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -24,14 +25,13 @@ class TestNotesBinder : public QObject {
 private:
     std::unique_ptr<test::TestEnvironment> m_env;
 
-    template <typename T> static T *child(QWidget &w, const char *name) { return w.findChild<T *>(QString::fromLatin1(name)); }
-    static void click(QWidget &w, const char *name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+    static void click(QWidget &w, const char *name) { QTest::mouseClick(test::requireChild<QPushButton>(w, name), Qt::LeftButton); }
     static void type(QWidget &w, const QString &title, const QString &body)
     {
-        auto *titleBox = child<QLineEdit>(w, "txtTitle");
+        auto *titleBox = test::requireChild<QLineEdit>(w, "txtTitle");
         titleBox->selectAll();
         QTest::keyClicks(titleBox, title);
-        auto *bodyBox = child<QPlainTextEdit>(w, "txtBody");
+        auto *bodyBox = test::requireChild<QPlainTextEdit>(w, "txtBody");
         const QStringList lines = body.split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0)
@@ -87,11 +87,11 @@ private Q_SLOTS:
         NotesBinder binder;
         binder.setDataPath(m_env->dataFolder());
         binder.show();
-        auto *tree = child<QTreeWidget>(binder, "tvNotes");
+        auto *tree = test::requireChild<QTreeWidget>(binder, "tvNotes");
         QCOMPARE(tree->topLevelItemCount(), 1);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Parent"));
         tree->setCurrentItem(tree->topLevelItem(0)->child(0));
-        QCOMPARE(child<QPlainTextEdit>(binder, "txtBody")->toPlainText(), QStringLiteral("kept text"));
+        QCOMPARE(test::requireChild<QPlainTextEdit>(binder, "txtBody")->toPlainText(), QStringLiteral("kept text"));
     }
 
     void deletingANoteTakesItsChildren()
@@ -104,7 +104,7 @@ private Q_SLOTS:
         NotesBinder binder;
         binder.setDataPath(m_env->dataFolder());
         binder.show();
-        auto *tree = child<QTreeWidget>(binder, "tvNotes");
+        auto *tree = test::requireChild<QTreeWidget>(binder, "tvNotes");
         tree->setCurrentItem(tree->topLevelItem(0));
         m_env->dialogs().answer(Answer::Yes);
         click(binder, "cmdDelete");
@@ -124,7 +124,7 @@ private Q_SLOTS:
         m_env->dialogs().answer(Answer::Ok);
         binder.show();
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Open a data set before using the notes binder."));
-        QCOMPARE(child<QTreeWidget>(binder, "tvNotes")->topLevelItemCount(), 0);
+        QCOMPARE(test::requireChild<QTreeWidget>(binder, "tvNotes")->topLevelItemCount(), 0);
     }
 };
 

@@ -1,6 +1,7 @@
 // The shared thumbnail cache: file names and tags as file managers write them, hits, stale
 // entries, atomic writes, an unwritable cache, and the thumbnail control filling it.
 #include "testenvironment.h"
+#include "waits.h"
 #include "testimages.h"
 
 #include "app/appcontext.h"
@@ -171,7 +172,7 @@ private Q_SLOTS:
         QSignalSpy finished(&frame, &ThumbnailFrame::loadingFinished);
         frame.showFile(frame.prepare(kept, QStringLiteral("kept.jpg"), m_env->root()), kept);
         frame.showFile(frame.prepare(temporary, QStringLiteral("copy.jpg"), m_env->root()), temporary, ThumbnailFrame::FileUse::Temporary);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(test::PictureTimeoutMs));
         QVERIFY(QFileInfo::exists(cache().normalPath(kept)));
         // A temporary copy's URI names nothing worth remembering.
         QVERIFY(!QFileInfo::exists(cache().normalPath(temporary)));

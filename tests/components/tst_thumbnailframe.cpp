@@ -1,5 +1,7 @@
 // The thumbnail control: fit geometry, reduced-size decoding, items, selection and signals.
 #include "testenvironment.h"
+#include "requirechild.h"
+#include "waits.h"
 #include "testimages.h"
 
 #include "components/thumbnaildecoder.h"
@@ -26,7 +28,7 @@ private:
         return path;
     }
 
-    static QListWidget *list(ThumbnailFrame &frame) { return frame.findChild<QListWidget *>(QStringLiteral("lstThumbnails")); }
+    static QListWidget *list(ThumbnailFrame &frame) { return test::requireChild<QListWidget>(frame, QStringLiteral("lstThumbnails")); }
 
 private Q_SLOTS:
     void init() { m_env = std::make_unique<test::TestEnvironment>(); }
@@ -94,7 +96,7 @@ private Q_SLOTS:
         frame.showFile(wide, image(QStringLiteral("wide.jpg"), {800, 400}));
         frame.showFile(tall, image(QStringLiteral("tall.jpg"), {300, 600}));
         frame.showFile(broken, m_env->root() + QStringLiteral("/broken.jpg"));
-        QVERIFY(finished.wait());
+        QVERIFY(finished.wait(test::PictureTimeoutMs));
         QCOMPARE(frame.pictureSize(wide), QSize(128, 64));
         QCOMPARE(frame.pictureSize(tall), QSize(48, 96));
         QVERIFY(!frame.hasPicture(broken));
@@ -113,11 +115,11 @@ private Q_SLOTS:
             items << frame.prepare(QString::number(i), QStringLiteral("p.jpg"), m_env->root());
             frame.showFile(items.last(), path);
         }
-        QTRY_VERIFY(!frame.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.isLoading(), test::PictureTimeoutMs);
         QCOMPARE(frame.heldPictures(), 2);
         for (int item : items)
             QVERIFY(frame.hasPicture(item));
-        auto *list = frame.findChild<QListWidget *>(QStringLiteral("lstThumbnails"));
+        auto *list = test::requireChild<QListWidget>(frame, QStringLiteral("lstThumbnails"));
         // The blank stand-in is grey; the picture is coloured.
         const auto drawn = [list](int row) {
             const QImage icon = list->item(row)->icon().pixmap(ThumbnailFrame::thumbnailSize()).toImage();
@@ -128,7 +130,7 @@ private Q_SLOTS:
             blank += drawn(row) ? 0 : 1;
         QCOMPARE(blank, 2);
         for (int row = 0; row < list->count(); ++row) {
-            QTRY_VERIFY(drawn(row));
+            QTRY_VERIFY_WITH_TIMEOUT(drawn(row), test::PictureTimeoutMs);
             QVERIFY(frame.heldPictures() <= 2);
         }
     }
@@ -140,7 +142,7 @@ private Q_SLOTS:
         const QString temp = image(QStringLiteral("temp.jpg"));
         const int item = frame.prepare(QStringLiteral("1"), QStringLiteral("x.jpg"), QStringLiteral("@:\\Home\\Trip"));
         frame.showFile(item, temp, ThumbnailFrame::FileUse::Temporary);
-        QVERIFY(finished.wait());
+        QVERIFY(finished.wait(test::PictureTimeoutMs));
         QVERIFY(frame.hasPicture(item));
         QVERIFY(!QFile::exists(temp));
     }
@@ -152,7 +154,7 @@ private Q_SLOTS:
         const int item = frame.prepare(QStringLiteral("1"), QStringLiteral("x.jpg"), QStringLiteral("@:\\Home"));
         frame.removeItem(item);
         frame.showFile(item, temp, ThumbnailFrame::FileUse::Temporary);
-        QTRY_VERIFY(!frame.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.isLoading(), test::PictureTimeoutMs);
         QVERIFY(!QFile::exists(temp));
     }
 
@@ -165,8 +167,8 @@ private Q_SLOTS:
         frame.clear();
         const int fresh = frame.prepare(QStringLiteral("new"), QStringLiteral("p.jpg"), m_env->root());
         frame.showFile(fresh, path);
-        QTRY_VERIFY(frame.hasPicture(fresh));
-        QTRY_VERIFY(!frame.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(frame.hasPicture(fresh), test::PictureTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.isLoading(), test::PictureTimeoutMs);
         QCOMPARE(frame.count(), 1);
     }
 
@@ -177,7 +179,7 @@ private Q_SLOTS:
         for (int i = 0; i < 200; ++i)
             frame.showFile(frame.prepare(QString::number(i), QStringLiteral("p.jpg"), m_env->root()), path);
         frame.stopLoading();
-        QTRY_VERIFY(!frame.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.isLoading(), test::PictureTimeoutMs);
         QCOMPARE(frame.count(), 200);
         int shown = 0;
         for (int item : frame.items())
@@ -227,7 +229,7 @@ private Q_SLOTS:
         // A cell holds the picture and two lines of the name.
         QVERIFY(frame.cellSize().height() >= ThumbnailFrame::thumbnailSize().height() + 2 * QFontMetrics(bold).lineSpacing());
         QCOMPARE(view->gridSize(), frame.cellSize());
-        QTRY_VERIFY(view->visualItemRect(view->item(5)).isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(view->visualItemRect(view->item(5)).isValid(), test::PictureTimeoutMs);
         for (int a = 0; a < view->count(); ++a)
             for (int b = a + 1; b < view->count(); ++b)
                 QVERIFY2(!view->visualItemRect(view->item(a)).intersects(view->visualItemRect(view->item(b))),
@@ -246,7 +248,7 @@ private Q_SLOTS:
         QSignalSpy clicked(&frame, &ThumbnailFrame::clicked);
         QSignalSpy doubled(&frame, &ThumbnailFrame::doubleClicked);
         QSignalSpy right(&frame, &ThumbnailFrame::rightClicked);
-        QTRY_VERIFY(view->visualItemRect(view->item(0)).isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(view->visualItemRect(view->item(0)).isValid(), test::PictureTimeoutMs);
         const QPoint centre = view->visualItemRect(view->item(0)).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
         QCOMPARE(clicked.size(), 1);

@@ -1,6 +1,7 @@
 // Data sets: creation from the template, opening with the shared recordsets, identifiers,
 // parameters and the shared album operations.
 #include "faultydisk.h"
+#include "catalogueseed.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -367,7 +368,7 @@ private Q_SLOTS:
         db().execute(QStringLiteral("PRAGMA synchronous = OFF"));
         constexpr int Cards = 300;
         for (int i = 1; i <= Cards; ++i)
-            db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName) VALUES (?1, 'a.jpg')"), {FormatID(i)});
+            test::addCard(i, {{"FileName", QStringLiteral("a.jpg")}});
         // Each card saved on its own while the shared recordsets are walked: their cursors stay
         // open between the saves, as the windows leave them.
         Recordset &photo = currentDataSet().photo();
@@ -453,13 +454,15 @@ private Q_SLOTS:
     void albumPhotos()
     {
         QVERIFY(m_env->openNewDataSet());
-        for (const char *sql : {"INSERT INTO Photo (PhotoID, FileName) VALUES ('000001', 'a.jpg'), ('000002', 'b.jpg'), ('000003', 'c.jpg')",
-                                "INSERT INTO Selection (SelectionID, AlbumName, AlbumSize) VALUES ('000001', 'One', '2'), ('000002', 'Two', '1')",
-                                "INSERT INTO SelectionPhoto VALUES ('000001', '000001'), ('000001', '000003'), ('000002', '000002')",
-                                "INSERT INTO SelectionPeople VALUES ('000001', '000005'), ('000002', '000005')"})
-            db().execute(QString::fromLatin1(sql));
+        const QString a = test::addCard({{"FileName", QStringLiteral("a.jpg")}});
+        const QString b = test::addCard({{"FileName", QStringLiteral("b.jpg")}});
+        const QString c = test::addCard({{"FileName", QStringLiteral("c.jpg")}});
+        const QString one = test::addAlbum(QStringLiteral("One"), QStringLiteral("2"), QVariant(), {a, c});
+        const QString two = test::addAlbum(QStringLiteral("Two"), QStringLiteral("1"), QVariant(), {b});
+        for (const QString &album : {one, two})
+            test::linkPerson(test::LinkOf::Album, album, QStringLiteral("000005"));
         DataSet &ds = currentDataSet();
-        OpenAlbumPhotos(QStringLiteral("000001"), false);
+        OpenAlbumPhotos(one, false);
         QVERIFY(ds.photoShowsAlbum());
         QCOMPARE(ds.photo().recordCount(), 2);
         QCOMPARE(FieldText(ds.photo(), QStringLiteral("FileName")), QStringLiteral("a.jpg"));

@@ -2,6 +2,7 @@
 // while files are made, files that are not ours, what killed runs leave behind, and damaged
 // pages that compaction repairs.
 #include "datachildprocess.h"
+#include "catalogueseed.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -76,8 +77,7 @@ private:
     {
         Transaction tx(currentDataSet().db());
         for (int i = 1; i <= count; ++i)
-            currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, Note) VALUES (?1, ?2)"),
-                                          {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QString(200, QLatin1Char('n'))});
+            test::addCard(i, {{"Note", QString(200, QLatin1Char('n'))}});
         tx.commit();
     }
 
@@ -330,7 +330,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_env->openNewDataSet());
         addPhotos(300);
-        currentDataSet().db().execute(QStringLiteral("INSERT INTO People (PeopleID, Name) VALUES ('000001', 'Ann'), ('000002', 'Bob')"));
+        test::addPerson(1, QStringLiteral("Ann"));
+        test::addPerson(2, QStringLiteral("Bob"));
         closeDataSet();
         const QString path = dataFile(DataSetFileName);
         qint64 page = 0, pageSize = 0;

@@ -3,6 +3,7 @@
 // data set and compaction. Whatever moment the kill lands on, every committed row is there and
 // every file can be used.
 #include "datachildprocess.h"
+#include "catalogueseed.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -55,8 +56,7 @@ private:
         } else if (operation == QLatin1String("compact")) {
             Transaction tx(currentDataSet().db());
             for (int i = 1; i <= Photos; ++i)
-                currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, Note) VALUES (?1, ?2)"),
-                                              {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QString(300, QLatin1Char('n'))});
+                test::addCard(i, {{"Note", QString(300, QLatin1Char('n'))}});
             tx.commit();
         }
         ctx().dataSet.reset();

@@ -1,6 +1,8 @@
 // The new-photo search: its three purposes, the link-state and name rules on real folders, the
 // subfolder search with Stop, Select with its questions, the system file dialog and the EXIF
 // date prefill of new cards.
+#include "catalogueseed.h"
+#include "requirechild.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -86,12 +88,6 @@ private:
         file.write("x");
     }
 
-    static void addCard(const QString &id, const QString &file, const QString &folder)
-    {
-        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES (?1, ?2, ?3)"),
-                                            {id, file, folder});
-    }
-
     static void writeExifJpeg(const QString &path, const char *dateTaken)
     {
         QImage image(32, 24, QImage::Format_RGB32);
@@ -105,19 +101,13 @@ private:
         exif->writeMetadata();
     }
 
-    template <typename T>
-    T *child(const char *name) const
-    {
-        return m_window->findChild<T *>(QString::fromLatin1(name));
-    }
-
-    void click(const char *button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void click(const char *button) { QTest::mouseClick(test::requireChild<QPushButton>(m_window.get(), button), Qt::LeftButton); }
 
     void highlight(const QString &name)
     {
-        const QList<QListWidgetItem *> found = child<QListWidget>("List")->findItems(name, Qt::MatchExactly);
+        const QList<QListWidgetItem *> found = test::requireChild<QListWidget>(m_window.get(), "List")->findItems(name, Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
-        child<QListWidget>("List")->setCurrentItem(found.first());
+        test::requireChild<QListWidget>(m_window.get(), "List")->setCurrentItem(found.first());
     }
 
     // The file type entry (after "All image files") whose patterns hold `suffix`.
@@ -146,9 +136,9 @@ private Q_SLOTS:
         m_pics = makeFolder(QStringLiteral("pics/my \"holiday\" ü's"));
         for (const char *name : {"a.jpg", "B.JPG", "c d.gif", "e.jpeg", "it's \"q\" ü.jpg", "notes.txt", "p.png"})
             touch(m_pics, QString::fromUtf8(name));
-        addCard(QStringLiteral("000001"), QStringLiteral("a.jpg"), m_pics);
-        addCard(QStringLiteral("000002"), QStringLiteral("b.jpg"), m_pics); // the file is B.JPG
-        addCard(QStringLiteral("000003"), QStringLiteral("c d.gif"), m_env->root());
+        test::addCard(1, {{"FileName", QStringLiteral("a.jpg")}, {"FolderName", m_pics}});
+        test::addCard(2, {{"FileName", QStringLiteral("b.jpg")}, {"FolderName", m_pics}}); // the file is B.JPG
+        test::addCard(3, {{"FileName", QStringLiteral("c d.gif")}, {"FolderName", m_env->root()}});
         m_card = std::make_unique<FakeCard>();
         m_window = std::make_unique<NewPhotoSearch>(m_card.get());
     }
@@ -168,30 +158,30 @@ private Q_SLOTS:
         QCOMPARE(m_window->windowTitle(), QStringLiteral("LINK IMAGE - New PhotoCard"));
         QCOMPARE(m_window->purpose(), NewPhotoSearch::Purpose::NewPhotoCard);
         m_window->show();
-        QVERIFY(child<QPushButton>("cmdWCDOpen")->isVisible());
-        QVERIFY(!child<QPushButton>("cmdSubFolder")->isVisible());
-        QVERIFY(child<QComboBox>("cboListType")->isEnabled());
+        QVERIFY(test::requireChild<QPushButton>(m_window.get(), "cmdWCDOpen")->isVisible());
+        QVERIFY(!test::requireChild<QPushButton>(m_window.get(), "cmdSubFolder")->isVisible());
+        QVERIFY(test::requireChild<QComboBox>(m_window.get(), "cboListType")->isEnabled());
         QCOMPARE(m_window->findChild<QLabel *>()->text(), QStringLiteral("Highlight image file to link and click Select"));
 
         m_card->mode = CardMode::Editing;
         m_window->setFileName(QString());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("LINK IMAGE - Set/Replace"));
 
-        child<QComboBox>("cboImgFormat")->setCurrentIndex(3);
+        test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->setCurrentIndex(3);
         m_window->setFileName(QStringLiteral("lost.jpg"));
         QCOMPARE(m_window->windowTitle(), QStringLiteral("LINK IMAGE - Find Missing File"));
-        QVERIFY(child<QPushButton>("cmdSubFolder")->isVisible());
-        QVERIFY(!child<QPushButton>("cmdWCDOpen")->isVisible());
-        QVERIFY(!child<QComboBox>("cboImgFormat")->isEnabled());
-        QVERIFY(!child<QComboBox>("cboListType")->isEnabled());
-        QCOMPARE(child<QComboBox>("cboImgFormat")->currentIndex(), 0);
-        QCOMPARE(child<QPushButton>("cmdSubFolder")->text(), QStringLiteral("&Search Subfolders"));
+        QVERIFY(test::requireChild<QPushButton>(m_window.get(), "cmdSubFolder")->isVisible());
+        QVERIFY(!test::requireChild<QPushButton>(m_window.get(), "cmdWCDOpen")->isVisible());
+        QVERIFY(!test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->isEnabled());
+        QVERIFY(!test::requireChild<QComboBox>(m_window.get(), "cboListType")->isEnabled());
+        QCOMPARE(test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->currentIndex(), 0);
+        QCOMPARE(test::requireChild<QPushButton>(m_window.get(), "cmdSubFolder")->text(), QStringLiteral("&Search Subfolders"));
     }
 
     // The file types are the formats this Qt reads, "All image files" first and in force at start.
     void choicesInOrder()
     {
-        QComboBox *types = child<QComboBox>("cboImgFormat");
+        QComboBox *types = test::requireChild<QComboBox>(m_window.get(), "cboImgFormat");
         QCOMPARE(types->itemText(0), QStringLiteral("All image files"));
         QCOMPARE(types->currentIndex(), 0);
         const QStringList all = fileTypeChoices().at(0).pattern.split(QLatin1Char(';'));
@@ -209,7 +199,7 @@ private Q_SLOTS:
                 QVERIFY(!pattern.endsWith(QLatin1String(".wmf")) && !pattern.endsWith(QLatin1String(".emf")));
             }
         }
-        QComboBox *states = child<QComboBox>("cboListType");
+        QComboBox *states = test::requireChild<QComboBox>(m_window.get(), "cboListType");
         QCOMPARE(states->currentText(), QStringLiteral("Not Linked Images"));
         QCOMPARE(states->itemText(2), QStringLiteral("Linked Images"));
         QVERIFY(!types->isEditable() && !states->isEditable());
@@ -244,8 +234,8 @@ private Q_SLOTS:
         QFETCH(QStringList, whereCasesAreOne);
         openOn(m_pics);
         if (!fileType.isEmpty())
-            child<QComboBox>("cboImgFormat")->setCurrentIndex(typeIndex(fileType));
-        child<QComboBox>("cboListType")->setCurrentIndex(listType);
+            test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->setCurrentIndex(typeIndex(fileType));
+        test::requireChild<QComboBox>(m_window.get(), "cboListType")->setCurrentIndex(listType);
         QCOMPARE(m_window->listedNames(), PathCase(m_pics) == Qt::CaseSensitive ? whereCasesDiffer : whereCasesAreOne);
     }
 
@@ -258,13 +248,13 @@ private Q_SLOTS:
         const QString folder = makeFolder(QStringLiteral("spellings"));
         for (const char *name : {"x.jpg", "X.JPG", "y.jpg"})
             touch(folder, QString::fromLatin1(name));
-        addCard(QStringLiteral("000004"), QStringLiteral("x.JPG"), folder);
-        addCard(QStringLiteral("000005"), QStringLiteral("X.JPG"), folder);
-        addCard(QStringLiteral("000006"), QStringLiteral("Y.jpg"), folder);
+        test::addCard(4, {{"FileName", QStringLiteral("x.JPG")}, {"FolderName", folder}});
+        test::addCard(5, {{"FileName", QStringLiteral("X.JPG")}, {"FolderName", folder}});
+        test::addCard(6, {{"FileName", QStringLiteral("Y.jpg")}, {"FolderName", folder}});
         openOn(folder);
-        child<QComboBox>("cboListType")->setCurrentIndex(2);
+        test::requireChild<QComboBox>(m_window.get(), "cboListType")->setCurrentIndex(2);
         QCOMPARE(m_window->listedNames(), QStringList{"X.JPG"});
-        child<QComboBox>("cboListType")->setCurrentIndex(0);
+        test::requireChild<QComboBox>(m_window.get(), "cboListType")->setCurrentIndex(0);
         QCOMPARE(m_window->listedNames(), (QStringList{"x.jpg", "y.jpg"}));
     }
 
@@ -275,7 +265,7 @@ private Q_SLOTS:
         photo.moveLast();
         const data::Bookmark mark = photo.bookmark();
         openOn(m_pics);
-        child<QComboBox>("cboListType")->setCurrentIndex(2);
+        test::requireChild<QComboBox>(m_window.get(), "cboListType")->setCurrentIndex(2);
         QVERIFY(m_window->listedNames().contains(QStringLiteral("a.jpg")));
         QCOMPARE(data::currentDataSet().photo().index(), QStringLiteral("PhotoID"));
         QCOMPARE(data::currentDataSet().photo().bookmark(), mark);
@@ -286,7 +276,7 @@ private Q_SLOTS:
     {
         const QString folder = makeFolder(QStringLiteral("linked"));
         touch(folder, QStringLiteral("one.jpg"));
-        addCard(QStringLiteral("000004"), QStringLiteral("one.jpg"), folder);
+        test::addCard(4, {{"FileName", QStringLiteral("one.jpg")}, {"FolderName", folder}});
         openOn(folder);
         QCOMPARE(m_window->listedNames(), QStringList());
     }
@@ -329,7 +319,7 @@ private Q_SLOTS:
     void selectWithNothingHighlightedDoesNothing()
     {
         openOn(m_pics);
-        child<QListWidget>("List")->setCurrentRow(-1);
+        test::requireChild<QListWidget>(m_window.get(), "List")->setCurrentRow(-1);
         click("cmdSelect");
         QVERIFY(m_env->dialogs().asked().isEmpty());
         QVERIFY(m_window->isVisible());
@@ -384,15 +374,15 @@ private Q_SLOTS:
         QCOMPARE(m_window->listedNames(), QStringList());
         QSignalSpy finished(m_window.get(), &NewPhotoSearch::searchFinished);
         click("cmdSubFolder");
-        QCOMPARE(child<QPushButton>("cmdSubFolder")->text(), QStringLiteral("&Stop"));
+        QCOMPARE(test::requireChild<QPushButton>(m_window.get(), "cmdSubFolder")->text(), QStringLiteral("&Stop"));
         QVERIFY(finished.wait());
         QCOMPARE(m_window->listedNames(), (QStringList{"Lost.JPG", "lost.jpg", "lost.jpg"}));
         QCOMPARE(m_window->matchFolders(), (QStringList{start + "/a", start + "/a/deep", odd}));
-        QCOMPARE(child<QPushButton>("cmdSubFolder")->text(), QStringLiteral("&Search Subfolder"));
-        QVERIFY(child<QPushButton>("cmdSubFolder")->isEnabled());
+        QCOMPARE(test::requireChild<QPushButton>(m_window.get(), "cmdSubFolder")->text(), QStringLiteral("&Search Subfolder"));
+        QVERIFY(test::requireChild<QPushButton>(m_window.get(), "cmdSubFolder")->isEnabled());
         QVERIFY(!m_window->isSearching());
 
-        child<QListWidget>("List")->setCurrentRow(2);
+        test::requireChild<QListWidget>(m_window.get(), "List")->setCurrentRow(2);
         QCOMPARE(m_window->currentFolder(), odd); // the tree follows the highlighted match
         click("cmdSelect");
         QCOMPARE(m_window->folderName(), odd);
@@ -418,7 +408,7 @@ private Q_SLOTS:
         touch(flat, QStringLiteral("LOST.jpg"));
         openOn(flat, QStringLiteral("lost.jpg"));
         QCOMPARE(m_window->listedNames(), QStringList{"LOST.jpg"});
-        QCOMPARE(child<QListWidget>("List")->currentRow(), 0);
+        QCOMPARE(test::requireChild<QListWidget>(m_window.get(), "List")->currentRow(), 0);
         QSignalSpy finished(m_window.get(), &NewPhotoSearch::searchFinished);
         QSignalSpy searched(m_window.get(), &NewPhotoSearch::folderSearched);
         click("cmdSubFolder");
@@ -443,7 +433,7 @@ private Q_SLOTS:
         QVERIFY(finished.wait());
         QCOMPARE(m_window->listedNames().size(), 3);
         QCOMPARE(m_window->matchFolders().last(), start + QStringLiteral("/02"));
-        QVERIFY(child<QPushButton>("cmdSubFolder")->isEnabled());
+        QVERIFY(test::requireChild<QPushButton>(m_window.get(), "cmdSubFolder")->isEnabled());
     }
 
     void aSecondClickStopsASearchNotYetUnderWay()
@@ -475,7 +465,7 @@ private Q_SLOTS:
         openOn(m_pics);
         m_env->dialogs().answerText(QDir(m_pics).filePath(QStringLiteral("a.jpg")));
         m_env->dialogs().answer(Answer::Yes);
-        QCOMPARE(child<QPushButton>("cmdWCDOpen")->text(), QStringLiteral("&Browse…"));
+        QCOMPARE(test::requireChild<QPushButton>(m_window.get(), "cmdWCDOpen")->text(), QStringLiteral("&Browse…"));
         click("cmdWCDOpen");
         const test::AskedDialog asked = m_env->dialogs().asked().first();
         QCOMPARE(asked.kind, test::AskedDialog::Kind::File);
@@ -517,16 +507,16 @@ private Q_SLOTS:
     void keepsItsChoicesBetweenUses()
     {
         openOn(m_pics);
-        child<QComboBox>("cboImgFormat")->setCurrentIndex(typeIndex(QStringLiteral("png")));
-        child<QComboBox>("cboListType")->setCurrentIndex(1);
+        test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->setCurrentIndex(typeIndex(QStringLiteral("png")));
+        test::requireChild<QComboBox>(m_window.get(), "cboListType")->setCurrentIndex(1);
         click("cmdClose");
 
         m_window = std::make_unique<NewPhotoSearch>(m_card.get());
         m_window->setFileName(QString());
         m_window->show();
         QCOMPARE(m_window->currentFolder(), m_pics);
-        QCOMPARE(child<QComboBox>("cboImgFormat")->currentIndex(), typeIndex(QStringLiteral("png")));
-        QCOMPARE(child<QComboBox>("cboListType")->currentIndex(), 1);
+        QCOMPARE(test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->currentIndex(), typeIndex(QStringLiteral("png")));
+        QCOMPARE(test::requireChild<QComboBox>(m_window.get(), "cboListType")->currentIndex(), 1);
         QCOMPARE(m_window->listedNames(), QStringList{"p.png"});
 
         // A lost file's search neither starts in the kept folder nor changes what is kept.
@@ -540,7 +530,7 @@ private Q_SLOTS:
         m_window = std::make_unique<NewPhotoSearch>(m_card.get());
         m_window->show();
         QCOMPARE(m_window->currentFolder(), m_pics);
-        QCOMPARE(child<QComboBox>("cboImgFormat")->currentIndex(), typeIndex(QStringLiteral("png")));
+        QCOMPARE(test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->currentIndex(), typeIndex(QStringLiteral("png")));
     }
 
     // A lost file's search starts in its old folder, or the nearest parent of it that is left.
@@ -580,7 +570,7 @@ private Q_SLOTS:
     void folderTreeOpensAtHome()
     {
         m_window->show();
-        auto *tree = child<QTreeView>("tvFolder");
+        auto *tree = test::requireChild<QTreeView>(m_window.get(), "tvFolder");
         auto *model = qobject_cast<QFileSystemModel *>(tree->model());
         QVERIFY(model);
         QVERIFY(tree->isExpanded(model->index(QDir::homePath())));

@@ -2,7 +2,6 @@
 
 #include "data/dataset.h"
 #include "data/engine/database.h"
-#include "data/identifiers.h"
 
 #include <QItemSelectionModel>
 #include <QListWidget>
@@ -11,49 +10,7 @@ namespace snv::test {
 
 namespace {
 data::Database &db() { return data::currentDataSet().db(); }
-QVariant idText(int id) { return data::FormatID(id); }
-QVariant optionalId(const QVariant &id) { return id.typeId() == QMetaType::Int ? idText(id.toInt()) : id; }
 } // namespace
-
-void addOccasion(int id, const QVariant &name)
-{
-    db().execute(QStringLiteral("INSERT INTO Occasion (OccasionID, Occasion) VALUES (?1, ?2)"), {idText(id), name});
-}
-
-void addPerson(int id, const QString &name)
-{
-    db().execute(QStringLiteral("INSERT INTO People (PeopleID, Name) VALUES (?1, ?2)"), {idText(id), name});
-}
-
-void addPhoto(int id, const QVariant &occasionId)
-{
-    db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, OccasionID) VALUES (?1, ?2)"),
-                 {idText(id), optionalId(occasionId)});
-}
-
-void addAlbum(int id, const QVariant &occasionId)
-{
-    db().execute(QStringLiteral("INSERT INTO Selection (SelectionID, OccasionID) VALUES (?1, ?2)"),
-                 {idText(id), optionalId(occasionId)});
-}
-
-void linkPhoto(int photoId, int personId)
-{
-    db().execute(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"),
-                 {idText(photoId), idText(personId)});
-}
-
-void linkAlbum(int albumId, int personId)
-{
-    db().execute(QStringLiteral("INSERT INTO SelectionPeople (SelectionID, PeopleID) VALUES (?1, ?2)"),
-                 {idText(albumId), idText(personId)});
-}
-
-void setNextId(const QString &kind, int next)
-{
-    db().execute(QStringLiteral("DELETE FROM %1").arg(kind));
-    db().execute(QStringLiteral("INSERT INTO %1 (%1) VALUES (?1)").arg(kind), {idText(next)});
-}
 
 QStringList column(const QString &sql, const QVariantList &params)
 {

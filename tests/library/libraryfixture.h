@@ -1,8 +1,8 @@
-// Rows for the library tests: names, cards and albums that refer to them, and readers of what
-// the tables hold afterwards.
+// For the library tests: what the tables and lists hold afterwards, and selecting list rows.
 #pragma once
 
-#include "failon.h"
+#include "catalogueseed.h"
+#include "requirechild.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -12,16 +12,6 @@ class QWidget;
 
 namespace snv::test {
 
-// Adds rows to the open data set; identifiers are numbers written as six-digit texts.
-void addOccasion(int id, const QVariant &name);
-void addPerson(int id, const QString &name);
-void addPhoto(int id, const QVariant &occasionId = {});
-void addAlbum(int id, const QVariant &occasionId = {});
-void linkPhoto(int photoId, int personId);
-void linkAlbum(int albumId, int personId);
-// Makes NextID(kind) issue `next` (with an empty free list).
-void setNextId(const QString &kind, int next);
-
 // The first column of every row of `sql`, as texts.
 QStringList column(const QString &sql, const QVariantList &params = {});
 QStringList entries(const QListWidget *list);
@@ -29,17 +19,4 @@ QList<int> ids(const QListWidget *list);
 // Selects these rows of `list` (extended selection) and makes `current` the current row.
 void selectRows(QListWidget *list, const QList<int> &rows, int current);
 
-template <typename T> T *child(QWidget *window, const QString &name);
-
 } // namespace snv::test
-
-#include <QTest>
-#include <QWidget>
-
-template <typename T> T *snv::test::child(QWidget *window, const QString &name)
-{
-    T *found = window->findChild<T *>(name);
-    if (!found)
-        qFatal("no control named %s", qPrintable(name));
-    return found;
-}

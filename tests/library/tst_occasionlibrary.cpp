@@ -58,9 +58,9 @@ private Q_SLOTS:
 
 private:
     void seed(); // Birthday 1, Christmas 2, wedding 3, Easter 4
-    QListWidget *all() { return child<QListWidget>(m_window.get(), QStringLiteral("lstAll")); }
-    QLineEdit *box() { return child<QLineEdit>(m_window.get(), QStringLiteral("txtNew")); }
-    QPushButton *button(const char *name) { return child<QPushButton>(m_window.get(), QLatin1String(name)); }
+    QListWidget *all() { return requireChild<QListWidget>(m_window.get(), QStringLiteral("lstAll")); }
+    QLineEdit *box() { return requireChild<QLineEdit>(m_window.get(), QStringLiteral("txtNew")); }
+    QPushButton *button(const char *name) { return requireChild<QPushButton>(m_window.get(), QLatin1String(name)); }
     int rowOf(const QString &name) { return entries(all()).indexOf(name); }
 
     std::unique_ptr<TestEnvironment> m_env;
@@ -135,7 +135,7 @@ void TestOccasionLibrary::newNameTakesHandedBackIdentifier()
 {
     seed();
     m_window.reset();
-    data::currentDataSet().db().execute(QStringLiteral("INSERT INTO OccasionID (OccasionID) VALUES ('000002')"));
+    handBackId(QStringLiteral("OccasionID"), 2);
     data::currentDataSet().db().execute(QStringLiteral("DELETE FROM Occasion WHERE OccasionID = '000002'"));
     m_window = std::make_unique<OccasionLibraryWindow>();
     typeText(box(), QStringLiteral("Party"));
@@ -211,11 +211,11 @@ void TestOccasionLibrary::enterPressesNew()
 void TestOccasionLibrary::mergeIntoCurrent()
 {
     seed();
-    addPhoto(1, 1);
-    addPhoto(2, 3);
-    addPhoto(3, 2);
-    addPhoto(4, 4);
-    addAlbum(1, 3);
+    addCard(1, {{"OccasionID", idText(1)}});
+    addCard(2, {{"OccasionID", idText(3)}});
+    addCard(3, {{"OccasionID", idText(2)}});
+    addCard(4, {{"OccasionID", idText(4)}});
+    addAlbum(1, {{"OccasionID", idText(3)}});
     QSignalSpy changed(&catalogue::changes(), &Changes::namesChanged);
     // Birthday, Christmas, Easter, wedding: merge Birthday and wedding into Christmas.
     selectRows(all(), {rowOf("Birthday"), rowOf("Christmas"), rowOf("wedding")}, rowOf("Christmas"));
@@ -244,7 +244,7 @@ void TestOccasionLibrary::mergeIntoCurrent()
 void TestOccasionLibrary::mergeWithDeselectedCurrent()
 {
     seed();
-    addPhoto(1, 1);
+    addCard(1, {{"OccasionID", idText(1)}});
     selectRows(all(), {rowOf("Birthday"), rowOf("Easter")}, rowOf("wedding"));
     m_env->dialogs().answer(Answer::Yes);
     button("cmdMerge")->click();
@@ -256,7 +256,7 @@ void TestOccasionLibrary::mergeWithDeselectedCurrent()
 void TestOccasionLibrary::mergeAnsweredNo()
 {
     seed();
-    addPhoto(1, 1);
+    addCard(1, {{"OccasionID", idText(1)}});
     selectRows(all(), {0, 1}, 1);
     m_env->dialogs().answer(Answer::No);
     button("cmdMerge")->click();
@@ -358,10 +358,10 @@ void TestOccasionLibrary::deleteUsed()
     QFETCH(int, albums);
     seed();
     for (int i = 1; i <= photos; ++i)
-        addPhoto(i, 1);
+        addCard(i, {{"OccasionID", idText(1)}});
     for (int i = 1; i <= albums; ++i)
-        addAlbum(i, 1);
-    addPhoto(99, 2);
+        addAlbum(i, {{"OccasionID", idText(1)}});
+    addCard(99, {{"OccasionID", idText(2)}});
     selectRows(all(), {rowOf("Birthday")}, rowOf("Birthday"));
 
     m_env->dialogs().answer(Answer::No);
@@ -413,8 +413,8 @@ void TestOccasionLibrary::failureLeavesTablesAndList()
     QFETCH(QString, failingTable);
     QFETCH(QString, event);
     seed();
-    addPhoto(1, 1);
-    addPhoto(2, 2);
+    addCard(1, {{"OccasionID", idText(1)}});
+    addCard(2, {{"OccasionID", idText(2)}});
     failOn(failingTable, event);
     selectRows(all(), {rowOf("Birthday"), rowOf("Christmas")}, rowOf("Christmas"));
     if (command == "cmdRename") {

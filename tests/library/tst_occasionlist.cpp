@@ -6,6 +6,7 @@
 #include "testenvironment.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <memory>
 
 using namespace snv;
@@ -50,7 +51,7 @@ void TestOccasionList::selectsTheRecordsOccasion_data()
 void TestOccasionList::selectsTheRecordsOccasion()
 {
     QFETCH(QVariant, occasionId);
-    addPhoto(1, occasionId);
+    addCard(1, {{"OccasionID", occasionId}});
     data::DataSet &set = data::currentDataSet();
     set.photo().moveFirst();
     QComboBox list;

@@ -1,6 +1,7 @@
 // The Content Names Library in library and selection mode: loading from a calling card, the
 // move and order buttons, New, Update and Cancel, and Merge/Rename/Delete on the link tables.
 #include "data/dataset.h"
+#include "requirechild.h"
 #include "fakecard.h"
 #include "library/peoplelibrarywindow.h"
 #include "library/libraries.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -48,10 +50,10 @@ private:
     // Adam 3, Bob 2, Cy 4, Dee 1 (identifier order: Dee, Bob, Adam, Cy).
     void seed();
     void open(const QString &tag);
-    QListWidget *list(const char *name) { return child<QListWidget>(m_window.get(), QLatin1String(name)); }
-    QPushButton *button(const QString &name) { return child<QPushButton>(m_window.get(), name); }
+    QListWidget *list(const char *name) { return requireChild<QListWidget>(m_window.get(), QLatin1String(name)); }
+    QPushButton *button(const QString &name) { return requireChild<QPushButton>(m_window.get(), name); }
     QPushButton *move(int i) { return button(QStringLiteral("cmdMoveItem_%1").arg(i)); }
-    QLineEdit *box() { return child<QLineEdit>(m_window.get(), QStringLiteral("txtNewPeople")); }
+    QLineEdit *box() { return requireChild<QLineEdit>(m_window.get(), QStringLiteral("txtNewPeople")); }
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<FakeCard> m_photoCard, m_albumCard;
@@ -99,8 +101,8 @@ void TestPeopleLibrary::libraryModeDisablesSelection()
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Content Names Library"));
     QCOMPARE(entries(list("lstAll")), (QStringList{"Adam", "Bob", "Cy", "Dee"}));
     QCOMPARE(list("lstSelected")->count(), 0);
-    QVERIFY(child<QLabel>(m_window.get(), QStringLiteral("lblLabels_1"))->isHidden());
-    QCOMPARE(child<QLabel>(m_window.get(), QStringLiteral("lblLabels_0"))->text(), QStringLiteral("Available list"));
+    QVERIFY(requireChild<QLabel>(m_window.get(), QStringLiteral("lblLabels_1"))->isHidden());
+    QCOMPARE(requireChild<QLabel>(m_window.get(), QStringLiteral("lblLabels_0"))->text(), QStringLiteral("Available list"));
     for (const char *name : {"cmdUp", "cmdDown", "cmdUpdate", "cmdMoveItem_0", "cmdMoveItem_1", "cmdMoveItem_2", "cmdMoveItem_3"})
         QVERIFY2(!button(QLatin1String(name))->isEnabled(), name);
     QVERIFY(!list("lstSelected")->isEnabled());
@@ -314,14 +316,14 @@ void TestPeopleLibrary::typeAheadSearchesSelectedList()
 void TestPeopleLibrary::mergeKeepsOneLinkPerCard()
 {
     seed();
-    linkPhoto(1, 3); // Adam and Dee on card 1: one Dee link after the merge
-    linkPhoto(1, 1);
-    linkPhoto(2, 2); // Bob alone
-    linkPhoto(3, 3); // Adam and Bob: both merged, one Dee link
-    linkPhoto(3, 2);
-    linkAlbum(1, 3);
-    linkAlbum(1, 1);
-    linkAlbum(2, 2);
+    linkPerson(LinkOf::Card, 1, 3); // Adam and Dee on card 1: one Dee link after the merge
+    linkPerson(LinkOf::Card, 1, 1);
+    linkPerson(LinkOf::Card, 2, 2); // Bob alone
+    linkPerson(LinkOf::Card, 3, 3); // Adam and Bob: both merged, one Dee link
+    linkPerson(LinkOf::Card, 3, 2);
+    linkPerson(LinkOf::Album, 1, 3);
+    linkPerson(LinkOf::Album, 1, 1);
+    linkPerson(LinkOf::Album, 2, 2);
     m_photoCard->setPeople({{"Cy", 4}});
     open(QString());
     QListWidget *all = list("lstAll");
@@ -345,10 +347,10 @@ void TestPeopleLibrary::mergeKeepsOneLinkPerCard()
 void TestPeopleLibrary::deleteRemovesLinks()
 {
     seed();
-    linkPhoto(1, 3);
-    linkPhoto(1, 1);
-    linkPhoto(2, 3);
-    linkAlbum(1, 3);
+    linkPerson(LinkOf::Card, 1, 3);
+    linkPerson(LinkOf::Card, 1, 1);
+    linkPerson(LinkOf::Card, 2, 3);
+    linkPerson(LinkOf::Album, 1, 3);
     open(library::DisableSelection);
     selectRows(list("lstAll"), {0}, 0); // Adam
     m_env->dialogs().answer(Answer::Yes);
@@ -381,8 +383,8 @@ void TestPeopleLibrary::renameWithQuotes()
 void TestPeopleLibrary::mergeFailureChangesNothing()
 {
     seed();
-    linkPhoto(1, 3);
-    linkPhoto(1, 1);
+    linkPerson(LinkOf::Card, 1, 3);
+    linkPerson(LinkOf::Card, 1, 1);
     failOn(QStringLiteral("PeopleID"), QStringLiteral("INSERT"));
     open(library::DisableSelection);
     selectRows(list("lstAll"), {0, 3}, 3); // Adam into Dee
@@ -404,11 +406,11 @@ void TestPeopleLibrary::choosePeopleRoundTrip()
     QTimer::singleShot(0, this, [&] {
         auto *window = qobject_cast<PeopleLibraryWindow *>(QApplication::activeModalWidget());
         QVERIFY(window);
-        auto *all = window->findChild<QListWidget *>(QStringLiteral("lstAll"));
+        auto *all = test::requireChild<QListWidget>(window, QStringLiteral("lstAll"));
         all->setCurrentRow(entries(all).indexOf("Adam"));
-        window->findChild<QPushButton *>(QStringLiteral("cmdMoveItem_0"))->click();
-        window->findChild<QPushButton *>(QStringLiteral("cmdUp"))->click();
-        window->findChild<QPushButton *>(QStringLiteral("cmdUpdate"))->click();
+        test::requireChild<QPushButton>(window, QStringLiteral("cmdMoveItem_0"))->click();
+        test::requireChild<QPushButton>(window, QStringLiteral("cmdUp"))->click();
+        test::requireChild<QPushButton>(window, QStringLiteral("cmdUpdate"))->click();
         acted = true;
     });
     QVERIFY(library::choosePeople(nullptr));

@@ -1,6 +1,8 @@
 // Start-up: the first use making the data set in the user's data folder, the next start straight
 // into the main window, the data-set dialog with Locate, New and Cancel, the content password at
 // start, and a second copy of the program on the same data set.
+#include "catalogueseed.h"
+#include "requirechild.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -58,8 +60,8 @@ private:
             }
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Snapvale Data Set"));
-            m_infoSeen = dialog->findChild<QLabel *>(QStringLiteral("Label1"))->text();
-            dialog->findChild<QPushButton *>(button)->click();
+            m_infoSeen = test::requireChild<QLabel>(dialog, QStringLiteral("Label1"))->text();
+            test::requireChild<QPushButton>(dialog, button)->click();
         });
     }
 
@@ -96,7 +98,7 @@ private Q_SLOTS:
             std::unique_ptr<shell::MainWindow> main(runSplash(splash));
             QVERIFY(main);
             QVERIFY(main->isVisible());
-            QCOMPARE(splash.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.2.7001"));
+            QCOMPARE(test::requireChild<QLabel>(splash, QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.2.7001"));
         }
         QVERIFY(m_env->dialogs().asked().isEmpty()); // nothing to choose
         const QString folder = UserDataFolder();
@@ -158,7 +160,7 @@ private Q_SLOTS:
         QTimer::singleShot(50, this, [] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
-                    w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+                    test::requireChild<QPushButton>(w, QStringLiteral("cmdCancel"))->click();
         });
         SplashWindow splash;
         QVERIFY(!runSplash(splash));
@@ -191,7 +193,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, this, [] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
-                    w->findChild<QPushButton *>(QStringLiteral("cmdLocate"))->click();
+                    test::requireChild<QPushButton>(w, QStringLiteral("cmdLocate"))->click();
         });
         clickInDialog(QStringLiteral("cmdLocate"));
         SplashWindow splash;
@@ -210,7 +212,7 @@ private Q_SLOTS:
     void newInAFolderWithADataSetOpensIt()
     {
         QVERIFY(m_env->openNewDataSet());
-        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID) VALUES ('000042')"));
+        test::addCard(42);
         ctx().dataSet.reset();
         ctx().dataPath.clear();
         storeVanishedDataPath();
@@ -231,7 +233,7 @@ private Q_SLOTS:
         QTimer::singleShot(50, this, [] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
-                    w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+                    test::requireChild<QPushButton>(w, QStringLiteral("cmdCancel"))->click();
         });
         SplashWindow splash;
         QVERIFY(!runSplash(splash));
@@ -256,7 +258,7 @@ private Q_SLOTS:
         QTimer::singleShot(50, this, [] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
-                    w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+                    test::requireChild<QPushButton>(w, QStringLiteral("cmdCancel"))->click();
         });
         SplashWindow splash;
         QVERIFY(!runSplash(splash));

@@ -1,7 +1,9 @@
-// A fresh data set with a few occasions, people, cards and albums, and the PhotoCard window
-// opened on it, found and driven by its control names.
+// A fresh data set (seeded with catalogueseed.h) and the PhotoCard window opened on it, found
+// and driven by its control names.
 #pragma once
 
+#include "catalogueseed.h"
+#include "requirechild.h"
 #include "testenvironment.h"
 
 #include "data/dataset.h"
@@ -40,46 +42,6 @@ public:
     QString root() const { return m_env->root(); }
     data::Database &db() { return data::currentDataSet().db(); }
 
-    QString addOccasion(const QString &name)
-    {
-        const QString id = data::NextID(QStringLiteral("OccasionID"));
-        db().execute(QStringLiteral("INSERT INTO Occasion (OccasionID, Occasion) VALUES (?1, ?2)"), {id, name});
-        return id;
-    }
-    QString addPerson(const QString &name)
-    {
-        const QString id = data::NextID(QStringLiteral("PeopleID"));
-        db().execute(QStringLiteral("INSERT INTO People (PeopleID, Name) VALUES (?1, ?2)"), {id, name});
-        return id;
-    }
-    // A card with the given Photo fields and people, linked in the order given.
-    QString addCard(const QVariantMap &fields, const QStringList &people = {})
-    {
-        const QString id = data::NextID(QStringLiteral("PhotoID"));
-        QStringList names{QStringLiteral("PhotoID")};
-        QVariantList values{id};
-        for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-            names << it.key();
-            values << it.value();
-        }
-        QStringList marks;
-        for (int i = 1; i <= values.size(); ++i)
-            marks << QStringLiteral("?%1").arg(i);
-        db().execute(QStringLiteral("INSERT INTO Photo (%1) VALUES (%2)").arg(names.join(','), marks.join(',')), values);
-        for (const QString &person : people)
-            db().execute(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"), {id, person});
-        return id;
-    }
-    QString addAlbum(const QString &name, const QString &size, const QString &tabId, const QStringList &cards)
-    {
-        const QString id = data::NextID(QStringLiteral("SelectionID"));
-        db().execute(QStringLiteral("INSERT INTO Selection (SelectionID, AlbumName, AlbumSize, TabID) VALUES (?1, ?2, ?3, ?4)"),
-                     {id, name, size, tabId});
-        for (const QString &card : cards)
-            db().execute(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"), {id, card});
-        return id;
-    }
-
     // Opens the window on the catalogue (or an album already opened by the caller).
     photocard::PhotoCardWindow *open()
     {
@@ -94,13 +56,12 @@ public:
     template <typename T = QWidget>
     T *control(const QString &name)
     {
-        return window() ? window()->findChild<T *>(name) : nullptr;
+        return requireChild<T>(window(), name);
     }
     QAction *button(const QString &key) { return control<QAction>(key); }
     void press(const QString &key)
     {
         QAction *action = button(key);
-        QVERIFY2(action, qPrintable(key));
         QVERIFY2(action->isEnabled(), qPrintable(key + QStringLiteral(" is disabled")));
         action->trigger();
     }

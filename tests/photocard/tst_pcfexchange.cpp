@@ -2,6 +2,7 @@
 // its occasion, people, note and image; passwords; the export window's controls; texts outside
 // Windows-1252; and bad input and failed writes, which change nothing.
 #include "photocardfixture.h"
+#include "requirechild.h"
 
 #include "app/errorreport.h"
 #include "data/imagestore.h"
@@ -119,7 +120,7 @@ private:
         whenShown(QStringLiteral("frmPhotoCardExport"), [setup](QWidget *w) {
             if (setup)
                 setup(w);
-            w->findChild<QPushButton *>(QStringLiteral("cmdExport"))->click();
+            test::requireChild<QPushButton>(w, QStringLiteral("cmdExport"))->click();
             if (w->isVisible())
                 w->close(); // the export was refused: leave the window as a person would
         });
@@ -145,14 +146,14 @@ private:
         const QString folder = m_files->filePath(QStringLiteral("photos"));
         QDir().mkpath(folder);
         writeFile(folder + QStringLiteral("/tree.jpg"), image);
-        const QString occasion = f.addOccasion(QStringLiteral("Christmas"));
-        const QString ann = f.addPerson(QStringLiteral("Ann"));
-        const QString bart = f.addPerson(QStringLiteral("Bart \"B\" Smit"));
-        return f.addCard({{"OccasionID", occasion}, {"OccasionDate", "24/12/1987"}, {"OccasionTime", "18:30"},
-                          {"FilmRef", "N12"}, {"FilmPhotoRef", "7"}, {"AlbumRef", "Red album"}, {"AlbumPageRef", "3"},
-                          {"AlbumPhotoRef", "2"}, {"Address", "1 High St"}, {"Town", "Zürich"}, {"Country", "CH"},
-                          {"Note", "Snow, at last.\nGrandpa's tree."}, {"FileName", "tree.jpg"}, {"FolderName", folder}},
-                         {bart, ann});
+        const QString occasion = addOccasion(QStringLiteral("Christmas"));
+        const QString ann = addPerson(QStringLiteral("Ann"));
+        const QString bart = addPerson(QStringLiteral("Bart \"B\" Smit"));
+        return addCard({{"OccasionID", occasion}, {"OccasionDate", "24/12/1987"}, {"OccasionTime", "18:30"},
+                        {"FilmRef", "N12"}, {"FilmPhotoRef", "7"}, {"AlbumRef", "Red album"}, {"AlbumPageRef", "3"},
+                        {"AlbumPhotoRef", "2"}, {"Address", "1 High St"}, {"Town", "Zürich"}, {"Country", "CH"},
+                        {"Note", "Snow, at last.\nGrandpa's tree."}, {"FileName", "tree.jpg"}, {"FolderName", folder}},
+                       {bart, ann});
     }
 
 private Q_SLOTS:
@@ -183,7 +184,7 @@ private Q_SLOTS:
         f.open();
         QList<int> progress; // of the image's two pieces
         exportShownCard(file(QStringLiteral("tree.pcf")), [&progress](QWidget *w) {
-            auto *bar = w->findChild<QProgressBar *>(QStringLiteral("Picture1"));
+            auto *bar = test::requireChild<QProgressBar>(w, QStringLiteral("Picture1"));
             connect(bar, &QProgressBar::valueChanged, bar, [&progress, bar](int value) {
                 if (bar->isVisible())
                     progress << value;
@@ -202,9 +203,9 @@ private Q_SLOTS:
 
         f.stop();
         QVERIFY(f.start());
-        const QString christmas = f.addOccasion(QStringLiteral("CHRISTMAS"));
-        const QString ann = f.addPerson(QStringLiteral("ann"));
-        f.addCard({{"Town", "Ely"}});
+        const QString christmas = addOccasion(QStringLiteral("CHRISTMAS"));
+        const QString ann = addPerson(QStringLiteral("ann"));
+        addCard({{"Town", "Ely"}});
         f.open();
         f.dialogs().answerText(file(QStringLiteral("tree.pcf")));
         f.dialogs().answer(intoStore ? Answer::Yes : Answer::No);
@@ -244,11 +245,11 @@ private Q_SLOTS:
 
     void onlyTheExactPasswordOpens()
     {
-        f.addCard({{"Town", "Ely"}});
+        addCard({{"Town", "Ely"}});
         f.open();
         exportShownCard(file(QStringLiteral("locked.pcf")), [](QWidget *w) {
-            w->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(QStringLiteral("Open Sesame"));
-            w->findChild<QCheckBox *>(QStringLiteral("chkImage"))->setChecked(false);
+            test::requireChild<QLineEdit>(w, QStringLiteral("txtPassword"))->setText(QStringLiteral("Open Sesame"));
+            test::requireChild<QCheckBox>(w, QStringLiteral("chkImage"))->setChecked(false);
         });
         f.dialogs().clear();
 
@@ -278,9 +279,9 @@ private Q_SLOTS:
     // catalogue and shows the new card by its identifier.
     void importWhileAnAlbumIsShownShowsTheNewCard()
     {
-        const QString ely = f.addCard({{"Town", "Ely"}});
-        f.addCard({{"Town", "Hull"}});
-        const QString album = f.addAlbum(QStringLiteral("Trips"), QStringLiteral("1"), QStringLiteral("000001"), {ely});
+        const QString ely = addCard({{"Town", "Ely"}});
+        addCard({{"Town", "Hull"}});
+        const QString album = addAlbum(QStringLiteral("Trips"), QStringLiteral("1"), QStringLiteral("000001"), {ely});
         f.open();
         exportShownCard(file(QStringLiteral("ely.pcf")));
         QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("Trips"), QStringLiteral("refused"), {}));
@@ -294,7 +295,7 @@ private Q_SLOTS:
 
     void importIntoAnEmptyCatalogueShowsTheCard()
     {
-        f.addCard({{"Town", "Ely"}});
+        addCard({{"Town", "Ely"}});
         f.open();
         exportShownCard(file(QStringLiteral("ely.pcf")));
         f.stop();
@@ -311,8 +312,8 @@ private Q_SLOTS:
     // What the export writes is the card the window shows, by its own controls.
     void exportsTheCardOnShow()
     {
-        f.addCard({{"Town", "Ely"}});
-        f.addCard({{"Town", "Hull"}});
+        addCard({{"Town", "Ely"}});
+        addCard({{"Town", "Hull"}});
         f.open();
         f.press(QStringLiteral("NextCard"));
         exportShownCard(file(QStringLiteral("hull.pcf")));
@@ -348,9 +349,9 @@ private Q_SLOTS:
         photocard::PcfExportWindow window(card);
         window.show();
         QCOMPARE(int(window.imageStatus()), status);
-        auto *image = window.findChild<QCheckBox *>(QStringLiteral("chkImage"));
-        auto *photoCard = window.findChild<QCheckBox *>(QStringLiteral("chkPhotoCard"));
-        auto *exportButton = window.findChild<QPushButton *>(QStringLiteral("cmdExport"));
+        auto *image = test::requireChild<QCheckBox>(window, QStringLiteral("chkImage"));
+        auto *photoCard = test::requireChild<QCheckBox>(window, QStringLiteral("chkPhotoCard"));
+        auto *exportButton = test::requireChild<QPushButton>(window, QStringLiteral("cmdExport"));
         QVERIFY(!image->isChecked());
         f.dialogs().answer(Answer::Ok);
         image->click();
@@ -368,8 +369,8 @@ private Q_SLOTS:
     void passwordLabelsSayTheFileIsOnlyScrambled()
     {
         photocard::PcfExportWindow window({});
-        const QString first = window.findChild<QLabel *>(QStringLiteral("lblPassword1"))->text();
-        const QString second = window.findChild<QLabel *>(QStringLiteral("lblPassword2"))->text();
+        const QString first = test::requireChild<QLabel>(window, QStringLiteral("lblPassword1"))->text();
+        const QString second = test::requireChild<QLabel>(window, QStringLiteral("lblPassword2"))->text();
         QVERIFY(first.contains(QStringLiteral("scrambled, not encrypted")));
         QVERIFY(!first.contains(QStringLiteral("encrypted and can't be viewed")));
         QVERIFY(second.contains(QStringLiteral("asks for it when the file is imported")));
@@ -378,14 +379,14 @@ private Q_SLOTS:
 
     void textsOutsideWindows1252AreAskedAbout()
     {
-        const QString lodz = f.addPerson(QStringLiteral("Şule"));
-        f.addCard({{"Town", "Łódź"}, {"Country", "Polska"}}, {lodz});
+        const QString lodz = addPerson(QStringLiteral("Şule"));
+        addCard({{"Town", "Łódź"}, {"Country", "Polska"}}, {lodz});
         f.open();
         f.dialogs().answer(Answer::Cancel);
         whenShown(QStringLiteral("frmPhotoCardExport"), [](QWidget *w) {
-            w->findChild<QPushButton *>(QStringLiteral("cmdExport"))->click(); // stops at the question
+            test::requireChild<QPushButton>(w, QStringLiteral("cmdExport"))->click(); // stops at the question
             QVERIFY(w->isVisible());
-            w->findChild<QPushButton *>(QStringLiteral("cmdExport"))->click(); // now written with "?"
+            test::requireChild<QPushButton>(w, QStringLiteral("cmdExport"))->click(); // now written with "?"
         });
         f.dialogs().answer(Answer::Ok);
         f.dialogs().answerText(file(QStringLiteral("lodz.pcf")));
@@ -444,7 +445,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(file(QStringLiteral("beach.jpg")), image));
         QString name = QStringLiteral("beach.jpg");
         QCOMPARE(data::ImportImageToStore(file(QStringLiteral("beach.jpg")), name), QStringLiteral("@:\\Home"));
-        f.addCard({{"FileName", name}, {"FolderName", "@:\\Home"}});
+        addCard({{"FileName", name}, {"FolderName", "@:\\Home"}});
         f.open();
         exportShownCard(file(QStringLiteral("beach.pcf")));
         QCOMPARE(readExported(file(QStringLiteral("beach.pcf"))).image, image);
@@ -505,7 +506,7 @@ private Q_SLOTS:
         exportShownCard(file(QStringLiteral("card.pcf")));
         f.stop();
         QVERIFY(f.start());
-        f.db().execute(QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON PhotoPeople BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        failOn(QStringLiteral("PhotoPeople"), QStringLiteral("INSERT"));
         f.open();
         f.dialogs().answerText(file(QStringLiteral("card.pcf")));
         f.dialogs().answer(Answer::Ok); // the error report

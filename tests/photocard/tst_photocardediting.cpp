@@ -23,7 +23,7 @@ private:
     // One empty card, opened in an active window and being edited.
     bool editBlankCard()
     {
-        f.addCard({});
+        addCard();
         f.open();
         if (!QTest::qWaitForWindowActive(f.window()))
             return false;
@@ -52,16 +52,16 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(f.start());
-        m_wedding = f.addOccasion(QStringLiteral("Wedding"));
-        m_birthday = f.addOccasion(QStringLiteral("Birthday"));
-        m_ann = f.addPerson(QStringLiteral("Ann"));
-        m_obrien = f.addPerson(QStringLiteral("O'Brien \"Bo\" Ñúñez"));
+        m_wedding = addOccasion(QStringLiteral("Wedding"));
+        m_birthday = addOccasion(QStringLiteral("Birthday"));
+        m_ann = addPerson(QStringLiteral("Ann"));
+        m_obrien = addPerson(QStringLiteral("O'Brien \"Bo\" Ñúñez"));
     }
     void cleanup() { f.stop(); }
 
     void newBlankCardIsSavedWithNullsForEmptyBoxes()
     {
-        f.addCard({{"Town", "Leeds"}, {"OccasionID", m_wedding}});
+        addCard({{"Town", "Leeds"}, {"OccasionID", m_wedding}});
         f.open();
         f.press(QStringLiteral("NewBlank"));
         QCOMPARE(f.window()->EditMode(), CardMode::New);
@@ -92,7 +92,7 @@ private Q_SLOTS:
 
     void emptyOccasionIsStoredAsNull()
     {
-        f.addCard({{"OccasionID", m_wedding}});
+        addCard({{"OccasionID", m_wedding}});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
         f.control<QComboBox>(QStringLiteral("cboOccasion"))->setEditText(QString());
@@ -102,9 +102,9 @@ private Q_SLOTS:
 
     void newCopyKeepsImageOccasionAndPeople()
     {
-        const QString first = f.addCard({{"FileName", "a.jpg"}, {"FolderName", "/photos/x"}, {"OccasionID", m_wedding},
-                                         {"Town", "Bath"}},
-                                        {m_obrien, m_ann});
+        const QString first = addCard({{"FileName", "a.jpg"}, {"FolderName", "/photos/x"}, {"OccasionID", m_wedding},
+                                       {"Town", "Bath"}},
+                                      {m_obrien, m_ann});
         f.open();
         QCOMPARE(f.listed(), QStringList({QStringLiteral("O'Brien \"Bo\" Ñúñez"), QStringLiteral("Ann")}));
         f.press(QStringLiteral("NewCopy-Trash"));
@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     void trashAfterEditingRestoresTheStoredValues()
     {
-        f.addCard({{"Town", "Leeds"}, {"OccasionID", m_wedding}}, {m_ann});
+        addCard({{"Town", "Leeds"}, {"OccasionID", m_wedding}}, {m_ann});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
         QCOMPARE(f.window()->EditMode(), CardMode::Editing);
@@ -143,8 +143,8 @@ private Q_SLOTS:
 
     void editSaveRewritesFieldsAndContentList()
     {
-        f.addCard({{"Town", "Leeds"}});
-        const QString second = f.addCard({{"Town", "Hull"}}, {m_ann});
+        addCard({{"Town", "Leeds"}});
+        const QString second = addCard({{"Town", "Hull"}}, {m_ann});
         f.open();
         f.press(QStringLiteral("NextCard"));
         f.press(QStringLiteral("Edit-Save"));
@@ -178,8 +178,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, key);
         QFETCH(QString, town);
-        const QString first = f.addCard({{"Town", "Leeds"}}, {m_obrien});
-        const QString second = f.addCard({{"Town", "Hull"}}, {m_ann});
+        const QString first = addCard({{"Town", "Leeds"}}, {m_obrien});
+        const QString second = addCard({{"Town", "Hull"}}, {m_ann});
         f.open();
         f.press(QStringLiteral("NextCard"));
         f.press(QStringLiteral("Edit-Save"));
@@ -198,10 +198,10 @@ private Q_SLOTS:
 
     void deleteShowsTheCardAfterTheDeletedOneWhereverTheSetWasMoved()
     {
-        f.addCard({{"Town", "Leeds"}});
-        const QString second = f.addCard({{"Town", "Hull"}});
-        const QString third = f.addCard({{"Town", "Ely"}});
-        f.addCard({{"Town", "Bath"}});
+        addCard({{"Town", "Leeds"}});
+        const QString second = addCard({{"Town", "Hull"}});
+        const QString third = addCard({{"Town", "Ely"}});
+        addCard({{"Town", "Bath"}});
         f.open();
         f.press(QStringLiteral("NextCard"));
         data::currentDataSet().photo().moveLast();
@@ -215,10 +215,10 @@ private Q_SLOTS:
 
     void albumViewRefusesNewCardsButEditsAndSaves()
     {
-        f.addCard({{"Town", "Leeds"}});
-        const QString a = f.addCard({{"Town", "Hull"}});
-        const QString b = f.addCard({{"Town", "Ely"}});
-        const QString album = f.addAlbum(QStringLiteral("Trip"), QStringLiteral("2"), QStringLiteral("000001"), {a, b});
+        addCard({{"Town", "Leeds"}});
+        const QString a = addCard({{"Town", "Hull"}});
+        const QString b = addCard({{"Town", "Ely"}});
+        const QString album = addAlbum(QStringLiteral("Trip"), QStringLiteral("2"), QStringLiteral("000001"), {a, b});
         QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("Trip"), QStringLiteral("refused"), QStringLiteral("Albums")));
         QCOMPARE(f.window()->windowTitle(), QStringLiteral("Photo Card (Trip)"));
         QVERIFY(f.window()->showsAlbum());
@@ -245,9 +245,9 @@ private Q_SLOTS:
 
     void closingAnAlbumReopensTheCatalogue()
     {
-        const QString a = f.addCard({{"Town", "Hull"}});
-        f.addCard({{"Town", "Ely"}});
-        const QString album = f.addAlbum(QStringLiteral("Trip"), QStringLiteral("1"), QStringLiteral("000001"), {a});
+        const QString a = addCard({{"Town", "Hull"}});
+        addCard({{"Town", "Ely"}});
+        const QString album = addAlbum(QStringLiteral("Trip"), QStringLiteral("1"), QStringLiteral("000001"), {a});
         QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("Trip"), QStringLiteral("refused"), QStringLiteral("Albums")));
         f.window()->close();
         QVERIFY(!data::currentDataSet().photoShowsAlbum());
@@ -269,11 +269,11 @@ private Q_SLOTS:
         QFETCH(bool, fromAlbum);
         QFETCH(QString, question);
         QFETCH(bool, confirmed);
-        const QString card = f.addCard({{"Town", "Hull"}}, {m_ann});
-        const QString other = f.addCard({{"Town", "Ely"}});
-        const QStringList albums{f.addAlbum(QStringLiteral("One"), QStringLiteral("2"), QStringLiteral("000001"), {card, other}),
-                                 f.addAlbum(QStringLiteral("Two"), QStringLiteral("1"), QStringLiteral("000001"), {card}),
-                                 f.addAlbum(QStringLiteral("Three"), {}, QStringLiteral("000002"), {card})};
+        const QString card = addCard({{"Town", "Hull"}}, {m_ann});
+        const QString other = addCard({{"Town", "Ely"}});
+        const QStringList albums{addAlbum(QStringLiteral("One"), QStringLiteral("2"), QStringLiteral("000001"), {card, other}),
+                                 addAlbum(QStringLiteral("Two"), QStringLiteral("1"), QStringLiteral("000001"), {card}),
+                                 addAlbum(QStringLiteral("Three"), QString(), QStringLiteral("000002"), {card})};
         QStringList refreshed;
         ctx().refreshAlbumTab = [&](const QString &tab) { refreshed << tab; };
         if (fromAlbum)
@@ -313,9 +313,9 @@ private Q_SLOTS:
 
     void deletingTheLastCardOfAnAlbumClosesTheWindow()
     {
-        const QString card = f.addCard({{"Town", "Hull"}});
-        f.addCard({{"Town", "Ely"}});
-        const QString album = f.addAlbum(QStringLiteral("One"), QStringLiteral("1"), QStringLiteral("000001"), {card});
+        const QString card = addCard({{"Town", "Hull"}});
+        addCard({{"Town", "Ely"}});
+        const QString album = addAlbum(QStringLiteral("One"), QStringLiteral("1"), QStringLiteral("000001"), {card});
         QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("One"), QStringLiteral("refused"), {}));
         f.dialogs().answer(Answer::Yes);
         f.dialogs().answer(Answer::Ok);
@@ -328,10 +328,10 @@ private Q_SLOTS:
 
     void removeFromAlbumKeepsTheCard()
     {
-        const QString a = f.addCard({{"Town", "Hull"}});
-        const QString b = f.addCard({{"Town", "Ely"}});
-        const QString album = f.addAlbum(QStringLiteral("One"), QStringLiteral("2"), QStringLiteral("000003"), {a, b});
-        const QString other = f.addAlbum(QStringLiteral("Two"), QStringLiteral("1"), QStringLiteral("000003"), {a});
+        const QString a = addCard({{"Town", "Hull"}});
+        const QString b = addCard({{"Town", "Ely"}});
+        const QString album = addAlbum(QStringLiteral("One"), QStringLiteral("2"), QStringLiteral("000003"), {a, b});
+        const QString other = addAlbum(QStringLiteral("Two"), QStringLiteral("1"), QStringLiteral("000003"), {a});
         QStringList refreshed;
         ctx().refreshAlbumTab = [&](const QString &tab) { refreshed << tab; };
         QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("One"), QStringLiteral("refused"), {}));

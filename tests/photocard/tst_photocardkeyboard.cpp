@@ -3,6 +3,7 @@
 // boxes that look read-only, Tab in the note, the people button, Save that settles every box,
 // and dates that are kept with the reason they are not dates.
 #include "photocardfixture.h"
+#include "requirechild.h"
 
 #include "ui/cardmode.h"
 
@@ -76,10 +77,10 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(f.start());
-        m_wedding = f.addOccasion(QStringLiteral("Wedding"));
+        m_wedding = addOccasion(QStringLiteral("Wedding"));
         m_cards.clear();
         for (const char *town : {"Hull", "Ely", "York"})
-            m_cards << f.addCard({{"Town", QString::fromLatin1(town)}, {"Note", "seen"}});
+            m_cards << addCard({{"Town", QString::fromLatin1(town)}, {"Note", "seen"}});
     }
     void cleanup() { f.stop(); }
 
@@ -176,7 +177,7 @@ private Q_SLOTS:
     void peopleButtonAndDoubleClickOpenTheLibraryWhileEditing()
     {
         QFETCH(bool, doubleClick);
-        const QString ann = f.addPerson(QStringLiteral("Ann"));
+        const QString ann = addPerson(QStringLiteral("Ann"));
         QVERIFY(openActive());
         auto *button = f.control<QPushButton>(QStringLiteral("cmdEditPeople"));
         QVERIFY(button);
@@ -191,10 +192,10 @@ private Q_SLOTS:
         bool opened = false;
         whenShown(QStringLiteral("frmPeople"), [&opened](QWidget *w) {
             opened = true;
-            auto *all = w->findChild<QListWidget *>(QStringLiteral("lstAll"));
+            auto *all = test::requireChild<QListWidget>(w, QStringLiteral("lstAll"));
             all->setCurrentRow(0);
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdMoveItem_0"))->click();
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdUpdate"))->click();
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdMoveItem_0"))->click();
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdUpdate"))->click();
         });
         if (doubleClick)
             QTest::mouseDClick(list->viewport(), Qt::LeftButton);
@@ -271,7 +272,7 @@ private Q_SLOTS:
     // card from being edited and saved.
     void storedTextThatIsNotADateIsKept()
     {
-        const QString card = f.addCard({{"OccasionDate", "c.1998"}});
+        const QString card = addCard({{"OccasionDate", "c.1998"}});
         QVERIFY(openActive());
         f.press(QStringLiteral("LastCard"));
         QCOMPARE(f.window()->currentPhotoId(), card);

@@ -1,6 +1,7 @@
 // The PhotoCard window's links to other windows: lost-link recovery and Link Image through the
 // new-photo search, and the content list chosen in the people library.
 #include "photocardfixture.h"
+#include "requirechild.h"
 
 #include "ui/cardmode.h"
 #include "intake/newphotosearch.h"
@@ -50,7 +51,7 @@ private:
                 search->showFolder(folder);
                 *shown = true;
             }
-            auto *list = search->findChild<QListWidget *>(QStringLiteral("List"));
+            auto *list = test::requireChild<QListWidget>(search, QStringLiteral("List"));
             if (list->count() == 0)
                 return false;
             list->setCurrentRow(0);
@@ -79,13 +80,13 @@ private Q_SLOTS:
         for (const char *name : {"lost.png", "moved1.png", "moved2.png", "both.png"})
             QVERIFY(!writeImage(newFolder, QString::fromLatin1(name)).isEmpty());
         QVERIFY(!oldFolder.isEmpty());
-        const QString card = f.addCard({{"FileName", "lost.png"}, {"FolderName", oldFolder}});
+        const QString card = addCard({{"FileName", "lost.png"}, {"FolderName", oldFolder}});
         QStringList moved, stay;
         for (const char *name : {"moved1.png", "moved2.png"})
-            moved << f.addCard({{"FileName", name}, {"FolderName", oldFolder}});
+            moved << addCard({{"FileName", name}, {"FolderName", oldFolder}});
         for (const char *name : {"both.png", "nowhere1.png", "nowhere2.png"})
-            stay << f.addCard({{"FileName", name}, {"FolderName", oldFolder}});
-        f.addCard({{"FileName", "elsewhere.png"}, {"FolderName", "/elsewhere"}});
+            stay << addCard({{"FileName", name}, {"FolderName", oldFolder}});
+        addCard({{"FileName", "elsewhere.png"}, {"FolderName", "/elsewhere"}});
         f.open();
 
         f.dialogs().answer(Answer::Yes); // Lost Link: search for it
@@ -121,7 +122,7 @@ private Q_SLOTS:
     {
         const QString newFolder = writeImage(f.root() + QStringLiteral("/scans"), QStringLiteral("Beach.PNG"));
         QVERIFY(!newFolder.isEmpty());
-        const QString card = f.addCard({{"FileName", "beach.png"}, {"FolderName", "/gone"}});
+        const QString card = addCard({{"FileName", "beach.png"}, {"FolderName", "/gone"}});
         f.open();
         f.dialogs().answer(Answer::Yes); // Lost Link: search for it
         chooseInSearch(newFolder);
@@ -144,7 +145,7 @@ private Q_SLOTS:
         QFETCH(QString, command);
         const QString found = writeImage(f.root() + QStringLiteral("/found"), QStringLiteral("lost.png"));
         QVERIFY(!found.isEmpty());
-        const QString shown = f.addCard({{"FileName", "shown.png"}, {"FolderName", "/shown"}});
+        const QString shown = addCard({{"FileName", "shown.png"}, {"FolderName", "/shown"}});
         f.open();
         f.press(command);
         f.setText(QStringLiteral("txtFileName"), QStringLiteral("lost.png"));
@@ -168,8 +169,8 @@ private Q_SLOTS:
         const QString folder = writeImage(f.root() + QStringLiteral("/scans"), QStringLiteral("Beach.PNG"));
         QVERIFY(!folder.isEmpty());
         QVERIFY(!writeImage(folder, QStringLiteral("shore.png")).isEmpty());
-        const QString card = f.addCard({{"FileName", "beach.png"}, {"FolderName", folder}});
-        const QString fellow = f.addCard({{"FileName", "shore.png"}, {"FolderName", folder}});
+        const QString card = addCard({{"FileName", "beach.png"}, {"FolderName", folder}});
+        const QString fellow = addCard({{"FileName", "shore.png"}, {"FolderName", folder}});
         f.open();
         f.dialogs().answer(Answer::Yes); // Lost Link: search for it
         chooseInSearch(folder);
@@ -181,7 +182,7 @@ private Q_SLOTS:
 
     void cancelledSearchChangesNothing()
     {
-        const QString card = f.addCard({{"FileName", "lost.png"}, {"FolderName", "/gone"}});
+        const QString card = addCard({{"FileName", "lost.png"}, {"FolderName", "/gone"}});
         f.open();
         f.dialogs().answer(Answer::Yes);
         whenShown(QStringLiteral("frmNewPhoto"), [](QWidget *w) {
@@ -196,7 +197,7 @@ private Q_SLOTS:
     void linkImageStartsANewCardWithTheChosenFile()
     {
         const QString folder = writeImage(f.root() + QStringLiteral("/new"), QStringLiteral("fresh.jpg"));
-        f.addCard({{"Town", "Leeds"}});
+        addCard({{"Town", "Leeds"}});
         f.open();
         f.dialogs().answer(Answer::Yes); // "Add new Photo Card?"
         chooseInSearch(folder);
@@ -214,7 +215,7 @@ private Q_SLOTS:
     void linkImageWhileEditingReplacesTheFile()
     {
         const QString folder = writeImage(f.root() + QStringLiteral("/new"), QStringLiteral("fresh.jpg"));
-        const QString card = f.addCard({{"FileName", "old.png"}, {"FolderName", "/x"}});
+        const QString card = addCard({{"FileName", "old.png"}, {"FolderName", "/x"}});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
         f.dialogs().answer(Answer::Yes); // "Do you want to replace existing old.png?"
@@ -228,16 +229,16 @@ private Q_SLOTS:
 
     void contentNamesLibraryFillsTheContentList()
     {
-        const QString ann = f.addPerson(QStringLiteral("Ann"));
-        const QString bo = f.addPerson(QStringLiteral("Bo \"the\" O'Neill"));
-        const QString card = f.addCard({}, {ann});
+        const QString ann = addPerson(QStringLiteral("Ann"));
+        const QString bo = addPerson(QStringLiteral("Bo \"the\" O'Neill"));
+        const QString card = addCard({}, {ann});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
         whenShown(QStringLiteral("frmPeople"), [](QWidget *w) {
-            auto *all = w->findChild<QListWidget *>(QStringLiteral("lstAll"));
+            auto *all = test::requireChild<QListWidget>(w, QStringLiteral("lstAll"));
             all->setCurrentRow(0); // Bo: the only name not selected yet
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdMoveItem_0"))->click();
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdUpdate"))->click();
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdMoveItem_0"))->click();
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdUpdate"))->click();
             return true;
         });
         f.press(QStringLiteral("mnuPhotoCardContentNames"));
@@ -251,18 +252,18 @@ private Q_SLOTS:
     // and cancels: the card keeps its list, mapped through the merge, and Save links no freed id.
     void contentNamesMergeThenCancelKeepsTheCardsMappedList()
     {
-        const QString ann = f.addPerson(QStringLiteral("Ann"));
-        const QString bart = f.addPerson(QStringLiteral("Bart"));
-        const QString cy = f.addPerson(QStringLiteral("Cy"));
-        const QString card = f.addCard({}, {ann, bart});
+        const QString ann = addPerson(QStringLiteral("Ann"));
+        const QString bart = addPerson(QStringLiteral("Bart"));
+        const QString cy = addPerson(QStringLiteral("Cy"));
+        const QString card = addCard({}, {ann, bart});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
         f.dialogs().answer(Answer::Yes); // the merge question
         whenShown(QStringLiteral("frmPeople"), [](QWidget *w) {
-            auto *selected = w->findChild<QListWidget *>(QStringLiteral("lstSelected"));
+            auto *selected = test::requireChild<QListWidget>(w, QStringLiteral("lstSelected"));
             selected->setCurrentRow(1); // Bart goes back to the library's list
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdMoveItem_3"))->click();
-            auto *all = w->findChild<QListWidget *>(QStringLiteral("lstAll"));
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdMoveItem_3"))->click();
+            auto *all = test::requireChild<QListWidget>(w, QStringLiteral("lstAll"));
             const QStringList names = [all] {
                 QStringList texts;
                 for (int i = 0; i < all->count(); ++i)
@@ -272,8 +273,8 @@ private Q_SLOTS:
             all->clearSelection();
             all->item(names.indexOf(QStringLiteral("Bart")))->setSelected(true);
             all->setCurrentRow(names.indexOf(QStringLiteral("Cy")), QItemSelectionModel::Select); // the target
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdMerge"))->click();
-            w->findChild<QAbstractButton *>(QStringLiteral("cmdCancel"))->click();
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdMerge"))->click();
+            test::requireChild<QAbstractButton>(w, QStringLiteral("cmdCancel"))->click();
             return true;
         });
         f.press(QStringLiteral("mnuPhotoCardContentNames"));

@@ -23,7 +23,7 @@ private:
     {
         QStringList ids;
         for (int i = 1; i <= n; ++i)
-            ids << f.addCard({{"Town", QStringLiteral("Town %1").arg(i)}});
+            ids << addCard({{"Town", QStringLiteral("Town %1").arg(i)}});
         return ids;
     }
     template <typename T>
@@ -39,7 +39,7 @@ private:
     {
         if (writeImage(folder, name).isEmpty())
             return false;
-        f.addCard({{"FileName", name}, {"FolderName", folder}});
+        addCard({{"FileName", name}, {"FolderName", folder}});
         f.open();
         return true;
     }
@@ -117,10 +117,8 @@ private Q_SLOTS:
         QFETCH(bool, album);
         const QStringList ids = addCards(4);
         if (album) {
-            f.db().execute(QStringLiteral("INSERT INTO Selection (SelectionID, AlbumName, AlbumSize) VALUES ('000001', 'A', '4')"));
-            for (const QString &id : ids)
-                f.db().execute(QStringLiteral("INSERT INTO SelectionPhoto VALUES ('000001', ?1)"), {id});
-            QVERIFY(photocard::ShowAlbumInPhotoCard(QStringLiteral("000001"), QStringLiteral("A"), QString(), QString()));
+            const QString album = addAlbum(QStringLiteral("A"), QStringLiteral("4"), QVariant(), ids);
+            QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("A"), QString(), QString()));
         } else {
             f.open();
         }
@@ -170,7 +168,7 @@ private Q_SLOTS:
     void emptyAlbumLeavesTheCatalogue()
     {
         addCards(2);
-        const QString album = f.addAlbum(QStringLiteral("None"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString album = addAlbum(QStringLiteral("None"), QStringLiteral("0"), QStringLiteral("000001"), {});
         f.dialogs().answer(Answer::Ok);
         QVERIFY(!photocard::ShowAlbumInPhotoCard(album, QStringLiteral("None"), QStringLiteral("refused"), {}));
         QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("Album is empty"));
@@ -181,7 +179,7 @@ private Q_SLOTS:
     void albumIsRefusedWhileACardIsEdited()
     {
         const QStringList ids = addCards(2);
-        const QString album = f.addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), {ids.at(1)});
+        const QString album = addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), {ids.at(1)});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
         f.dialogs().answer(Answer::Ok);
@@ -205,8 +203,8 @@ private Q_SLOTS:
     {
         const QString folder = f.root() + QStringLiteral("/pics");
         QVERIFY(!writeImage(folder, QStringLiteral("one.png")).isEmpty());
-        const QString card = f.addCard({{"FileName", "one.png"}, {"FolderName", folder}});
-        const QString album = f.addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), {card});
+        const QString card = addCard({{"FileName", "one.png"}, {"FolderName", folder}});
+        const QString album = addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), {card});
         QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("A"), QStringLiteral("refused"), {}));
         QCOMPARE(f.window()->SelectionID(), album);
         QTRY_VERIFY(tool<shell::ImageViewer>(QStringLiteral("frmImageViewer")));
@@ -220,7 +218,7 @@ private Q_SLOTS:
         QString name = QStringLiteral("kept.png");
         const QString folder = data::ImportImageToStore(source, name);
         QCOMPARE(folder, QStringLiteral("@:\\Home"));
-        f.addCard({{"FileName", name}, {"FolderName", folder}});
+        addCard({{"FileName", name}, {"FolderName", folder}});
         const QStringList tempBefore = QDir::temp().entryList(QDir::Files);
         f.open();
         f.press(QStringLiteral("View"));
@@ -258,7 +256,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, message);
         QFETCH(int, icon);
-        f.addCard({{"FileName", file}, {"FolderName", folder}});
+        addCard({{"FileName", file}, {"FolderName", folder}});
         f.open();
         f.dialogs().answer(command == QLatin1String("View") && title == QLatin1String("Lost Link") ? Answer::No : Answer::Ok);
         f.press(command);

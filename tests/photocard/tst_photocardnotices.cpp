@@ -35,12 +35,12 @@ private:
             library.setTag(QStringLiteral("DisableSelection"));
             library.Load_List();
         }
-        auto *all = child<QListWidget>(&library, QStringLiteral("lstAll"));
+        auto *all = requireChild<QListWidget>(&library, QStringLiteral("lstAll"));
         QList<int> selected;
         for (const QString &name : rows)
             selected << entries(all).indexOf(name);
         selectRows(all, selected, selected.first());
-        child<QPushButton>(&library, command)->click();
+        requireChild<QPushButton>(&library, command)->click();
         QCoreApplication::processEvents(); // the change notices reach the card window
     }
     void runPeopleCommand(const QString &command, const QStringList &rows) { runLibraryCommand<library::PeopleLibraryWindow>(command, rows); }
@@ -69,15 +69,15 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(f.start());
-        m_party = f.addOccasion(QStringLiteral("Party"));
-        m_birthday = f.addOccasion(QStringLiteral("Birthday"));
-        m_ann = f.addPerson(QStringLiteral("Ann"));
-        m_bart = f.addPerson(QStringLiteral("Bart"));
-        m_cy = f.addPerson(QStringLiteral("Cy"));
-        m_card = f.addCard({{QStringLiteral("FileName"), QStringLiteral("card.jpg")}, {QStringLiteral("OccasionID"), m_birthday},
-                            {QStringLiteral("OccasionDate"), QStringLiteral("c.1998")}},
-                           {m_ann, m_bart});
-        m_other = f.addCard({{QStringLiteral("FileName"), QStringLiteral("other.jpg")}, {QStringLiteral("OccasionID"), m_party}});
+        m_party = addOccasion(QStringLiteral("Party"));
+        m_birthday = addOccasion(QStringLiteral("Birthday"));
+        m_ann = addPerson(QStringLiteral("Ann"));
+        m_bart = addPerson(QStringLiteral("Bart"));
+        m_cy = addPerson(QStringLiteral("Cy"));
+        m_card = addCard({{QStringLiteral("FileName"), QStringLiteral("card.jpg")}, {QStringLiteral("OccasionID"), m_birthday},
+                          {QStringLiteral("OccasionDate"), QStringLiteral("c.1998")}},
+                         {m_ann, m_bart});
+        m_other = addCard({{QStringLiteral("FileName"), QStringLiteral("other.jpg")}, {QStringLiteral("OccasionID"), m_party}});
     }
     void cleanup() { f.stop(); }
 
@@ -165,7 +165,7 @@ private Q_SLOTS:
 
     void aShortNameTheUserKeepsIsANameOfItsOwn()
     {
-        f.addOccasion(QStringLiteral("Wedding Anna & Bart"));
+        addOccasion(QStringLiteral("Wedding Anna & Bart"));
         editCard();
         library::FillOccasionList(occasionBox(), data::currentDataSet().occasion());
         occasionBox()->setCurrentIndex(-1);

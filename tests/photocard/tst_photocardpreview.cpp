@@ -1,6 +1,7 @@
 // The PhotoCard window's picture of the card's image: a disk file, a stored "@:\Home" image, a
 // lost link and no link, following the card shown; a click opens the viewer or the search.
 #include "photocardfixture.h"
+#include "waits.h"
 
 #include "data/imagestore.h"
 #include "photocard/cardpreview.h"
@@ -45,34 +46,34 @@ private Q_SLOTS:
         QString stored = QStringLiteral("kept.png");
         const QString source = writeImage(QStringLiteral("source.png"), {300, 600});
         QCOMPARE(data::ImportImageToStore(source, stored), data::StoreHomeFolder);
-        f.addCard({{"FileName", "wide.png"}, {"FolderName", f.root()}});
-        f.addCard({{"FileName", "gone.png"}, {"FolderName", f.root()}});
-        f.addCard({});
-        f.addCard({{"FileName", stored}, {"FolderName", data::StoreHomeFolder}});
+        addCard({{"FileName", "wide.png"}, {"FolderName", f.root()}});
+        addCard({{"FileName", "gone.png"}, {"FolderName", f.root()}});
+        addCard();
+        addCard({{"FileName", stored}, {"FolderName", data::StoreHomeFolder}});
         f.open();
         QVERIFY(preview());
 
-        QTRY_COMPARE(preview()->state(), CardPreview::State::Shown);
+        QTRY_COMPARE_WITH_TIMEOUT(preview()->state(), CardPreview::State::Shown, test::PictureTimeoutMs);
         QCOMPARE(preview()->pixmap().size(), QSize(240, 120));
         f.press(QStringLiteral("NextCard"));
-        QTRY_COMPARE(preview()->state(), CardPreview::State::LostLink);
+        QTRY_COMPARE_WITH_TIMEOUT(preview()->state(), CardPreview::State::LostLink, test::PictureTimeoutMs);
         QVERIFY(preview()->text().contains(QStringLiteral("Lost link: image file not found")));
         QVERIFY(preview()->toolTip().contains(f.root() + QStringLiteral("/gone.png")));
         f.press(QStringLiteral("NextCard"));
-        QTRY_COMPARE(preview()->state(), CardPreview::State::NotLinked);
+        QTRY_COMPARE_WITH_TIMEOUT(preview()->state(), CardPreview::State::NotLinked, test::PictureTimeoutMs);
         QCOMPARE(preview()->text(), QStringLiteral("No image linked"));
         f.press(QStringLiteral("NextCard"));
-        QTRY_COMPARE(preview()->state(), CardPreview::State::Shown);
+        QTRY_COMPARE_WITH_TIMEOUT(preview()->state(), CardPreview::State::Shown, test::PictureTimeoutMs);
         QCOMPARE(preview()->pixmap().size(), QSize(90, 180));
     }
 
     void clickViewsTheImageOrOffersTheSearch()
     {
         QVERIFY(!writeImage(QStringLiteral("here.png"), {64, 48}).isEmpty());
-        f.addCard({{"FileName", "here.png"}, {"FolderName", f.root()}});
-        f.addCard({{"FileName", "gone.png"}, {"FolderName", f.root()}});
+        addCard({{"FileName", "here.png"}, {"FolderName", f.root()}});
+        addCard({{"FileName", "gone.png"}, {"FolderName", f.root()}});
         f.open();
-        QTRY_COMPARE(preview()->state(), CardPreview::State::Shown);
+        QTRY_COMPARE_WITH_TIMEOUT(preview()->state(), CardPreview::State::Shown, test::PictureTimeoutMs);
         QTest::mouseClick(preview(), Qt::LeftButton);
         QWidget *viewer = topLevel(QStringLiteral("frmImageViewer"));
         QVERIFY(viewer);
@@ -80,7 +81,7 @@ private Q_SLOTS:
         viewer->close();
 
         f.press(QStringLiteral("NextCard"));
-        QTRY_COMPARE(preview()->state(), CardPreview::State::LostLink);
+        QTRY_COMPARE_WITH_TIMEOUT(preview()->state(), CardPreview::State::LostLink, test::PictureTimeoutMs);
         f.dialogs().answer(Answer::No);
         QTest::mouseClick(preview(), Qt::LeftButton);
         QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Lost Link"));
@@ -90,12 +91,12 @@ private Q_SLOTS:
     void showsAnImageLinkedWhileEditing()
     {
         QVERIFY(!writeImage(QStringLiteral("new.png"), {64, 48}).isEmpty());
-        f.addCard({});
+        addCard();
         f.open();
-        QTRY_COMPARE(preview()->state(), CardPreview::State::NotLinked);
+        QTRY_COMPARE_WITH_TIMEOUT(preview()->state(), CardPreview::State::NotLinked, test::PictureTimeoutMs);
         f.press(QStringLiteral("Edit-Save"));
         f.window()->setLinkedImage(QStringLiteral("new.png"), f.root());
-        QTRY_COMPARE(preview()->state(), CardPreview::State::Shown);
+        QTRY_COMPARE_WITH_TIMEOUT(preview()->state(), CardPreview::State::Shown, test::PictureTimeoutMs);
     }
 };
 

@@ -1,5 +1,7 @@
 // The main window: toolbar and menus, reduce and restore, what it writes at exit, reopening
 // the tools, the password gate and compaction.
+#include "catalogueseed.h"
+#include "requirechild.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -83,7 +85,7 @@ private Q_SLOTS:
     {
         MainWindow w;
         QStringList keys, tips;
-        for (QAction *a : w.findChild<QToolBar *>(QStringLiteral("Toolbar"))->actions()) {
+        for (QAction *a : test::requireChild<QToolBar>(w, QStringLiteral("Toolbar"))->actions()) {
             keys << a->objectName();
             tips << a->toolTip();
         }
@@ -144,7 +146,7 @@ private Q_SLOTS:
 
     void photoCardButtonOpensTheCardWindow()
     {
-        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName) VALUES ('000001', 'first.jpg')"));
+        test::addCard(1, {{"FileName", QStringLiteral("first.jpg")}});
         MainWindow w;
         w.toolbarAction(QStringLiteral("PhotoCard"))->trigger();
         QWidget *card = nullptr;
@@ -152,13 +154,13 @@ private Q_SLOTS:
             if (top->objectName() == QLatin1String("frmPhotoCard") && top->isVisible())
                 card = top;
         QVERIFY(card);
-        QCOMPARE(card->findChild<QLineEdit *>(QStringLiteral("txtFileName"))->text(), QStringLiteral("first.jpg"));
+        QCOMPARE(test::requireChild<QLineEdit>(card, QStringLiteral("txtFileName"))->text(), QStringLiteral("first.jpg"));
         card->close();
     }
 
     void albumCardButtonOpensTheAlbumCardWindow()
     {
-        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Selection (SelectionID, AlbumName) VALUES ('000001', 'Coast')"));
+        test::addAlbum(1, {{"AlbumName", QStringLiteral("Coast")}});
         MainWindow w;
         QVERIFY(ctx().showAlbumCard); // the album tabs window opens albums through it
         w.toolbarAction(QStringLiteral("AlbumCard"))->trigger();
@@ -167,7 +169,7 @@ private Q_SLOTS:
             if (top->objectName() == QLatin1String("frmAlbumCard") && top->isVisible())
                 card = top;
         QVERIFY(card);
-        QCOMPARE(card->findChild<QLineEdit *>(QStringLiteral("txtAlbumName"))->text(), QStringLiteral("Coast"));
+        QCOMPARE(test::requireChild<QLineEdit>(card, QStringLiteral("txtAlbumName"))->text(), QStringLiteral("Coast"));
         card->close();
     }
 
@@ -187,8 +189,8 @@ private Q_SLOTS:
 
     void explorerQuestionsAreAnsweredFromTheCards()
     {
-        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES "
-                                                           "('000001', 'a.jpg', '/p'), ('000002', 'a.jpg', '/p')"));
+        for (int id : {1, 2})
+            test::addCard(id, {{"FileName", QStringLiteral("a.jpg")}, {"FolderName", QStringLiteral("/p")}});
         MainWindow w;
         ImageExplorer &explorer = w.tools().explorer();
         int count = -1;
@@ -237,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(w.toolbarAction(QStringLiteral("Mail"))->icon().name(), QStringLiteral("internet-mail"));
         // Each button looks different from every other one (no shared folder, no stray disk).
         QList<QImage> pictures;
-        for (QAction *action : w.findChild<QToolBar *>(QStringLiteral("Toolbar"))->actions()) {
+        for (QAction *action : test::requireChild<QToolBar>(w, QStringLiteral("Toolbar"))->actions()) {
             const QImage picture = action->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
             QVERIFY2(!picture.isNull(), qPrintable(action->objectName() + QStringLiteral(" has no icon")));
             QVERIFY2(!pictures.contains(picture), qPrintable(action->objectName() + QStringLiteral(" looks like another button")));
@@ -259,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(reduce->property("Symbol").toString(), QStringLiteral("4"));
         QCOMPARE(reduce->toolTip(), QStringLiteral("Open Toolbar"));
         // The strip keeps its height and its title shows whole.
-        const QWidget *strip = w.findChild<QWidget *>(QStringLiteral("picCaption"));
+        const QWidget *strip = test::requireChild<QWidget>(w, QStringLiteral("picCaption"));
         const QLabel *title = strip->findChild<QLabel *>();
         QTRY_COMPARE(strip->height(), strip->sizeHint().height());
         QVERIFY(title->height() >= title->sizeHint().height());
@@ -481,7 +483,7 @@ private Q_SLOTS:
     void compactionKeepsTheDataAndClosesOtherWindows()
     {
         data::Database &db = data::currentDataSet().db();
-        db.execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES ('000001', 'Zoë''s \"day\".jpg', '/p')"));
+        test::addCard(1, {{"FileName", QStringLiteral("Zoë's \"day\".jpg")}, {"FolderName", QStringLiteral("/p")}});
         db.execute(QStringLiteral("CREATE TABLE Bulk (x)"));
         for (int i = 0; i < 200; ++i)
             db.execute(QStringLiteral("INSERT INTO Bulk VALUES (randomblob(2000))"));
@@ -528,7 +530,7 @@ private Q_SLOTS:
     // The card window is closed while the file is compacted and opens again after it.
     void compactionReopensTheCardWindow()
     {
-        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName) VALUES ('000001', 'first.jpg')"));
+        test::addCard(1, {{"FileName", QStringLiteral("first.jpg")}});
         MainWindow w;
         w.show();
         w.toolbarAction(QStringLiteral("PhotoCard"))->trigger();
@@ -543,15 +545,15 @@ private Q_SLOTS:
         w.compactDataFile();
         QWidget *after = cardWindow();
         QVERIFY(after);
-        QCOMPARE(after->findChild<QLineEdit *>(QStringLiteral("txtFileName"))->text(), QStringLiteral("first.jpg"));
+        QCOMPARE(test::requireChild<QLineEdit>(after, QStringLiteral("txtFileName"))->text(), QStringLiteral("first.jpg"));
         after->close();
     }
 
     void compactionRepairsADamagedTableAndSaysWhatWasLost()
     {
         data::Database &db = data::currentDataSet().db();
-        db.execute(QStringLiteral("INSERT INTO Photo (PhotoID) VALUES ('000001')"));
-        db.execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) VALUES ('000001', 'Summer')"));
+        test::addCard(1);
+        test::addTab(QStringLiteral("Summer"));
         const qint64 page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Tab'")).toLongLong();
         const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
         MainWindow w;
@@ -573,7 +575,7 @@ private Q_SLOTS:
 
     void failedCompactionLeavesTheDataSet()
     {
-        data::currentDataSet().db().execute(QStringLiteral("INSERT INTO Photo (PhotoID) VALUES ('000001')"));
+        test::addCard(1);
         MainWindow w;
         // A folder where the compacted copy should go makes the compaction fail.
         QVERIFY(QDir().mkpath(m_env->dataFolder() + data::CompactedFileName + QStringLiteral("/x")));

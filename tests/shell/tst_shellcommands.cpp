@@ -1,5 +1,6 @@
 // Content protection commands and the answers to the image explorer's PhotoCard events.
 #include "faultydisk.h"
+#include "catalogueseed.h"
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
@@ -85,9 +86,10 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<test::TestEnvironment>();
         QVERIFY(m_env->openNewDataSet());
-        db().execute(QStringLiteral("INSERT INTO Photo (PhotoID, FileName, FolderName) VALUES "
-                                    "('000001', 'a.jpg', '/p'), ('000003', 'O''Neil \"x\".jpg', '/p/ü'), ('000005', 'a.jpg', '/p')"));
-        db().execute(QStringLiteral("INSERT INTO PhotoID VALUES ('000006')"));
+        test::addCard(1, {{"FileName", QStringLiteral("a.jpg")}, {"FolderName", QStringLiteral("/p")}});
+        test::addCard(3, {{"FileName", QStringLiteral("O'Neil \"x\".jpg")}, {"FolderName", QStringLiteral("/p/ü")}});
+        test::addCard(5, {{"FileName", QStringLiteral("a.jpg")}, {"FolderName", QStringLiteral("/p")}});
+        test::handBackId(QStringLiteral("PhotoID"), 6);
     }
     void cleanup()
     {

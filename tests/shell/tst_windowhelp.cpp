@@ -1,6 +1,7 @@
 // Every window of the program has a help page of its own that F1 opens, and the explorer's page
 // follows it into the image store.
 #include "testenvironment.h"
+#include "requirechild.h"
 
 #include "aboutbox.h"
 #include "compactwindow.h"
@@ -40,7 +41,7 @@ private:
     {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("frmHelp") && w->isVisible())
-                return w->findChild<QTextBrowser *>(QStringLiteral("txtHelp"))->source().fileName();
+                return test::requireChild<QTextBrowser>(w, QStringLiteral("txtHelp"))->source().fileName();
         return {};
     }
 
@@ -131,7 +132,7 @@ private Q_SLOTS:
         explorer.show();
         QVERIFY(QTest::qWaitForWindowActive(&explorer));
         QCOMPARE(helpPageFor(HelpContextOf(&explorer)), QStringLiteral("explorer.html"));
-        explorer.findChild<QAction *>(QStringLiteral("mnuStoreHome"))->trigger();
+        test::requireChild<QAction>(explorer, QStringLiteral("mnuStoreHome"))->trigger();
         QCOMPARE(helpPageFor(HelpContextOf(&explorer)), QStringLiteral("imagestore.html"));
         QTest::keyClick(&explorer, Qt::Key_F1);
         QTRY_COMPARE(shownHelpPage(), QStringLiteral("imagestore.html"));

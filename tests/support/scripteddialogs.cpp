@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <QTest>
 #include <stdexcept>
@@ -15,7 +16,32 @@ QVariant packText(const std::optional<QString> &text) { return text ? QVariant(*
 
 ScriptedDialogs::ScriptedDialogs() { m_previous = setDialogs(this); }
 
-ScriptedDialogs::~ScriptedDialogs() { setDialogs(m_previous); }
+ScriptedDialogs::~ScriptedDialogs()
+{
+    setDialogs(m_previous);
+    checkAllAnswersUsed();
+}
+
+// A planned answer nobody asked for is a question the program no longer asks: the test's idea of
+// the program is wrong, or the program skipped a step. (A test that failed already may have
+// stopped before its dialogs.)
+void ScriptedDialogs::checkAllAnswersUsed() const
+{
+    if (m_answers.empty() || QTest::currentTestFailed())
+        return;
+    QStringList unused;
+    for (const QVariant &answer : m_answers)
+        unused << (!answer.isValid()                            ? QStringLiteral("cancelled")
+                   : answer.typeId() == QMetaType::Int ? QStringLiteral("Answer(%1)").arg(answer.toInt())
+                                                       : QLatin1Char('"') + answer.toString() + QLatin1Char('"'));
+    const QString text = QStringLiteral("Planned dialog answers left unused after %1 dialog(s): %2")
+                             .arg(m_asked.size())
+                             .arg(unused.join(QStringLiteral(", ")));
+    if (QTest::currentTestFunction())
+        QTest::qFail(qPrintable(text), __FILE__, __LINE__);
+    else
+        qFatal("%s", qPrintable(text));
+}
 
 void ScriptedDialogs::answer(Answer a) { m_answers.push_back(QVariant::fromValue(int(a))); }
 
@@ -23,6 +49,7 @@ void ScriptedDialogs::answerText(const std::optional<QString> &text) { m_answers
 
 void ScriptedDialogs::clear()
 {
+    checkAllAnswersUsed();
     m_asked.clear();
     m_answers.clear();
 }

@@ -1,5 +1,6 @@
 // Dialogs for tests: each request is recorded, and answered from a queue of planned answers.
-// A request with no planned answer fails the running test.
+// A request with no planned answer fails the running test, and so do planned answers left unused
+// when the dialogs go (the test environment drops them in each test's cleanup).
 #pragma once
 
 #include "app/dialogs.h"
@@ -22,7 +23,7 @@ struct AskedDialog {
 class ScriptedDialogs : public Dialogs {
 public:
     ScriptedDialogs();  // installs itself
-    ~ScriptedDialogs() override; // restores the previous implementation
+    ~ScriptedDialogs() override; // restores the previous implementation; checks every answer was used
 
     // Planned answers, used in order. An empty optional answers "cancelled".
     void answer(Answer a);
@@ -38,10 +39,12 @@ public:
     QString lastMessage() const;
     QString lastTitle() const;
     bool allAnswersUsed() const { return m_answers.empty(); }
+    // Forgets the dialogs asked so far; every planned answer must have been used.
     void clear();
 
 private:
     QVariant next(const QString &what);
+    void checkAllAnswersUsed() const;
 
     QList<AskedDialog> m_asked;
     std::deque<QVariant> m_answers;

@@ -1,5 +1,6 @@
 // Help: context numbers open their pages in the help window, F1 included.
 #include "app/appcontext.h"
+#include "requirechild.h"
 #include "ui/help.h"
 #include "ui/helpcontext.h"
 #include "ui/windowregistry.h"
@@ -90,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(IsWindowLoaded("frmHelp"));
         QCOMPARE(shownPage(), page);
         QCOMPARE(shownSource().fragment(), anchor);
-        auto *browser = helpWindow()->findChild<QTextBrowser *>("txtHelp");
+        auto *browser = test::requireChild<QTextBrowser>(helpWindow(), "txtHelp");
         QVERIFY(!browser->document()->toPlainText().trimmed().isEmpty());
         QVERIFY(env->dialogs().asked().isEmpty());
     }

@@ -1,5 +1,6 @@
 // The Qt dialogs: filter conversion, message boxes, file chooser and the password prompt.
 #include "ui/filterlist.h"
+#include "requirechild.h"
 #include "ui/helpcontext.h"
 #include "ui/passworddialog.h"
 #include "ui/qtdialogs.h"
@@ -29,7 +30,7 @@ void whenShown(F act)
     });
 }
 
-QPushButton *okButton(PasswordDialog &dialog) { return dialog.findChild<QPushButton *>("cmdOK"); }
+QPushButton *okButton(PasswordDialog &dialog) { return test::requireChild<QPushButton>(dialog, "cmdOK"); }
 } // namespace
 
 class TestQtDialogs : public QObject {
@@ -189,7 +190,7 @@ private Q_SLOTS:
     void verifyAsksOnce()
     {
         PasswordDialog dialog({PasswordMode::Verify, "Content Password", "Enter password"});
-        auto *entry = dialog.findChild<QLineEdit *>("txtPassword");
+        auto *entry = test::requireChild<QLineEdit>(dialog, "txtPassword");
         QVERIFY(entry);
         QCOMPARE(entry->echoMode(), QLineEdit::Password);
         QVERIFY(!dialog.findChild<QLineEdit *>("txtConfirm"));
@@ -216,8 +217,8 @@ private Q_SLOTS:
         QFETCH(QString, second);
         QFETCH(bool, okEnabled);
         PasswordDialog dialog({PasswordMode::NewPassword, "Content Protection", ""});
-        auto *password = dialog.findChild<QLineEdit *>("txtPassword");
-        auto *confirm = dialog.findChild<QLineEdit *>("txtConfirm");
+        auto *password = test::requireChild<QLineEdit>(dialog, "txtPassword");
+        auto *confirm = test::requireChild<QLineEdit>(dialog, "txtConfirm");
         QVERIFY(password && confirm);
         QCOMPARE(confirm->echoMode(), QLineEdit::Password);
         QVERIFY(!okButton(dialog)->isEnabled());
@@ -230,8 +231,8 @@ private Q_SLOTS:
     {
         QtDialogs qt;
         whenShown<PasswordDialog>([](PasswordDialog *dialog) {
-            dialog->findChild<QLineEdit *>("txtPassword")->setText("abc");
-            dialog->findChild<QLineEdit *>("txtConfirm")->setText("abc");
+            test::requireChild<QLineEdit>(dialog, "txtPassword")->setText("abc");
+            test::requireChild<QLineEdit>(dialog, "txtConfirm")->setText("abc");
             okButton(*dialog)->click();
         });
         QCOMPARE(qt.password({PasswordMode::NewPassword, "Content Protection", ""}), std::optional<QString>("abc"));
