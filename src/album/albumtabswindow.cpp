@@ -78,9 +78,11 @@ AlbumTabsWindow::AlbumTabsWindow(QWidget *parent)
         if (window)
             window->RefreshTab(tabId);
     };
-    // Changed albums come through RefreshTab; deleted ones (by the AlbumCard) are read again once
-    // their command has finished.
-    connect(&catalogue::changes(), &catalogue::Changes::albumsDeleted, this, &AlbumTabsWindow::albumsDeletedElsewhere,
+    // Albums added, changed or deleted elsewhere (an AlbumCard's save or build): the divider on
+    // show is read again once their command has finished.
+    connect(&catalogue::changes(), &catalogue::Changes::albumsChanged, this, &AlbumTabsWindow::albumsChangedElsewhere,
+            Qt::QueuedConnection);
+    connect(&catalogue::changes(), &catalogue::Changes::albumsDeleted, this, &AlbumTabsWindow::albumsChangedElsewhere,
             Qt::QueuedConnection);
 }
 
@@ -215,7 +217,7 @@ void AlbumTabsWindow::RefreshTab(const QString &tabId)
     selectAlbum(selected);
 }
 
-void AlbumTabsWindow::albumsDeletedElsewhere()
+void AlbumTabsWindow::albumsChangedElsewhere()
 {
     guarded(QStringLiteral("Refresh"), [this] { RefreshTab(); });
 }

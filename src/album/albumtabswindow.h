@@ -66,7 +66,7 @@ private:
     QMenu *buildMenu(const QString &name, const QString &title, const QList<std::pair<QString, QString>> &items);
     void connectCommands();
     void showTab(int position);
-    void albumsDeletedElsewhere();
+    void albumsChangedElsewhere();
     void guarded(const QString &what, const std::function<void()> &command);
     QString selectedAlbumName() const;
     bool photoCardAllowsAlbum(const QString &unsaved, const QString &plainList, const QString &otherAlbum,

@@ -9,6 +9,7 @@
 #include "album/albumthumbnailswindow.h"
 #include "app/appcontext.h"
 #include "app/settings.h"
+#include "catalogue/albums.h"
 #include "catalogue/dividers.h"
 #include "data/dataset.h"
 
@@ -122,6 +123,20 @@ private Q_SLOTS:
         QCOMPARE(m_window->iconView()->viewMode(), QListView::IconMode);
         m_window->selectTab(1);
         QCOMPARE(shownNames(), QStringList{QStringLiteral("Rome")});
+    }
+
+    // On a new data set the window makes the first divider; the AlbumCard then saves a new album
+    // and builds it while the tabs are open: both show at once.
+    void anAlbumSavedAndBuiltElsewhereShowsOnItsDivider()
+    {
+        const QString photo = test::addPhoto(QStringLiteral("a.jpg"), QStringLiteral("/p"));
+        openWindow();
+        catalogue::Album album;
+        album.name = QStringLiteral("Coast");
+        const QString id = catalogue::saveAlbum(album);
+        QTRY_COMPARE(shownNames(), QStringList{QStringLiteral("Coast")});
+        catalogue::storeBuild(id, {photo}, catalogue::BuildAnswer::Overwrite);
+        QTRY_COMPARE(m_window->icons()->index(0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Coast, 1 photo"));
     }
 
     void anAlbumPictureIsShownFittedIntoTheIconBox()
