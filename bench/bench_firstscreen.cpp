@@ -6,6 +6,7 @@
 // import) beside the current one. The photos stay in the page cache for every run, so the
 // figures compare the thumbnail work itself. Asserts nothing.
 #include "benchdataset.h"
+#include "photoset.h"
 
 #include "app/appcontext.h"
 #include "components/imageexplorer.h"
@@ -18,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -35,48 +35,11 @@ constexpr int PhotoCount = 1000;
 const QSize PhotoSize(2400, 1800);
 constexpr int StoreCount = 200;
 
-// Smooth colour fields with sensor-like noise: compresses like a photograph.
-QImage photoLike(quint32 seed, QSize size)
+// The photo set, read once into the page cache so that every run starts alike.
+QStringList cachedPhotoSet(const QString &folder, int count, QSize size)
 {
-    QRandomGenerator random(seed);
-    QImage field(8, 6, QImage::Format_RGB32);
-    for (int y = 0; y < field.height(); ++y)
-        for (int x = 0; x < field.width(); ++x)
-            field.setPixel(x, y, random.generate() | 0xff000000u);
-    QImage photo = field.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    quint32 state = seed | 1u;
-    for (int y = 0; y < photo.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x) {
-            state ^= state << 13; state ^= state >> 17; state ^= state << 5;
-            const int n = int(state % 17) - 8;
-            const QRgb p = line[x];
-            line[x] = qRgb(qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255), qBound(0, qBlue(p) + n, 255));
-        }
-    }
-    return photo;
-}
-
-QStringList photoSet(const QString &folder, int count, QSize size)
-{
-    QDir().mkpath(folder);
-    QStringList files, missing;
-    for (int i = 0; i < count; ++i)
-        files << QDir(folder).filePath(QStringLiteral("photo%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
-    for (const QString &file : files)
-        if (!QFile::exists(file))
-            missing << file;
-    if (!missing.isEmpty()) {
-        std::printf("making %lld photos of %dx%d in %s (once)...\n", qlonglong(missing.size()), size.width(), size.height(),
-                    qPrintable(folder));
-        std::fflush(stdout);
-        QtConcurrent::blockingMap(missing, [size](const QString &file) {
-            const QString partial = file + QStringLiteral(".part");
-            if (photoLike(quint32(qHash(file)), size).save(partial, "JPG", 90))
-                QFile::rename(partial, file);
-        });
-    }
-    for (const QString &file : files) { // into the page cache, alike for every run
+    const QStringList files = bench::photoSet(folder, count, size);
+    for (const QString &file : files) {
         QFile f(file);
         if (f.open(QIODevice::ReadOnly))
             f.readAll();
@@ -166,7 +129,7 @@ void reportStore(const QString &photos)
     bench::BenchDataSet set;
     set.create(0);
     data::OpenDataSetFile();
-    const QStringList small = photoSet(photos, StoreCount, {640, 480});
+    const QStringList small = cachedPhotoSet(photos, StoreCount, {640, 480});
     QElapsedTimer t;
     t.start();
     for (const QString &file : small) {
@@ -204,7 +167,7 @@ int main(int argc, char **argv)
     const QString cache = qEnvironmentVariableIsSet("SNV_BENCH_CACHE") ? qEnvironmentVariable("SNV_BENCH_CACHE")
                                                                       : QStringLiteral(SNV_BENCH_CACHE);
     const QString photos = cache + QStringLiteral("/photos1000");
-    photoSet(photos, PhotoCount, PhotoSize);
+    cachedPhotoSet(photos, PhotoCount, PhotoSize);
     reportFirstScreens(photos);
     reportStore(cache + QStringLiteral("/photos640"));
     return 0;

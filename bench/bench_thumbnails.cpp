@@ -1,6 +1,8 @@
 // Thumbnail decoding speed on 300 photo-like 12-megapixel JPEGs: the program's reduced-size
 // decoder on one thread, on every core, and through the thumbnail control, side by side with
 // vipsthumbnail on the same files. Prints thumbnails per second; asserts nothing.
+#include "photoset.h"
+
 #include "components/thumbnaildecoder.h"
 #include "components/thumbnailframe.h"
 
@@ -8,7 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,52 +24,6 @@ namespace {
 
 constexpr int PhotoCount = 300;
 const QSize PhotoSize(4000, 3000);
-
-// Smooth colour fields with sensor-like noise: compresses like a photograph, not like a
-// flat test card.
-QImage photoLike(quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QImage field(8, 6, QImage::Format_RGB32);
-    for (int y = 0; y < field.height(); ++y)
-        for (int x = 0; x < field.width(); ++x)
-            field.setPixel(x, y, random.generate() | 0xff000000u);
-    QImage photo = field.scaled(PhotoSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    quint32 state = seed | 1u;
-    for (int y = 0; y < photo.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x) {
-            state ^= state << 13; state ^= state >> 17; state ^= state << 5;
-            const int n = int(state % 17) - 8;
-            const QRgb p = line[x];
-            line[x] = qRgb(qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255), qBound(0, qBlue(p) + n, 255));
-        }
-    }
-    return photo;
-}
-
-QStringList photoSet(const QString &folder)
-{
-    QDir().mkpath(folder);
-    QStringList files;
-    for (int i = 0; i < PhotoCount; ++i)
-        files << QDir(folder).filePath(QStringLiteral("photo%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
-    QStringList missing;
-    for (const QString &file : files)
-        if (!QFile::exists(file))
-            missing << file;
-    if (!missing.isEmpty()) {
-        std::printf("making %lld photos of %dx%d in %s (once)...\n", qlonglong(missing.size()), PhotoSize.width(),
-                    PhotoSize.height(), qPrintable(folder));
-        std::fflush(stdout);
-        QtConcurrent::blockingMap(missing, [](const QString &file) {
-            const QString partial = file + QStringLiteral(".part");
-            if (photoLike(quint32(qHash(file))).save(partial, "JPG", 90))
-                QFile::rename(partial, file);
-        });
-    }
-    return files;
-}
 
 qint64 readAll(const QStringList &files)
 {
@@ -155,7 +110,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString cache = qEnvironmentVariableIsSet("SNV_BENCH_CACHE") ? qEnvironmentVariable("SNV_BENCH_CACHE")
                                                                       : QStringLiteral(SNV_BENCH_CACHE);
-    const QStringList files = photoSet(cache + QStringLiteral("/photos12mp"));
+    const QStringList files = snv::bench::photoSet(cache + QStringLiteral("/photos12mp"), PhotoCount, PhotoSize);
     const qint64 bytes = readAll(files); // warm the page cache for every contender alike
     const int cores = QThread::idealThreadCount();
     std::printf("%d JPEGs of %dx%d, %.0f MB, thumbnails fitting %dx%d, %d cores\n", PhotoCount, PhotoSize.width(),

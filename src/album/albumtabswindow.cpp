@@ -124,14 +124,7 @@ QMenu *AlbumTabsWindow::buildMenu(const QString &name, const QString &title, con
 
 QAction *AlbumTabsWindow::command(const QString &name) const
 {
-    for (QMenu *menu : {m_albumMenu, m_dividerMenu})
-        for (QAction *a : menu->actions())
-            if (a->objectName() == name)
-                return a;
-    for (QAction *a : m_toolbar->actions())
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return findChild<QAction *>(name); // the menus' and the toolbar's actions are all below the window
 }
 
 void AlbumTabsWindow::guarded(const QString &what, const std::function<void()> &command)

@@ -144,14 +144,7 @@ void AlbumThumbnailsWindow::buildToolbar()
 
 QAction *AlbumThumbnailsWindow::command(const QString &name) const
 {
-    for (QMenu *menu : {m_imageMenu, m_cardMenu})
-        for (QAction *a : menu->actions())
-            if (a->objectName() == name)
-                return a;
-    for (QAction *a : m_toolbar->actions())
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return findChild<QAction *>(name); // the menus' and the toolbar's actions are all below the window
 }
 
 void AlbumThumbnailsWindow::guarded(const QString &what, const std::function<void()> &command)
