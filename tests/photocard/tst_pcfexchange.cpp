@@ -2,6 +2,7 @@
 // its occasion, people, note and image; passwords; the export window's controls; texts outside
 // Windows-1252; and bad input and failed writes, which change nothing.
 #include "photocardfixture.h"
+#include "modalwatch.h"
 #include "requirechild.h"
 
 #include "app/errorreport.h"
@@ -100,19 +101,8 @@ private:
 
     QString file(const QString &name) const { return m_files->filePath(name); }
 
-    // Once the modal window `name` is up, `step` runs on it.
-    void whenShown(const QString &name, std::function<void(QWidget *)> step)
-    {
-        auto *poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [poll, name, step] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->objectName() == name) {
-                poll->deleteLater();
-                step(modal);
-            }
-        });
-        poll->start(10);
-    }
+    template <typename Step>
+    void whenShown(const QString &name, Step step) { test::whenModalShown(this, name, step); }
     // Exports the card on show through the menu into `path`; `setup` may tick boxes and type.
     // `then` answers what comes after the save dialog.
     void exportShownCard(const QString &path, std::function<void(QWidget *)> setup = {}, const QList<Answer> &then = {})

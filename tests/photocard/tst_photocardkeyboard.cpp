@@ -3,6 +3,7 @@
 // boxes that look read-only, Tab in the note, the people button, Save that settles every box,
 // and dates that are kept with the reason they are not dates.
 #include "photocardfixture.h"
+#include "modalwatch.h"
 #include "requirechild.h"
 
 #include "ui/cardmode.h"
@@ -44,19 +45,8 @@ private:
     QPlainTextEdit *note() { return f.control<QPlainTextEdit>(QStringLiteral("txtNote")); }
     QLabel *modeLabel() { return f.control<QLabel>(QStringLiteral("lblCardMode")); }
     QString tip(const QString &key) { return f.button(key)->toolTip(); }
-    // Runs `step` on the modal window named `name` once it shows.
-    void whenShown(const QString &name, std::function<void(QWidget *)> step)
-    {
-        auto *poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [poll, name, step] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->objectName() == name) {
-                poll->deleteLater();
-                step(modal);
-            }
-        });
-        poll->start(10);
-    }
+    template <typename Step>
+    void whenShown(const QString &name, Step step) { test::whenModalShown(this, name, step); }
     // Writes `text` into a line edit as a screen reader or voice control does: no keys, no focus.
     static void setThroughAccessibility(QWidget *box, const QString &text)
     {

@@ -1,6 +1,7 @@
 // The PhotoCard window's links to other windows: lost-link recovery and Link Image through the
 // new-photo search, and the content list chosen in the people library.
 #include "photocardfixture.h"
+#include "modalwatch.h"
 #include "requirechild.h"
 
 #include "ui/cardmode.h"
@@ -29,18 +30,8 @@ private:
         image.fill(Qt::darkRed);
         return image.save(folder + QLatin1Char('/') + name) ? folder : QString();
     }
-    // Once the modal window `name` is up, `step` runs on it (again after each event-loop pass)
-    // until it returns true.
-    void whenShown(const QString &name, std::function<bool(QWidget *)> step)
-    {
-        auto *poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [poll, name, step] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->objectName() == name && step(modal))
-                poll->deleteLater();
-        });
-        poll->start(10);
-    }
+    template <typename Step>
+    void whenShown(const QString &name, Step step) { test::whenModalShown(this, name, step); }
     // In the search window: shows `folder` and selects the first file listed there.
     void chooseInSearch(const QString &folder)
     {
