@@ -49,6 +49,15 @@ private:
     }
 
     // Clicks a button of the data-set dialog once it is up (it is modal).
+    // Presses Cancel in the data-set dialog when it shows again after the first answer.
+    void cancelDialogAfterwards()
+    {
+        QTimer::singleShot(50, this, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
+                    test::requireChild<QPushButton>(w, QStringLiteral("cmdCancel"))->click();
+        });
+    }
     void clickInDialog(const QString &button)
     {
         QTimer::singleShot(0, this, [this, button] {
@@ -157,11 +166,7 @@ private Q_SLOTS:
         storeVanishedDataPath();
         m_env->dialogs().answerText(std::nullopt);
         clickInDialog(button);
-        QTimer::singleShot(50, this, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
-                    test::requireChild<QPushButton>(w, QStringLiteral("cmdCancel"))->click();
-        });
+        cancelDialogAfterwards();
         SplashWindow splash;
         QVERIFY(!runSplash(splash));
         const FileRequest asked = m_env->dialogs().asked().first().file;
@@ -230,11 +235,7 @@ private Q_SLOTS:
         m_env->dialogs().answerText(m_env->root() + QStringLiteral("/unplugged drive/Snapvale.cfg"));
         m_env->dialogs().answer(Answer::Ok); // the report of the failed copy
         clickInDialog(QStringLiteral("cmdNew"));
-        QTimer::singleShot(50, this, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
-                    test::requireChild<QPushButton>(w, QStringLiteral("cmdCancel"))->click();
-        });
+        cancelDialogAfterwards();
         SplashWindow splash;
         QVERIFY(!runSplash(splash));
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
@@ -255,11 +256,7 @@ private Q_SLOTS:
         m_env->dialogs().answerText(m_env->root() + QStringLiteral("/new/Snapvale.cfg"));
         m_env->dialogs().answer(Answer::Ok); // creating one
         clickInDialog(QStringLiteral("cmdNew"));
-        QTimer::singleShot(50, this, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("frmDataSet") && w->isVisible())
-                    test::requireChild<QPushButton>(w, QStringLiteral("cmdCancel"))->click();
-        });
+        cancelDialogAfterwards();
         SplashWindow splash;
         QVERIFY(!runSplash(splash));
         QStringList told;
