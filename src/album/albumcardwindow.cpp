@@ -4,7 +4,9 @@
 #include "selectionresult.h"
 #include "app/appcontext.h"
 #include "app/dialogs.h"
+#include "catalogue/cards.h"
 #include "catalogue/changes.h"
+#include "catalogue/places.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/engine/engineerror.h"
@@ -15,6 +17,7 @@
 #include "photocard/cardnavigation.h"
 #include "photocard/cardrecord.h"
 #include "photocard/photocardaccess.h"
+#include "photocard/photocardwindow.h"
 #include "ui/busycursor.h"
 #include "ui/dateboxes.h"
 #include "ui/help.h"
@@ -26,6 +29,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -49,7 +53,8 @@ bool noCards() { return currentDataSet().db().fewerRowsThan(QStringLiteral("Phot
 } // namespace
 
 AlbumCardWindow::AlbumCardWindow(QWidget *parent)
-    : QMainWindow(parent), m_form(BuildAlbumCardForm(this)), m_mode(m_form.newBlank, m_form.newCopyTrash, m_form.editSave)
+    : QMainWindow(parent), m_form(BuildAlbumCardForm(this)),
+      m_mode(m_form.newBlank, m_form.newCopyTrash, m_form.editSave, m_form.lblCardMode)
 {
     BusyCursor busy;
     setObjectName(library::AlbumCardWindow);
@@ -140,10 +145,13 @@ void AlbumCardWindow::UpdateControls()
     if (set.isEmpty() || !set.hasCurrent()) {
         m_selectionId.clear();
         ClearControls();
+        m_form.lblWhere->clear();
         return;
     }
     m_selectionId = set.text(SelectionIdField);
     showStoredAlbum();
+    const catalogue::Place place = catalogue::albumPlace(m_selectionId);
+    m_form.lblWhere->setText(QStringLiteral("AlbumCard %1 of %2").arg(place.number).arg(place.count));
 }
 
 // Reads the album on show by its identifier, wherever the shared set stands.
@@ -202,15 +210,19 @@ void AlbumCardWindow::EnableDisable(bool editing)
     BusyCursor busy;
     m_form.cboOccasion->setEnabled(editing);
     for (QLineEdit *box : m_form.textBoxes())
-        box->setReadOnly(!editing);
-    m_form.txtAlbumName->setReadOnly(!editing);
+        ShowAsReadOnly(box, !editing);
+    ShowAsReadOnly(m_form.txtAlbumName, !editing);
     m_form.contentNames->setEnabled(editing);
-    for (QAction *a : m_form.navigation() + QList<QAction *>{m_form.view, m_form.deleteAlbum, m_form.buildAlbum})
+    for (QAction *a : {m_form.view, m_form.deleteAlbum, m_form.buildAlbum})
         a->setEnabled(!editing);
     data::Recordset &set = albums();
-    if (set.fewerThan(2))
-        for (QAction *a : m_form.navigation())
-            a->setEnabled(false);
+    // From where the album stands, also after albums were added or deleted elsewhere.
+    const catalogue::Place at =
+        editing || set.fewerThan(2) ? catalogue::Place{1, 1} : catalogue::albumPlace(m_selectionId);
+    for (QAction *a : {m_form.firstCard, m_form.previousCard})
+        a->setEnabled(at.number != 1);
+    for (QAction *a : {m_form.nextCard, m_form.lastCard})
+        a->setEnabled(at.number == 0 || at.number < at.count);
     const bool empty = set.isEmpty();
     if (empty)
         for (QAction *a : {m_form.view, m_form.deleteAlbum, m_form.buildAlbum})
@@ -343,8 +355,12 @@ void AlbumCardWindow::BuildAlbum()
     catalogue::BuildCounts counts;
     {
         BusyCursor busy;
-        matches = catalogue::findMatchingCards(criteriaFromForm());
+        const catalogue::AlbumCriteria criteria = criteriaFromForm();
+        matches = catalogue::findMatchingCards(criteria);
         counts = catalogue::compareWithAlbum(m_selectionId, matches);
+        // Cards with no occasion pass an album's occasion: the result says how many did.
+        if (criteria.occasion && criteria.applies(catalogue::Criterion::Occasion))
+            counts.withoutOccasion = catalogue::countWithoutOccasion(matches);
     }
     SelectionResultDialog dialog(counts, this);
     dialog.exec();
@@ -366,7 +382,7 @@ void AlbumCardWindow::DeleteAlbum()
     data::Recordset &set = albums();
     if (set.isEmpty() || m_selectionId.isEmpty())
         return;
-    if (!askYesNo(QStringLiteral("Delete Selection Card"), QStringLiteral("ARE SURE"), Answer::Yes, Icon::Question))
+    if (!askBeforeDestroying(QStringLiteral("Delete Selection Card"), QStringLiteral("ARE SURE")))
         return;
     photocard::MoveToKey(set, SelectionIdField, m_selectionId);
     catalogue::deleteAlbum(m_selectionId);
@@ -382,8 +398,10 @@ void AlbumCardWindow::ViewAlbum()
 {
     if (albums().isEmpty() || m_selectionId.isEmpty())
         return;
-    photocard::ShowAlbumInPhotoCard(m_selectionId, m_form.txtAlbumName->text(),
-                                    QStringLiteral("Save or trash photo card changes before viewing albums."), windowTitle());
+    if (photocard::ShowAlbumInPhotoCard(m_selectionId, m_form.txtAlbumName->text(),
+                                        QStringLiteral("Save or trash photo card changes before viewing albums."),
+                                        windowTitle()))
+        photocard::photoCardWindow(false)->startSlideshow();
 }
 
 void AlbumCardWindow::albumsChanged(const QStringList &ids)

@@ -6,12 +6,15 @@
 
 #include "toolwindow.h"
 
-class QFileSystemModel;
+#include <QFileSystemWatcher>
+#include <QTimer>
+
 class QTreeView;
 class QLabel;
 
 namespace snv::shell {
 
+class FolderTreeModel;
 class ThumbnailFrame;
 class PrintPreview;
 
@@ -61,18 +64,21 @@ protected:
 private:
     void buildActions();
     void listFolder(const QString &folder);
+    void watchFolder();
     void markItem(int item);
     bool requireSelection();
     bool requireDiskFolder();
     void showStatus();
 
-    QFileSystemModel *m_folders;
+    FolderTreeModel *m_folders;
     QTreeView *m_tree;
     ThumbnailFrame *m_thumbs;
     QLabel *m_status;
     PrintPreview *m_print = nullptr;
     QString m_dataPath;
     QString m_folder;
+    QFileSystemWatcher m_watch;
+    QTimer m_relist;
 };
 
 } // namespace snv::shell

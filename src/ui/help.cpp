@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 #include "ui/helpwindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +51,11 @@ void showHelpPage(const QString &page)
         window = new HelpWindow(folder); // no owner: help stays open beside any window
         ctx().helpWindow = window;
     }
+    // Over a modal dialog help belongs to the dialog, or it would open behind it and take no
+    // keys or clicks; it goes with the dialog.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal != window->parentWidget() && modal != window)
+        window->setParent(modal, window->windowFlags() | Qt::Window);
     window->showPage(page);
     window->show();
     window->raise();

@@ -69,6 +69,25 @@ private Q_SLOTS:
                                      << QStringList{" 40000 Photo", "Same photo set", ""} << "Yes" << "OK" << add.arg(" 40000")
                                      << overwrite.arg("40000");
     }
+    // Cards without an occasion pass an album's occasion; the first line says how many did.
+    void theFirstLineSaysHowManyHaveNoOccasion_data()
+    {
+        QTest::addColumn<qint64>("found");
+        QTest::addColumn<qint64>("withoutOccasion");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one without") << 7LL << 1LL << " 7 Photo found in total (1 without an occasion)";
+        QTest::newRow("all with one") << 7LL << 0LL << " 7 Photo found in total";
+        QTest::newRow("none found") << 0LL << 0LL << "No match";
+    }
+    void theFirstLineSaysHowManyHaveNoOccasion()
+    {
+        QFETCH(qint64, found);
+        QFETCH(qint64, withoutOccasion);
+        QFETCH(QString, line);
+        catalogue::BuildCounts counts{found, 0, 0, withoutOccasion};
+        QCOMPARE(describeResult(counts).newSearch[0], line);
+    }
+
     void textsFollowTheCounts()
     {
         QFETCH(qint64, found);

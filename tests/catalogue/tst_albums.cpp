@@ -234,6 +234,7 @@ private Q_SLOTS:
         QCOMPARE(before[2].member, true);
         setMembershipsOfCard(ids[0], {kept, joined, joined});
         QCOMPARE(sizeOf(kept), QStringLiteral("2"));
+        QCOMPARE(listOf(kept), (QStringList{ids[0], ids[1]})); // the card keeps its place in the album
         QCOMPARE(sizeOf(left), QStringLiteral("0"));
         QCOMPARE(sizeOf(joined), QStringLiteral("1")); // from Null
         QCOMPARE(listOf(joined), QStringList{ids[0]});

@@ -18,6 +18,8 @@
 #include "datasetopening.h"
 #include "album/albumtabswindow.h"
 #include "mainwindow.h"
+#include "photocard/photocardaccess.h"
+#include "photocard/photocardwindow.h"
 #include "ui/windowregistry.h"
 #include "ui/helpwindow.h"
 #include "components/imageviewer.h"
@@ -84,11 +86,17 @@ private Q_SLOTS:
     void toolbarButtonsInOrder()
     {
         MainWindow w;
-        QStringList keys, tips;
-        for (QAction *a : test::requireChild<QToolBar>(w, QStringLiteral("Toolbar"))->actions()) {
+        QStringList keys, tips, spoken;
+        auto *toolbar = test::requireChild<QToolBar>(w, QStringLiteral("Toolbar"));
+        for (QAction *a : toolbar->actions()) {
             keys << a->objectName();
             tips << a->toolTip();
+            spoken << toolbar->widgetForAction(a)->accessibleName();
         }
+        // Screen readers hear what a button opens, not its key.
+        QCOMPARE(spoken,
+                 (QStringList{"PhotoCard", "AlbumCard", "Albums", "Image Explorer", "Notes", "Print Preview",
+                              "Image Sorter", "Tools", "Mail or Web", "Libraries", "Help"}));
         QCOMPARE(keys, (QStringList{"PhotoCard", "AlbumCard", "Album", "Explorer", "Notes", "Print", "ImageSort", "Tools", "Mail",
                                     "Library", "Help"}));
         QCOMPARE(tips.mid(0, 10), (QStringList{"PhotoCard", "AlbumCard", "Albums", "Image Explorer Tool", "Notes Pad Tool",
@@ -527,13 +535,26 @@ private Q_SLOTS:
         w.tools().closeAll();
     }
 
-    // The card window is closed while the file is compacted and opens again after it.
+    // The card window is closed while the file is compacted and opens again after it, at the
+    // card it showed.
+    void compactionReopensTheCardWindow_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("at the first card") << 0 << "first.jpg";
+        QTest::newRow("at the second card") << 1 << "second.jpg";
+    }
     void compactionReopensTheCardWindow()
     {
+        QFETCH(int, steps);
+        QFETCH(QString, shown);
         test::addCard(1, {{"FileName", QStringLiteral("first.jpg")}});
+        test::addCard(2, {{"FileName", QStringLiteral("second.jpg")}});
         MainWindow w;
         w.show();
         w.toolbarAction(QStringLiteral("PhotoCard"))->trigger();
+        for (int i = 0; i < steps; ++i)
+            photocard::photoCardWindow(false)->findChild<QAction *>(QStringLiteral("NextCard"))->trigger();
         const auto cardWindow = [] {
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top->objectName() == QLatin1String("frmPhotoCard") && top->isVisible())
@@ -545,7 +566,7 @@ private Q_SLOTS:
         w.compactDataFile();
         QWidget *after = cardWindow();
         QVERIFY(after);
-        QCOMPARE(test::requireChild<QLineEdit>(after, QStringLiteral("txtFileName"))->text(), QStringLiteral("first.jpg"));
+        QCOMPARE(test::requireChild<QLineEdit>(after, QStringLiteral("txtFileName"))->text(), shown);
         after->close();
     }
 
