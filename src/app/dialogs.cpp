@@ -24,6 +24,8 @@ QList<Answer> answersOf(Buttons buttons)
         return {Answer::Retry, Answer::Cancel};
     case Buttons::SaveDiscardCancel:
         return {Answer::Save, Answer::Discard, Answer::Cancel};
+    case Buttons::YesNoToAll:
+        return {Answer::Yes, Answer::YesToAll, Answer::No, Answer::NoToAll};
     }
     return {Answer::Ok};
 }

@@ -12,8 +12,9 @@ class QWidget;
 namespace snv {
 
 enum class Icon { None, Information, Question, Warning, Critical };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel };
-enum class Answer { Ok, Cancel, Yes, No, Retry, Save, Discard };
+// YesNoToAll: Yes, Yes to All, No, No to All, for one question asked of many things in a row.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel, YesNoToAll };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Save, Discard, YesToAll, NoToAll };
 
 struct MessageRequest {
     QString title;

@@ -225,10 +225,12 @@ void ImageExplorer::addPhotoCards()
         added += after > before ? 1 : 0;
         markItem(item);
     }
+    if (!quiet)
+        return;
+    Q_EMIT photoCardAddDone();
     // Several files are added without a word each: the status line sums them up.
-    if (quiet)
-        m_status->setText(tr("%n PhotoCard(s) added", nullptr, added) + QStringLiteral("; ")
-                          + tr("%n image(s) left as they were", nullptr, int(selected.size()) - added));
+    m_status->setText(tr("%n PhotoCard(s) added", nullptr, added) + QStringLiteral("; ")
+                      + tr("%n image(s) left as they were", nullptr, int(selected.size()) - added));
 }
 
 void ImageExplorer::openPhotoCard()

@@ -51,6 +51,8 @@ Q_SIGNALS:
     void imageRenamed(const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder);
     void imageDeleted(const QString &file, const QString &folder);
     void photoCardAdd(const QString &file, const QString &folder, bool quiet);
+    // After the last file of several added at once.
+    void photoCardAddDone();
     void photoCardExist(const QString &file, const QString &folder, bool &exists);
     // How many PhotoCards use the file (asked before the file goes to the trash).
     void photoCardCount(const QString &file, const QString &folder, int &count);

@@ -341,9 +341,13 @@ void MainWindow::connectExplorer()
     connect(&explorer, &ImageExplorer::imageDeleted, this, [area](const QString &file, const QString &folder) {
         data::ReportFailures(area, [&] { imageDeleted(file, folder); });
     });
-    connect(&explorer, &ImageExplorer::photoCardAdd, this, [this, &card, area](const QString &file, const QString &folder, bool quiet) {
-        data::ReportFailures(area, [&] { photoCardAdd(card, file, folder, quiet, windowTitle()); });
-    });
+    connect(&explorer, &ImageExplorer::photoCardAddDone, this, [this] { m_addAnotherForAll.reset(); });
+    connect(&explorer, &ImageExplorer::photoCardAdd, this,
+            [this, &card, area](const QString &file, const QString &folder, bool quiet) {
+                data::ReportFailures(area, [&] {
+                    photoCardAdd(card, file, folder, quiet, windowTitle(), &m_addAnotherForAll);
+                });
+            });
     connect(&explorer, &ImageExplorer::photoCardExist, this,
             [area](const QString &file, const QString &folder, bool &exists) {
                 data::ReportFailures(area, [&] { exists = photoCardCount(file, folder) > 0; });

@@ -48,6 +48,10 @@ QMessageBox::StandardButton qtButton(Answer answer)
     case Answer::Retry: return QMessageBox::Retry;
     case Answer::Save: return QMessageBox::Save;
     case Answer::Discard: return QMessageBox::Discard;
+    case Answer::YesToAll:
+        return QMessageBox::YesToAll;
+    case Answer::NoToAll:
+        return QMessageBox::NoToAll;
     }
     return QMessageBox::Ok;
 }

@@ -111,7 +111,7 @@ private Q_SLOTS:
     void enterAtBuildsOverwriteKeepsTheList()
     {
         const QString paris = addCard({{QStringLiteral("Town"), QStringLiteral("Paris")}});
-        const QString byHand = addCard();
+        const QString byHand = addCard({{QStringLiteral("Town"), QStringLiteral("London")}});
         const QString album = addAlbum(QStringLiteral("Paris"), QStringLiteral("2"), Divider, {paris, byHand});
         f.db().execute(QStringLiteral("UPDATE Selection SET Town = 'Paris' WHERE SelectionID = ?1"), {album});
         ShowAlbumCard(album);

@@ -274,7 +274,7 @@ private Q_SLOTS:
             else if (command == QLatin1String("add"))
                 storeBuild(a, ids, BuildAnswer::Add);
             else if (command == QLatin1String("memberships"))
-                setMembershipsOfCard(ids[0], {b});
+                setMembershipsOfCard(ids[1], {a}); // leaves B, then fails joining A
             else if (command == QLatin1String("delete card"))
                 deleteCard(ids[0]);
             else if (command == QLatin1String("delete album"))

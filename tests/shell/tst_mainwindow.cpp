@@ -212,6 +212,35 @@ private Q_SLOTS:
         QCOMPARE(id, QStringLiteral("000001"));
     }
 
+    // Adding several files, No to All at the first image that has cards answers for the rest of
+    // them; a file without cards is added all the same, and the next batch asks again.
+    void severalFilesAnswerForAll()
+    {
+        test::addCard(1, {{"FileName", QStringLiteral("a.jpg")}, {"FolderName", QStringLiteral("/p")}});
+        test::addCard(2, {{"FileName", QStringLiteral("b.jpg")}, {"FolderName", QStringLiteral("/p")}});
+        MainWindow w;
+        ImageExplorer &explorer = w.tools().explorer();
+        const auto cardsOf = [](const char *file) {
+            return data::currentDataSet()
+                .db()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = ?1"), {QString::fromLatin1(file)})
+                .toInt();
+        };
+        m_env->dialogs().answer(Answer::NoToAll);
+        Q_EMIT explorer.photoCardAdd(QStringLiteral("a.jpg"), QStringLiteral("/p"), true);
+        QCOMPARE(m_env->dialogs().asked().last().message.buttons, Buttons::YesNoToAll);
+        QCOMPARE(m_env->dialogs().asked().last().message.defaultAnswer, std::optional<Answer>(Answer::No));
+        Q_EMIT explorer.photoCardAdd(QStringLiteral("b.jpg"), QStringLiteral("/p"), true);
+        Q_EMIT explorer.photoCardAdd(QStringLiteral("c.jpg"), QStringLiteral("/p"), true);
+        QCOMPARE(m_env->dialogs().asked().size(), 1);
+        QCOMPARE((QList<int>{cardsOf("a.jpg"), cardsOf("b.jpg"), cardsOf("c.jpg")}), (QList<int>{1, 1, 1}));
+        Q_EMIT explorer.photoCardAddDone();
+        m_env->dialogs().answer(Answer::Yes);
+        Q_EMIT explorer.photoCardAdd(QStringLiteral("a.jpg"), QStringLiteral("/p"), true);
+        QCOMPARE(m_env->dialogs().asked().size(), 2);
+        QCOMPARE(cardsOf("a.jpg"), 2);
+    }
+
     void explorerEventFailuresAreReported()
     {
         MainWindow w;
