@@ -14,6 +14,7 @@
 #include "libraryfixture.h"
 #include "ui/cardmode.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -69,6 +70,7 @@ private:
     {
         f.db().execute(QStringLiteral("UPDATE Photo SET FolderName = ?1"), {folder});
     }
+    void fillOccasionListAgain() { library::FillOccasionList(occasionBox(), data::currentDataSet().occasion()); }
     // Types `text` over the box's text as a person would: focus, select all, keys.
     void typeInto(const QString &box, const QString &text)
     {
@@ -189,6 +191,62 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs().asked().value(0).message.title, QStringLiteral("Add new Occasion"));
         QCOMPARE(catalogue::nameOf(catalogue::occasionKind(), f.field(m_card, QStringLiteral("OccasionID")).toInt()),
                  QStringLiteral("Wedding"));
+    }
+
+    // Keys go to the widget with the focus, as they do for a person at the keyboard.
+    QWidget *focusOccasion()
+    {
+        QApplication::setActiveWindow(f.window());
+        if (!QTest::qWaitForWindowActive(f.window()))
+            return nullptr;
+        occasionBox()->setFocus();
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focused, Qt::Key_Delete);
+        return focused;
+    }
+
+    void aShortOccasionIsTypedBesideALongerOne_data()
+    {
+        QTest::addColumn<bool>("exists"); // "Wedding" is in the library already
+        QTest::newRow("existing") << true;
+        QTest::newRow("new") << false;
+    }
+    void aShortOccasionIsTypedBesideALongerOne()
+    {
+        QFETCH(bool, exists);
+        addOccasion(QStringLiteral("Wedding Anna & Bart"));
+        const QString wedding = exists ? addOccasion(QStringLiteral("Wedding")) : QString();
+        editCard();
+        fillOccasionListAgain();
+        QWidget *focused = focusOccasion();
+        QVERIFY(focused);
+        QTest::keyClicks(focused, QStringLiteral("Wedding"));
+        QTest::keyClick(focused, Qt::Key_Delete); // drops what type-ahead added, if anything
+        QCOMPARE(occasionBox()->currentText(), QStringLiteral("Wedding"));
+        if (!exists)
+            f.dialogs().answer(Answer::Yes); // "Add new Occasion"
+        f.press(QStringLiteral("Edit-Save"));
+        const QString stored = f.field(m_card, QStringLiteral("OccasionID")).toString();
+        QCOMPARE(catalogue::nameOf(catalogue::occasionKind(), stored.toInt()), QStringLiteral("Wedding"));
+        if (exists)
+            QCOMPARE(stored, wedding);
+    }
+
+    void anOccasionRefusedOnTabIsNotAskedAgainOnSave()
+    {
+        editCard();
+        QWidget *focused = focusOccasion();
+        QVERIFY(focused);
+        QTest::keyClicks(focused, QStringLiteral("Picnic"));
+        f.dialogs().answer(Answer::No);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QCOMPARE(f.dialogs().asked().size(), 1);
+        QCOMPARE(f.dialogs().asked().value(0).message.title, QStringLiteral("Add new Occasion"));
+        f.press(QStringLiteral("Edit-Save"));
+        QCOMPARE(f.dialogs().asked().size(), 1);
+        QVERIFY(f.field(m_card, QStringLiteral("OccasionID")).isNull());
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Occasion WHERE Occasion = 'Picnic'")), 0);
     }
 
     void aDeclinedOccasionIsNotShownAfterSave()
