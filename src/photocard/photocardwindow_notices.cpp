@@ -61,7 +61,8 @@ void PhotoCardWindow::followStoredCard(const catalogue::Card &card)
     const QList<CardPart> parts = CardParts(m_form);
     const QList<int> both = FollowStoredCard(parts, m_editBase, card, EditMode() == CardMode::New);
     if (both.isEmpty()) {
-        notice(QStringLiteral("This PhotoCard was changed in another window; the boxes you changed are kept."));
+        if (EditMode() == CardMode::Editing)
+            notice(QStringLiteral("This PhotoCard was changed in another window; your own changes are kept."));
         return;
     }
     QStringList names;
