@@ -94,7 +94,7 @@ QStringList salvage(Workspace &workspace, const QString &source, const QString &
 
 } // namespace
 
-QStringList CompactDataSetFile()
+QStringList CompactDataSetFile(QList<StoreFileRepair> *storeRepairs)
 {
     const QString source = ctx().dataPath + DataSetFileName;
     const QString target = ctx().dataPath + CompactedFileName;
@@ -125,8 +125,15 @@ QStringList CompactDataSetFile()
     if (QFile::exists(source + QStringLiteral("-wal")))
         throw EngineError(jet::DiskIo, QStringLiteral("'%1' is still in use.").arg(source));
     TestPoint("compaction.copied");
+    // The copy is held before it takes the data set's name, and until the store's work is done:
+    // a second copy of the program that opened it in between would find the store in use.
+    const auto copyHold = HoldFileExclusively(target);
     // One rename replaces the data set: at every moment one complete "Snapvale.cfg" exists.
     ReplaceFile(target, source);
+    TestPoint("compaction.renamed");
+    const QList<StoreFileRepair> repairs = RepairStoreFiles(*workspace);
+    if (storeRepairs)
+        *storeRepairs = repairs;
     ReclaimUnlistedImages(*workspace);
     return damaged;
 }
