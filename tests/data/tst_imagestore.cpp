@@ -1,6 +1,7 @@
 // The internal image store: stored names, image database rollover, byte-exact round trips and
 // imports that fail without leaving anything behind.
 #include "testenvironment.h"
+#include "fifowriter.h"
 
 #include "app/appcontext.h"
 #include "data/credentials.h"
@@ -294,14 +295,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::newRow("missing file") << QStringLiteral("/no/such/file.jpg");
         QTest::newRow("a folder") << QDir::tempPath();
+        QTest::newRow("a link named .jpg to a FIFO") << QStringLiteral("@fifo");
     }
 
     void unreadableSourceAddsNothing()
     {
         QFETCH(QString, source);
+        std::unique_ptr<test::FifoWriterOfLastResort> writer;
+        if (source == QLatin1String("@fifo")) {
+            source = m_env->root() + QStringLiteral("/pipe.jpg");
+            QVERIFY(test::makeFifo(m_env->root() + QStringLiteral("/pipe"), source));
+            writer = std::make_unique<test::FifoWriterOfLastResort>(m_env->root() + QStringLiteral("/pipe"));
+        }
         import("first");
         QString name = QStringLiteral("x.jpg");
         QVERIFY_THROWS_EXCEPTION(EngineError, ImportImageToStore(source, name));
+        if (writer)
+            QVERIFY(!writer->wasNeeded());
         QCOMPARE(name, QStringLiteral("x.jpg"));
         QCOMPARE(storedImageCount(), 1);
     }
