@@ -439,7 +439,14 @@ private Q_SLOTS:
         SaveSetting(ctx().appTitle, QStringLiteral("Engine"), QStringLiteral("Database Password"), QStringLiteral("wrong"));
         m_env->dialogs().answer(Answer::Ok);
         QVERIFY(!OpenDataSet(true));
-        QVERIFY(m_env->dialogs().lastMessage().contains(QStringLiteral("Number: 3031")));
+        // A setup problem, told in plain words with the way out, not sent to support.
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale"));
+        QCOMPARE(m_env->dialogs().lastMessage(),
+                 QStringLiteral(
+                     "'%1' is protected by another database password than the one Snapvale is set to use "
+                     "(\"Database Password\" in section Engine of its settings). Set the password the file was made "
+                     "with, or use another file.")
+                     .arg(ctx().dataPath + DataSetFileName));
     }
 
     void reopeningReplacesTheDataSet()

@@ -240,9 +240,38 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("told"); // what the message says
-        QTest::newRow("another program's database") << "foreign" << "is not a Snapvale data set.";
-        QTest::newRow("another password") << "password" << QStringLiteral("Number: %1").arg(jet::InvalidPassword);
-        QTest::newRow("zero bytes") << "empty" << "is not a Snapvale data set.";
+        QTest::newRow("another program's database") << "foreign"
+                                                    << "is not a Snapvale data set.";
+        QTest::newRow("another password")
+            << "password"
+            << "is protected by another database password than the one Snapvale is set to use";
+        QTest::newRow("zero bytes") << "empty"
+                                    << "is not a Snapvale data set.";
+        QTest::newRow("another program's database with its log") << "foreign log"
+                                                                 << "is not a Snapvale data set.";
+        QTest::newRow("another program's database with a hot journal") << "foreign journal"
+                                                                       << "is not a Snapvale data set.";
+    }
+
+    // Another program's database as a crash leaves it: its last changes still in a write-ahead
+    // log (or, for a rollback journal, half written with the journal beside it).
+    void writeForeignWithLog(const QString &path, bool journal)
+    {
+        const QString scratch = m_env->root() + QStringLiteral("/scratch.db");
+        const QString suffix = journal ? QStringLiteral("-journal") : QStringLiteral("-wal");
+        Database other(scratch, {false, false, true});
+        other.scalar(journal ? QStringLiteral("PRAGMA journal_mode = DELETE")
+                             : QStringLiteral("PRAGMA journal_mode = WAL"));
+        other.execute(QStringLiteral("CREATE TABLE Notes (Text)"));
+        for (int i = 0; i < 200; ++i)
+            other.execute(QStringLiteral("INSERT INTO Notes VALUES (randomblob(1000))"));
+        other.execute(QStringLiteral("PRAGMA cache_size = 1")); // changes reach the file before the commit
+        Transaction tx(other);
+        other.execute(QStringLiteral("UPDATE Notes SET Text = 'changed'"));
+        if (!journal)
+            tx.commit();
+        QVERIFY(QFile::copy(scratch, path));
+        QVERIFY(QFile::copy(scratch + suffix, path + suffix));
     }
 
     void refusedFileIsLeftAsItWas()
@@ -259,15 +288,21 @@ private Q_SLOTS:
             closeDataSet();
             Database ours(path, {});
             Workspace::setDatabasePassword(ours, QStringLiteral("someone else's"));
+        } else if (kind.startsWith(QLatin1String("foreign "))) {
+            writeForeignWithLog(path, kind == QLatin1String("foreign journal"));
+            QVERIFY(QFile::exists(path + QStringLiteral("-wal")) || QFile::exists(path + QStringLiteral("-journal")));
         } else {
             QFile empty(path);
             QVERIFY(empty.open(QIODevice::WriteOnly));
         }
         const QByteArray before = contents(path);
+        const QByteArray logBefore = contents(path + QStringLiteral("-wal"));
+        const QByteArray journalBefore = contents(path + QStringLiteral("-journal"));
         m_env->dialogs().answer(Answer::Ok);
         QVERIFY(!OpenDataSet(true));
         QCOMPARE(contents(path), before);
-        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QCOMPARE(contents(path + QStringLiteral("-wal")), logBefore);
+        QCOMPARE(contents(path + QStringLiteral("-journal")), journalBefore);
         QVERIFY2(m_env->dialogs().lastMessage().contains(told), qPrintable(m_env->dialogs().lastMessage()));
     }
 
