@@ -318,6 +318,22 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dataFile(CompactedFileName)));
     }
 
+    void filesOfKilledBuildsGoAtOpen()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        closeDataSet();
+        const QStringList leftovers{"Snapvale.cfg.building", "snvi0002.dat.building", "snvi0002.dat.building-journal",
+                                    "Explore.cfg.building-journal", "Notes.qrn.building"};
+        for (const QString &name : leftovers) {
+            QFile file(dataFile(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("left by a build that was cut short");
+        }
+        QVERIFY(OpenDataSet(true));
+        QCOMPARE(QDir(m_env->dataFolder()).entryList({QStringLiteral("*.building*")}, QDir::Files), QStringList());
+        QVERIFY(QFile::exists(dataFile(DataSetFileName)));
+    }
+
     void viewingCopiesOfAKilledRunAreCleared()
     {
         QVERIFY(m_env->openNewDataSet());
