@@ -12,6 +12,7 @@
 #include "testpoint.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace snv::data {
 
@@ -102,8 +103,14 @@ QStringList CompactDataSetFile(QList<StoreFileRepair> *storeRepairs)
     // No other process may open the data set from the copy until the copy has replaced it:
     // what it saved in between would be lost with the file it saved it in.
     const auto hold = HoldFileExclusively(source);
-    if (!RemoveDatabaseFile(target))
-        throw EngineError(jet::DiskIo, QStringLiteral("Could not delete '%1'.").arg(target));
+    if (!RemoveDatabaseFile(target)) {
+        const QString setup = QFileInfo(target).isDir()
+            ? QStringLiteral("Snapvale compacts the data set into '%1', but a folder of that name is in the way. "
+                             "Move or rename that folder, then compact again.")
+                  .arg(target)
+            : cannotWriteTo(target, QStringLiteral("the file left by an earlier compaction cannot be deleted"));
+        throw EngineError(jet::DiskIo, QStringLiteral("Could not delete '%1'.").arg(target), setup);
+    }
     const auto workspace = LogOnWorkspace();
     const QString connect = engineCredentials().connectText();
     QStringList damaged;

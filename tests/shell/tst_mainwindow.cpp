@@ -634,8 +634,13 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_env->dataFolder() + data::CompactedFileName + QStringLiteral("/x")));
         m_env->dialogs().answer(Answer::Ok);
         w.compactDataFile();
-        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
-        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Compact data file.\r\n")));
+        // The folder in the way is a setup problem the user can put right: told so, once.
+        QCOMPARE(m_env->dialogs().asked().size(), 1);
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale"));
+        QCOMPARE(m_env->dialogs().lastMessage(),
+                 QStringLiteral("Snapvale compacts the data set into '%1', but a folder of that name is in the way. "
+                                "Move or rename that folder, then compact again.")
+                     .arg(m_env->dataFolder() + data::CompactedFileName));
         QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo")).toInt(), 1);
     }
 };
