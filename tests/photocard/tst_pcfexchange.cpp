@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -440,6 +441,27 @@ private Q_SLOTS:
         exportShownCard(file(QStringLiteral("beach.pcf")));
         QCOMPARE(readExported(file(QStringLiteral("beach.pcf"))).image, image);
         QCOMPARE(f.dialogs().asked().last().file.fileName, QStringLiteral("beach"));
+    }
+
+    // The editor shows CR LF and a lone CR as line breaks; the note still leaves as stored, by
+    // an export and by a save of the card's other boxes.
+    void noteKeepsItsStoredLineEnds()
+    {
+        const QString note = QStringLiteral("Dear Ann,\r\nthe tree.\rGrandpa\n\r\n");
+        const QString id = addCard({{"Town", "Ely"}, {"Note", note}});
+        f.open();
+        QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("txtNote"))->blockCount(), 5);
+        exportShownCard(file(QStringLiteral("note.pcf")));
+        QCOMPARE(readExported(file(QStringLiteral("note.pcf"))).card.note, note);
+
+        f.press(QStringLiteral("Edit-Save"));
+        auto *town = f.control<QLineEdit>(QStringLiteral("txtTown"));
+        town->setFocus();
+        town->end(false);
+        QTest::keyClicks(town, QStringLiteral("s"));
+        f.press(QStringLiteral("Edit-Save"));
+        QCOMPARE(f.field(id, QStringLiteral("Town")).toString(), QStringLiteral("Elys"));
+        QCOMPARE(f.field(id, QStringLiteral("Note")).toString(), note);
     }
 
     // Bad files: a clear message, and the data set unchanged.
