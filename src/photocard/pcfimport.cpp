@@ -170,7 +170,12 @@ QString ImportPCF()
         {
             BusyCursor busy;
             card = reader.readCard(); // the whole card is read and checked before anything is written
-            photoId = catalogue::addImportedCard(ImportedCardFrom(card));
+            catalogue::ImportedCard imported = ImportedCardFrom(card);
+            // A store folder names the sender's store: in this one the same name may be another
+            // photo. The card points into the store only once its image is there.
+            if (IsVirtualFolder(card.texts[pcf::FolderName]))
+                imported.fields.insert(QStringLiteral("FolderName"), QString());
+            photoId = catalogue::addImportedCard(imported);
         }
         if (reader.imageLength() > 0)
             importImage(reader, photoId, card);

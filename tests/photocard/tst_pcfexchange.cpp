@@ -464,6 +464,45 @@ private Q_SLOTS:
         QCOMPARE(f.field(id, QStringLiteral("Note")).toString(), note);
     }
 
+    // A stored image's folder names the sender's store. Without the image the new card must not
+    // point into this store, where the same name is someone else's photo.
+    void cardWithoutItsImageDoesNotPointIntoTheStore_data()
+    {
+        QTest::addColumn<bool>("withImage");
+        QTest::newRow("card only") << false;
+        QTest::newRow("image question cancelled") << true;
+    }
+    void cardWithoutItsImageDoesNotPointIntoTheStore()
+    {
+        QFETCH(bool, withImage);
+        QVERIFY(writeFile(file(QStringLiteral("ours.jpg")), imageBytes(5000)));
+        QString name = QStringLiteral("IMG_0001.jpg");
+        QCOMPARE(data::ImportImageToStore(file(QStringLiteral("ours.jpg")), name), QStringLiteral("@:\\Home"));
+        addCard({{"FileName", name}, {"FolderName", "@:\\Home"}, {"Town", "Ely"}});
+        f.open();
+        exportShownCard(file(QStringLiteral("ely.pcf")), [withImage](QWidget *w) {
+            auto *image = test::requireChild<QCheckBox>(w, QStringLiteral("chkImage"));
+            if (image->isChecked() != withImage)
+                image->click();
+        });
+        f.stop();
+        QVERIFY(f.start());
+        QVERIFY(writeFile(file(QStringLiteral("theirs.jpg")), imageBytes(7000)));
+        name = QStringLiteral("IMG_0001.jpg");
+        QCOMPARE(data::ImportImageToStore(file(QStringLiteral("theirs.jpg")), name), QStringLiteral("@:\\Home"));
+        QCOMPARE(name, QStringLiteral("IMG_0001.jpg"));
+        f.open();
+        f.dialogs().answerText(file(QStringLiteral("ely.pcf")));
+        if (withImage)
+            f.dialogs().answer(Answer::Cancel);
+        f.press(QStringLiteral("mnuImportPCF"));
+        QVERIFY(f.dialogs().allAnswersUsed());
+        const QString id = f.window()->currentPhotoId();
+        QCOMPARE(f.field(id, QStringLiteral("Town")).toString(), QStringLiteral("Ely"));
+        QCOMPARE(f.field(id, QStringLiteral("FileName")).toString(), QStringLiteral("IMG_0001.jpg"));
+        QVERIFY(f.field(id, QStringLiteral("FolderName")).isNull());
+    }
+
     // Bad files: a clear message, and the data set unchanged.
     void badFilesChangeNothing_data()
     {
