@@ -531,20 +531,37 @@ private Q_SLOTS:
         QCOMPARE(rows("Photo") + rows("People") + rows("Occasion"), 0);
     }
 
-    // Damage after the card's texts begin: found before anything is written.
+    // Damage after the card's texts begin: found before anything is written, and before the
+    // password is asked for (a file cut by a few bytes is told at once).
+    void truncatedFileChangesNothing_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("cut");
+        QTest::newRow("into the image") << "" << 11;
+        QTest::newRow("into the image, with a password") << "Open Sesame" << 3;
+        QTest::newRow("into the note, with a password") << "Open Sesame" << 25;
+    }
     void truncatedFileChangesNothing()
     {
+        QFETCH(QString, password);
+        QFETCH(int, cut);
         sampleCard(imageBytes(10));
         f.open();
-        exportShownCard(file(QStringLiteral("whole.pcf")));
+        exportShownCard(file(QStringLiteral("whole.pcf")), [password](QWidget *w) {
+            auto *box = test::requireChild<QLineEdit>(w, QStringLiteral("txtPassword"));
+            box->setFocus();
+            QTest::keyClicks(box, password);
+        });
         f.stop();
         QVERIFY(f.start());
         const QByteArray whole = readFile(file(QStringLiteral("whole.pcf")));
-        QVERIFY(writeFile(file(QStringLiteral("cut.pcf")), whole.left(whole.size() - 11)));
+        QVERIFY(writeFile(file(QStringLiteral("cut.pcf")), whole.left(whole.size() - cut)));
         f.open();
         f.dialogs().answerText(file(QStringLiteral("cut.pcf")));
         f.dialogs().answer(Answer::Ok);
         f.press(QStringLiteral("mnuImportPCF"));
+        QVERIFY(f.dialogs().allAnswersUsed());
+        QCOMPARE(f.dialogs().asked().size(), 2); // the file, then the message: no password prompt
         QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("PhotoCard Format file is corrupted."));
         QCOMPARE(rows("Photo") + rows("People") + rows("Occasion"), 0);
     }
