@@ -277,16 +277,36 @@ QString NextImageDatabaseId(const QString &imageDatabaseId)
     return QStringLiteral("%1").arg(imageDatabaseId.toInt() + 1, 4, 10, QLatin1Char('0'));
 }
 
+QString FitImageName(const QString &name, qsizetype room)
+{
+    if (name.size() + room <= ImageNameSize)
+        return name;
+    const QString extension = ExtensionOf(name);
+    const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    QString base = NameWithoutExtension(name);
+    const qsizetype left = ImageNameSize - room - dotted.size();
+    if (left <= 0) // an extension of its own too long: the name's start is kept
+        return name.left(ImageNameSize - room);
+    base.truncate(left);
+    if (base.back().isHighSurrogate())
+        base.chop(1);
+    return base + dotted;
+}
+
 QString UniqueStoredName(const QString &name, const std::function<bool(const QString &)> &taken)
 {
-    const QString fileName = FileNameOf(name);
-    const QString extension = ExtensionOf(fileName);
-    const QString base = NameWithoutExtension(fileName);
-    const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    QString candidate = base + dotted;
-    for (int n = 1; taken(candidate); ++n)
-        candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(dotted);
-    return candidate;
+    const QString fileName = FitImageName(FileNameOf(name));
+    if (!taken(fileName))
+        return fileName;
+    for (int n = 1;; ++n) {
+        const QString number = QStringLiteral(" (%1)").arg(n);
+        const QString fitted = FitImageName(fileName, number.size());
+        const QString extension = ExtensionOf(fitted);
+        const QString candidate =
+            NameWithoutExtension(fitted) + number + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+        if (!taken(candidate))
+            return candidate;
+    }
 }
 
 void SetImageDatabaseLimit(qint64 limit) { imageDatabaseLimit = limit; }

@@ -39,8 +39,15 @@ bool ImageDatabaseFull(qint64 fileLength, qint64 limit = ImageDatabaseLimit);
 QString ImageDatabaseFileName(const QString &imageDatabaseId);
 // The number after `imageDatabaseId` ("0001" -> "0002").
 QString NextImageDatabaseId(const QString &imageDatabaseId);
+// Image names (the store's ImageName, a card's FileName) hold this many UTF-16 units.
+constexpr qsizetype ImageNameSize = 255;
+// `name` shortened to ImageNameSize before its extension (never inside a character of two
+// UTF-16 units), so that a card and the store keep the same name; `room` is kept free for a
+// number added before the extension.
+QString FitImageName(const QString &name, qsizetype room = 0);
 // The name an image gets in a folder: the file-name part of `name`, made unique by " (1)",
-// " (2)"... before the extension while `taken` says the candidate is in use.
+// " (2)"... before the extension while `taken` says the candidate is in use, and fitted to
+// ImageNameSize.
 QString UniqueStoredName(const QString &name, const std::function<bool(const QString &)> &taken);
 
 // Opens a store file of the data-set folder with the engine's credentials.

@@ -167,9 +167,12 @@ QString ImportPCF()
         if (reader.hasPassword() && !passwordGiven(reader))
             return {};
         pcf::PcfCard card;
+        QString sentName;
         {
             BusyCursor busy;
             card = reader.readCard(); // the whole card is read and checked before anything is written
+            sentName = card.texts[pcf::FileName];
+            card.texts[pcf::FileName] = data::FitImageName(sentName);
             catalogue::ImportedCard imported = ImportedCardFrom(card);
             // A store folder names the sender's store: in this one the same name may be another
             // photo. The card points into the store only once its image is there.
@@ -177,6 +180,12 @@ QString ImportPCF()
                 imported.fields.insert(QStringLiteral("FolderName"), QString());
             photoId = catalogue::addImportedCard(imported);
         }
+        if (card.texts[pcf::FileName] != sentName)
+            inform(
+                ImageTitle,
+                QStringLiteral("The image's name is longer than %1 characters. It is kept as:").arg(data::ImageNameSize)
+                    + cr + card.texts[pcf::FileName],
+                Icon::Information);
         if (reader.imageLength() > 0)
             importImage(reader, photoId, card);
     } catch (const pcf::PcfError &e) {

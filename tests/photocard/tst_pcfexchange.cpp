@@ -8,6 +8,7 @@
 #include "app/errorreport.h"
 #include "data/imagestore.h"
 #include "pcf/pcfreader.h"
+#include "pcf/pcfwriter.h"
 #include "photocard/pcfexportwindow.h"
 
 #include <QApplication>
@@ -501,6 +502,57 @@ private Q_SLOTS:
         QCOMPARE(f.field(id, QStringLiteral("Town")).toString(), QStringLiteral("Ely"));
         QCOMPARE(f.field(id, QStringLiteral("FileName")).toString(), QStringLiteral("IMG_0001.jpg"));
         QVERIFY(f.field(id, QStringLiteral("FolderName")).isNull());
+    }
+
+    // A name longer than the field is shortened before its extension, said once, and kept the
+    // same by the card and by wherever the image goes.
+    void imageNameOverTheFieldSizeIsShortenedAlike_data()
+    {
+        QTest::addColumn<Answer>("imageTo");
+        QTest::newRow("into the store") << Answer::Yes;
+        QTest::newRow("into a file") << Answer::No;
+        QTest::newRow("not imported") << Answer::Cancel;
+    }
+    void imageNameOverTheFieldSizeIsShortenedAlike()
+    {
+        QFETCH(Answer, imageTo);
+        const QByteArray image = imageBytes(3000);
+        QBuffer imageIn;
+        imageIn.setData(image);
+        imageIn.open(QIODevice::ReadOnly);
+        pcf::PcfExport what;
+        what.card.texts[pcf::FileName] = QString(296, QLatin1Char('n')) + QStringLiteral(".jpg");
+        what.card.texts[pcf::FolderName] = QStringLiteral("/photos");
+        what.image = &imageIn;
+        QFile out(file(QStringLiteral("long.pcf")));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        pcf::writePcf(out, what, DefaultKey, QStringLiteral("1.2.7001"));
+        out.close();
+        const QString kept = QString(251, QLatin1Char('n')) + QStringLiteral(".jpg");
+
+        f.open();
+        f.dialogs().answerText(file(QStringLiteral("long.pcf")));
+        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(imageTo);
+        if (imageTo == Answer::No)
+            f.dialogs().answerText(file(QStringLiteral("saved.jpg")));
+        f.press(QStringLiteral("mnuImportPCF"));
+        QVERIFY(f.dialogs().allAnswersUsed());
+        const MessageRequest &told = f.dialogs().asked().at(1).message;
+        QCOMPARE(told.title, QStringLiteral("Import Image"));
+        QCOMPARE(told.text, QStringLiteral("The image's name is longer than 255 characters. It is kept as:\r") + kept);
+        const QString id = f.window()->currentPhotoId();
+        if (imageTo == Answer::Yes) {
+            QCOMPARE(f.field(id, QStringLiteral("FileName")).toString(), kept);
+            QCOMPARE(data::StoredImageNames(QStringLiteral("@:\\Home")), QStringList{kept});
+            const data::TemporaryImageFile stored = data::extractForViewing(QStringLiteral("@:\\Home"), kept);
+            QCOMPARE(readFile(stored.path()), image);
+        } else if (imageTo == Answer::No) {
+            QCOMPARE(f.dialogs().asked().last().file.fileName, kept);
+            QCOMPARE(readFile(file(QStringLiteral("saved.jpg"))), image);
+        } else {
+            QCOMPARE(f.field(id, QStringLiteral("FileName")).toString(), kept);
+        }
     }
 
     // Bad files: a clear message, and the data set unchanged.
