@@ -5,6 +5,7 @@
 #include "app/filehelpers.h"
 #include "credentials.h"
 #include "dataset.h"
+#include "engine/blobdevice.h"
 #include "engine/engineerror.h"
 #include "engine/statement.h"
 #include "identifiers.h"
@@ -155,9 +156,10 @@ QString folderKey(Database &catalogue, const QString &virtualPath)
     return key;
 }
 
-// Writes the image bytes as one committed Image row; a stale row with the same id (left by an
-// import whose catalogue write failed) is replaced.
-void storeImageBytes(const QString &imageDatabaseId, qint64 imageId, const QString &sourceFile, qint64 size)
+// Writes the image bytes (`fill` writes them into the reserved value) as one committed Image
+// row; a stale row with the same id (left by an import whose catalogue write failed) is replaced.
+void storeImageBytes(const QString &imageDatabaseId, qint64 imageId, qint64 size,
+                     const std::function<void(Recordset &)> &fill)
 {
     Recordset &images = imageTable(imageDatabaseId);
     Database &db = images.database();
@@ -168,8 +170,22 @@ void storeImageBytes(const QString &imageDatabaseId, qint64 imageId, const QStri
     images.setValue(ImageField, QVariant::fromValue(ZeroBlob{size}));
     images.update();
     images.setBookmark(images.lastModified());
-    StoreFileInBlob(sourceFile, images, ImageField);
+    fill(images);
     tx.commit();
+}
+
+// The thumbnail of an image just stored, read back from its value.
+QString storedImageThumbnail(const QString &imageDatabaseId, qint64 imageId)
+{
+    try {
+        Database &db = imageTable(imageDatabaseId).database();
+        const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM Image WHERE ImageID = ?1"), {imageId});
+        Blob blob = db.openBlob(QStringLiteral("Image"), ImageField, rowid.toLongLong(), false);
+        BlobDevice image(blob);
+        return StoreThumbnail(imageDatabaseId, imageId, image);
+    } catch (const EngineError &) {
+        return NoThumbDatabase; // the image stands in for its thumbnail
+    }
 }
 
 void removeImageBytes(const QString &imageDatabaseId, qint64 imageId)
@@ -392,6 +408,11 @@ void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString
 
 QString ImportImageToStore(const QString &sourceFile, QString &name) { return StoreImport().add(sourceFile, name); }
 
+QString ImportImageToStore(qint64 size, const ImageWriter &write, QString &name, const QString &source)
+{
+    return StoreImport().add(size, write, name, source);
+}
+
 StoreImport::StoreImport()
 {
     Workspace &workspace = currentDataSet().workspace();
@@ -409,7 +430,29 @@ QString StoreImport::add(const QString &sourceFile, QString &name)
         fileFailure(QStringLiteral("Cannot read"), sourceFile, source.errorString());
     const qint64 size = source.size();
     source.close();
+    const auto fill = [&](Recordset &images) { StoreFileInBlob(sourceFile, images, ImageField); };
+    const auto thumbnail = [&](const QString &databaseId, qint64 imageId) {
+        const std::unique_ptr<QFile> image = OpenRegularFile(sourceFile);
+        return image ? StoreThumbnail(databaseId, imageId, *image) : NoThumbDatabase;
+    };
+    return addImage(size, fill, thumbnail, name, sourceFile);
+}
 
+QString StoreImport::add(qint64 size, const ImageWriter &write, QString &name, const QString &source)
+{
+    const auto fill = [&](Recordset &images) {
+        Blob blob = images.openBlob(ImageField, true);
+        BlobDevice stored(blob);
+        write(stored);
+        if (stored.pos() != size)
+            fileFailure(QStringLiteral("Cannot read"), source, QStringLiteral("the image ended early"));
+    };
+    return addImage(size, fill, storedImageThumbnail, name, source);
+}
+
+QString StoreImport::addImage(qint64 size, const std::function<void(Recordset &images)> &fill,
+                              const ThumbnailMaker &thumbnail, QString &name, const QString &sourceFile)
+{
     Workspace &workspace = currentDataSet().workspace();
     Database &catalogue = *m_catalogue;
     // The catalogue rows are written last, after the image bytes are committed in their own file:
@@ -427,9 +470,9 @@ QString StoreImport::add(const QString &sourceFile, QString &name)
     }
     const qint64 imageId = NextImageID(*catalogue.openTable(QStringLiteral("ImageID")));
     try {
-        storeImageBytes(databaseId, imageId, sourceFile, size);
+        storeImageBytes(databaseId, imageId, size, fill);
         TestPoint("import.bytes-stored");
-    } catch (const EngineError &) {
+    } catch (...) {
         // A connection that failed mid-write is closed, so that the next open rolls back whatever
         // the failed write left in its journal.
         ReleaseImageStoreCache();
@@ -437,7 +480,7 @@ QString StoreImport::add(const QString &sourceFile, QString &name)
     }
     // The thumbnail goes beside the image database of the same number, so that showing the image
     // among thumbnails needs no copy of the whole image; without one the whole image is used.
-    const QString thumbId = StoreThumbnail(databaseId, imageId, sourceFile);
+    const QString thumbId = thumbnail(databaseId, imageId);
     try {
         const QString stored = UniqueStoredName(name, [&](const QString &candidate) {
             return catalogue.scalar(QStringLiteral("SELECT COUNT(*) FROM ImageProperties WHERE KeyID = ?1 AND ImageName = ?2"),

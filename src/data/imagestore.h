@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+class QIODevice;
+
 namespace snv::data {
 
 class Database;
@@ -76,6 +78,13 @@ void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString
 // Adds `sourceFile` to the store's root folder. `name` in: the wanted name; out: the name given.
 // Returns "@:\Home". Failures throw EngineError, and nothing is added to the catalogue.
 QString ImportImageToStore(const QString &sourceFile, QString &name);
+// Writes an image of a known size straight into the store: called once with the stored value
+// open as a device, it writes every byte in order. What it throws goes on to the caller, and
+// nothing is added then.
+using ImageWriter = std::function<void(QIODevice &stored)>;
+// As above, for an image that is not a file of its own (a PCF file's image, unscrambled on its
+// way into the store: no temporary copy is written). `source` is noted as where it came from.
+QString ImportImageToStore(qint64 size, const ImageWriter &write, QString &name, const QString &source);
 
 // Imports many files through one catalogue connection: the store's files are checked and made
 // once rather than once a file. Each image is still committed on its own, so a failure loses
@@ -89,8 +98,13 @@ public:
 
     // As ImportImageToStore.
     QString add(const QString &sourceFile, QString &name);
+    QString add(qint64 size, const ImageWriter &write, QString &name, const QString &source);
 
 private:
+    using ThumbnailMaker = std::function<QString(const QString &databaseId, qint64 imageId)>;
+    QString addImage(qint64 size, const std::function<void(Recordset &images)> &fill, const ThumbnailMaker &thumbnail,
+                     QString &name, const QString &source);
+
     std::unique_ptr<Database> m_catalogue; // null when the catalogue could not be made
     QString m_readyImageFile;              // the image database checked and made in this import
 };

@@ -5,6 +5,7 @@
 #include "modalwatch.h"
 #include "requirechild.h"
 
+#include "app/appcontext.h"
 #include "app/errorreport.h"
 #include "data/imagestore.h"
 #include "pcf/pcfreader.h"
@@ -442,6 +443,44 @@ private Q_SLOTS:
         exportShownCard(file(QStringLiteral("beach.pcf")));
         QCOMPARE(readExported(file(QStringLiteral("beach.pcf"))).image, image);
         QCOMPARE(f.dialogs().asked().last().file.fileName, QStringLiteral("beach"));
+    }
+
+    // The image goes straight into the store: at no moment of the import is there a copy of it
+    // in the temporary folder that a kill could leave behind. The thumbnail is made from the
+    // stored bytes.
+    void storeImportWritesNoTemporaryCopy()
+    {
+        const QByteArray image = imageBytes(1048576 + 777);
+        sampleCard(image);
+        f.open();
+        exportShownCard(file(QStringLiteral("tree.pcf")));
+        f.stop();
+        QVERIFY(f.start());
+        // A temporary folder of this test's own, which nothing else writes into.
+        const QString temporary = file(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(temporary));
+        const QByteArray oldTemporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        QStringList temporaryFiles{QStringLiteral("not asked")};
+        QByteArray thumbnailSource;
+        ctx().makeThumbnail = [&](QIODevice &stored) {
+            temporaryFiles = QDir(temporary).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+            thumbnailSource = stored.readAll();
+            return QByteArray();
+        };
+        f.open();
+        f.dialogs().answerText(file(QStringLiteral("tree.pcf")));
+        f.dialogs().answer(Answer::Yes);
+        f.press(QStringLiteral("mnuImportPCF"));
+        ctx().makeThumbnail = nullptr;
+        if (oldTemporary.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemporary);
+        QVERIFY(f.dialogs().allAnswersUsed());
+        QCOMPARE(temporaryFiles, QStringList());
+        QCOMPARE(thumbnailSource, image);
+        QCOMPARE(f.field(f.window()->currentPhotoId(), QStringLiteral("FolderName")).toString(), QStringLiteral("@:\\Home"));
     }
 
     // The editor shows CR LF and a lone CR as line breaks; the note still leaves as stored, by
