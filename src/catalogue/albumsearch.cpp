@@ -129,8 +129,7 @@ public:
         for (int i = 0; i < fields.size(); ++i)
             m_textColumns.append(column(m_texts[i].first != Use::Ignore, fields[i]));
         if (m_people == Use::Test) {
-            for (int person : c.people)
-                m_linked.unite(photoIds(QStringLiteral("SELECT PhotoID FROM PhotoPeople WHERE PeopleID = ?1"), {data::FormatID(person)}));
+            readLinked(c.people);
         } else if (m_people == Use::RequireEmpty) {
             m_linked = photoIds(QStringLiteral("SELECT PhotoID FROM PhotoPeople"), {});
         }
@@ -145,25 +144,7 @@ public:
     // The rowids of the only cards that can pass, ascending, when an indexed criterion narrows
     // them down: the cards linked to one of the people (the index may match more loosely than
     // the exact test, never less).
-    std::optional<std::vector<qint64>> candidates(const AlbumCriteria &c) const
-    {
-        if (m_people != Use::Test)
-            return std::nullopt;
-        std::vector<qint64> rowids;
-        data::Statement linked(db().handle(),
-                               QStringLiteral(
-                                   "SELECT p.rowid FROM PhotoPeople pp JOIN Photo p ON p.PhotoID = pp.PhotoID "
-                                   "WHERE pp.PeopleID = ?1"));
-        for (int person : c.people) {
-            linked.reset();
-            linked.bind(1, data::FormatID(person));
-            while (linked.step())
-                rowids.push_back(linked.columnInt64(0));
-        }
-        std::sort(rowids.begin(), rowids.end());
-        rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
-        return rowids;
-    }
+    const std::optional<std::vector<qint64>> &candidates() const { return m_candidates; }
 
     bool passes(sqlite3_stmt *row)
     {
@@ -200,6 +181,27 @@ public:
     }
 
 private:
+    // The people's cards through the PeopleID index: their ids as linked, and where the cards are.
+    void readLinked(const QList<int> &people)
+    {
+        data::Statement linked(db().handle(), QStringLiteral("SELECT pp.PhotoID, p.rowid FROM PhotoPeople pp "
+                                                             "LEFT JOIN Photo p ON p.PhotoID = pp.PhotoID WHERE pp.PeopleID = ?1"));
+        std::vector<qint64> rowids;
+        for (int person : people) {
+            linked.reset();
+            linked.bind(1, data::FormatID(person));
+            while (linked.step()) {
+                const Field id = fieldOf(linked.handle(), 0);
+                m_linked.insert(QByteArray(id.data, id.size)); // a copy: the row's bytes go with the next step
+                if (!linked.columnIsNull(1))
+                    rowids.push_back(linked.columnInt64(1));
+            }
+        }
+        std::sort(rowids.begin(), rowids.end());
+        rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
+        m_candidates = std::move(rowids);
+    }
+
     // A time is tested on every day, except that with a from (to) day it is tested only on that
     // day: the day and time together bound the range, and days between pass at any time.
     bool timePasses(std::optional<int> minute, std::optional<qint64> day) const
@@ -231,6 +233,7 @@ private:
     std::optional<int> m_minuteFrom, m_minuteTo;
     QList<std::pair<Use, QByteArray>> m_texts;
     QSet<QByteArray> m_linked;
+    std::optional<std::vector<qint64>> m_candidates;
     ReadOnce<qint64> m_readDay{dayOf};
     ReadOnce<int> m_readMinute{minuteOf};
 };
@@ -319,7 +322,7 @@ CardMatches findMatches(const AlbumCriteria &criteria, TaskControl *control)
     };
     data::Statement last(db().handle(), QStringLiteral("SELECT max(rowid) FROM Photo"));
     const qint64 lastRowid = last.step() ? last.columnInt64(0) : 0;
-    const auto candidates = test.candidates(criteria);
+    const auto &candidates = test.candidates();
     // Looking a card up costs a few times reading it in a scan: a scan is quicker for many.
     if (candidates && qint64(candidates->size()) * 8 < lastRowid) {
         data::Statement one(db().handle(), test.sql(QStringLiteral("WHERE rowid = ?1")));
