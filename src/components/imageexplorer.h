@@ -81,6 +81,7 @@ private:
     QString m_folder;
     QFileSystemWatcher m_watch;
     QTimer m_relist;
+    QTimer m_marksDue; // marks to be asked again after card notices
 };
 
 } // namespace snv::shell

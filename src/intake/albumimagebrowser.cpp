@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
+#include "app/filehelpers.h"
 #include "app/settings.h"
 #include "components/foldertree.h"
 #include "data/dataset.h"
@@ -51,15 +52,12 @@ QLabel *pictureBox(QWidget *parent, const char *name, const QString &spokenName,
     return label;
 }
 
-// `fileName` read to fit into `box` when it is larger; a null image when it cannot be read.
-QImage fitted(const QString &fileName, QSize box)
+// `image` made to fit into `box` when it is larger.
+QImage fitted(const QImage &image, QSize box)
 {
-    QImageReader reader(fileName);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
-    return reader.read();
+    if (image.width() <= box.width() && image.height() <= box.height())
+        return image;
+    return image.scaled(image.size().scaled(box, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -178,13 +176,18 @@ bool AlbumImageBrowser::setDrive(const QString &root)
 // its own size.
 void AlbumImageBrowser::preview(const QString &fileName)
 {
-    const QString path = QDir(folder()).filePath(fileName);
-    const QImage large = fitted(path, PreviewBox);
-    if (large.isNull())
+    // Checked on the open file: a name that leads to a FIFO would block the window.
+    const std::unique_ptr<QFile> device = OpenRegularFile(QDir(folder()).filePath(fileName));
+    if (!device)
+        return;
+    QImageReader reader(device.get());
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    const QImage image = reader.read();
+    if (image.isNull())
         return; // a file that cannot be read leaves the preview as it was
-    m_preview->setPixmap(QPixmap::fromImage(large));
-    m_picture->setPixmap(QPixmap::fromImage(fitted(path, AlbumPictureBox)));
-    const QSize size = QImageReader(path).size();
+    m_preview->setPixmap(QPixmap::fromImage(fitted(image, PreviewBox)));
+    m_picture->setPixmap(QPixmap::fromImage(fitted(image, AlbumPictureBox)));
     m_size->setText(QStringLiteral("%1*%2").arg(size.width()).arg(size.height()));
 }
 
