@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QMimeDatabase>
+#include <algorithm>
 
 namespace snv::shell {
 
@@ -81,10 +82,9 @@ QModelIndex FolderTreeModel::topIndex() const
 // A folder is offered when it is in home or a drive folder, or on the way down to one of them.
 bool FolderTreeModel::offered(const QString &path) const
 {
-    for (const QString &root : QStringList(m_drives) << m_home << m_visited)
-        if (isWithin(path, root) || isWithin(root, path))
-            return true;
-    return false;
+    const QStringList roots = QStringList(m_drives) << m_home << m_visited;
+    return std::any_of(roots.cbegin(), roots.cend(),
+                       [&path](const QString &root) { return isWithin(path, root) || isWithin(root, path); });
 }
 
 bool FolderTreeModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
