@@ -51,6 +51,13 @@ data::Recordset &albums() { return currentDataSet().selection(); }
 
 bool noCards() { return currentDataSet().db().fewerRowsThan(QStringLiteral("Photo"), 1); }
 
+// The status bar's "AlbumCard 2 of 5"; nothing for an album not stored.
+QString placeText(const QString &selectionId)
+{
+    const catalogue::Place place = catalogue::albumPlace(selectionId);
+    return place.number > 0 ? QStringLiteral("AlbumCard %1 of %2").arg(place.number).arg(place.count) : QString();
+}
+
 } // namespace
 
 AlbumCardWindow::AlbumCardWindow(QWidget *parent)
@@ -151,8 +158,7 @@ void AlbumCardWindow::UpdateControls()
     }
     m_selectionId = set.text(SelectionIdField);
     showStoredAlbum();
-    const catalogue::Place place = catalogue::albumPlace(m_selectionId);
-    m_form.lblWhere->setText(QStringLiteral("AlbumCard %1 of %2").arg(place.number).arg(place.count));
+    m_form.lblWhere->setText(placeText(m_selectionId));
 }
 
 // Reads the album on show by its identifier, wherever the shared set stands.
@@ -224,6 +230,8 @@ void AlbumCardWindow::EnableDisable(bool editing)
         a->setEnabled(at.number != 1);
     for (QAction *a : {m_form.nextCard, m_form.lastCard})
         a->setEnabled(at.number == 0 || at.number < at.count);
+    if (!editing)
+        m_form.lblWhere->setText(placeText(m_selectionId)); // also for an album just saved
     const bool empty = set.isEmpty();
     if (empty)
         for (QAction *a : {m_form.view, m_form.deleteAlbum, m_form.buildAlbum})

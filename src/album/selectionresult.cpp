@@ -166,8 +166,8 @@ SelectionResultDialog::SelectionResultDialog(const catalogue::BuildCounts &count
     m_ok->setEnabled(!full); // the full form waits for a choice
     m_cancel = new QPushButton(t.cancel);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    // Enter keeps the album's list: the overwriting question stands on No.
-    if (t.form != ResultForm::Full) {
+    // Enter keeps the album's list: the question that would overwrite it stands on No.
+    if (t.form == ResultForm::Acknowledgement || (t.form == ResultForm::Question && counts.existing > 0)) {
         m_ok->setAutoDefault(false);
         m_cancel->setDefault(true);
         m_cancel->setFocus();

@@ -175,6 +175,7 @@ private Q_SLOTS:
         QCOMPARE(albumField(id, QStringLiteral("TabID")), QStringLiteral("000002"));
         QVERIFY(f.db().scalar(QStringLiteral("SELECT Town FROM Selection WHERE SelectionID = ?1"), {id}).isNull());
         QCOMPARE(m_refreshedTabs, QStringList{QStringLiteral("000002")});
+        QCOMPARE(control<QLabel>(QStringLiteral("lblWhere"))->text(), QStringLiteral("AlbumCard 1 of 1"));
     }
 
     // A date or time the search cannot read would be left out of every build: Save refuses it

@@ -301,9 +301,9 @@ void TestOccasionLibrary::commandsFollowTheSelection()
                            button("cmdDelete")->isEnabled()};
     };
     QCOMPARE(enabled(), (QList<bool>{false, false, false}));
-    QTest::keyClick(all(), Qt::Key_Home);
+    QTest::keyClick(all(), Qt::Key_End);
     QCOMPARE(enabled(), (QList<bool>{false, true, true}));
-    QTest::keyClick(all(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(all(), Qt::Key_Up, Qt::ShiftModifier);
     QCOMPARE(enabled(), (QList<bool>{true, true, true}));
     QTest::keyClick(all(), Qt::Key_Space, Qt::ControlModifier); // the current name is no longer selected
     QCOMPARE(enabled(), (QList<bool>{false, false, false}));

@@ -78,7 +78,7 @@ private Q_SLOTS:
         intake::NewPhotoSearch search(&link);
         HelpWindow help(helpFolder());
         PasswordDialog password({PasswordMode::Verify, QStringLiteral("Snapvale"), QStringLiteral("Password:")});
-        album::ImagePropertiesDialog properties(m_env->root() + QStringLiteral("/none.jpg"));
+        album::ImagePropertiesDialog properties(m_env->root() + QStringLiteral("/none.jpg"), nullptr);
 
         QSet<QString> seen;
         QStringList withoutPage;
@@ -133,7 +133,7 @@ private Q_SLOTS:
     // F1 in a modal dialog opens help above it, where it takes keys and clicks.
     void helpOpensAboveAModalDialog()
     {
-        album::ImagePropertiesDialog properties(m_env->root() + QStringLiteral("/none.jpg"));
+        album::ImagePropertiesDialog properties(m_env->root() + QStringLiteral("/none.jpg"), nullptr);
         QWidget *owner = nullptr;
         QString page;
         QTimer::singleShot(0, &properties, [&] {
