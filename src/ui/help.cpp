@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -39,6 +40,28 @@ QHash<int, QString> readTopics(const QString &path)
     return topics;
 }
 
+// Gives the help window back its own place as soon as the modal dialog it was lent to hides.
+class HelpOwnerWatch : public QObject {
+public:
+    HelpOwnerWatch(QWidget *owner, QWidget *help) : QObject(owner), m_help(help) { owner->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Hide || !m_help || m_help->parentWidget() != watched)
+            return false;
+        const bool shown = m_help->isVisible();
+        m_help->setParent(nullptr, m_help->windowFlags() | Qt::Window);
+        if (shown)
+            m_help->show();
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_help;
+};
+
 void showHelpPage(const QString &page)
 {
     const QString folder = helpFolder();
@@ -52,10 +75,12 @@ void showHelpPage(const QString &page)
         ctx().helpWindow = window;
     }
     // Over a modal dialog help belongs to the dialog, or it would open behind it and take no
-    // keys or clicks; it goes with the dialog.
+    // keys or clicks; when the dialog goes, help stays open on its own.
     QWidget *modal = QApplication::activeModalWidget();
-    if (modal != window->parentWidget() && modal != window)
+    if (modal && modal != window->parentWidget() && modal != window) {
         window->setParent(modal, window->windowFlags() | Qt::Window);
+        new HelpOwnerWatch(modal, window);
+    }
     window->showPage(page);
     window->show();
     window->raise();

@@ -137,6 +137,7 @@ private Q_SLOTS:
         QWidget *owner = nullptr;
         QString page;
         QTimer::singleShot(0, &properties, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&properties));
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &properties, Qt::Key_F1);
             if (auto *help = qobject_cast<QWidget *>(ctx().helpWindow.data()); help && help->isVisible())
                 owner = help->parentWidget();
@@ -146,6 +147,10 @@ private Q_SLOTS:
         properties.exec();
         QCOMPARE(owner, &properties); // a window of the dialog's own is not blocked by it
         QCOMPARE(page, QStringLiteral("thumbnails.html"));
+        // The dialog gone, help stays open on its own.
+        auto *help = qobject_cast<QWidget *>(ctx().helpWindow.data());
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->parentWidget(), nullptr);
     }
 
     void explorerHelpFollowsItIntoTheStore()
