@@ -5,6 +5,7 @@
 #include "app/filehelpers.h"
 #include "credentials.h"
 #include "dataset.h"
+#include "engine/blobdevice.h"
 #include "engine/engineerror.h"
 #include "engine/statement.h"
 #include "identifiers.h"
@@ -156,9 +157,10 @@ QString folderKey(Database &catalogue, const QString &virtualPath)
     return key;
 }
 
-// Writes the image bytes as one committed Image row; a stale row with the same id (left by an
-// import whose catalogue write failed) is replaced.
-void storeImageBytes(const QString &imageDatabaseId, qint64 imageId, QFile &source, qint64 size)
+// Writes the image bytes (`fill` writes them into the reserved value) as one committed Image
+// row; a stale row with the same id (left by an import whose catalogue write failed) is replaced.
+void storeImageBytes(const QString &imageDatabaseId, qint64 imageId, qint64 size,
+                     const std::function<void(Recordset &)> &fill)
 {
     Recordset &images = imageTable(imageDatabaseId);
     Database &db = images.database();
@@ -169,8 +171,22 @@ void storeImageBytes(const QString &imageDatabaseId, qint64 imageId, QFile &sour
     images.setValue(ImageField, QVariant::fromValue(ZeroBlob{size}));
     images.update();
     images.setBookmark(images.lastModified());
-    StoreFileInBlob(source, images, ImageField);
+    fill(images);
     tx.commit();
+}
+
+// The thumbnail of an image just stored, read back from its value.
+QString storedImageThumbnail(const QString &imageDatabaseId, qint64 imageId)
+{
+    try {
+        Database &db = imageTable(imageDatabaseId).database();
+        const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM Image WHERE ImageID = ?1"), {imageId});
+        Blob blob = db.openBlob(QStringLiteral("Image"), ImageField, rowid.toLongLong(), false);
+        BlobDevice image(blob);
+        return StoreThumbnail(imageDatabaseId, imageId, image);
+    } catch (const EngineError &) {
+        return NoThumbDatabase; // the image stands in for its thumbnail
+    }
 }
 
 void removeImageBytes(const QString &imageDatabaseId, qint64 imageId)
@@ -278,16 +294,36 @@ QString NextImageDatabaseId(const QString &imageDatabaseId)
     return QStringLiteral("%1").arg(imageDatabaseId.toInt() + 1, 4, 10, QLatin1Char('0'));
 }
 
+QString FitImageName(const QString &name, qsizetype room)
+{
+    if (name.size() + room <= ImageNameSize)
+        return name;
+    const QString extension = ExtensionOf(name);
+    const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    QString base = NameWithoutExtension(name);
+    const qsizetype left = ImageNameSize - room - dotted.size();
+    if (left <= 0) // an extension of its own too long: the name's start is kept
+        return name.left(ImageNameSize - room);
+    base.truncate(left);
+    if (base.back().isHighSurrogate())
+        base.chop(1);
+    return base + dotted;
+}
+
 QString UniqueStoredName(const QString &name, const std::function<bool(const QString &)> &taken)
 {
-    const QString fileName = FileNameOf(name);
-    const QString extension = ExtensionOf(fileName);
-    const QString base = NameWithoutExtension(fileName);
-    const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    QString candidate = base + dotted;
-    for (int n = 1; taken(candidate); ++n)
-        candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(dotted);
-    return candidate;
+    const QString fileName = FitImageName(FileNameOf(name));
+    if (!taken(fileName))
+        return fileName;
+    for (int n = 1;; ++n) {
+        const QString number = QStringLiteral(" (%1)").arg(n);
+        const QString fitted = FitImageName(fileName, number.size());
+        const QString extension = ExtensionOf(fitted);
+        const QString candidate =
+            NameWithoutExtension(fitted) + number + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+        if (!taken(candidate))
+            return candidate;
+    }
 }
 
 void SetImageDatabaseLimit(qint64 limit) { imageDatabaseLimit = limit; }
@@ -404,6 +440,11 @@ void StoreFileInBlob(QFile &in, Recordset &record, const QString &field)
 
 QString ImportImageToStore(const QString &sourceFile, QString &name) { return StoreImport().add(sourceFile, name); }
 
+QString ImportImageToStore(qint64 size, const ImageWriter &write, QString &name, const QString &source)
+{
+    return StoreImport().add(size, write, name, source);
+}
+
 StoreImport::StoreImport()
 {
     Workspace &workspace = currentDataSet().workspace();
@@ -418,7 +459,29 @@ QString StoreImport::add(const QString &sourceFile, QString &name)
 {
     const std::unique_ptr<QFile> source = openSource(sourceFile);
     const qint64 size = source->size();
+    const auto fill = [&](Recordset &images) { StoreFileInBlob(*source, images, ImageField); };
+    const auto thumbnail = [&](const QString &databaseId, qint64 imageId) {
+        const std::unique_ptr<QFile> image = OpenRegularFile(sourceFile);
+        return image ? StoreThumbnail(databaseId, imageId, *image) : NoThumbDatabase;
+    };
+    return addImage(size, fill, thumbnail, name, sourceFile);
+}
 
+QString StoreImport::add(qint64 size, const ImageWriter &write, QString &name, const QString &source)
+{
+    const auto fill = [&](Recordset &images) {
+        Blob blob = images.openBlob(ImageField, true);
+        BlobDevice stored(blob);
+        write(stored);
+        if (stored.pos() != size)
+            fileFailure(QStringLiteral("Cannot read"), source, QStringLiteral("the image ended early"));
+    };
+    return addImage(size, fill, storedImageThumbnail, name, source);
+}
+
+QString StoreImport::addImage(qint64 size, const std::function<void(Recordset &images)> &fill,
+                              const ThumbnailMaker &thumbnail, QString &name, const QString &sourceFile)
+{
     Workspace &workspace = currentDataSet().workspace();
     Database &catalogue = *m_catalogue;
     // The catalogue rows are written last, after the image bytes are committed in their own file:
@@ -439,7 +502,7 @@ QString StoreImport::add(const QString &sourceFile, QString &name)
                 useLargePages(imageFile, workspace);
             m_readyImageFile = imageFile;
         }
-        storeImageBytes(databaseId, imageId, *source, size);
+        storeImageBytes(databaseId, imageId, size, fill);
         TestPoint("import.bytes-stored");
     } catch (const EngineError &e) {
         // A connection that failed mid-write is closed, so that the next open rolls back whatever
@@ -447,10 +510,14 @@ QString StoreImport::add(const QString &sourceFile, QString &name)
         ReleaseImageStoreCache();
         m_readyImageFile.clear();
         throwDamagedAsSetupProblem(e, imageFile);
+    } catch (...) {
+        ReleaseImageStoreCache();
+        m_readyImageFile.clear();
+        throw;
     }
     // The thumbnail goes beside the image database of the same number, so that showing the image
     // among thumbnails needs no copy of the whole image; without one the whole image is used.
-    const QString thumbId = StoreThumbnail(databaseId, imageId, sourceFile);
+    const QString thumbId = thumbnail(databaseId, imageId);
     try {
         const QString stored = UniqueStoredName(name, [&](const QString &candidate) {
             return catalogue.scalar(QStringLiteral("SELECT COUNT(*) FROM ImageProperties WHERE KeyID = ?1 AND ImageName = ?2"),

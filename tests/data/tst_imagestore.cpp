@@ -136,6 +136,12 @@ private Q_SLOTS:
         QTest::newRow("slash folder dropped") << "/home/a/beach.jpg" << QStringList{} << "beach.jpg";
         QTest::newRow("no extension") << "scan" << QStringList{"scan"} << "scan (1)";
         QTest::newRow("two dots") << "a.b.png" << QStringList{"a.b.png"} << "a.b (1).png";
+        // Names longer than the field are shortened before the extension, the same for a card.
+        QTest::newRow("300 characters") << QString(296, QLatin1Char('a')) + ".jpg" << QStringList{} << QString(251, QLatin1Char('a')) + ".jpg";
+        QTest::newRow("255 characters and a number") << QString(251, QLatin1Char('a')) + ".jpg" << QStringList{QString(251, QLatin1Char('a')) + ".jpg"}
+                                                     << QString(247, QLatin1Char('a')) + " (1).jpg";
+        QTest::newRow("no character cut in two") << QString(250, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "b.jpg"
+                                                 << QStringList{} << QString(250, QLatin1Char('a')) + ".jpg";
     }
 
     void uniqueNames()
