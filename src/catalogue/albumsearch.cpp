@@ -5,6 +5,7 @@
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/engine/statement.h"
+#include "data/identifiers.h"
 
 #include <QSet>
 #include <algorithm>
