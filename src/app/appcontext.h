@@ -60,6 +60,8 @@ struct AppContext {
     // How the program ends at once (after a fatal start-up message); tests replace it.
     std::function<void(int exitCode)> endProgram = [](int code) { std::exit(code); };
     bool ending = false; // set once the program has been told to end
+    // How long (ms) long work runs before its progress window shows, so quick work does not flash one.
+    int progressDelay = 400;
 };
 
 // Ends the program at once with `exitCode`.

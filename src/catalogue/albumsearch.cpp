@@ -1,11 +1,14 @@
 #include "albumsearch.h"
 
 #include "app/datetimetext.h"
+#include "app/taskcontrol.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/engine/statement.h"
+#include "data/identifiers.h"
 
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <sqlite3.h>
 
@@ -181,17 +184,22 @@ public:
         for (int i = 0; i < fields.size(); ++i)
             m_textColumns.append(column(m_texts[i].first != Use::Ignore, fields[i]));
         if (m_people == Use::Test) {
-            // Through the PeopleID index: every stored form of each person's number.
-            for (int person : c.people)
-                m_linked.unite(photoIds(QStringLiteral("SELECT PhotoID FROM PhotoPeople WHERE PeopleID IN (?1, ?2, ?3, ?4, ?5, ?6)"),
-                                        storedForms(person)));
+            readLinked(c.people);
         } else if (m_people == Use::RequireEmpty) {
             m_linked = cardsWithPeople();
         }
     }
 
-    // The scan's statement: PhotoID and the fields the criteria read.
-    QString sql() const { return QStringLiteral("SELECT ") + m_columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM Photo ORDER BY rowid"); }
+    // The statement reading PhotoID and the fields the criteria read, with `rest` after FROM Photo.
+    QString sql(const QString &rest) const
+    {
+        return QStringLiteral("SELECT ") + m_columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM Photo ") + rest;
+    }
+
+    // The rowids of the only cards that can pass, ascending, when an indexed criterion narrows
+    // them down: the cards linked to one of the people (the index may match more loosely than
+    // the exact test, never less).
+    const std::optional<std::vector<qint64>> &candidates() const { return m_candidates; }
 
     bool passes(sqlite3_stmt *row)
     {
@@ -228,6 +236,29 @@ public:
     }
 
 private:
+    // The people's cards through the PeopleID index (every stored form of each person's number):
+    // their ids as linked, and where the cards are.
+    void readLinked(const QList<int> &people)
+    {
+        data::Statement linked(db().handle(),
+                               QStringLiteral("SELECT pp.PhotoID, p.rowid FROM PhotoPeople pp LEFT JOIN Photo p "
+                                              "ON p.PhotoID = pp.PhotoID WHERE pp.PeopleID IN (?1, ?2, ?3, ?4, ?5, ?6)"));
+        std::vector<qint64> rowids;
+        for (int person : people) {
+            linked.reset();
+            linked.bindAll(storedForms(person));
+            while (linked.step()) {
+                const Field id = fieldOf(linked.handle(), 0);
+                m_linked.insert(QByteArray(id.data, id.size)); // a copy: the row's bytes go with the next step
+                if (!linked.columnIsNull(1))
+                    rowids.push_back(linked.columnInt64(1));
+            }
+        }
+        std::sort(rowids.begin(), rowids.end());
+        rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
+        m_candidates = std::move(rowids);
+    }
+
     // A time is tested on every day, except that with a from (to) day it is tested only on that
     // day: the day and time together bound the range, and days between pass at any time. When
     // both times apply and the From is later than the To (22:00 to 02:00), the window runs
@@ -263,6 +294,7 @@ private:
     std::optional<int> m_minuteFrom, m_minuteTo;
     QList<std::pair<Use, QByteArray>> m_texts;
     QSet<QByteArray> m_linked;
+    std::optional<std::vector<qint64>> m_candidates;
     ReadOnce<qint64> m_readDay{storedDayOf};
     ReadOnce<int> m_readMinute{minuteOf};
 };
@@ -279,36 +311,148 @@ const QStringList &CriteriaTextFields()
 
 Criterion textCriterion(int textIndex) { return Criterion(int(Criterion::AlbumRef) + textIndex); }
 
-QStringList findMatchingCards(const AlbumCriteria &criteria)
+qint32 idNumber(const char *text, qsizetype size)
+{
+    if (size != 6)
+        return -1;
+    qint32 n = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        n = n * 10 + (text[i] - '0');
+    }
+    return n;
+}
+
+CardMatches::CardMatches(const QStringList &ids)
+{
+    for (const QString &id : ids) {
+        const QByteArray bytes = id.toUtf8();
+        append(bytes.constData(), bytes.size());
+    }
+}
+
+void CardMatches::append(const char *id, qsizetype size)
+{
+    const qint32 n = idNumber(id, size);
+    if (n >= 0) {
+        m_order.push_back(n);
+        return;
+    }
+    m_order.push_back(-1 - qint32(m_odd.size()));
+    m_odd.append(QString::fromUtf8(id, size));
+}
+
+QString CardMatches::text(qint64 i) const
+{
+    const qint32 v = m_order[size_t(i)];
+    return v >= 0 ? data::FormatID(v) : m_odd[-1 - v];
+}
+
+QStringList CardMatches::ids() const
+{
+    QStringList ids;
+    ids.reserve(qsizetype(m_order.size()));
+    for (qint64 i = 0; i < size(); ++i)
+        ids.append(text(i));
+    return ids;
+}
+
+namespace {
+
+constexpr int ProgressEvery = 4096; // rows between progress reports (and looks at Cancel)
+
+void report(TaskControl *control, qint64 done, qint64 total)
+{
+    if (control)
+        control->progress(done, total);
+}
+
+} // namespace
+
+CardMatches findMatches(const AlbumCriteria &criteria, TaskControl *control)
 {
     PhotoTest test(criteria);
-    data::Statement scan(db().handle(), test.sql());
-    QStringList matches;
-    while (scan.step()) {
-        if (test.passes(scan.handle())) {
-            const Field id = fieldOf(scan.handle(), PhotoIdColumn);
-            matches.append(QString::fromUtf8(id.data, id.size));
+    report(control, 0, 0);
+    CardMatches matches;
+    const auto keep = [&](const data::Statement &row) {
+        if (test.passes(row.handle())) {
+            const Field id = fieldOf(row.handle(), PhotoIdColumn);
+            matches.append(id.data, id.size);
         }
+    };
+    data::Statement last(db().handle(), QStringLiteral("SELECT max(rowid) FROM Photo"));
+    const qint64 lastRowid = last.step() ? last.columnInt64(0) : 0;
+    const auto &candidates = test.candidates();
+    // Looking a card up costs a few times reading it in a scan: a scan is quicker for many.
+    if (candidates && qint64(candidates->size()) * 8 < lastRowid) {
+        data::Statement one(db().handle(), test.sql(QStringLiteral("WHERE rowid = ?1")));
+        const qint64 total = qint64(candidates->size());
+        for (qint64 i = 0; i < total; ++i) {
+            if (i % ProgressEvery == 0)
+                report(control, i, total);
+            one.reset();
+            one.bind(1, (*candidates)[size_t(i)]);
+            if (one.step())
+                keep(one);
+        }
+        report(control, total, total);
+        return matches;
     }
+    data::Statement scan(db().handle(), test.sql(QStringLiteral("ORDER BY rowid")));
+    for (qint64 rows = 0; scan.step(); ++rows) {
+        if (rows % ProgressEvery == 0)
+            report(control, rows, lastRowid);
+        keep(scan);
+    }
+    report(control, lastRowid, lastRowid);
     return matches;
 }
 
-BuildCounts compareWithAlbum(const QString &selectionId, const QStringList &matches)
+QStringList findMatchingCards(const AlbumCriteria &criteria)
 {
-    // The list is read into a table of rows per card; each match then looks itself up once.
-    QHash<QString, qint64> listed;
+    return findMatches(criteria).ids();
+}
+
+BuildCounts compareWithAlbum(const QString &selectionId, const CardMatches &matches, TaskControl *control)
+{
+    // The list is counted per card, six-digit ids in a table indexed by their number; each match
+    // then looks itself up once.
+    std::vector<quint32> listedNumbers;
+    QHash<QString, qint64> listedOthers;
     BuildCounts counts;
     counts.found = matches.size();
     data::Statement list(db().handle(), QStringLiteral("SELECT PhotoID FROM SelectionPhoto WHERE SelectionID = ?1"));
     list.bindAll({selectionId});
     while (list.step()) {
+        if (counts.existing % ProgressEvery == 0 && control)
+            control->checkCancel();
         ++counts.existing;
-        ++listed[list.columnText(0)];
+        const Field id = fieldOf(list.handle(), 0);
+        const qint32 n = idNumber(id.data, id.size);
+        if (n < 0) {
+            ++listedOthers[QString::fromUtf8(id.data, id.size)];
+            continue;
+        }
+        if (listedNumbers.empty())
+            listedNumbers.resize(1000000);
+        ++listedNumbers[size_t(n)];
     }
-    if (!listed.isEmpty())
-        for (const QString &id : matches)
-            counts.common += listed.value(id);
+    if (counts.existing == 0)
+        return counts;
+    for (qint64 i = 0; i < matches.size(); ++i) {
+        const qint32 n = matches.number(i);
+        if (n >= 0)
+            counts.common += listedNumbers.empty() ? 0 : listedNumbers[size_t(n)];
+        else if (!listedOthers.isEmpty())
+            counts.common += listedOthers.value(matches.text(i));
+    }
     return counts;
+}
+
+BuildCounts compareWithAlbum(const QString &selectionId, const QStringList &matches)
+{
+    return compareWithAlbum(selectionId, CardMatches(matches));
 }
 
 } // namespace snv::catalogue

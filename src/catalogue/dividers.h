@@ -22,6 +22,9 @@ struct Divider {
 };
 // Every divider, by name (unnamed ones first), then by identifier.
 QList<Divider> dividers();
+// The identifier of the divider shown first, as SQL (the first of dividers()).
+inline const QString FirstDividerQuery =
+    QStringLiteral("SELECT TabID FROM Tab ORDER BY COALESCE(TabName, ''), TabID LIMIT 1");
 // Adds the divider "000001" when there is none; true when it added it.
 bool ensureFirstDivider();
 // The identifier a new divider takes: the lowest unused number, as six-digit text.
@@ -38,7 +41,8 @@ struct AlbumIcon {
     qint64 size = 0; // AlbumSize; a missing or unreadable count reads as 0
     QString image;   // AlbumImage, the picture file's path
 };
-// The albums of a divider in name order.
+// The albums of a divider in name order; the first divider also shows albums whose divider is
+// missing or unknown.
 QList<AlbumIcon> albumsOnDivider(const QString &tabId);
 // The album's divider and name; empty texts when the album is gone.
 QString dividerOfAlbum(const QString &selectionId);

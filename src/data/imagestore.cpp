@@ -9,6 +9,7 @@
 #include "engine/engineerror.h"
 #include "engine/statement.h"
 #include "identifiers.h"
+#include "imagestorerepair.h"
 #include "schemabuilder.h"
 #include "testpoint.h"
 #include "thumbnailstore.h"
@@ -386,11 +387,42 @@ void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString 
     writeBlobToFile(outFile, record.openBlob(field, false), kind);
 }
 
+namespace {
+
+// A source image opened only when it is a regular file (checked on the open file): a FIFO
+// would block the import for ever.
+std::unique_ptr<QFile> openSource(const QString &sourceFile)
+{
+    std::unique_ptr<QFile> in = OpenRegularFile(sourceFile);
+    if (!in)
+        fileFailure(QStringLiteral("Cannot read"), sourceFile,
+                    QFileInfo::exists(sourceFile) ? QStringLiteral("it is not a regular file")
+                                                  : QStringLiteral("it does not exist"));
+    return in;
+}
+
+// A damaged image database is something the user can repair: told so, with the way.
+[[noreturn]] void throwDamagedAsSetupProblem(const EngineError &e, const QString &imageFile)
+{
+    if (e.number() != jet::Corrupt && e.number() != jet::UnrecognizedFormat)
+        throw e;
+    throw EngineError(e.number(), e.description(),
+                      QStringLiteral(
+                          "The image store file '%1' is damaged. Choose \"Compact and Repair Data File\" on the Tools "
+                          "menu: it keeps the images that can still be read, and new images can be imported again.")
+                          .arg(storePath(imageFile)));
+}
+
+} // namespace
+
 void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString &field)
 {
-    QFile in(sourceFile);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        fileFailure(QStringLiteral("Cannot read"), sourceFile, in.errorString());
+    StoreFileInBlob(*openSource(sourceFile), record, field);
+}
+
+void StoreFileInBlob(QFile &in, Recordset &record, const QString &field)
+{
+    const QString sourceFile = in.fileName();
     Blob blob = record.openBlob(field, true);
     const qint64 size = blob.size();
     const QString changed = QStringLiteral("the file changed while it was stored");
@@ -425,12 +457,9 @@ StoreImport::~StoreImport() = default;
 
 QString StoreImport::add(const QString &sourceFile, QString &name)
 {
-    QFile source(sourceFile);
-    if (!source.open(QIODevice::ReadOnly))
-        fileFailure(QStringLiteral("Cannot read"), sourceFile, source.errorString());
-    const qint64 size = source.size();
-    source.close();
-    const auto fill = [&](Recordset &images) { StoreFileInBlob(sourceFile, images, ImageField); };
+    const std::unique_ptr<QFile> source = openSource(sourceFile);
+    const qint64 size = source->size();
+    const auto fill = [&](Recordset &images) { StoreFileInBlob(*source, images, ImageField); };
     const auto thumbnail = [&](const QString &databaseId, qint64 imageId) {
         const std::unique_ptr<QFile> image = OpenRegularFile(sourceFile);
         return image ? StoreThumbnail(databaseId, imageId, *image) : NoThumbDatabase;
@@ -460,22 +489,30 @@ QString StoreImport::addImage(qint64 size, const std::function<void(Recordset &i
     Transaction tx(catalogue);
     const QString databaseId = receivingDatabaseId(*catalogue.openTable(QStringLiteral("ImageDatabaseID")));
     const QString imageFile = ImageDatabaseFileName(databaseId);
-    if (imageFile != m_readyImageFile) {
-        rebuildIfUnfinished(imageFile, workspace);
-        const bool newImageFile = !QFileInfo::exists(storePath(imageFile));
-        CreateDatabaseFromTemplate(workspace, imageFile, ctx().dataPath);
-        if (newImageFile)
-            useLargePages(imageFile, workspace);
-        m_readyImageFile = imageFile;
-    }
     const qint64 imageId = NextImageID(*catalogue.openTable(QStringLiteral("ImageID")));
     try {
+        if (imageFile != m_readyImageFile) {
+            if (CutShort(storePath(imageFile)))
+                throw EngineError(jet::Corrupt,
+                                  QStringLiteral("'%1' is shorter than the pages it counts.").arg(storePath(imageFile)));
+            rebuildIfUnfinished(imageFile, workspace);
+            const bool newImageFile = !QFileInfo::exists(storePath(imageFile));
+            CreateDatabaseFromTemplate(workspace, imageFile, ctx().dataPath);
+            if (newImageFile)
+                useLargePages(imageFile, workspace);
+            m_readyImageFile = imageFile;
+        }
         storeImageBytes(databaseId, imageId, size, fill);
         TestPoint("import.bytes-stored");
-    } catch (...) {
+    } catch (const EngineError &e) {
         // A connection that failed mid-write is closed, so that the next open rolls back whatever
         // the failed write left in its journal.
         ReleaseImageStoreCache();
+        m_readyImageFile.clear();
+        throwDamagedAsSetupProblem(e, imageFile);
+    } catch (...) {
+        ReleaseImageStoreCache();
+        m_readyImageFile.clear();
         throw;
     }
     // The thumbnail goes beside the image database of the same number, so that showing the image
@@ -514,6 +551,12 @@ void ReclaimUnlistedImages(Workspace &workspace)
         }
         for (const QVariant &id : std::as_const(unlisted))
             images->execute(QStringLiteral("DELETE FROM Image WHERE ImageID = ?1"), {id});
+        // Freed pages stay in the file, and the rollover rule counts the file's length: a
+        // reclaim that freed much gives the room back.
+        const qint64 freed = images->scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong()
+            * images->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        if (freed > 0 && freed >= QFileInfo(storePath(file)).size() / 10)
+            images->execute(QStringLiteral("VACUUM"));
     }
 }
 

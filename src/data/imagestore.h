@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+class QFile;
 class QIODevice;
 
 namespace snv::data {
@@ -75,6 +76,8 @@ void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString 
 // ZeroBlob of the file's size) from `sourceFile` in chunks; throws when the file cannot be read
 // or changed its size.
 void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString &field);
+// The same from a file already open for reading.
+void StoreFileInBlob(QFile &source, Recordset &record, const QString &field);
 // Adds `sourceFile` to the store's root folder. `name` in: the wanted name; out: the name given.
 // Returns "@:\Home". Failures throw EngineError, and nothing is added to the catalogue.
 QString ImportImageToStore(const QString &sourceFile, QString &name);

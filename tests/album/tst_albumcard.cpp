@@ -2,6 +2,7 @@
 // the selection-result dialog, editing and saving, an album deleted elsewhere while edited,
 // deleting, the slideshow, the occasion box, the criteria selector and card memberships.
 #include "photocardfixture.h"
+#include "modalwatch.h"
 
 #include "album/albumcardwindow.h"
 #include "album/albumicon.h"
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace snv;
@@ -239,6 +241,44 @@ private Q_SLOTS:
         QCOMPARE(window()->EditMode(), CardMode::Viewing);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE AlbumName = 'Grandma''s \"80th\"'")), keep ? 1 : 0);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE SelectionID = ?1"), {a}), 0);
+    }
+
+    // The write of a large build runs with a progress line and Cancel; Escape there leaves the
+    // album's list, its size and its tab as they were.
+    void cancellingTheBuildsWriteKeepsTheAlbum()
+    {
+        ctx().progressDelay = 0;
+        data::Transaction tx(f.db());
+        QStringList old;
+        for (int i = 1; i <= 30000; ++i)
+            addCard(i, {{QStringLiteral("Town"), QStringLiteral("Delft")}});
+        for (int i = 1; i <= 30000; i += 2)
+            old << data::FormatID(i);
+        const QString a = addAlbum(QStringLiteral("Delft"), QString::number(old.size()), QStringLiteral("000001"), old);
+        tx.commit();
+        ShowAlbumCard(a);
+        whenShown<SelectionResultDialog>([](SelectionResultDialog *d) {
+            d->overwriteOption()->click();
+            d->okButton()->click();
+        });
+        QStringList seen;
+        whenModalShown(this, QStringLiteral("dlgProgress"), [&seen](QWidget *progress) {
+            const QString what = requireChild<QLabel>(progress, QStringLiteral("lblProgress"))->text();
+            if (seen.isEmpty() || seen.last() != what)
+                seen << what;
+            if (what != QStringLiteral("Saving the album's list..."))
+                return false;
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && progress->isAncestorOf(focus) ? focus : progress, Qt::Key_Escape);
+            return true;
+        });
+        press(QStringLiteral("mnuAlbumCardBuild"));
+        QCOMPARE(seen.last(), QStringLiteral("Saving the album's list..."));
+        QCOMPARE(listOf(a), old);
+        QCOMPARE(albumField(a, QStringLiteral("AlbumSize")), QString::number(old.size()));
+        QCOMPARE(control<AlbumIcon>(QStringLiteral("uctAlbum"))->albumValue(), old.size());
+        QVERIFY(m_refreshedTabs.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void buildingAnAlbumDeletedElsewhereWritesNothing()

@@ -4,6 +4,7 @@
 #include "catalogueseed.h"
 #include "testenvironment.h"
 
+#include "app/taskcontrol.h"
 #include "catalogue/albumsearch.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
@@ -325,9 +326,18 @@ private Q_SLOTS:
         QCOMPARE(findMatchingCards(criteria).contains(id), passes);
     }
 
-    // Generated cards and criteria over a few values each: the search and the reference agree.
+    // Generated cards and criteria over a few values each: the search and the reference agree,
+    // whether people are common (every card is read) or rare (their cards are looked up through
+    // the index first).
+    void theSearchAgreesWithTheReference_data()
+    {
+        QTest::addColumn<int>("peopleOneIn");
+        QTest::newRow("people on one card in three") << 3;
+        QTest::newRow("people on one card in forty") << 40;
+    }
     void theSearchAgreesWithTheReference()
     {
+        QFETCH(int, peopleOneIn);
         QRandomGenerator random(20040201);
         const auto pick = [&](const QVariantList &values) { return values.at(random.bounded(int(values.size()))); };
         const QVariantList dates{QVariant(), QStringLiteral("31/01/2004"), QStringLiteral("01/02/2004"), QStringLiteral("02/02/2004"),
@@ -347,7 +357,7 @@ private Q_SLOTS:
             for (const QString &f : CriteriaTextFields())
                 p.texts.insert(f, pick(texts));
             for (int person = 1; person <= 3; ++person)
-                if (random.bounded(3) == 0)
+                if (random.bounded(peopleOneIn) == 0)
                     p.people << person;
             if (random.bounded(4) == 0)
                 p.links << pick(links).toString();
@@ -376,6 +386,32 @@ private Q_SLOTS:
                     expected << id;
             QCOMPARE(findMatchingCards(c), expected);
         }
+    }
+
+    void theSearchReportsProgressAndStopsOnCancel_data()
+    {
+        QTest::addColumn<QList<int>>("people");
+        QTest::newRow("every card read") << QList<int>{};
+        QTest::newRow("cards of a person looked up") << QList<int>{1};
+    }
+    void theSearchReportsProgressAndStopsOnCancel()
+    {
+        QFETCH(QList<int>, people);
+        Photo shown;
+        shown.people = {1};
+        QStringList ids;
+        for (int i = 0; i < 20; ++i)
+            ids << store(i == 7 ? shown : Photo());
+        AlbumCriteria c;
+        c.people = people;
+        TaskControl control;
+        const CardMatches found = findMatches(c, &control);
+        QCOMPARE(found.ids(), people.isEmpty() ? ids : QStringList{ids[7]});
+        QVERIFY(control.total() > 0);
+        QCOMPARE(control.done(), control.total());
+        TaskControl cancelled;
+        cancelled.cancel();
+        QVERIFY_THROWS_EXCEPTION(TaskCancelled, findMatches(c, &cancelled));
     }
 };
 
