@@ -10,6 +10,7 @@
 #include "data/identifiers.h"
 #include "ui/help.h"
 #include "ui/helpcontext.h"
+#include "ui/windowplacement.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -134,6 +135,7 @@ AlbumImageBrowser::AlbumImageBrowser(QWidget *parent, const QString &folder)
     connect(cancel, &QPushButton::clicked, this, &AlbumImageBrowser::quit);
     m_folders->installEventFilter(this);
     installHelpKey(this, helpcontext::AlbumImageBrowser);
+    openClearOfToolbar(this);
     const QString start = folder.isEmpty() ? startingFolder() : folder;
     setFolder(start);
     shell::openAt(m_folders, m_folderModel, QFileInfo(start).path(), start);

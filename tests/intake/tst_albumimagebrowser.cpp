@@ -3,6 +3,7 @@
 #include "requirechild.h"
 #include "testenvironment.h"
 
+#include "app/appcontext.h"
 #include "data/dataset.h"
 #include "data/identifiers.h"
 #include "intake/albumimagebrowser.h"
@@ -172,6 +173,22 @@ private Q_SLOTS:
         QTest::keyClick(files, Qt::Key_Escape);
         QCOMPARE(browser.result(), int(QDialog::Rejected));
         QVERIFY(browser.chosenPath().isEmpty());
+    }
+
+    // A place kept over the frameless main toolbar is not used as it is: the browser opens below.
+    void opensClearOfTheMainToolbar()
+    {
+        QWidget toolbar(nullptr, Qt::FramelessWindowHint);
+        toolbar.setGeometry(0, 0, 420, 60);
+        toolbar.show();
+        ctx().mainToolbar = &toolbar;
+        data::Database &db = data::currentDataSet().db();
+        data::ParameterValue(db, 811, QStringLiteral("0"));
+        data::ParameterValue(db, 812, QStringLiteral("0"));
+        AlbumImageBrowser browser(nullptr, folder());
+        browser.show();
+        QVERIFY(!browser.frameGeometry().intersects(toolbar.frameGeometry()));
+        ctx().mainToolbar = nullptr;
     }
 
     void thePositionIsKeptWithTheDataSet()
