@@ -128,7 +128,7 @@ private Q_SLOTS:
             for (QPushButton *button : dialog->findChildren<QPushButton *>())
                 if (button->isDefault())
                     defaultText = button->text();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
         });
         timer->start(10);
         requireChild<QAction>(albumCardWindow(), QStringLiteral("mnuAlbumCardBuild"))->trigger();

@@ -115,7 +115,7 @@ private Q_SLOTS:
         QString pressed;
         connect(dialog.okButton(), &QPushButton::clicked, this, [&] { pressed = dialog.okButton()->text(); });
         connect(dialog.cancelButton(), &QPushButton::clicked, this, [&] { pressed = dialog.cancelButton()->text(); });
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Return);
+        QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Return);
         QCOMPARE(pressed, byEnter);
     }
 
