@@ -121,9 +121,8 @@ QString saveAlbum(const Album &album)
             albumGone();
     }
     writePeopleLinks(PeopleLinks::OfAlbum, id, c.people);
-    const QStringList tabs = recountAlbums({id});
+    recountAlbums({id});
     tx.commit();
-    refreshAlbumTabs(tabs);
     changes().announceAlbums({id}, {});
     return id;
 }
@@ -138,10 +137,8 @@ void deleteAlbumRows(const QString &selectionId)
 void deleteAlbum(const QString &selectionId)
 {
     data::Transaction tx(db());
-    const QString tab = db().scalar(QStringLiteral("SELECT TabID FROM Selection WHERE SelectionID = ?1"), {selectionId}).toString();
     deleteAlbumRows(selectionId);
     tx.commit();
-    refreshAlbumTabs(tab.isEmpty() ? QStringList{} : QStringList{tab});
     changes().announceAlbums({}, {selectionId});
 }
 
@@ -162,10 +159,9 @@ qint64 storeBuild(const QString &selectionId, const QStringList &matches, BuildA
     for (const QString &photoId : matches)
         if (!listed.contains(photoId))
             insert.execute({selectionId, photoId});
-    const QStringList tabs = recountAlbums({selectionId});
+    recountAlbums({selectionId});
     const qint64 size = db().scalar(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {selectionId}).toLongLong();
     tx.commit();
-    refreshAlbumTabs(tabs);
     changes().announceAlbums({selectionId}, {});
     return size;
 }
@@ -202,31 +198,18 @@ void setMembershipsOfCard(const QString &photoId, const QStringList &selectionId
     const QSet<QString> changed = (before - after) + (after - before);
     const QStringList changedIds(changed.cbegin(), changed.cend());
     const QSet<QString> kept = before & after;
-    const QStringList tabs = recountAlbums(changedIds);
+    recountAlbums(changedIds);
     recountAlbums(QStringList(kept.cbegin(), kept.cend()));
     tx.commit();
-    refreshAlbumTabs(tabs);
     changes().announceAlbums(changedIds, {});
 }
 
-QStringList recountAlbums(const QStringList &selectionIds)
+void recountAlbums(const QStringList &selectionIds)
 {
-    QStringList tabs;
-    for (const QString &album : selectionIds) {
+    for (const QString &album : selectionIds)
         db().execute(QStringLiteral("UPDATE Selection SET AlbumSize = CAST((SELECT COUNT(*) FROM SelectionPhoto "
                                     "WHERE SelectionID = ?1) AS TEXT) WHERE SelectionID = ?1"),
                      {album});
-        const QString tab = db().scalar(QStringLiteral("SELECT TabID FROM Selection WHERE SelectionID = ?1"), {album}).toString();
-        if (!tab.isEmpty() && !tabs.contains(tab))
-            tabs << tab;
-    }
-    return tabs;
-}
-
-void refreshAlbumTabs(const QStringList &tabIds)
-{
-    for (const QString &tab : tabIds)
-        data::RefreshAlbumTabOf(tab);
 }
 
 } // namespace snv::catalogue
