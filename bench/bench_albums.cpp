@@ -120,7 +120,7 @@ QList<int> firstScreenful(shell::ThumbnailFrame &frame)
     return shown;
 }
 
-void benchThumbnails()
+void benchThumbnails(const char *cache)
 {
     auto *window = new album::AlbumThumbnailsWindow(QStringLiteral("000001"), QStringLiteral("Album 1"));
     window->resize(1000, 700);
@@ -157,9 +157,11 @@ void benchThumbnails()
         }
     }
     ticker.stop();
-    std::printf("album thumbnails, %d photos: first screenful (%lld pictures) %.1f ms (goal: < 300 ms); all loaded %.0f ms; "
+    std::printf("album thumbnails, %d photos, %s: first screenful (%lld pictures) %.1f ms (goal: < 300 ms); all loaded "
+                "%.0f ms; "
                 "longest stall %.1f ms (goal: < 50 ms), ending with %d photos listed\n",
-                AlbumPhotos, qlonglong(screen.size()), screenful, bench::millisecondsOf(total), longest / 1e6, longestAt);
+                AlbumPhotos, cache, qlonglong(screen.size()), screenful, bench::millisecondsOf(total), longest / 1e6,
+                longestAt);
     delete window;
 }
 
@@ -176,7 +178,9 @@ int main(int argc, char **argv)
     data::OpenDataSetFile();
     fillAlbums(icons, photos);
     benchTabs();
-    benchThumbnails();
+    // The run's own thumbnail cache (see BenchDataSet) is empty at first and filled by then.
+    benchThumbnails("cold thumbnail cache");
+    benchThumbnails("warm thumbnail cache");
     ctx().dataSet.reset();
     return 0;
 }

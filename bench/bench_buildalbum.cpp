@@ -1,6 +1,7 @@
 // Build Album's search (every card read once and tested, then counted against the album's list)
 // beside one SQL count(*) with the same conditions over the same table, on 100,000 and 1,000,000
-// cards with one to three people each: with and without a people criterion. Goal: at most 3x.
+// cards with one to three people each: with and without a people criterion, the people floor
+// reaching the cards through the PeopleID index as the search does. Goal: at most 3x.
 #include "benchdataset.h"
 
 #include "app/appcontext.h"
@@ -79,13 +80,20 @@ int main(int argc, char **argv)
     const QString occasionTerm = QStringLiteral("(OccasionID IS NULL OR CAST(TRIM(OccasionID) AS INTEGER) <= 0 OR OccasionID = ?1 COLLATE BINARY)");
     const QString townTerm = QStringLiteral("(Town IS NULL OR Town = ?2 COLLATE BINARY)");
     const QString countryTerm = QStringLiteral("(Country IS NULL OR Country = ?1 COLLATE BINARY)");
-    const QString peopleTerm = QStringLiteral(" AND EXISTS (SELECT 1 FROM PhotoPeople l WHERE l.PhotoID = Photo.PhotoID AND l.PeopleID IN (?2, ?3, ?4))");
+    catalogue::AlbumCriteria onePerson;
+    onePerson.people = {1};
+    // The people floor as a person would write it: the cards through the PeopleID index first.
+    const QString peopleTerm = QStringLiteral(" AND rowid IN (SELECT p.rowid FROM PhotoPeople l JOIN Photo p ON p.PhotoID = l.PhotoID "
+                                              "WHERE l.PeopleID IN (?2, ?3, ?4))");
+    const QString onePersonTerm = QStringLiteral("rowid IN (SELECT p.rowid FROM PhotoPeople l JOIN Photo p ON p.PhotoID = l.PhotoID "
+                                                 "WHERE l.PeopleID = ?1)");
     const QList<Case> cases{
         {"occasion and town (few cards pass)", townAndOccasion, occasionTerm + QStringLiteral(" AND ") + townTerm,
          {data::FormatID(8), QStringLiteral("Town 7")}},
         {"country (nine cards in ten pass)", country, countryTerm, {QStringLiteral("England")}},
         {"country and any of three people", people, countryTerm + peopleTerm,
          {QStringLiteral("England"), data::FormatID(1), data::FormatID(2), data::FormatID(3)}},
+        {"one person", onePerson, onePersonTerm, {data::FormatID(1)}},
     };
 
     for (int cards : sizes) {
@@ -100,7 +108,7 @@ int main(int argc, char **argv)
         for (const Case &c : cases) {
             qint64 built = 0, counted = 0;
             const double buildMs = bestOf(3, [&] {
-                const QStringList matches = catalogue::findMatchingCards(c.criteria);
+                const catalogue::CardMatches matches = catalogue::findMatches(c.criteria);
                 return catalogue::compareWithAlbum(album, matches).found;
             }, built);
             const double sqlMs = bestOf(3, [&] {

@@ -1,13 +1,18 @@
-// Prints import into and extraction from the internal image store of a 20 MB image in MB/s,
-// beside a durable copy (cp, then sync on the copy) and a plain cp of the same file.
+// Prints import into and extraction from the internal image store of a 12-megapixel photograph
+// in MB/s. An import also makes the image's thumbnail, as the program does; its floor is a
+// durable copy (cp, then sync on the copy) with the same thumbnail made in this process. The
+// import and its floor take turns, each going first in every other run, and medians are printed.
 #include "benchdataset.h"
+#include "photoset.h"
 
 #include "app/appcontext.h"
+#include "components/thumbnaildecoder.h"
+#include "components/thumbnailframe.h"
 #include "data/dataset.h"
 #include "data/imagestore.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
@@ -16,62 +21,80 @@ using namespace snv;
 
 namespace {
 
-constexpr qint64 ImageBytes = 20 * 1000 * 1000;
-constexpr int Runs = 5;
+constexpr int Runs = 11;
 
-double run(const QString &program, const QStringList &arguments)
+double median(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+double timed(const std::function<void()> &step)
 {
     QElapsedTimer t;
     t.start();
-    QProcess::execute(program, arguments);
+    step();
     return bench::millisecondsOf(t);
 }
-
-double megabytesPerSecond(double ms) { return ImageBytes / 1e6 / (ms / 1000); }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     bench::BenchDataSet set;
     set.create(0);
     data::OpenDataSetFile();
+    const QSize thumbBox = shell::ThumbnailFrame::thumbnailSize();
+    ctx().makeThumbnail = [thumbBox](const QString &imageFile) { return shell::encodedThumbnail(imageFile, thumbBox); };
     const QString source = set.folder() + QStringLiteral("source.jpg");
-    if (!bench::writeRandomFile(source, ImageBytes))
+    if (!bench::photoLike(7, QSize(4000, 3000)).save(source, "JPEG", 95))
         return 1;
-    QList<double> imports, extracts, durableCopies, copies;
+    const double megabytes = QFile(source).size() / 1e6;
+    const QString copy = set.folder() + QStringLiteral("copy.jpg");
+    const QString out = set.folder() + QStringLiteral("extracted.jpg");
+    QList<double> imports, durableCopies, extracts, copies;
     for (int i = 0; i < Runs; ++i) {
         QString name = QStringLiteral("source.jpg");
-        QElapsedTimer t;
-        t.start();
-        data::ImportImageToStore(source, name);
-        imports << bench::millisecondsOf(t);
-
+        const auto import = [&] { imports << timed([&] { data::ImportImageToStore(source, name); }); };
+        const auto floor = [&] {
+            QFile::remove(copy);
+            durableCopies << timed([&] {
+                QProcess::execute(QStringLiteral("cp"), {source, copy});
+                QProcess::execute(QStringLiteral("sync"), {copy});
+                shell::encodedThumbnail(copy, thumbBox);
+            });
+        };
+        if (i % 2 == 0) {
+            import();
+            floor();
+        } else {
+            floor();
+            import();
+        }
         qint64 id = 0;
         QString databaseId, thumbId;
         data::LocateStoredImage(data::currentDataSet().workspace(), name, data::StoreHomeFolder, id, databaseId, thumbId);
-        const QString out = set.folder() + QStringLiteral("extracted.jpg");
-        QFile::remove(out); // like the copies below, into a new file
-        t.restart();
-        if (!data::ExtractStoredImage(id, databaseId, out))
-            return 1;
-        extracts << bench::millisecondsOf(t);
-
-        const QString copy = set.folder() + QStringLiteral("copy.jpg");
+        QFile::remove(out); // like the copy below, into a new file
+        extracts << timed([&] {
+            if (!data::ExtractStoredImage(id, databaseId, out))
+                std::exit(1);
+        });
         QFile::remove(copy);
-        t.restart();
-        QProcess::execute(QStringLiteral("cp"), {source, copy});
-        QProcess::execute(QStringLiteral("sync"), {copy});
-        durableCopies << bench::millisecondsOf(t);
-        QFile::remove(copy);
-        copies << run(QStringLiteral("cp"), {out, copy});
+        copies << timed([&] { QProcess::execute(QStringLiteral("cp"), {out, copy}); });
     }
-    const double import = megabytesPerSecond(bench::best(imports)), durable = megabytesPerSecond(bench::best(durableCopies));
-    const double extract = megabytesPerSecond(bench::best(extracts)), plain = megabytesPerSecond(bench::best(copies));
-    std::printf("20 MB image, best of %d:\n", Runs);
-    std::printf("  import   %7.1f MB/s   cp + sync %7.1f MB/s   ratio %.2f (goal >= 0.5)\n", import, durable, import / durable);
-    std::printf("  extract  %7.1f MB/s   cp        %7.1f MB/s   ratio %.2f (goal >= 0.5)\n", extract, plain, extract / plain);
+    const auto rate = [megabytes](double ms) { return megabytes / (ms / 1000); };
+    const double import = median(imports), durable = median(durableCopies), extract = median(extracts),
+                 plain = median(copies);
+    std::printf("%.1f MB photograph (4000x3000 JPEG), median of %d interleaved runs:\n", megabytes, Runs);
+    std::printf("  import with thumbnail %7.1f ms %7.1f MB/s   cp + sync + thumbnail %7.1f ms %7.1f MB/s   ratio %.2f "
+                "(goal >= 0.5)\n",
+                import, rate(import), durable, rate(durable), rate(import) / rate(durable));
+    std::printf("  extract               %7.1f ms %7.1f MB/s   cp                    %7.1f ms %7.1f MB/s   ratio %.2f "
+                "(goal >= 0.5)\n",
+                extract, rate(extract), plain, rate(plain), rate(extract) / rate(plain));
     data::ReleaseImageStoreCache();
     ctx().dataSet.reset();
     return 0;

@@ -5,6 +5,7 @@
 
 #include "components/thumbnaildecoder.h"
 #include "components/thumbnailframe.h"
+#include "app/appcontext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,11 +121,17 @@ int main(int argc, char **argv)
     int decoded = 0;
     report("Snapvale decoder, 1 thread", PhotoCount, timeDecoder(files, 1, decoded), 1);
     report("Snapvale decoder, every core", PhotoCount, timeDecoder(files, cores, decoded), cores);
-    int shown = 0;
-    qint64 stall = 0;
-    report("Snapvale ThumbnailFrame (pool, to the screen)", PhotoCount, timeControl(files, shown, stall), cores);
-    std::printf("decoded %d of %d, shown %d of %d; longest interface stall while loading: %lld ms\n", decoded,
-                PhotoCount, shown, PhotoCount, qlonglong(stall));
+    // The control goes through a thumbnail cache of this run's own: empty the first time, filled
+    // the second; the user's cache is neither read nor written.
+    QTemporaryDir thumbnails;
+    snv::ctx().thumbnailCacheFolder = thumbnails.path() + QStringLiteral("/thumbnails");
+    for (const char *what : {"Snapvale ThumbnailFrame, cold cache", "Snapvale ThumbnailFrame, warm cache"}) {
+        int shown = 0;
+        qint64 stall = 0;
+        report(what, PhotoCount, timeControl(files, shown, stall), cores);
+        std::printf("decoded %d of %d, shown %d of %d; longest interface stall while loading: %lld ms\n", decoded,
+                    PhotoCount, shown, PhotoCount, qlonglong(stall));
+    }
 
     if (QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail")).isEmpty()) {
         std::printf("vipsthumbnail: skipped (not installed; Debian package libvips-tools)\n");

@@ -35,6 +35,9 @@ BenchDataSet::BenchDataSet()
         QSettings::setPath(format, QSettings::SystemScope, m_dir.path() + QStringLiteral("/system"));
     }
     setDialogs(&noDialogs);
+    // A thumbnail cache of the run's own: nothing is read from or written to the user's, and
+    // every run starts cold.
+    ctx().thumbnailCacheFolder = m_dir.path() + QStringLiteral("/thumbnails");
     ctx().programFolder = QStringLiteral(SNV_BENCH_PROGRAM_DIR "/");
     ctx().dataPath = folder();
     QDir().mkpath(folder());

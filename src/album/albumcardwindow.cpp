@@ -19,6 +19,7 @@
 #include "ui/dateboxes.h"
 #include "ui/help.h"
 #include "ui/helpcontext.h"
+#include "ui/longtask.h"
 #include "ui/windowplacement.h"
 
 #include <QAction>
@@ -288,6 +289,11 @@ void AlbumCardWindow::EditOrSave()
     // Toolbar buttons take no focus, so the boxes may not have been left yet.
     for (QLineEdit *box : m_form.textBoxes())
         RewriteBox(box);
+    // A criterion that cannot be read would be left out of every build without a word.
+    const auto &dates = m_form.txtOccasionDate;
+    const auto &times = m_form.txtOccasionTime;
+    if (RefuseUnreadableBox({dates[0], dates[1], times[0], times[1]}, windowTitle()))
+        return;
     m_occasionCheck->check();
     UpdateRecord();
 }
@@ -339,25 +345,33 @@ void AlbumCardWindow::BuildAlbum()
 {
     if (albums().isEmpty() || m_selectionId.isEmpty() || noCards())
         return;
-    QStringList matches;
+    const QString album = m_selectionId;
+    const catalogue::AlbumCriteria criteria = criteriaFromForm();
+    catalogue::CardMatches matches;
     catalogue::BuildCounts counts;
-    {
-        BusyCursor busy;
-        matches = catalogue::findMatchingCards(criteriaFromForm());
-        counts = catalogue::compareWithAlbum(m_selectionId, matches);
-    }
+    const bool searched =
+        RunOffThread(this, windowTitle(), QStringLiteral("Searching the PhotoCards..."), [&](TaskControl &control) {
+            matches = catalogue::findMatches(criteria, &control);
+            counts = catalogue::compareWithAlbum(album, matches, &control);
+        });
+    if (!searched)
+        return;
     SelectionResultDialog dialog(counts, this);
     dialog.exec();
     if (!dialog.answer())
         return;
     try {
-        BusyCursor busy;
-        m_form.uctAlbum->setAlbumValue(catalogue::storeBuild(m_selectionId, matches, *dialog.answer()));
+        catalogue::BuildWriter writer(album, std::move(matches), *dialog.answer());
+        if (!RunInSlices(this, windowTitle(), QStringLiteral("Saving the album's list..."),
+                         [&writer](TaskControl &control) { return writer.step(control); }))
+            return; // the writer goes and takes every row it wrote with it
+        m_form.uctAlbum->setAlbumValue(writer.finish());
     } catch (const data::EngineError &e) {
         if (e.number() != data::jet::RecordDeleted)
             throw;
-        inform(windowTitle(), QStringLiteral("This album was deleted in another window; nothing was saved."), Icon::Information);
-        albumsDeleted({m_selectionId});
+        inform(windowTitle(), QStringLiteral("This album was deleted in another window; nothing was saved."),
+               Icon::Information);
+        albumsDeleted({album});
     }
 }
 

@@ -9,8 +9,9 @@
 #include "data/engine/statement.h"
 #include "data/engine/recordset.h"
 #include "data/identifiers.h"
+#include "app/taskcontrol.h"
 
-#include <QSet>
+#include <QElapsedTimer>
 
 namespace snv::catalogue {
 
@@ -142,28 +143,129 @@ void deleteAlbum(const QString &selectionId)
     changes().announceAlbums({}, {selectionId});
 }
 
-qint64 storeBuild(const QString &selectionId, const QStringList &matches, BuildAnswer answer)
+namespace {
+constexpr qint64 SliceTime = 20; // ms a slice of a build's write may take
+constexpr int RowsBetweenClockReads = 256;
+} // namespace
+
+BuildWriter::BuildWriter(const QString &selectionId, CardMatches matches, BuildAnswer answer)
+    : m_selectionId(selectionId), m_matches(std::move(matches)), m_answer(answer)
 {
-    data::Transaction tx(db());
+    m_tx = std::make_unique<data::Transaction>(db());
     if (!albumExists(selectionId))
         albumGone();
-    QSet<QString> listed;
+    m_existing = db().scalar(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {selectionId})
+                     .toLongLong();
     if (answer == BuildAnswer::Overwrite) {
-        db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1"), {selectionId});
+        m_phase = Phase::Remove;
     } else {
-        auto rows = db().openQuery(QStringLiteral("SELECT PhotoID FROM SelectionPhoto WHERE SelectionID = ?1"), {selectionId});
-        for (; !rows->eof(); rows->moveNext())
-            listed.insert(rows->text(0));
+        m_phase = Phase::ReadListed;
+        m_listed = std::make_unique<data::Statement>(db().handle(),
+                                                     QStringLiteral(
+                                                         "SELECT PhotoID FROM SelectionPhoto WHERE SelectionID = ?1"));
+        m_listed->bindAll({selectionId});
     }
-    data::Statement &insert = db().cached(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"));
-    for (const QString &photoId : matches)
-        if (!listed.contains(photoId))
-            insert.execute({selectionId, photoId});
-    recountAlbums({selectionId});
-    const qint64 size = db().scalar(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {selectionId}).toLongLong();
-    tx.commit();
-    changes().announceAlbums({selectionId}, {});
+}
+
+BuildWriter::~BuildWriter()
+{
+    m_listed.reset(); // before the rollback, so that no read of the list is left open
+    m_tx.reset();
+}
+
+bool BuildWriter::step(TaskControl &control)
+{
+    // Work counts as the rows removed or read, then the matches inserted.
+    control.progress(m_removed + m_next, m_existing + m_matches.size());
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < SliceTime && m_phase != Phase::Done) {
+        bool phaseDone = false;
+        switch (m_phase) {
+        case Phase::Remove:
+            phaseDone = removeListed();
+            break;
+        case Phase::ReadListed:
+            phaseDone = readListed();
+            break;
+        case Phase::Insert:
+            phaseDone = insertMatches();
+            break;
+        case Phase::Done:
+            break;
+        }
+        if (phaseDone)
+            m_phase = m_phase == Phase::Insert ? Phase::Done : Phase::Insert;
+    }
+    control.progress(m_removed + m_next, m_existing + m_matches.size());
+    return m_phase == Phase::Done;
+}
+
+// A few thousand rows at a time; true once the album lists none.
+bool BuildWriter::removeListed()
+{
+    const int removed =
+        db().cached(QStringLiteral("DELETE FROM SelectionPhoto WHERE rowid IN (SELECT rowid FROM SelectionPhoto "
+                                   "WHERE SelectionID = ?1 LIMIT 2000)"))
+            .execute({m_selectionId});
+    m_removed += removed;
+    return removed == 0;
+}
+
+bool BuildWriter::readListed()
+{
+    for (int i = 0; i < RowsBetweenClockReads; ++i) {
+        if (!m_listed->step()) {
+            m_listed.reset();
+            return true;
+        }
+        ++m_removed;
+        const QString id = m_listed->columnText(0);
+        const QByteArray bytes = id.toLatin1();
+        const qint32 n = idNumber(bytes.constData(), id.size());
+        if (n < 0 || bytes.size() != id.size()) {
+            m_listedOthers.insert(id);
+            continue;
+        }
+        if (m_listedNumbers.empty())
+            m_listedNumbers.resize(1000000);
+        m_listedNumbers[size_t(n)] = true;
+    }
+    return false;
+}
+
+bool BuildWriter::insertMatches()
+{
+    data::Statement &insert =
+        db().cached(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"));
+    for (int i = 0; i < RowsBetweenClockReads && m_next < m_matches.size(); ++i, ++m_next) {
+        const qint32 n = m_matches.number(m_next);
+        const bool listed = n >= 0 ? !m_listedNumbers.empty() && m_listedNumbers[size_t(n)]
+                                   : !m_listedOthers.isEmpty() && m_listedOthers.contains(m_matches.text(m_next));
+        if (!listed)
+            insert.execute({m_selectionId, m_matches.text(m_next)});
+    }
+    return m_next == m_matches.size();
+}
+
+qint64 BuildWriter::finish()
+{
+    recountAlbums({m_selectionId});
+    const qint64 size =
+        db().scalar(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {m_selectionId})
+            .toLongLong();
+    m_tx->commit();
+    m_tx.reset();
+    changes().announceAlbums({m_selectionId}, {});
     return size;
+}
+
+qint64 storeBuild(const QString &selectionId, const QStringList &matches, BuildAnswer answer)
+{
+    BuildWriter writer(selectionId, CardMatches(matches), answer);
+    TaskControl control;
+    while (!writer.step(control)) {}
+    return writer.finish();
 }
 
 QList<Membership> membershipsOfCard(const QString &photoId)

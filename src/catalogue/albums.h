@@ -5,9 +5,19 @@
 #include "albumsearch.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+namespace snv {
+class TaskControl;
+}
+namespace snv::data {
+class Statement;
+class Transaction;
+} // namespace snv::data
 
 namespace snv::catalogue {
 
@@ -42,8 +52,41 @@ void deleteAlbumRows(const QString &selectionId);
 
 // What Build Album does with its matches: add the ones not listed yet, or replace the list.
 enum class BuildAnswer { Add, Overwrite };
-// Writes the build's answer in one transaction and returns the album's new size. Throws
-// EngineError 3167 when the album was deleted meanwhile.
+// Writes the build's answer a slice at a time, all in one transaction, so that a window can
+// answer events between slices: the album changes only when finish() commits, and a writer
+// dropped before that leaves it as it was. The constructor throws EngineError 3167 when the
+// album was deleted meanwhile.
+class BuildWriter {
+public:
+    BuildWriter(const QString &selectionId, CardMatches matches, BuildAnswer answer);
+    ~BuildWriter();
+    BuildWriter(const BuildWriter &) = delete;
+    BuildWriter &operator=(const BuildWriter &) = delete;
+
+    // Writes for a few tens of milliseconds at most, reporting to `control` (which may cancel);
+    // true once everything is written.
+    bool step(TaskControl &control);
+    // Commits, counts the album and tells the windows; returns the album's new size.
+    qint64 finish();
+
+private:
+    bool removeListed();
+    bool readListed();
+    bool insertMatches();
+
+    QString m_selectionId;
+    CardMatches m_matches;
+    BuildAnswer m_answer;
+    std::unique_ptr<data::Transaction> m_tx;
+    std::unique_ptr<data::Statement> m_listed; // Add: the album's list, read across slices
+    std::vector<bool> m_listedNumbers;         // Add: six-digit ids listed, by number
+    QSet<QString> m_listedOthers;              // Add: any other ids listed
+    enum class Phase { Remove, ReadListed, Insert, Done } m_phase;
+    qint64 m_removed = 0, m_inserted = 0, m_next = 0;
+    qint64 m_existing = 0; // rows listed when the build began
+};
+
+// The same in one go, for callers with little to write. Returns the album's new size.
 qint64 storeBuild(const QString &selectionId, const QStringList &matches, BuildAnswer answer);
 
 // An album as the card's membership list shows it.

@@ -9,6 +9,11 @@
 #include <QStringList>
 #include <bitset>
 #include <optional>
+#include <vector>
+
+namespace snv {
+class TaskControl;
+}
 
 namespace snv::catalogue {
 
@@ -37,6 +42,32 @@ struct AlbumCriteria {
     bool applies(Criterion c) const { return !selector || ticked.test(size_t(c)); }
 };
 
+// The number of a PhotoID in the program's own form (six digits), or -1 for any other text.
+qint32 idNumber(const char *text, qsizetype size);
+
+// Cards found by a search, in stored order. Identifiers in the program's six-digit form are held
+// as numbers (a list of 700,000 matches stays a few MiB); any other text is held as it stands.
+class CardMatches {
+public:
+    CardMatches() = default;
+    explicit CardMatches(const QStringList &ids);
+    void append(const char *id, qsizetype size);
+    qint64 size() const { return qint64(m_order.size()); }
+    // The number of match `i`, or -1 when its identifier is not six digits (see text()).
+    qint32 number(qint64 i) const { return m_order[size_t(i)] >= 0 ? m_order[size_t(i)] : -1; }
+    QString text(qint64 i) const;
+    QStringList ids() const;
+
+private:
+    std::vector<qint32> m_order; // a number, or -1 - (place in m_odd)
+    QStringList m_odd;
+};
+
+// The cards that pass, in stored order. People and occasion criteria first pick their candidate
+// cards through the indexes; the tests below then decide, exactly as for a card read by a scan.
+// `control` gets the progress and may cancel (TaskCancelled). Reads only: safe on a worker
+// thread while the windows use the connection.
+CardMatches findMatches(const AlbumCriteria &criteria, TaskControl *control = nullptr);
 // The PhotoIDs of the cards that pass, in stored order.
 QStringList findMatchingCards(const AlbumCriteria &criteria);
 
@@ -47,6 +78,7 @@ struct BuildCounts {
     qint64 existing = 0;
     qint64 common = 0;
 };
+BuildCounts compareWithAlbum(const QString &selectionId, const CardMatches &matches, TaskControl *control = nullptr);
 BuildCounts compareWithAlbum(const QString &selectionId, const QStringList &matches);
 
 } // namespace snv::catalogue

@@ -41,12 +41,10 @@ void updateAlbum(const QString &sql, const QString &selectionId, const QVariant 
 
 } // namespace
 
+// One rule for every album and divider name, the AlbumCard's: characters, not UTF-16 units.
 QString cutName(const QString &name)
 {
-    if (name.size() <= NameLength)
-        return name;
-    const int end = name.at(NameLength - 1).isHighSurrogate() ? NameLength - 1 : NameLength;
-    return name.left(end);
+    return cutAlbumName(name);
 }
 
 QList<Divider> dividers()

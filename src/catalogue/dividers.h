@@ -3,6 +3,8 @@
 // through Changes after it committed.
 #pragma once
 
+#include "albums.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,8 +12,8 @@
 namespace snv::catalogue {
 
 // Album and divider names are kept to this many characters.
-constexpr int NameLength = 50;
-// `name` cut to NameLength characters (never inside a character made of two UTF-16 units).
+constexpr int NameLength = AlbumNameLength;
+// `name` cut to NameLength characters, a character outside the basic plane counted as one.
 QString cutName(const QString &name);
 
 struct Divider {

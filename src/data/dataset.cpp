@@ -148,6 +148,8 @@ void OpenDataSetFile()
         // Held exclusively now, so no compaction is under way: a compacted copy still here was
         // left by one that was cut short.
         RemoveDatabaseFile(app.dataPath + CompactedFileName);
+        // Nor is any file of this data set being built: what a build left was cut short.
+        RemoveUnfinishedBuilds(app.dataPath);
         auto dataSet = std::make_shared<DataSet>(std::move(workspace), std::move(db));
         try {
             dataSet->openSharedRecordsets();

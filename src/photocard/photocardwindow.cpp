@@ -252,14 +252,8 @@ void PhotoCardWindow::EditOrSave()
     // interface: every box is settled here, whichever has the focus.
     RewriteBox(m_form.txtOccasionDate);
     RewriteBox(m_form.txtOccasionTime);
-    if (const QString problem = BoxProblem(m_form.txtOccasionDate); !problem.isEmpty()) {
-        inform(caption(), QStringLiteral("The Date \"") + m_form.txtOccasionDate->text() + QStringLiteral("\" is not a date. ")
-                              + problem + QLatin1Char('\r') + QStringLiteral("Correct the date or clear it, then save again."),
-               Icon::Warning);
-        m_form.txtOccasionDate->setFocus();
-        m_form.txtOccasionDate->selectAll();
+    if (RefuseUnreadableBox({m_form.txtOccasionDate}, caption()))
         return;
-    }
     m_occasionCheck->check();
     const bool stored = UpdateRecord();
     returnToViewing();

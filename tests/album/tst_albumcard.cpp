@@ -2,6 +2,7 @@
 // the selection-result dialog, editing and saving, an album deleted elsewhere while edited,
 // deleting, the slideshow, the occasion box, the criteria selector and card memberships.
 #include "photocardfixture.h"
+#include "modalwatch.h"
 
 #include "album/albumcardwindow.h"
 #include "album/albumicon.h"
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace snv;
@@ -154,6 +156,57 @@ private Q_SLOTS:
         QCOMPARE(m_changedAlbums, QStringList{id});
     }
 
+    // A date or time the search cannot read would be left out of every build: Save refuses it
+    // in the PhotoCard's words and stores nothing until it is corrected or cleared.
+    void unreadableDateOrTimeIsRefusedOnSave_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString date = QStringLiteral("\rCorrect the date or clear it, then save again.");
+        const QString time = QStringLiteral("\rCorrect the time or clear it, then save again.");
+        const QString notATime = QStringLiteral("This is not a time: write it as hours:minutes, for example 14:30.");
+        QTest::newRow("31st of February") << "txtOccasionDate0" << "OccasionDateFrom" << "31/02/2004"
+                                          << "The Date \"31/02/2004\" is not a date. February 2004 has no day 31." + date;
+        QTest::newRow("a year") << "txtOccasionDate1" << "OccasionDateTo" << "2004"
+                                << "The Date \"2004\" is not a date. A date needs a day, a month and a year: write it as "
+                                   "day/month/year, for example 25/12/1998." + date;
+        QTest::newRow("a dot in the time") << "txtOccasionTime0" << "OccasionTimeFrom" << "10.30"
+                                           << "The Time \"10.30\" is not a time. " + notATime + time;
+        QTest::newRow("hour 25") << "txtOccasionTime1" << "OccasionTimeTo" << "25:00"
+                                 << "The Time \"25:00\" is not a time. " + notATime + time;
+    }
+    void unreadableDateOrTimeIsRefusedOnSave()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        const QString a = addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        ShowAlbumCard(a);
+        press(QStringLiteral("Edit-Save"));
+        auto *edit = control<QLineEdit>(box);
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        f.dialogs().answer(Answer::Ok);
+        press(QStringLiteral("Edit-Save"));
+        QVERIFY(f.dialogs().allAnswersUsed());
+        QCOMPARE(f.dialogs().asked().size(), 1);
+        QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Album Card"));
+        QCOMPARE(f.dialogs().lastMessage(), message);
+        QCOMPARE(window()->EditMode(), CardMode::Editing);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(edit->selectedText(), typed);
+        QVERIFY(f.db().scalar(QStringLiteral("SELECT %1 FROM Selection WHERE SelectionID = ?1").arg(column), {a}).isNull());
+
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        press(QStringLiteral("Edit-Save"));
+        QCOMPARE(window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(f.dialogs().asked().size(), 1);
+    }
+
     void trashRestoresTheStoredValues()
     {
         const QString a = addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
@@ -190,6 +243,44 @@ private Q_SLOTS:
         QCOMPARE(window()->EditMode(), CardMode::Viewing);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE AlbumName = 'Grandma''s \"80th\"'")), keep ? 1 : 0);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE SelectionID = ?1"), {a}), 0);
+    }
+
+    // The write of a large build runs with a progress line and Cancel; Escape there leaves the
+    // album's list, its size and its tab as they were.
+    void cancellingTheBuildsWriteKeepsTheAlbum()
+    {
+        ctx().progressDelay = 0;
+        data::Transaction tx(f.db());
+        QStringList old;
+        for (int i = 1; i <= 30000; ++i)
+            addCard(i, {{QStringLiteral("Town"), QStringLiteral("Delft")}});
+        for (int i = 1; i <= 30000; i += 2)
+            old << data::FormatID(i);
+        const QString a = addAlbum(QStringLiteral("Delft"), QString::number(old.size()), QStringLiteral("000001"), old);
+        tx.commit();
+        ShowAlbumCard(a);
+        whenShown<SelectionResultDialog>([](SelectionResultDialog *d) {
+            d->overwriteOption()->click();
+            d->okButton()->click();
+        });
+        QStringList seen;
+        whenModalShown(this, QStringLiteral("dlgProgress"), [&seen](QWidget *progress) {
+            const QString what = requireChild<QLabel>(progress, QStringLiteral("lblProgress"))->text();
+            if (seen.isEmpty() || seen.last() != what)
+                seen << what;
+            if (what != QStringLiteral("Saving the album's list..."))
+                return false;
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && progress->isAncestorOf(focus) ? focus : progress, Qt::Key_Escape);
+            return true;
+        });
+        press(QStringLiteral("mnuAlbumCardBuild"));
+        QCOMPARE(seen.last(), QStringLiteral("Saving the album's list..."));
+        QCOMPARE(listOf(a), old);
+        QCOMPARE(albumField(a, QStringLiteral("AlbumSize")), QString::number(old.size()));
+        QCOMPARE(control<AlbumIcon>(QStringLiteral("uctAlbum"))->albumValue(), old.size());
+        QVERIFY(m_refreshedTabs.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void buildingAnAlbumDeletedElsewhereWritesNothing()

@@ -428,7 +428,7 @@ private Q_SLOTS:
         QFETCH(bool, maker);
         QFETCH(QString, thumbDatabase);
         if (maker)
-            ctx().makeThumbnail = [](const QString &file) { return shell::encodedThumbnail(file, ThumbnailFrame::thumbnailSize()); };
+            ctx().makeThumbnail = [](QIODevice &image) { return shell::encodedThumbnail(image, ThumbnailFrame::thumbnailSize()); };
         const QString name = storeImage(pic(QStringLiteral("a.jpg")));
         qint64 imageId = 0;
         QString imageDatabase, thumbId;
@@ -443,7 +443,7 @@ private Q_SLOTS:
 
     void aStoredImageShowsItsThumbnailWithoutTheWholeImage()
     {
-        ctx().makeThumbnail = [](const QString &file) { return shell::encodedThumbnail(file, ThumbnailFrame::thumbnailSize()); };
+        ctx().makeThumbnail = [](QIODevice &image) { return shell::encodedThumbnail(image, ThumbnailFrame::thumbnailSize()); };
         const QString photo = addPhotoInAlbum(storeImage(pic(QStringLiteral("a.jpg"))), data::StoreHomeFolder);
         data::ReleaseImageStoreCache();
         QVERIFY(QFile::remove(m_env->dataFolder() + data::ImageDatabaseFileName(QStringLiteral("0001"))));

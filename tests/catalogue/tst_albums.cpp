@@ -5,6 +5,7 @@
 #include "testenvironment.h"
 
 #include "app/appcontext.h"
+#include "app/taskcontrol.h"
 #include "catalogue/albums.h"
 #include "catalogue/cards.h"
 #include "catalogue/changes.h"
@@ -182,6 +183,64 @@ private Q_SLOTS:
         QCOMPARE(sizeOf(a), QString::number(after.size()));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(m_changedAlbums, QStringList{a});
+    }
+
+    // Identifiers in the program's six-digit form are compared as numbers, any others as texts:
+    // "7" and "0000007" are not "000007".
+    void identifiersCompareExactly()
+    {
+        const QString a = test::addAlbum(QStringLiteral("A"), QStringLiteral("4"), QStringLiteral("000001"),
+                                         {QStringLiteral("000007"), QStringLiteral("7"), QStringLiteral("x1"),
+                                          QStringLiteral("000007")});
+        const QStringList matches{QStringLiteral("7"), QStringLiteral("000007"), QStringLiteral("x1"),
+                                  QStringLiteral("000008"), QStringLiteral("0000007")};
+        const BuildCounts counts = compareWithAlbum(a, matches);
+        QCOMPARE(counts.found, 5);
+        QCOMPARE(counts.existing, 4);
+        QCOMPARE(counts.common, 4); // "7" once, "000007" twice, "x1" once
+        QCOMPARE(CardMatches(matches).ids(), matches);
+        QCOMPARE(storeBuild(a, matches, BuildAnswer::Add), 6);
+        QCOMPARE(listOf(a),
+                 (QStringList{QStringLiteral("000007"), QStringLiteral("7"), QStringLiteral("x1"),
+                              QStringLiteral("000007"), QStringLiteral("000008"), QStringLiteral("0000007")}));
+    }
+
+    // A build's write that is cancelled or dropped half-way leaves the album as it was, and no
+    // window hears of a change.
+    void aCancelledBuildLeavesTheAlbumAsItWas_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::newRow("add") << true;
+        QTest::newRow("overwrite") << false;
+    }
+    void aCancelledBuildLeavesTheAlbumAsItWas()
+    {
+        QFETCH(bool, add);
+        data::Transaction tx(db());
+        for (int i = 1; i <= 3000; ++i)
+            test::addCard(i);
+        tx.commit();
+        QStringList old, matches;
+        for (int i = 1; i <= 3000; ++i)
+            (i % 3 == 0 ? old : matches) << data::FormatID(i);
+        const QString a =
+            test::addAlbum(QStringLiteral("A"), QString::number(old.size()), QStringLiteral("000001"), old);
+        const QString before = snapshot();
+        QSignalSpy changed(&changes(), &Changes::albumsChanged);
+        {
+            BuildWriter writer(a, CardMatches(matches), add ? BuildAnswer::Add : BuildAnswer::Overwrite);
+            TaskControl control;
+            writer.step(control);
+            QVERIFY(control.done() > 0);
+            QCOMPARE(control.total(), old.size() + matches.size());
+            QVERIFY(listOf(a) != old); // written, not yet committed
+            control.cancel();
+            QVERIFY_THROWS_EXCEPTION(TaskCancelled, writer.step(control));
+        }
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(listOf(a), old);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(m_refreshedTabs.isEmpty());
     }
 
     // A signed 16-bit counter would wrap past 32,767 matches.

@@ -69,8 +69,10 @@ private Q_SLOTS:
         QTest::newRow("quotes") << QStringLiteral("Grandma's \"80th\"") << QStringLiteral("Grandma's \"80th\"");
         QTest::newRow("non-ASCII") << QStringLiteral("Été à Łódź – 夏") << QStringLiteral("Été à Łódź – 夏");
         QTest::newRow("200 characters") << QString(200, QLatin1Char('x')) << QString(50, QLatin1Char('x'));
-        // A character of two UTF-16 units straddling the cut goes whole.
-        QTest::newRow("emoji at the cut") << QString(49, QLatin1Char('a')) + QStringLiteral("\U0001F600zz") << QString(49, QLatin1Char('a'));
+        // Characters, as the AlbumCard counts them: a character of two UTF-16 units is one.
+        QTest::newRow("emoji at the cut") << QString(49, QLatin1Char('a')) + QStringLiteral("\U0001F600zz")
+                                          << QString(49, QLatin1Char('a')) + QStringLiteral("\U0001F600");
+        QTest::newRow("60 emoji") << QStringLiteral("\U0001F600").repeated(60) << QStringLiteral("\U0001F600").repeated(50);
         QTest::newRow("SQL text") << QStringLiteral("x'); DROP TABLE Tab; --") << QStringLiteral("x'); DROP TABLE Tab; --");
     }
     void namesAreStoredAsTypedUpToFiftyCharacters()

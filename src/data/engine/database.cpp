@@ -35,7 +35,9 @@ Database::Database(const QString &path, const OpenOptions &options, const std::f
     int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (options.create)
         flags |= SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Serialized: long reads (Build Album's search) step their own statements on a worker thread
+    // while the windows go on using the connection.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close_v2(m_db);
@@ -48,8 +50,9 @@ Database::Database(const QString &path, const OpenOptions &options, const std::f
     // says so at once instead of failing at the first write with an I/O error.
     if (options.exclusive && !options.readOnly && sqlite3_db_readonly(m_db, "main") == 1) {
         close();
-        throw EngineError(jet::ReadOnly, QStringLiteral("Cannot open '%1' for writing: the file is read-only.").arg(path),
-                          cannotWriteTo(path, QStringLiteral("the file is read-only")));
+        throw EngineError(jet::ReadOnly,
+                          QStringLiteral("Cannot open '%1' for writing: the file is read-only.").arg(path),
+                          cannotWriteReadOnly(path));
     }
     // Unlike the update hook, this one also sees rows that REPLACE or a bare DELETE take away.
     sqlite3_preupdate_hook(
