@@ -279,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(listOf(a), old);
         QCOMPARE(albumField(a, QStringLiteral("AlbumSize")), QString::number(old.size()));
         QCOMPARE(control<AlbumIcon>(QStringLiteral("uctAlbum"))->albumValue(), old.size());
-        QVERIFY(m_refreshedTabs.isEmpty());
+        QVERIFY(m_changedAlbums.isEmpty());
         QVERIFY(!QApplication::activeModalWidget());
     }
 

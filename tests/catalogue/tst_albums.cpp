@@ -240,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(snapshot(), before);
         QCOMPARE(listOf(a), old);
         QCOMPARE(changed.count(), 0);
-        QVERIFY(m_refreshedTabs.isEmpty());
+        QVERIFY(m_changedAlbums.isEmpty());
     }
 
     // A signed 16-bit counter would wrap past 32,767 matches.
