@@ -278,7 +278,8 @@ private Q_SLOTS:
                                  addAlbum(QStringLiteral("Three"), QString(), QStringLiteral("000002"), {card})};
         QStringList changed;
         QObject listener;
-        connect(&catalogue::changes(), &catalogue::Changes::albumsChanged, &listener, [&](const QStringList &ids) { changed << ids; });
+        connect(&catalogue::changes(), &catalogue::Changes::albumsChanged, &listener,
+                [&](const QStringList &ids) { changed << ids; });
         if (fromAlbum)
             QVERIFY(photocard::ShowAlbumInPhotoCard(albums.first(), QStringLiteral("One"), QStringLiteral("refused"), {}));
         else
@@ -338,7 +339,8 @@ private Q_SLOTS:
         const QString other = addAlbum(QStringLiteral("Two"), QStringLiteral("1"), QStringLiteral("000003"), {a});
         QStringList changed;
         QObject listener;
-        connect(&catalogue::changes(), &catalogue::Changes::albumsChanged, &listener, [&](const QStringList &ids) { changed << ids; });
+        connect(&catalogue::changes(), &catalogue::Changes::albumsChanged, &listener,
+                [&](const QStringList &ids) { changed << ids; });
         QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("One"), QStringLiteral("refused"), {}));
         f.dialogs().answer(Answer::Yes);
         f.press(QStringLiteral("mnuPhotoCardRemoveFromAlbum"));
@@ -412,7 +414,7 @@ private Q_SLOTS:
         QCOMPARE(id.isNull(), !add);
         if (add)
             QCOMPARE(box->currentData().toInt(), id.toString().toInt());
-        f.press(QStringLiteral("Edit-Save")); // a name declined is not asked about again
+        f.press(QStringLiteral("Edit-Save")); // a name refused once is not asked about again
         QCOMPARE(f.dialogs().asked().size(), 1);
         QCOMPARE(f.field(QStringLiteral("000001"), QStringLiteral("OccasionID")), add ? id : QVariant());
     }
