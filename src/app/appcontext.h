@@ -38,6 +38,8 @@ struct AppContext {
 
     // The one PhotoCard window while it is loaded.
     QPointer<QObject> photoCardWindow;
+    // The frameless main toolbar, which windows opened for the first time keep clear of.
+    QPointer<QObject> mainToolbar;
     // Card windows that receive names from the people library, by window name, and the one
     // named by the last SetCallingCard.
     QHash<QString, QPointer<QObject>> callingCards;

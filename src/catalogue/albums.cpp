@@ -289,17 +289,29 @@ void setMembershipsOfCard(const QString &photoId, const QStringList &selectionId
         albumGone();
     const QStringList held = albumsOf(photoId);
     const QSet<QString> before(held.cbegin(), held.cend());
-    db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE PhotoID = ?1"), {photoId});
     QSet<QString> after;
+    for (const QString &album : selectionIds)
+        if (!after.contains(album) && albumExists(album))
+            after.insert(album);
+    const QSet<QString> kept = before & after;
+    // The card keeps its place (once) in the albums it stays in, leaves the others and comes
+    // last in those it joins.
+    for (const QString &album : before - after)
+        db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE PhotoID = ?1 AND SelectionID = ?2"),
+                     {photoId, album});
+    for (const QString &album : kept)
+        db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE PhotoID = ?1 AND SelectionID = ?2 AND rowid > "
+                                    "(SELECT MIN(rowid) FROM SelectionPhoto WHERE PhotoID = ?1 AND SelectionID = ?2)"),
+                     {photoId, album});
+    QSet<QString> joined;
     for (const QString &album : selectionIds) {
-        if (after.contains(album) || !albumExists(album))
+        if (before.contains(album) || joined.contains(album) || !after.contains(album))
             continue;
         db().execute(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"), {album, photoId});
-        after.insert(album);
+        joined.insert(album);
     }
     const QSet<QString> changed = (before - after) + (after - before);
     const QStringList changedIds(changed.cbegin(), changed.cend());
-    const QSet<QString> kept = before & after;
     recountAlbums(changedIds);
     recountAlbums(QStringList(kept.cbegin(), kept.cend()));
     tx.commit();

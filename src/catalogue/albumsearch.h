@@ -77,6 +77,7 @@ struct BuildCounts {
     qint64 found = 0;
     qint64 existing = 0;
     qint64 common = 0;
+    qint64 withoutOccasion = 0; // found cards with no occasion, which an occasion does not exclude
 };
 BuildCounts compareWithAlbum(const QString &selectionId, const CardMatches &matches, TaskControl *control = nullptr);
 BuildCounts compareWithAlbum(const QString &selectionId, const QStringList &matches);

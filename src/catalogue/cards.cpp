@@ -9,6 +9,9 @@
 #include "data/engine/engineerror.h"
 #include "data/identifiers.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace snv::catalogue {
 
 using data::Database;
@@ -136,6 +139,18 @@ void removeCardFromAlbum(const QString &selectionId, const QString &photoId)
     recountAlbums({selectionId});
     tx.commit();
     changes().announceAlbums({selectionId}, {});
+}
+
+qint64 countWithoutOccasion(const QStringList &photoIds)
+{
+    QSet<QString> without;
+    auto rows =
+        db().openQuery(QStringLiteral("SELECT PhotoID FROM Photo WHERE COALESCE(CAST(OccasionID AS INTEGER), 0) <= 0"),
+                       {});
+    for (; !rows->eof(); rows->moveNext())
+        without.insert(rows->text(0));
+    return std::count_if(photoIds.cbegin(), photoIds.cend(),
+                         [&without](const QString &id) { return without.contains(id); });
 }
 
 qint64 countCardsOfImage(const QString &fileName, const QString &folderName)

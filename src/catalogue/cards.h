@@ -44,6 +44,8 @@ void removeCardFromAlbum(const QString &selectionId, const QString &photoId);
 // Linux); names in the internal image store without regard to case.
 qint64 countCardsOfImage(const QString &fileName, const QString &folderName);
 QStringList cardsOfImage(const QString &fileName, const QString &folderName);
+// How many of `photoIds` hold no occasion (no number above 0 in the field). Reads only.
+qint64 countWithoutOccasion(const QStringList &photoIds);
 QString firstCardOfImage(const QString &fileName, const QString &folderName);
 // A new card for an image file, with the date and time it was taken when they are known.
 QString addCardForImage(const QString &fileName, const QString &folderName, const QString &date = {},

@@ -293,6 +293,7 @@ private Q_SLOTS:
         QCOMPARE(before[2].member, true);
         setMembershipsOfCard(ids[0], {kept, joined, joined});
         QCOMPARE(sizeOf(kept), QStringLiteral("2"));
+        QCOMPARE(listOf(kept), (QStringList{ids[0], ids[1]})); // the card keeps its place in the album
         QCOMPARE(sizeOf(left), QStringLiteral("0"));
         QCOMPARE(sizeOf(joined), QStringLiteral("1")); // from Null
         QCOMPARE(listOf(joined), QStringList{ids[0]});
@@ -332,7 +333,7 @@ private Q_SLOTS:
             else if (command == QLatin1String("add"))
                 storeBuild(a, ids, BuildAnswer::Add);
             else if (command == QLatin1String("memberships"))
-                setMembershipsOfCard(ids[0], {b});
+                setMembershipsOfCard(ids[1], {a}); // leaves B, then fails joining A
             else if (command == QLatin1String("delete card"))
                 deleteCard(ids[0]);
             else if (command == QLatin1String("delete album"))
