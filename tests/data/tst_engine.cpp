@@ -762,16 +762,22 @@ private Q_SLOTS:
     // another row has taken their rowid), and edits reach the row shown.
     void aLongDynasetReadsRowsAsVisited()
     {
-        m_db->createTable({QStringLiteral("Card"), {{QStringLiteral("CardID"), FieldType::Text, 6}, {QStringLiteral("Town"), FieldType::Text, 50}},
-                           {{QStringLiteral("CardID"), {QStringLiteral("CardID")}}}});
-        m_db->createTable({QStringLiteral("Pick"), {{QStringLiteral("CardID"), FieldType::Text, 6}, {QStringLiteral("Tag"), FieldType::Text, 6}}, {}});
+        m_db->createTable(
+            {QStringLiteral("Card"),
+             {{QStringLiteral("CardID"), FieldType::Text, 6}, {QStringLiteral("Town"), FieldType::Text, 50}},
+             {{QStringLiteral("CardID"), {QStringLiteral("CardID")}}}});
+        m_db->createTable(
+            {QStringLiteral("Pick"),
+             {{QStringLiteral("CardID"), FieldType::Text, 6}, {QStringLiteral("Tag"), FieldType::Text, 6}},
+             {}});
         constexpr int Cards = 6000;
         QStringList ids;
         {
             Transaction tx(*m_db);
             for (int i = 1; i <= Cards; ++i) {
                 ids << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
-                m_db->execute(QStringLiteral("INSERT INTO Card VALUES (?1, ?2)"), {ids.last(), QStringLiteral("Town %1").arg(i)});
+                m_db->execute(QStringLiteral("INSERT INTO Card VALUES (?1, ?2)"),
+                              {ids.last(), QStringLiteral("Town %1").arg(i)});
                 m_db->execute(QStringLiteral("INSERT INTO Pick VALUES (?1, 'a')"), {ids.last()});
             }
             tx.commit();
@@ -804,8 +810,10 @@ private Q_SLOTS:
         q->edit();
         q->setValue(QStringLiteral("Town"), QStringLiteral("Bath"));
         q->update();
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Town FROM Card WHERE CardID = ?1"), {ids[Cards - 2]}).toString(), QStringLiteral("Bath"));
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Town FROM Card WHERE CardID = '999999'")).toString(), QStringLiteral("Elsewhere"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Town FROM Card WHERE CardID = ?1"), {ids[Cards - 2]}).toString(),
+                 QStringLiteral("Bath"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Town FROM Card WHERE CardID = '999999'")).toString(),
+                 QStringLiteral("Elsewhere"));
     }
 
     void statementTextHoldsOneStatement_data()

@@ -79,9 +79,9 @@ void QueryRecordset::requery()
     m_rows.clear();
     m_keys.clear();
     m_rowSql.clear();
-    const bool oneTable = m_keyTables.size() == 1 && std::all_of(m_origins.cbegin(), m_origins.cend(), [&](const Origin &o) {
-        return o.table.compare(tables.first(), Qt::CaseInsensitive) == 0;
-    });
+    const bool oneTable = m_keyTables.size() == 1
+        && std::all_of(m_origins.cbegin(), m_origins.cend(),
+                       [&](const Origin &o) { return o.table.compare(tables.first(), Qt::CaseInsensitive) == 0; });
     const QString keysOnly = oneTable ? keysOnlySql(tables.first()) : QString();
     st->bindAll(m_params);
     while (st->step()) {
@@ -132,7 +132,8 @@ void QueryRecordset::readKeysOnly(const QString &keysOnly, const QString &table)
     QStringList columns;
     for (const Origin &o : std::as_const(m_origins))
         columns << quoteIdentifier(o.column);
-    m_rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columns.join(QStringLiteral(", ")), quoteIdentifier(table));
+    m_rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                   .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(table));
 }
 
 bool QueryRecordset::loadRow(int row)
