@@ -2,8 +2,9 @@
 // loop that copies the same bytes in 1 MiB pieces XOR-ing the first 1000 of each, then one
 // fsync. Export is what the export window does after its dialogs (the file written through
 // QSaveFile and committed); import is what the import does after its dialogs (file checked and
-// read, card with its occasion and people added in one transaction, image saved through
-// QSaveFile, card pointed at it). Goal: at least 0.5x the floor both ways.
+// read, card with its occasion and people added in one transaction, then the image either saved
+// through QSaveFile or unscrambled straight into the image store, and the card pointed at it).
+// Goal: at least 0.5x the floor every way.
 #include "benchdataset.h"
 
 #include "catalogue/cardimport.h"
@@ -26,7 +27,10 @@ namespace {
 constexpr qint64 ImageBytes = 20 * 1000 * 1000;
 constexpr int Runs = 5;
 
-double megabytesPerSecond(double ms) { return ImageBytes / 1e6 / (ms / 1000); }
+double megabytesPerSecond(double ms)
+{
+    return ImageBytes / 1e6 / (ms / 1000);
+}
 
 // Into a new file each time, as the export and the import write theirs.
 bool floorCopy(const QString &from, const QString &to, const QByteArray &key)
@@ -73,6 +77,22 @@ bool exportCard(const QString &image, const QString &to, const QByteArray &key)
     return out.commit();
 }
 
+// Into the image store, as the import's Yes does.
+bool importIntoStore(const QString &pcfFile, const QByteArray &key)
+{
+    QFile in(pcfFile);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    pcf::PcfReader reader(in, key);
+    reader.readHead();
+    const pcf::PcfCard card = reader.readCard();
+    const QString id = catalogue::addImportedCard(photocard::ImportedCardFrom(card));
+    QString name = card.texts[pcf::FileName];
+    const QString folder = photocard::StorePcfImage(reader, name, pcfFile);
+    catalogue::setImportedImage(id, name, folder);
+    return !folder.isEmpty();
+}
+
 bool importCard(const QString &pcfFile, const QString &imageTo, const QByteArray &key)
 {
     QFile in(pcfFile);
@@ -104,7 +124,7 @@ int main(int argc, char **argv)
     if (!bench::writeRandomFile(source, ImageBytes))
         return 1;
     const QString pcfFile = set.folder() + QStringLiteral("card.pcf");
-    QList<double> exports, imports, floors;
+    QList<double> exports, imports, storeImports, floors;
     for (int i = 0; i < Runs; ++i) {
         QElapsedTimer t;
         t.start();
@@ -119,13 +139,24 @@ int main(int argc, char **argv)
         if (!importCard(pcfFile, set.folder() + QStringLiteral("imported.jpg"), key))
             return 1;
         imports << bench::millisecondsOf(t);
+        t.restart();
+        if (!importIntoStore(pcfFile, key))
+            return 1;
+        storeImports << bench::millisecondsOf(t);
     }
     const double floor = megabytesPerSecond(bench::best(floors));
-    const double exported = megabytesPerSecond(bench::best(exports)), imported = megabytesPerSecond(bench::best(imports));
+    const double exported = megabytesPerSecond(bench::best(exports)),
+                 imported = megabytesPerSecond(bench::best(imports));
+    const double stored = megabytesPerSecond(bench::best(storeImports));
     std::printf("PCF file with a 20 MB image, best of %d runs\n", Runs);
     std::printf("  floor (XOR copy + fsync): %7.1f MB/s  (%.1f ms)\n", floor, bench::best(floors));
-    std::printf("  export:                   %7.1f MB/s  (%.1f ms)  %.2fx the floor\n", exported, bench::best(exports), exported / floor);
-    std::printf("  import (card + image):    %7.1f MB/s  (%.1f ms)  %.2fx the floor\n", imported, bench::best(imports), imported / floor);
-    std::printf("  goal: at least 0.50x the floor both ways: %s\n", exported >= floor / 2 && imported >= floor / 2 ? "met" : "NOT met");
+    std::printf("  export:                   %7.1f MB/s  (%.1f ms)  %.2fx the floor\n", exported, bench::best(exports),
+                exported / floor);
+    std::printf("  import, image to a file:  %7.1f MB/s  (%.1f ms)  %.2fx the floor\n", imported, bench::best(imports),
+                imported / floor);
+    std::printf("  import, image to store:   %7.1f MB/s  (%.1f ms)  %.2fx the floor\n", stored,
+                bench::best(storeImports), stored / floor);
+    const bool met = exported >= floor / 2 && imported >= floor / 2 && stored >= floor / 2;
+    std::printf("  goal: at least 0.50x the floor every way: %s\n", met ? "met" : "NOT met");
     return 0;
 }

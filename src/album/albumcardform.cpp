@@ -116,7 +116,7 @@ QGroupBox *occasionFrame(AlbumCardForm &form)
     const QStringList ends{QStringLiteral("From"), QStringLiteral("To")};
     for (int i = 0; i < 2; ++i) {
         form.txtOccasionDate[size_t(i)] = named(newDateBox(), QStringLiteral("txtOccasionDate%1").arg(i), QStringLiteral("Date ") + ends[i]);
-        form.txtOccasionTime[size_t(i)] = named(newTimeBox(), QStringLiteral("txtOccasionTime%1").arg(i), QStringLiteral("Time ") + ends[i]);
+        form.txtOccasionTime[size_t(i)] = named(newCheckedTimeBox(), QStringLiteral("txtOccasionTime%1").arg(i), QStringLiteral("Time ") + ends[i]);
     }
     grid->addWidget(labelFor(QStringLiteral("Date From"), form.txtOccasionDate[0]), 1, 0);
     grid->addWidget(form.txtOccasionDate[0], 1, 1);

@@ -289,6 +289,11 @@ void AlbumCardWindow::EditOrSave()
     // Toolbar buttons take no focus, so the boxes may not have been left yet.
     for (QLineEdit *box : m_form.textBoxes())
         RewriteBox(box);
+    // A criterion that cannot be read would be left out of every build without a word.
+    const auto &dates = m_form.txtOccasionDate;
+    const auto &times = m_form.txtOccasionTime;
+    if (RefuseUnreadableBox({dates[0], dates[1], times[0], times[1]}, windowTitle()))
+        return;
     m_occasionCheck->check();
     UpdateRecord();
 }

@@ -1,5 +1,7 @@
 #include "albumicon.h"
 
+#include "app/filehelpers.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -40,9 +42,11 @@ void AlbumIcon::setAlbumValue(qint64 photos)
 
 void AlbumIcon::setAlbumImage(const QString &file)
 {
-    QImageReader reader(file);
+    // Checked on the open file: a name that leads to a FIFO would block the window.
+    const std::unique_ptr<QFile> device = file.isEmpty() ? nullptr : OpenRegularFile(file);
+    QImageReader reader(device.get());
     QImage image;
-    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+    if (device) {
         reader.setAutoTransform(true);
         const QSize size = reader.size();
         if (size.isValid())

@@ -36,6 +36,8 @@ QVariant AlbumIconModel::data(const QModelIndex &index, int role) const
         return QString::number(a.size) + QLatin1Char('\n') + a.name;
     case Qt::DecorationRole:
         return m_pictures.value(index.row());
+    case Qt::SizeHintRole:
+        return m_itemSize.isValid() ? QVariant(m_itemSize) : QVariant();
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
         return accessibleAlbumText(a.name, a.size);

@@ -26,6 +26,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
     void setAlbums(const QList<catalogue::AlbumIcon> &albums);
+    // Every icon's size: room for the picture and its two lines (count and name) whether or not
+    // its picture has loaded, so that a view sizing its items alike never cuts the lines off.
+    void setItemSize(QSize size) { m_itemSize = size; }
     const catalogue::AlbumIcon &album(int row) const { return m_albums.at(row); }
     int rowOf(const QString &selectionId) const; // -1 when absent
     // Changes shown in place: a renamed icon keeps its place until the divider is read again.
@@ -42,6 +45,7 @@ private:
 
     QList<catalogue::AlbumIcon> m_albums;
     QHash<int, QPixmap> m_pictures; // by row
+    QSize m_itemSize;
     shell::ThumbnailLoader *m_loader;
 };
 

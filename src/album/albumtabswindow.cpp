@@ -52,8 +52,11 @@ AlbumTabsWindow::AlbumTabsWindow(QWidget *parent)
     m_icons->setMovement(QListView::Static);
     m_icons->setUniformItemSizes(true);
     m_icons->setSpacing(4);
-    m_icons->setGridSize(QSize(96, 100));
     m_icons->setIconSize(AlbumIconModel::pictureBox());
+    // The picture above two lines (the count and the name), with the style's margins.
+    const QSize item(92, AlbumIconModel::pictureBox().height() + 2 * m_icons->fontMetrics().lineSpacing() + 12);
+    m_model->setItemSize(item);
+    m_icons->setGridSize(item.expandedTo(QSize(92, 96)) + QSize(4, 4));
     m_icons->setWordWrap(true);
     m_icons->setSelectionMode(QAbstractItemView::SingleSelection);
     m_icons->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -21,6 +21,7 @@
 #include "ui/helpcontext.h"
 #include "ui/windowplacement.h"
 
+#include <algorithm>
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
@@ -103,6 +104,7 @@ AlbumThumbnailsWindow::AlbumThumbnailsWindow(const QString &selectionId, const Q
     statusBar()->addWidget(m_progress, 1);
     buildToolbar();
     connectCommands();
+    followAlbumChanges();
     installHelpKey(this, helpcontext::Thumbnails);
     resize(760, 540); // until a placement of its own is stored
     installWindowPlacement(this, PlacementNumber, Placement::PositionAndSize);
@@ -180,6 +182,33 @@ void AlbumThumbnailsWindow::connectCommands()
         if (ids.contains(m_selectionId))
             close();
     }, Qt::QueuedConnection);
+}
+
+// A build, Which Album or Remove from Album elsewhere changes the album's list; a changed card
+// may show another image or name. The album is read again by its identifier.
+void AlbumThumbnailsWindow::followAlbumChanges()
+{
+    auto &changes = catalogue::changes();
+    connect(&changes, &catalogue::Changes::albumsChanged, this, [this](const QStringList &ids) {
+        if (ids.contains(m_selectionId))
+            guarded(QStringLiteral("Loading"), [this] { reloadAlbum(); });
+    }, Qt::QueuedConnection);
+    connect(&changes, &catalogue::Changes::cardsChanged, this, [this](const QStringList &ids) {
+        const bool shown = std::any_of(m_photos.cbegin(), m_photos.cend(),
+                                       [&](const catalogue::AlbumPhoto &p) { return ids.contains(p.photoId); });
+        if (shown)
+            guarded(QStringLiteral("Loading"), [this] { reloadAlbum(); });
+    }, Qt::QueuedConnection);
+}
+
+void AlbumThumbnailsWindow::reloadAlbum()
+{
+    m_albumName = catalogue::albumName(m_selectionId);
+    setWindowTitle(QStringLiteral("Album Thumbnails (") + m_albumName + QLatin1Char(')'));
+    const QString selected = m_frame->selectedKey();
+    load();
+    if (const int item = m_frame->findKey(selected); item >= 0)
+        m_frame->select(item);
 }
 
 QString AlbumThumbnailsWindow::statusText() const { return m_count->text(); }
@@ -338,20 +367,6 @@ void AlbumThumbnailsWindow::openPhotoCard()
 }
 
 // A PhotoCard window on this album shows the album as it is now.
-void AlbumThumbnailsWindow::photoCardFollowsAlbum()
-{
-    photocard::PhotoCardWindow *card = photocard::photoCardWindow(false);
-    if (!card || !card->showsAlbum() || card->SelectionID() != m_selectionId || card->EditMode() != CardMode::Viewing)
-        return;
-    data::OpenAlbumPhotos(m_selectionId, false);
-    if (data::currentDataSet().photo().isEmpty()) {
-        card->close();
-        return;
-    }
-    data::currentDataSet().photo().moveFirst();
-    card->UpdateControls();
-}
-
 void AlbumThumbnailsWindow::forgetPhoto(const QString &photoId)
 {
     const int item = m_frame->findKey(photoId);
@@ -371,7 +386,6 @@ void AlbumThumbnailsWindow::removePhotoCard()
     const QString key = m_frame->selectedKey();
     catalogue::removeCardFromAlbum(m_selectionId, key);
     forgetPhoto(key);
-    photoCardFollowsAlbum();
 }
 
 int AlbumThumbnailsWindow::morePhotoAlbums() const
@@ -391,7 +405,6 @@ void AlbumThumbnailsWindow::deletePhotoCard()
     const QString key = m_frame->selectedKey();
     catalogue::deleteCard(key);
     forgetPhoto(key);
-    photoCardFollowsAlbum();
 }
 
 void AlbumThumbnailsWindow::selectedItemChanged(const QString &fileName, const QString &folderName)

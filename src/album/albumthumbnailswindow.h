@@ -64,7 +64,8 @@ private:
     void showCount();
     void selectedItemChanged(const QString &fileName, const QString &folderName);
     void forgetPhoto(const QString &photoId);
-    void photoCardFollowsAlbum();
+    void followAlbumChanges();
+    void reloadAlbum();
     bool refuseStoredImage() const;
     QString selectedPath() const;
     int morePhotoAlbums() const;

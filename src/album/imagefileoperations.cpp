@@ -1,5 +1,7 @@
 #include "imagefileoperations.h"
 
+#include "app/filehelpers.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -34,9 +36,10 @@ QString copyImageFile(const QString &from, const QString &to)
 {
     if (samePath(from, to))
         return QStringLiteral("A file cannot be copied onto itself.");
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
+    const std::unique_ptr<QFile> source = OpenRegularFile(from);
+    if (!source)
+        return QFileInfo::exists(from) ? QStringLiteral("It is not a regular file.") : systemError(ENOENT);
+    QFile &in = *source;
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly))
         return out.errorString();

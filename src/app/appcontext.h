@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+class QIODevice;
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -51,9 +53,10 @@ struct AppContext {
     // Opens the AlbumCard window on an album (an empty id: a new album).
     std::function<void(const QString &selectionId)> showAlbumCard;
     std::function<bool(const QString &windowName)> isWindowLoaded;
-    // The thumbnail of an image file, encoded as an image file's bytes (empty when it cannot be
-    // made); set by the widget layer, which can decode images.
-    std::function<QByteArray(const QString &imageFile)> makeThumbnail;
+    // The thumbnail of an image's bytes (a file, or a value in the image store), encoded as an
+    // image file's bytes (empty when it cannot be made); set by the widget layer, which can
+    // decode images.
+    std::function<QByteArray(QIODevice &image)> makeThumbnail;
     // How the program ends at once (after a fatal start-up message); tests replace it.
     std::function<void(int exitCode)> endProgram = [](int code) { std::exit(code); };
     bool ending = false; // set once the program has been told to end

@@ -93,6 +93,19 @@ std::optional<QDate> ReadCardDate(const QString &text)
     return QDate(f.year, f.month, f.day);
 }
 
+std::optional<QDate> ReadStoredDate(const QString &text)
+{
+    if (const auto date = ReadCardDate(text))
+        return date;
+    static const QRegularExpression withTime(
+        QStringLiteral("^(.*\\d)(?:\\s+|T)(\\d{1,2}:\\d{1,2}(?::\\d{1,2})?(?:\\s*[ap]m?)?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = withTime.match(text);
+    if (!match.hasMatch() || !ReadCardTime(match.captured(2)))
+        return std::nullopt;
+    return ReadCardDate(match.captured(1));
+}
+
 QString CardDateText(const QString &typed)
 {
     const auto date = ReadCardDate(typed);
@@ -136,6 +149,13 @@ QString CardTimeText(const QString &typed)
 {
     const auto time = ReadCardTime(typed);
     return time ? time->toString(QStringLiteral("hh:mm")) : typed;
+}
+
+QString CardTimeProblem(const QString &text)
+{
+    if (text.trimmed().isEmpty() || ReadCardTime(text))
+        return {};
+    return QStringLiteral("This is not a time: write it as hours:minutes, for example 14:30.");
 }
 
 } // namespace snv

@@ -13,6 +13,9 @@ namespace snv {
 // "/", "-", ".", "," or blanks; the month may be an English name. Two-digit years fall in
 // 1930-2029. Empty optional when the text is not a date.
 std::optional<QDate> ReadCardDate(const QString &text);
+// A date as a card stores it: as ReadCardDate, and a date followed by a time of day (older
+// programs and hand edits wrote "31/01/2004 10:00") reads as its date.
+std::optional<QDate> ReadStoredDate(const QString &text);
 // The date box's rewrite: "dd/mm/yyyy", or `typed` unchanged when it is not a date.
 QString CardDateText(const QString &typed);
 // Why `text` is not a date, in a sentence for the user; empty text for a date or an empty text.
@@ -22,5 +25,7 @@ QString CardDateProblem(const QString &text);
 std::optional<QTime> ReadCardTime(const QString &text);
 // The time box's rewrite: "hh:mm" (24-hour), or `typed` unchanged when it is not a time.
 QString CardTimeText(const QString &typed);
+// Why `text` is not a time, in a sentence for the user; empty text for a time or an empty text.
+QString CardTimeProblem(const QString &text);
 
 } // namespace snv

@@ -72,7 +72,9 @@ QString fileProblem(const QSettings &store)
 {
     const QFileInfo file(store.fileName());
     if (file.isDir())
-        return QStringLiteral("The settings file '%1' is a folder, not a file.").arg(file.filePath());
+        return QStringLiteral("The settings file '%1' is a folder, not a file. Move or rename that folder, then start "
+                              "Snapvale again.")
+            .arg(file.filePath());
     if (store.status() == QSettings::FormatError)
         return QStringLiteral("The settings file '%1' is damaged.").arg(file.filePath());
     if (file.exists() && !file.isWritable())

@@ -1,6 +1,7 @@
 #include "albums.h"
 
 #include "changes.h"
+#include "dividers.h"
 #include "peoplelinks.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
@@ -103,14 +104,15 @@ QString saveAlbum(const Album &album)
     values << criteriaValues(c);
     const QStringList fields = criteriaFields();
     if (adding) {
+        ensureFirstDivider(); // an album without a divider would never be shown
         QString sql = QStringLiteral("INSERT INTO Selection (SelectionID, AlbumName, OccasionID");
         QString marks = QStringLiteral("?1, ?2, ?3");
         for (int i = 0; i < fields.size(); ++i) {
             sql += QStringLiteral(", ") + fields[i];
             marks += QStringLiteral(", ?%1").arg(i + 4);
         }
-        db().execute(sql + QStringLiteral(", AlbumSize, TabID) VALUES (") + marks
-                         + QStringLiteral(", '0', (SELECT TabID FROM Tab ORDER BY TabName LIMIT 1))"),
+        db().execute(sql + QStringLiteral(", AlbumSize, TabID) VALUES (") + marks + QStringLiteral(", '0', (")
+                         + FirstDividerQuery + QStringLiteral("))"),
                      values);
     } else {
         QString sql = QStringLiteral("UPDATE Selection SET AlbumName = ?2, OccasionID = ?3");

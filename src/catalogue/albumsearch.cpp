@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <sqlite3.h>
 
 namespace snv::catalogue {
@@ -50,15 +51,52 @@ Field fieldOf(sqlite3_stmt *row, int column)
     return {text, sqlite3_column_bytes(row, column), false};
 }
 
-// A stored occasion reference counts when it reads as a number above 0 (" " is a deleted one).
+// An identifier as stored, read as a number: digits only, so "000001" and "1" are both 1 and
+// "1abc" is no identifier.
+std::optional<qint64> idNumber(QByteArrayView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// A stored occasion reference holds an occasion unless it is blank (" " is a deleted one) or
+// the number 0; a reference that is no number still holds something, which no occasion matches.
 bool holdsOccasion(const Field &f)
 {
-    return !f.empty() && QByteArray::fromRawData(f.data, f.size).trimmed().toInt() > 0;
+    if (f.empty() || f.bytes().trimmed().isEmpty())
+        return false;
+    const auto number = idNumber(f.bytes());
+    return !number || *number > 0;
+}
+
+// The six stored forms of identifier `id`, from six digits down to none of the leading zeros
+// (a number of more digits repeats its one form).
+QVariantList storedForms(int id)
+{
+    QVariantList forms;
+    const QString digits = QString::number(id);
+    for (qsizetype width = 6; width > 0; --width)
+        forms << digits.rightJustified(width, QLatin1Char('0'));
+    return forms;
 }
 
 std::optional<qint64> dayOf(const QString &text)
 {
     const auto date = ReadCardDate(text);
+    return date ? std::optional<qint64>(date->toJulianDay()) : std::nullopt;
+}
+
+std::optional<qint64> storedDayOf(const QString &text)
+{
+    const auto date = ReadStoredDate(text);
     return date ? std::optional<qint64>(date->toJulianDay()) : std::nullopt;
 }
 
@@ -89,17 +127,34 @@ private:
     QHash<QByteArray, std::optional<T>> m_known;
 };
 
-QSet<QByteArray> photoIds(const QString &sql, const QVariantList &params)
+// The PhotoIDs of the rows `sql` gives (PhotoID first) that `keep` accepts.
+QSet<QByteArray> photoIds(const QString &sql, const QVariantList &params,
+                          const std::function<bool(sqlite3_stmt *)> &keep = {})
 {
     data::Statement query(db().handle(), sql);
     query.bindAll(params);
     QSet<QByteArray> values;
-    while (query.step())
-        {
+    while (query.step()) {
+        if (keep && !keep(query.handle()))
+            continue;
         const Field id = fieldOf(query.handle(), 0);
         values.insert(QByteArray(id.data, id.size)); // a copy: the row's bytes go with the next step
     }
     return values;
+}
+
+// The cards linked to a person who exists (a link may outlive its person).
+QSet<QByteArray> cardsWithPeople()
+{
+    QSet<qint64> people;
+    data::Statement all(db().handle(), QStringLiteral("SELECT PeopleID FROM People"));
+    while (all.step())
+        if (const auto id = idNumber(fieldOf(all.handle(), 0).bytes()))
+            people.insert(*id);
+    return photoIds(QStringLiteral("SELECT PhotoID, PeopleID FROM PhotoPeople"), {}, [&people](sqlite3_stmt *row) {
+        const auto id = idNumber(fieldOf(row, 1).bytes());
+        return id && people.contains(*id);
+    });
 }
 
 class PhotoTest {
@@ -108,7 +163,7 @@ public:
     {
         m_occasion = useOf(c, Criterion::Occasion, c.occasion.has_value());
         if (c.occasion)
-            m_occasionId = data::FormatID(*c.occasion).toUtf8();
+            m_occasionId = *c.occasion;
         if (c.applies(Criterion::Date)) {
             m_dayFrom = dayOf(c.dateFrom);
             m_dayTo = dayOf(c.dateTo);
@@ -131,7 +186,7 @@ public:
         if (m_people == Use::Test) {
             readLinked(c.people);
         } else if (m_people == Use::RequireEmpty) {
-            m_linked = photoIds(QStringLiteral("SELECT PhotoID FROM PhotoPeople"), {});
+            m_linked = cardsWithPeople();
         }
     }
 
@@ -150,7 +205,7 @@ public:
     {
         if (m_occasion != Use::Ignore) {
             const Field f = fieldOf(row, m_occasionColumn);
-            if (holdsOccasion(f) && (m_occasion == Use::RequireEmpty || !(f == m_occasionId)))
+            if (holdsOccasion(f) && (m_occasion == Use::RequireEmpty || idNumber(f.bytes()) != m_occasionId))
                 return false;
         }
         std::optional<qint64> day;
@@ -181,15 +236,17 @@ public:
     }
 
 private:
-    // The people's cards through the PeopleID index: their ids as linked, and where the cards are.
+    // The people's cards through the PeopleID index (every stored form of each person's number):
+    // their ids as linked, and where the cards are.
     void readLinked(const QList<int> &people)
     {
-        data::Statement linked(db().handle(), QStringLiteral("SELECT pp.PhotoID, p.rowid FROM PhotoPeople pp "
-                                                             "LEFT JOIN Photo p ON p.PhotoID = pp.PhotoID WHERE pp.PeopleID = ?1"));
+        data::Statement linked(db().handle(),
+                               QStringLiteral("SELECT pp.PhotoID, p.rowid FROM PhotoPeople pp LEFT JOIN Photo p "
+                                              "ON p.PhotoID = pp.PhotoID WHERE pp.PeopleID IN (?1, ?2, ?3, ?4, ?5, ?6)"));
         std::vector<qint64> rowids;
         for (int person : people) {
             linked.reset();
-            linked.bind(1, data::FormatID(person));
+            linked.bindAll(storedForms(person));
             while (linked.step()) {
                 const Field id = fieldOf(linked.handle(), 0);
                 m_linked.insert(QByteArray(id.data, id.size)); // a copy: the row's bytes go with the next step
@@ -203,17 +260,21 @@ private:
     }
 
     // A time is tested on every day, except that with a from (to) day it is tested only on that
-    // day: the day and time together bound the range, and days between pass at any time.
+    // day: the day and time together bound the range, and days between pass at any time. When
+    // both times apply and the From is later than the To (22:00 to 02:00), the window runs
+    // through midnight.
     bool timePasses(std::optional<int> minute, std::optional<qint64> day) const
     {
         if (!minute)
             return true;
         const auto onBoundDay = [&](const std::optional<qint64> &bound) { return !bound || !day || *day == *bound; };
-        if (m_minuteFrom && onBoundDay(m_dayFrom) && *minute < *m_minuteFrom)
-            return false;
-        if (m_minuteTo && onBoundDay(m_dayTo) && *minute > *m_minuteTo)
-            return false;
-        return true;
+        const bool fromApplies = m_minuteFrom && onBoundDay(m_dayFrom);
+        const bool toApplies = m_minuteTo && onBoundDay(m_dayTo);
+        const bool afterFrom = !fromApplies || *minute >= *m_minuteFrom;
+        const bool beforeTo = !toApplies || *minute <= *m_minuteTo;
+        if (fromApplies && toApplies && *m_minuteFrom > *m_minuteTo)
+            return afterFrom || beforeTo;
+        return afterFrom && beforeTo;
     }
 
     int column(bool used, const QString &field)
@@ -228,13 +289,13 @@ private:
     int m_occasionColumn = -1, m_dateColumn = -1, m_timeColumn = -1;
     QList<int> m_textColumns;
     Use m_occasion, m_date, m_time, m_people;
-    QByteArray m_occasionId;
+    std::optional<qint64> m_occasionId;
     std::optional<qint64> m_dayFrom, m_dayTo;
     std::optional<int> m_minuteFrom, m_minuteTo;
     QList<std::pair<Use, QByteArray>> m_texts;
     QSet<QByteArray> m_linked;
     std::optional<std::vector<qint64>> m_candidates;
-    ReadOnce<qint64> m_readDay{dayOf};
+    ReadOnce<qint64> m_readDay{storedDayOf};
     ReadOnce<int> m_readMinute{minuteOf};
 };
 

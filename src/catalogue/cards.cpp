@@ -54,13 +54,13 @@ QString isImage(const QString &folder, int folderParam, int fileParam)
     return sql;
 }
 
+} // namespace
+
 QStringList cardsOfImage(const QString &fileName, const QString &folderName)
 {
     return column(QStringLiteral("SELECT PhotoID FROM Photo WHERE ") + isImage(folderName, 1, 2) + QStringLiteral(" ORDER BY rowid"),
                   {folderName, fileName});
 }
-
-} // namespace
 
 std::optional<Card> readCard(const QString &photoId)
 {

@@ -43,6 +43,7 @@ void removeCardFromAlbum(const QString &selectionId, const QString &photoId);
 // Cards that show one image file. Names compare as the platform compares file names (exactly on
 // Linux); names in the internal image store without regard to case.
 qint64 countCardsOfImage(const QString &fileName, const QString &folderName);
+QStringList cardsOfImage(const QString &fileName, const QString &folderName);
 QString firstCardOfImage(const QString &fileName, const QString &folderName);
 // A new card for an image file, with the date and time it was taken when they are known.
 QString addCardForImage(const QString &fileName, const QString &folderName, const QString &date = {},

@@ -41,12 +41,10 @@ void updateAlbum(const QString &sql, const QString &selectionId, const QVariant 
 
 } // namespace
 
+// One rule for every album and divider name, the AlbumCard's: characters, not UTF-16 units.
 QString cutName(const QString &name)
 {
-    if (name.size() <= NameLength)
-        return name;
-    const int end = name.at(NameLength - 1).isHighSurrogate() ? NameLength - 1 : NameLength;
-    return name.left(end);
+    return cutAlbumName(name);
 }
 
 QList<Divider> dividers()
@@ -107,9 +105,12 @@ void deleteDivider(const QString &tabId)
 QList<AlbumIcon> albumsOnDivider(const QString &tabId)
 {
     QList<AlbumIcon> icons;
-    auto rows = db().openQuery(QStringLiteral("SELECT SelectionID, AlbumName, AlbumSize, AlbumImage FROM Selection "
-                                              "WHERE TabID = ?1 ORDER BY AlbumName, SelectionID"),
-                               {tabId});
+    auto rows =
+        db().openQuery(QStringLiteral("SELECT SelectionID, AlbumName, AlbumSize, AlbumImage FROM Selection "
+                                      "WHERE TabID = ?1 OR ((TabID IS NULL OR TabID NOT IN (SELECT TabID FROM Tab)) "
+                                      "AND ?1 = (")
+                           + FirstDividerQuery + QStringLiteral(")) ORDER BY AlbumName, SelectionID"),
+                       {tabId});
     for (; !rows->eof(); rows->moveNext())
         icons << AlbumIcon{rows->text(0), rows->text(1), countOf(rows->text(2)), rows->text(3)};
     return icons;

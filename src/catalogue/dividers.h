@@ -3,6 +3,8 @@
 // through Changes after it committed.
 #pragma once
 
+#include "albums.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,8 +12,8 @@
 namespace snv::catalogue {
 
 // Album and divider names are kept to this many characters.
-constexpr int NameLength = 50;
-// `name` cut to NameLength characters (never inside a character made of two UTF-16 units).
+constexpr int NameLength = AlbumNameLength;
+// `name` cut to NameLength characters, a character outside the basic plane counted as one.
 QString cutName(const QString &name);
 
 struct Divider {
@@ -20,6 +22,9 @@ struct Divider {
 };
 // Every divider, by name (unnamed ones first), then by identifier.
 QList<Divider> dividers();
+// The identifier of the divider shown first, as SQL (the first of dividers()).
+inline const QString FirstDividerQuery =
+    QStringLiteral("SELECT TabID FROM Tab ORDER BY COALESCE(TabName, ''), TabID LIMIT 1");
 // Adds the divider "000001" when there is none; true when it added it.
 bool ensureFirstDivider();
 // The identifier a new divider takes: the lowest unused number, as six-digit text.
@@ -36,7 +41,8 @@ struct AlbumIcon {
     qint64 size = 0; // AlbumSize; a missing or unreadable count reads as 0
     QString image;   // AlbumImage, the picture file's path
 };
-// The albums of a divider in name order.
+// The albums of a divider in name order; the first divider also shows albums whose divider is
+// missing or unknown.
 QList<AlbumIcon> albumsOnDivider(const QString &tabId);
 // The album's divider and name; empty texts when the album is gone.
 QString dividerOfAlbum(const QString &selectionId);

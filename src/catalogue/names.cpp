@@ -130,7 +130,12 @@ std::optional<QList<int>> renameName(const LibraryKind &kind, const QString &old
 {
     Transaction tx(db());
     const QString named = QStringLiteral("FROM %1 WHERE %2 = ?1").arg(kind.table, kind.nameField);
-    if (db().scalar(QStringLiteral("SELECT COUNT(*) ") + named, {newName}).toLongLong() > 0)
+    // Names compare without regard to case: the name's own row does not stand in the way of a
+    // change of case only.
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) ") + named + QStringLiteral(" AND NOT %1 = ?2").arg(kind.nameField),
+                    {newName, oldName})
+            .toLongLong()
+        > 0)
         return std::nullopt;
     QList<int> ids;
     auto rows = db().openQuery(QStringLiteral("SELECT %1 ").arg(kind.idField) + named, {oldName});

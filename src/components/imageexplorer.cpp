@@ -12,6 +12,7 @@
 
 #include "app/dialogs.h"
 #include "app/filehelpers.h"
+#include "catalogue/changes.h"
 #include "ui/busycursor.h"
 #include "data/imagestore.h"
 
@@ -57,6 +58,15 @@ ImageExplorer::ImageExplorer(QWidget *parent)
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &index) { listFolder(m_folders->filePath(index)); });
     connect(m_thumbs, &ThumbnailFrame::doubleClicked, this, &ImageExplorer::openPhotoCard);
+    // Cards added, changed (a rename, a save) or deleted anywhere: the marks are asked again once
+    // the burst of notices is over.
+    auto &notices = catalogue::changes();
+    for (auto signal :
+         {&catalogue::Changes::cardsAdded, &catalogue::Changes::cardsChanged, &catalogue::Changes::cardsDeleted})
+        connect(&notices, signal, &m_marksDue, [this] { m_marksDue.start(); });
+    m_marksDue.setSingleShot(true);
+    m_marksDue.setInterval(0);
+    connect(&m_marksDue, &QTimer::timeout, this, &ImageExplorer::refreshMarks);
 }
 
 ImageExplorer::~ImageExplorer() = default;

@@ -6,6 +6,8 @@
 
 #include "toolwindow.h"
 
+#include <QTimer>
+
 class QFileSystemModel;
 class QTreeView;
 class QLabel;
@@ -73,6 +75,7 @@ private:
     PrintPreview *m_print = nullptr;
     QString m_dataPath;
     QString m_folder;
+    QTimer m_marksDue; // marks to be asked again after card notices
 };
 
 } // namespace snv::shell

@@ -59,14 +59,27 @@ ImageSorter::ImageSorter(QWidget *parent)
 {
     buildControls();
     resize(640, 480);
-    connect(&m_reading, &QFutureWatcher<ImageEntry>::finished, this, &ImageSorter::readingFinished);
 }
 
 ImageSorter::~ImageSorter()
 {
     m_folder->disconnect(this); // the box loses focus as the window goes: no reload then
-    m_reading.cancel();
-    m_reading.waitForFinished();
+    dropReading();
+}
+
+void ImageSorter::dropReading()
+{
+    if (!m_reading)
+        return;
+    QFutureWatcher<ImageEntry> *old = std::exchange(m_reading, nullptr);
+    old->disconnect(this);
+    old->cancel();
+    if (old->isFinished()) {
+        delete old;
+        return;
+    }
+    old->setParent(nullptr); // outlives this window while its last files are read
+    connect(old, &QFutureWatcher<ImageEntry>::finished, old, &QObject::deleteLater);
 }
 
 void ImageSorter::buildControls()
@@ -149,8 +162,7 @@ void ImageSorter::browse()
 void ImageSorter::reload()
 {
     // Reading EXIF headers is disk-bound work: the pool reads them while the window answers.
-    m_reading.cancel();
-    m_reading.waitForFinished();
+    dropReading();
     m_entries.clear();
     m_list->clear();
     m_listedFolder = folder();
@@ -158,14 +170,16 @@ void ImageSorter::reload()
     QStringList paths;
     for (const QFileInfo &file : imageFilesIn(folder()))
         paths << file.absoluteFilePath();
-    m_reading.setFuture(QtConcurrent::mapped(std::move(paths), readImageEntry)); // the run keeps the list
+    m_reading = new QFutureWatcher<ImageEntry>(this);
+    connect(m_reading, &QFutureWatcher<ImageEntry>::finished, this, &ImageSorter::readingFinished);
+    m_reading->setFuture(QtConcurrent::mapped(std::move(paths), readImageEntry)); // the run keeps the list
 }
 
 void ImageSorter::readingFinished()
 {
-    if (m_reading.isCanceled())
+    if (!m_reading || m_reading->isCanceled())
         return;
-    m_entries = m_reading.future().results();
+    m_entries = m_reading->future().results();
     fillList();
     Q_EMIT listed();
 }

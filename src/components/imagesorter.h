@@ -48,7 +48,7 @@ public:
     // The full path of a listed file.
     QString pathOf(const QString &fileName) const;
 
-    bool isReading() const { return m_reading.isRunning(); }
+    bool isReading() const { return m_reading && m_reading->isRunning(); }
 
 public Q_SLOTS:
     void browse();
@@ -70,7 +70,10 @@ private:
     QTreeWidget *m_list;
     QString m_listedFolder;
     QList<ImageEntry> m_entries;
-    QFutureWatcher<ImageEntry> m_reading;
+    // The folder being read. A reading that is no longer wanted is cancelled and left to end by
+    // itself: the window never waits for a file that may not answer.
+    QFutureWatcher<ImageEntry> *m_reading = nullptr;
+    void dropReading();
 };
 
 } // namespace snv::shell

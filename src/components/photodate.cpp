@@ -1,6 +1,8 @@
 // EXIF date reading through Exiv2.
 #include "photodate.h"
 
+#include "app/filehelpers.h"
+
 #include <exiv2/exiv2.hpp>
 
 namespace snv::shell {
@@ -19,8 +21,18 @@ QDateTime dateTaken(const QString &path)
 
 QDateTime exifDate(const QString &path, std::initializer_list<const char *> keys)
 {
+    // Exiv2 opens by name: it is given the regular file this process has open, never the name,
+    // which may lead to a FIFO that would block the reader for ever.
+    const std::unique_ptr<QFile> file = OpenRegularFile(path);
+    if (!file)
+        return {};
+#ifdef Q_OS_LINUX
+    const QString opened = QStringLiteral("/proc/self/fd/%1").arg(file->handle());
+#else
+    const QString opened = path;
+#endif
     try {
-        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(opened).toStdString());
         image->readMetadata();
         const Exiv2::ExifData &exif = image->exifData();
         for (const char *key : keys) {

@@ -50,9 +50,10 @@ QImage decodeThumbnail(const QString &path, QSize box)
     return decodeWith(reader, box);
 }
 
-QByteArray encodedThumbnail(const QString &path, QSize box)
+QByteArray encodedThumbnail(QIODevice &device, QSize box)
 {
-    const QImage image = decodeThumbnail(path, box);
+    QImageReader reader(&device);
+    const QImage image = decodeWith(reader, box);
     if (image.isNull())
         return {};
     QByteArray bytes;

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+class QIODevice;
+
 namespace snv::shell {
 
 // The largest size with `image`'s aspect ratio that fits in `box`; never larger than the image
@@ -18,7 +20,7 @@ QSize fitSize(QSize image, QSize box, bool enlarge = false);
 QImage decodeThumbnail(const QString &path, QSize box);
 
 // The thumbnail kept for an image of the internal image store: decoded to fit `box` and encoded
-// as JPEG (PNG when it has transparency). Empty when the file cannot be read.
-QByteArray encodedThumbnail(const QString &path, QSize box);
+// as JPEG (PNG when it has transparency). Empty when the image cannot be read.
+QByteArray encodedThumbnail(QIODevice &image, QSize box);
 
 } // namespace snv::shell

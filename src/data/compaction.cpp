@@ -12,6 +12,7 @@
 #include "testpoint.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace snv::data {
 
@@ -94,7 +95,7 @@ QStringList salvage(Workspace &workspace, const QString &source, const QString &
 
 } // namespace
 
-QStringList CompactDataSetFile()
+QStringList CompactDataSetFile(QList<StoreFileRepair> *storeRepairs)
 {
     const QString source = ctx().dataPath + DataSetFileName;
     const QString target = ctx().dataPath + CompactedFileName;
@@ -102,8 +103,14 @@ QStringList CompactDataSetFile()
     // No other process may open the data set from the copy until the copy has replaced it:
     // what it saved in between would be lost with the file it saved it in.
     const auto hold = HoldFileExclusively(source);
-    if (!RemoveDatabaseFile(target))
-        throw EngineError(jet::DiskIo, QStringLiteral("Could not delete '%1'.").arg(target));
+    if (!RemoveDatabaseFile(target)) {
+        const QString setup = QFileInfo(target).isDir()
+            ? QStringLiteral("Snapvale compacts the data set into '%1', but a folder of that name is in the way. "
+                             "Move or rename that folder, then compact again.")
+                  .arg(target)
+            : cannotWriteTo(target, QStringLiteral("the file left by an earlier compaction cannot be deleted"));
+        throw EngineError(jet::DiskIo, QStringLiteral("Could not delete '%1'.").arg(target), setup);
+    }
     const auto workspace = LogOnWorkspace();
     const QString connect = engineCredentials().connectText();
     QStringList damaged;
@@ -125,8 +132,15 @@ QStringList CompactDataSetFile()
     if (QFile::exists(source + QStringLiteral("-wal")))
         throw EngineError(jet::DiskIo, QStringLiteral("'%1' is still in use.").arg(source));
     TestPoint("compaction.copied");
+    // The copy is held before it takes the data set's name, and until the store's work is done:
+    // a second copy of the program that opened it in between would find the store in use.
+    const auto copyHold = HoldFileExclusively(target);
     // One rename replaces the data set: at every moment one complete "Snapvale.cfg" exists.
     ReplaceFile(target, source);
+    TestPoint("compaction.renamed");
+    const QList<StoreFileRepair> repairs = RepairStoreFiles(*workspace);
+    if (storeRepairs)
+        *storeRepairs = repairs;
     ReclaimUnlistedImages(*workspace);
     return damaged;
 }

@@ -7,6 +7,7 @@
 #include "durablefile.h"
 #include "engine/database.h"
 #include "engine/engineerror.h"
+#include "identifiers.h"
 #include "imagestore.h"
 
 #include <QDir>
@@ -112,6 +113,23 @@ bool notADataSet(const EngineError &e)
     return e.number() == jet::UnrecognizedFormat || e.number() == jet::InputTableMissing;
 }
 
+// Albums saved by older versions before any divider existed have none (or one since deleted):
+// they go on the first divider, made when there is none, so that the Albums window shows them.
+void mendAlbumDividers(Database &db)
+{
+    const QString orphans = QStringLiteral(" WHERE TabID IS NULL OR TabID NOT IN (SELECT TabID FROM Tab)");
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Selection") + orphans).toLongLong() == 0)
+        return;
+    Transaction tx(db);
+    db.execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) SELECT ?1, NULL WHERE NOT EXISTS (SELECT 1 FROM Tab)"),
+               {FormatID(1)});
+    db.execute(
+        QStringLiteral("UPDATE Selection SET TabID = (SELECT TabID FROM Tab ORDER BY COALESCE(TabName, ''), TabID "
+                       "LIMIT 1)")
+        + orphans);
+    tx.commit();
+}
+
 } // namespace
 
 void OpenDataSetFile()
@@ -130,6 +148,8 @@ void OpenDataSetFile()
         // Held exclusively now, so no compaction is under way: a compacted copy still here was
         // left by one that was cut short.
         RemoveDatabaseFile(app.dataPath + CompactedFileName);
+        // Nor is any file of this data set being built: what a build left was cut short.
+        RemoveUnfinishedBuilds(app.dataPath);
         auto dataSet = std::make_shared<DataSet>(std::move(workspace), std::move(db));
         try {
             dataSet->openSharedRecordsets();
@@ -141,6 +161,7 @@ void OpenDataSetFile()
                                              "Locate another data set, or choose New in another folder.")
                                   .arg(path));
         }
+        mendAlbumDividers(dataSet->db());
         app.startFolder = app.programFolder;
         const QString appPath = GetSetting(QStringLiteral("Snapvale"), QStringLiteral("General"), QStringLiteral("AppPath"),
                                            QString(), SettingScope::Machine);

@@ -2,6 +2,7 @@
 
 #include "engine/engineerror.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -47,6 +48,18 @@ bool RemoveDatabaseFile(const QString &path)
     for (const char *suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(path + QLatin1String(suffix));
     return !QFile::exists(path) || QFile::remove(path);
+}
+
+void RemoveUnfinishedBuilds(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.building")}, QDir::Files | QDir::Hidden | QDir::System))
+        RemoveDatabaseFile(dir.filePath(name));
+    // A journal whose file is gone already.
+    for (const QString &name : dir.entryList({QStringLiteral("*.building-journal"), QStringLiteral("*.building-wal"),
+                                              QStringLiteral("*.building-shm")},
+                                             QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(dir.filePath(name));
 }
 
 void CopyFileDurably(const QString &from, const QString &to)

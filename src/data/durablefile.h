@@ -15,6 +15,9 @@ void ReplaceFile(const QString &from, const QString &to);
 // Removes a database file with the journal or log a process cut short may have left beside it
 // (which would otherwise be played into the next file of that name). False when the file stays.
 bool RemoveDatabaseFile(const QString &path);
+// Removes the files that builds cut short left in `folder` (BuildingNameFor names) with their
+// journals and logs.
+void RemoveUnfinishedBuilds(const QString &folder);
 // Copies `from` to `to` (replacing it) through BuildingNameFor(to); the copy is writable.
 void CopyFileDurably(const QString &from, const QString &to);
 

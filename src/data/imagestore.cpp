@@ -5,9 +5,11 @@
 #include "app/filehelpers.h"
 #include "credentials.h"
 #include "dataset.h"
+#include "engine/blobdevice.h"
 #include "engine/engineerror.h"
 #include "engine/statement.h"
 #include "identifiers.h"
+#include "imagestorerepair.h"
 #include "schemabuilder.h"
 #include "testpoint.h"
 #include "thumbnailstore.h"
@@ -155,9 +157,10 @@ QString folderKey(Database &catalogue, const QString &virtualPath)
     return key;
 }
 
-// Writes the image bytes as one committed Image row; a stale row with the same id (left by an
-// import whose catalogue write failed) is replaced.
-void storeImageBytes(const QString &imageDatabaseId, qint64 imageId, const QString &sourceFile, qint64 size)
+// Writes the image bytes (`fill` writes them into the reserved value) as one committed Image
+// row; a stale row with the same id (left by an import whose catalogue write failed) is replaced.
+void storeImageBytes(const QString &imageDatabaseId, qint64 imageId, qint64 size,
+                     const std::function<void(Recordset &)> &fill)
 {
     Recordset &images = imageTable(imageDatabaseId);
     Database &db = images.database();
@@ -168,8 +171,22 @@ void storeImageBytes(const QString &imageDatabaseId, qint64 imageId, const QStri
     images.setValue(ImageField, QVariant::fromValue(ZeroBlob{size}));
     images.update();
     images.setBookmark(images.lastModified());
-    StoreFileInBlob(sourceFile, images, ImageField);
+    fill(images);
     tx.commit();
+}
+
+// The thumbnail of an image just stored, read back from its value.
+QString storedImageThumbnail(const QString &imageDatabaseId, qint64 imageId)
+{
+    try {
+        Database &db = imageTable(imageDatabaseId).database();
+        const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM Image WHERE ImageID = ?1"), {imageId});
+        Blob blob = db.openBlob(QStringLiteral("Image"), ImageField, rowid.toLongLong(), false);
+        BlobDevice image(blob);
+        return StoreThumbnail(imageDatabaseId, imageId, image);
+    } catch (const EngineError &) {
+        return NoThumbDatabase; // the image stands in for its thumbnail
+    }
 }
 
 void removeImageBytes(const QString &imageDatabaseId, qint64 imageId)
@@ -277,16 +294,36 @@ QString NextImageDatabaseId(const QString &imageDatabaseId)
     return QStringLiteral("%1").arg(imageDatabaseId.toInt() + 1, 4, 10, QLatin1Char('0'));
 }
 
+QString FitImageName(const QString &name, qsizetype room)
+{
+    if (name.size() + room <= ImageNameSize)
+        return name;
+    const QString extension = ExtensionOf(name);
+    const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    QString base = NameWithoutExtension(name);
+    const qsizetype left = ImageNameSize - room - dotted.size();
+    if (left <= 0) // an extension of its own too long: the name's start is kept
+        return name.left(ImageNameSize - room);
+    base.truncate(left);
+    if (base.back().isHighSurrogate())
+        base.chop(1);
+    return base + dotted;
+}
+
 QString UniqueStoredName(const QString &name, const std::function<bool(const QString &)> &taken)
 {
-    const QString fileName = FileNameOf(name);
-    const QString extension = ExtensionOf(fileName);
-    const QString base = NameWithoutExtension(fileName);
-    const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    QString candidate = base + dotted;
-    for (int n = 1; taken(candidate); ++n)
-        candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(dotted);
-    return candidate;
+    const QString fileName = FitImageName(FileNameOf(name));
+    if (!taken(fileName))
+        return fileName;
+    for (int n = 1;; ++n) {
+        const QString number = QStringLiteral(" (%1)").arg(n);
+        const QString fitted = FitImageName(fileName, number.size());
+        const QString extension = ExtensionOf(fitted);
+        const QString candidate =
+            NameWithoutExtension(fitted) + number + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+        if (!taken(candidate))
+            return candidate;
+    }
 }
 
 void SetImageDatabaseLimit(qint64 limit) { imageDatabaseLimit = limit; }
@@ -350,11 +387,42 @@ void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString 
     writeBlobToFile(outFile, record.openBlob(field, false), kind);
 }
 
+namespace {
+
+// A source image opened only when it is a regular file (checked on the open file): a FIFO
+// would block the import for ever.
+std::unique_ptr<QFile> openSource(const QString &sourceFile)
+{
+    std::unique_ptr<QFile> in = OpenRegularFile(sourceFile);
+    if (!in)
+        fileFailure(QStringLiteral("Cannot read"), sourceFile,
+                    QFileInfo::exists(sourceFile) ? QStringLiteral("it is not a regular file")
+                                                  : QStringLiteral("it does not exist"));
+    return in;
+}
+
+// A damaged image database is something the user can repair: told so, with the way.
+[[noreturn]] void throwDamagedAsSetupProblem(const EngineError &e, const QString &imageFile)
+{
+    if (e.number() != jet::Corrupt && e.number() != jet::UnrecognizedFormat)
+        throw e;
+    throw EngineError(e.number(), e.description(),
+                      QStringLiteral(
+                          "The image store file '%1' is damaged. Choose \"Compact and Repair Data File\" on the Tools "
+                          "menu: it keeps the images that can still be read, and new images can be imported again.")
+                          .arg(storePath(imageFile)));
+}
+
+} // namespace
+
 void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString &field)
 {
-    QFile in(sourceFile);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        fileFailure(QStringLiteral("Cannot read"), sourceFile, in.errorString());
+    StoreFileInBlob(*openSource(sourceFile), record, field);
+}
+
+void StoreFileInBlob(QFile &in, Recordset &record, const QString &field)
+{
+    const QString sourceFile = in.fileName();
     Blob blob = record.openBlob(field, true);
     const qint64 size = blob.size();
     const QString changed = QStringLiteral("the file changed while it was stored");
@@ -372,6 +440,11 @@ void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString
 
 QString ImportImageToStore(const QString &sourceFile, QString &name) { return StoreImport().add(sourceFile, name); }
 
+QString ImportImageToStore(qint64 size, const ImageWriter &write, QString &name, const QString &source)
+{
+    return StoreImport().add(size, write, name, source);
+}
+
 StoreImport::StoreImport()
 {
     Workspace &workspace = currentDataSet().workspace();
@@ -384,12 +457,31 @@ StoreImport::~StoreImport() = default;
 
 QString StoreImport::add(const QString &sourceFile, QString &name)
 {
-    QFile source(sourceFile);
-    if (!source.open(QIODevice::ReadOnly))
-        fileFailure(QStringLiteral("Cannot read"), sourceFile, source.errorString());
-    const qint64 size = source.size();
-    source.close();
+    const std::unique_ptr<QFile> source = openSource(sourceFile);
+    const qint64 size = source->size();
+    const auto fill = [&](Recordset &images) { StoreFileInBlob(*source, images, ImageField); };
+    const auto thumbnail = [&](const QString &databaseId, qint64 imageId) {
+        const std::unique_ptr<QFile> image = OpenRegularFile(sourceFile);
+        return image ? StoreThumbnail(databaseId, imageId, *image) : NoThumbDatabase;
+    };
+    return addImage(size, fill, thumbnail, name, sourceFile);
+}
 
+QString StoreImport::add(qint64 size, const ImageWriter &write, QString &name, const QString &source)
+{
+    const auto fill = [&](Recordset &images) {
+        Blob blob = images.openBlob(ImageField, true);
+        BlobDevice stored(blob);
+        write(stored);
+        if (stored.pos() != size)
+            fileFailure(QStringLiteral("Cannot read"), source, QStringLiteral("the image ended early"));
+    };
+    return addImage(size, fill, storedImageThumbnail, name, source);
+}
+
+QString StoreImport::addImage(qint64 size, const std::function<void(Recordset &images)> &fill,
+                              const ThumbnailMaker &thumbnail, QString &name, const QString &sourceFile)
+{
     Workspace &workspace = currentDataSet().workspace();
     Database &catalogue = *m_catalogue;
     // The catalogue rows are written last, after the image bytes are committed in their own file:
@@ -397,27 +489,35 @@ QString StoreImport::add(const QString &sourceFile, QString &name)
     Transaction tx(catalogue);
     const QString databaseId = receivingDatabaseId(*catalogue.openTable(QStringLiteral("ImageDatabaseID")));
     const QString imageFile = ImageDatabaseFileName(databaseId);
-    if (imageFile != m_readyImageFile) {
-        rebuildIfUnfinished(imageFile, workspace);
-        const bool newImageFile = !QFileInfo::exists(storePath(imageFile));
-        CreateDatabaseFromTemplate(workspace, imageFile, ctx().dataPath);
-        if (newImageFile)
-            useLargePages(imageFile, workspace);
-        m_readyImageFile = imageFile;
-    }
     const qint64 imageId = NextImageID(*catalogue.openTable(QStringLiteral("ImageID")));
     try {
-        storeImageBytes(databaseId, imageId, sourceFile, size);
+        if (imageFile != m_readyImageFile) {
+            if (CutShort(storePath(imageFile)))
+                throw EngineError(jet::Corrupt,
+                                  QStringLiteral("'%1' is shorter than the pages it counts.").arg(storePath(imageFile)));
+            rebuildIfUnfinished(imageFile, workspace);
+            const bool newImageFile = !QFileInfo::exists(storePath(imageFile));
+            CreateDatabaseFromTemplate(workspace, imageFile, ctx().dataPath);
+            if (newImageFile)
+                useLargePages(imageFile, workspace);
+            m_readyImageFile = imageFile;
+        }
+        storeImageBytes(databaseId, imageId, size, fill);
         TestPoint("import.bytes-stored");
-    } catch (const EngineError &) {
+    } catch (const EngineError &e) {
         // A connection that failed mid-write is closed, so that the next open rolls back whatever
         // the failed write left in its journal.
         ReleaseImageStoreCache();
+        m_readyImageFile.clear();
+        throwDamagedAsSetupProblem(e, imageFile);
+    } catch (...) {
+        ReleaseImageStoreCache();
+        m_readyImageFile.clear();
         throw;
     }
     // The thumbnail goes beside the image database of the same number, so that showing the image
     // among thumbnails needs no copy of the whole image; without one the whole image is used.
-    const QString thumbId = StoreThumbnail(databaseId, imageId, sourceFile);
+    const QString thumbId = thumbnail(databaseId, imageId);
     try {
         const QString stored = UniqueStoredName(name, [&](const QString &candidate) {
             return catalogue.scalar(QStringLiteral("SELECT COUNT(*) FROM ImageProperties WHERE KeyID = ?1 AND ImageName = ?2"),
@@ -451,6 +551,12 @@ void ReclaimUnlistedImages(Workspace &workspace)
         }
         for (const QVariant &id : std::as_const(unlisted))
             images->execute(QStringLiteral("DELETE FROM Image WHERE ImageID = ?1"), {id});
+        // Freed pages stay in the file, and the rollover rule counts the file's length: a
+        // reclaim that freed much gives the room back.
+        const qint64 freed = images->scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong()
+            * images->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        if (freed > 0 && freed >= QFileInfo(storePath(file)).size() / 10)
+            images->execute(QStringLiteral("VACUUM"));
     }
 }
 

@@ -9,6 +9,9 @@
 #include <memory>
 #include <utility>
 
+class QFile;
+class QIODevice;
+
 namespace snv::data {
 
 class Database;
@@ -39,8 +42,15 @@ bool ImageDatabaseFull(qint64 fileLength, qint64 limit = ImageDatabaseLimit);
 QString ImageDatabaseFileName(const QString &imageDatabaseId);
 // The number after `imageDatabaseId` ("0001" -> "0002").
 QString NextImageDatabaseId(const QString &imageDatabaseId);
+// Image names (the store's ImageName, a card's FileName) hold this many UTF-16 units.
+constexpr qsizetype ImageNameSize = 255;
+// `name` shortened to ImageNameSize before its extension (never inside a character of two
+// UTF-16 units), so that a card and the store keep the same name; `room` is kept free for a
+// number added before the extension.
+QString FitImageName(const QString &name, qsizetype room = 0);
 // The name an image gets in a folder: the file-name part of `name`, made unique by " (1)",
-// " (2)"... before the extension while `taken` says the candidate is in use.
+// " (2)"... before the extension while `taken` says the candidate is in use, and fitted to
+// ImageNameSize.
 QString UniqueStoredName(const QString &name, const std::function<bool(const QString &)> &taken);
 
 // Opens a store file of the data-set folder with the engine's credentials.
@@ -66,9 +76,18 @@ void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString 
 // ZeroBlob of the file's size) from `sourceFile` in chunks; throws when the file cannot be read
 // or changed its size.
 void StoreFileInBlob(const QString &sourceFile, Recordset &record, const QString &field);
+// The same from a file already open for reading.
+void StoreFileInBlob(QFile &source, Recordset &record, const QString &field);
 // Adds `sourceFile` to the store's root folder. `name` in: the wanted name; out: the name given.
 // Returns "@:\Home". Failures throw EngineError, and nothing is added to the catalogue.
 QString ImportImageToStore(const QString &sourceFile, QString &name);
+// Writes an image of a known size straight into the store: called once with the stored value
+// open as a device, it writes every byte in order. What it throws goes on to the caller, and
+// nothing is added then.
+using ImageWriter = std::function<void(QIODevice &stored)>;
+// As above, for an image that is not a file of its own (a PCF file's image, unscrambled on its
+// way into the store: no temporary copy is written). `source` is noted as where it came from.
+QString ImportImageToStore(qint64 size, const ImageWriter &write, QString &name, const QString &source);
 
 // Imports many files through one catalogue connection: the store's files are checked and made
 // once rather than once a file. Each image is still committed on its own, so a failure loses
@@ -82,8 +101,13 @@ public:
 
     // As ImportImageToStore.
     QString add(const QString &sourceFile, QString &name);
+    QString add(qint64 size, const ImageWriter &write, QString &name, const QString &source);
 
 private:
+    using ThumbnailMaker = std::function<QString(const QString &databaseId, qint64 imageId)>;
+    QString addImage(qint64 size, const std::function<void(Recordset &images)> &fill, const ThumbnailMaker &thumbnail,
+                     QString &name, const QString &source);
+
     std::unique_ptr<Database> m_catalogue; // null when the catalogue could not be made
     QString m_readyImageFile;              // the image database checked and made in this import
 };

@@ -22,11 +22,11 @@ QString ThumbDatabaseFileName(const QString &thumbDatabaseId)
     return QStringLiteral("snvt") + thumbDatabaseId + QStringLiteral(".dat");
 }
 
-QString StoreThumbnail(const QString &thumbDatabaseId, qint64 imageId, const QString &sourceFile)
+QString StoreThumbnail(const QString &thumbDatabaseId, qint64 imageId, QIODevice &image)
 {
     if (!ctx().makeThumbnail)
         return NoThumbDatabase;
-    const QByteArray bytes = ctx().makeThumbnail(sourceFile);
+    const QByteArray bytes = ctx().makeThumbnail(image);
     if (bytes.isEmpty())
         return NoThumbDatabase;
     try {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+class QIODevice;
+
 namespace snv::data {
 
 class Database;
@@ -17,10 +19,10 @@ inline const QString NoThumbDatabase = QStringLiteral("0000");
 // "snvt" + four digits + ".dat".
 QString ThumbDatabaseFileName(const QString &thumbDatabaseId);
 
-// Makes the thumbnail of `sourceFile` (ctx().makeThumbnail) and stores it for `imageId` in the
+// Makes the thumbnail of `image` (ctx().makeThumbnail) and stores it for `imageId` in the
 // thumbnail database numbered `thumbDatabaseId`. Returns that number, or NoThumbDatabase when no
 // thumbnail could be made or stored (the image then stands in for its thumbnail).
-QString StoreThumbnail(const QString &thumbDatabaseId, qint64 imageId, const QString &sourceFile);
+QString StoreThumbnail(const QString &thumbDatabaseId, qint64 imageId, QIODevice &image);
 
 // The thumbnail database a window reads, kept open while the next request names the same one.
 class ThumbnailCache {

@@ -1,6 +1,7 @@
 #include "albumimagebrowser.h"
 
 #include "app/dialogs.h"
+#include "app/filehelpers.h"
 #include "data/dataset.h"
 #include "data/engine/engineerror.h"
 #include "data/identifiers.h"
@@ -131,7 +132,11 @@ bool AlbumImageBrowser::setDrive(const QString &root)
 // The picture is fitted into the icon's box when it is larger; the label gives its own size.
 void AlbumImageBrowser::preview(const QString &fileName)
 {
-    QImageReader reader(QDir(folder()).filePath(fileName));
+    // Checked on the open file: a name that leads to a FIFO would block the window.
+    const std::unique_ptr<QFile> device = OpenRegularFile(QDir(folder()).filePath(fileName));
+    if (!device)
+        return;
+    QImageReader reader(device.get());
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > AlbumPictureBox.width() || size.height() > AlbumPictureBox.height()))
         reader.setScaledSize(size.scaled(AlbumPictureBox, Qt::KeepAspectRatio));

@@ -7,19 +7,27 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace snv::intake {
 namespace {
 
 // A read cut short by a signal is retried; any other short read of a regular file means its end.
-// O_NONBLOCK keeps a path that names a FIFO from blocking the caller. Read-ahead is turned off:
+// O_NONBLOCK keeps a path that names a FIFO from blocking the open. Read-ahead is turned off:
 // only the head is wanted, and on a cold cache the kernel would otherwise fetch several times it.
 std::ptrdiff_t readHead(const char *nativePath, HeaderBuffer &buffer)
 {
   const int fd = ::open(nativePath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
     return -1;
+  // Only a regular file is read, checked on the open file: a FIFO or device gives no bytes,
+  // and a folder cannot be read at all.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return S_ISDIR(info.st_mode) ? -1 : 0;
+  }
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
   ssize_t got;
   do

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLineEdit>
 
 namespace snv::library {
 
@@ -17,6 +18,7 @@ OccasionBoxCheck::OccasionBoxCheck(QComboBox *box, std::function<bool()> editing
 {
     TypeAhead::attach(box);
     box->installEventFilter(this);
+    connect(box->lineEdit(), &QLineEdit::textEdited, this, [this] { m_refused.clear(); });
 }
 
 bool OccasionBoxCheck::eventFilter(QObject *watched, QEvent *event)
@@ -45,11 +47,15 @@ void OccasionBoxCheck::check()
     }
     m_box->setCurrentIndex(-1);
     m_box->setEditText(text);
+    if (text == m_refused)
+        return;
     m_checking = true;
     const bool wanted = askYesNo(QStringLiteral("Add new Occasion"), text, Answer::Yes, Icon::None);
     m_checking = false;
     if (wanted)
         add(text);
+    else
+        m_refused = text;
 }
 
 void OccasionBoxCheck::add(const QString &name)

@@ -29,6 +29,7 @@ private:
     std::function<bool()> m_editing;
     QString m_area;
     bool m_checking = false;
+    QString m_refused; // the name the user would not add, until the text is edited again
 };
 
 } // namespace snv::library

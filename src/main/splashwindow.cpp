@@ -72,10 +72,22 @@ void SplashWindow::activate()
     m_activated = true;
     AppContext &app = ctx();
     app.dataPath.clear();
-    // An unreadable setting counts as none: the data-set dialog then asks.
-    data::ReportFailures(QStringLiteral("Snapvale, Loading."), [&app] {
-        app.dataPath = GetSetting(app.appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"));
+    // An unreadable setting counts as none: the data-set dialog then asks. A settings file that
+    // cannot be used at all (a folder, a damaged file) would fail every later step the same way:
+    // it is told once, and the program ends.
+    bool settingsUsable = true;
+    data::ReportFailures(QStringLiteral("Snapvale, Loading."), [&app, &settingsUsable] {
+        try {
+            app.dataPath = GetSetting(app.appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"));
+        } catch (const SettingsError &e) {
+            settingsUsable = e.setupProblem().isEmpty();
+            throw;
+        }
     });
+    if (!settingsUsable) {
+        EndProgram(1);
+        return;
+    }
     const bool firstUse = app.dataPath.isEmpty();
     if (firstUse) // an installed program folder is not writable: first use looks in the user's data folder
         app.dataPath = UserDataFolder();

@@ -67,6 +67,20 @@ void ReturnTo(data::Recordset &set, qint64 position)
     }
 }
 
+bool StandsOnDeleted(const data::Recordset &set)
+{
+    if (!set.hasCurrent())
+        return false;
+    try {
+        set.value(0);
+        return false;
+    } catch (const data::EngineError &e) {
+        if (e.number() != data::jet::RecordDeleted)
+            throw;
+        return true;
+    }
+}
+
 bool MoveToCard(data::Recordset &set, const QString &photoId) { return MoveToKey(set, QStringLiteral("PhotoID"), photoId); }
 
 bool MoveToKey(data::Recordset &set, const QString &field, const QString &key)

@@ -24,6 +24,9 @@ NavButtons MoveInSet(data::Recordset &set, Nav direction);
 // record when that one is gone. Nothing happens to an empty set.
 void ReturnTo(data::Recordset &set, qint64 position);
 
+// True when the current record was deleted elsewhere (a move goes on from it).
+bool StandsOnDeleted(const data::Recordset &set);
+
 // Makes the card `photoId` the current record of the catalogue table, whatever its index and
 // wherever another window left it; the index is kept. False when the card is gone.
 bool MoveToCard(data::Recordset &set, const QString &photoId);

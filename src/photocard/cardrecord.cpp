@@ -93,4 +93,75 @@ QString FollowContentList(QListWidget *list, const catalogue::NameChange &change
     return QStringLiteral("Deleted from the Content Names Library: %1").arg(gone.join(QStringLiteral(", ")));
 }
 
+namespace {
+
+QString idsText(const QList<int> &ids)
+{
+    QStringList texts;
+    for (int id : ids)
+        texts << QString::number(id);
+    return texts.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QList<CardPart> CardParts(const PhotoCardForm &form)
+{
+    QList<CardPart> parts;
+    for (const FieldBox &f : form.fields)
+        parts.append({f.field, f.box->accessibleName(), [f](const catalogue::Card &c) { return c.field(f.field); },
+                      [f] { return BoxText(f.box); },
+                      [f](const catalogue::Card &c) { SetBoxText(f.box, c.field(f.field)); }});
+    QComboBox *occasion = form.cboOccasion;
+    parts.append({QStringLiteral("Occasion"), occasion->accessibleName(),
+                  [](const catalogue::Card &c) { return c.occasion ? QString::number(*c.occasion) : QString(); },
+                  [occasion] {
+                      // A typed name that is not in the library is not any stored identifier.
+                      const std::optional<int> id = ChosenOccasion(occasion);
+                      return id                               ? QString::number(*id)
+                          : occasion->currentText().isEmpty() ? QString()
+                                                              : QStringLiteral("?") + occasion->currentText();
+                  },
+                  [occasion](const catalogue::Card &c) { ShowOccasion(occasion, c.occasion); }});
+    QListWidget *people = form.lstPeopleName;
+    parts.append({QStringLiteral("People"), people->accessibleName(),
+                  [](const catalogue::Card &c) { return idsText(c.people); },
+                  [people] { return idsText(ContentListIds(people)); },
+                  [people](const catalogue::Card &c) { ShowContentList(people, c.people); }});
+    return parts;
+}
+
+EditBase TakeEditBase(const QList<CardPart> &parts, const catalogue::Card &stored)
+{
+    EditBase base;
+    for (const CardPart &part : parts) {
+        base.stored << part.stored(stored);
+        base.shown << part.shown();
+    }
+    return base;
+}
+
+QList<int> FollowStoredCard(const QList<CardPart> &parts, EditBase &base, const catalogue::Card &stored,
+                            bool copiedOnly)
+{
+    QList<int> both;
+    for (int i = 0; i < parts.size(); ++i) {
+        const CardPart &part = parts.at(i);
+        const QString now = part.stored(stored);
+        if (now == base.stored.at(i))
+            continue;
+        const bool untouched = part.shown() == base.shown.at(i);
+        if (copiedOnly && base.shown.at(i) != base.stored.at(i))
+            continue;
+        if (untouched) {
+            part.show(stored);
+            base.shown[i] = part.shown();
+        } else if (!copiedOnly && part.shown() != now) {
+            both << i;
+        }
+        base.stored[i] = now;
+    }
+    return both;
+}
+
 } // namespace snv::photocard

@@ -6,6 +6,8 @@
 #include "photocardform.h"
 
 #include <QList>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -36,5 +38,30 @@ QString FollowOccasionChoice(QComboBox *box, const catalogue::NameChange &change
 // Merged people become their target (listed once), deleted ones leave the list, renamed ones
 // show their new name. Returns the notice for the status bar, or empty text.
 QString FollowContentList(QListWidget *list, const catalogue::NameChange &change);
+
+// One part of a card (a text box, the occasion, the people), read as text both as stored and as
+// the controls hold it, so that the two compare.
+struct CardPart {
+    QString field; // the Photo field, "Occasion" or "People"
+    QString name;  // the control's accessible name, for questions
+    std::function<QString(const catalogue::Card &)> stored;
+    std::function<QString()> shown;
+    std::function<void(const catalogue::Card &)> show; // the controls take the stored value
+};
+QList<CardPart> CardParts(const PhotoCardForm &form);
+
+// What an edit started from: each part as stored and as shown then.
+struct EditBase {
+    QStringList stored;
+    QStringList shown;
+};
+EditBase TakeEditBase(const QList<CardPart> &parts, const catalogue::Card &stored);
+
+// The stored card changed while it is being edited: each part the user left as it was takes the
+// stored value. Returns the parts the user changed as well, to a different value; `base` then
+// starts from the stored card. With `copiedOnly` (a new card) only parts that were copied from
+// the stored card follow it, and none is returned.
+QList<int> FollowStoredCard(const QList<CardPart> &parts, EditBase &base, const catalogue::Card &stored,
+                            bool copiedOnly);
 
 } // namespace snv::photocard

@@ -6,6 +6,7 @@
 #include "data/credentials.h"
 #include "data/dataset.h"
 #include "data/identifiers.h"
+#include "data/imagestore.h"
 #include "pcf/cp1252.h"
 #include "photocardform.h"
 
@@ -90,6 +91,14 @@ QStringList TextsOutsideCp1252(const pcf::PcfCard &card, bool imageOnly)
     if (!pcf::fitsCp1252(card.note))
         names << QStringLiteral("Note");
     return names;
+}
+
+QString StorePcfImage(pcf::PcfReader &reader, QString &name, const QString &pcfFile)
+{
+    if (name.isEmpty())
+        name = QStringLiteral("Untitled");
+    return data::ImportImageToStore(
+        reader.imageLength(), [&reader](QIODevice &stored) { reader.readImage(stored); }, name, pcfFile);
 }
 
 catalogue::ImportedCard ImportedCardFrom(const pcf::PcfCard &card)

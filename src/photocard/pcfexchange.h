@@ -4,6 +4,7 @@
 
 #include "catalogue/cardimport.h"
 #include "pcf/pcfformat.h"
+#include "pcf/pcfreader.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,5 +31,8 @@ pcf::PcfCard PcfCardFromForm(const PhotoCardForm &form);
 QStringList TextsOutsideCp1252(const pcf::PcfCard &card, bool imageOnly);
 // The card read from a file, as the catalogue stores it.
 catalogue::ImportedCard ImportedCardFrom(const pcf::PcfCard &card);
+// The file's image, unscrambled straight into the image store (after readCard()). `name` in:
+// the wanted name ("Untitled" when empty); out: the name the store gave. Returns "@:\Home".
+QString StorePcfImage(pcf::PcfReader &reader, QString &name, const QString &pcfFile);
 
 } // namespace snv::photocard

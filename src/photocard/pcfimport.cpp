@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 namespace snv::photocard {
 
@@ -57,17 +56,15 @@ bool passwordGiven(const pcf::PcfReader &reader)
     }
 }
 
-// Into the image store through a temporary copy, which is removed afterwards.
-void imageToStore(pcf::PcfReader &reader, const QString &photoId, const QString &fileName)
+// Straight into the image store: no copy of the image is left anywhere if the import stops.
+void imageToStore(pcf::PcfReader &reader, const QString &photoId, const QString &fileName, const QString &pcfFile)
 {
-    QString name = fileName.isEmpty() ? QStringLiteral("Untitled") : fileName;
-    QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("snapvale-pcf-XXXXXX.") + ExtensionOf(name)));
-    if (!copy.open())
-        throw pcf::PcfError(pcf::PcfError::WriteFailed, copy.errorString());
-    reader.readImage(copy);
-    if (!copy.flush())
-        throw pcf::PcfError(pcf::PcfError::WriteFailed, copy.errorString());
-    const QString folder = data::ImportImageToStore(copy.fileName(), name);
+    QString name = fileName;
+    QString folder;
+    {
+        BusyCursor busy;
+        folder = StorePcfImage(reader, name, pcfFile);
+    }
     catalogue::setImportedImage(photoId, name, folder);
     if (folder.isEmpty())
         inform(ImageTitle, QStringLiteral("Attempt to add image to Internal Imaging System failed."), Icon::Critical);
@@ -130,7 +127,7 @@ void imageToFile(pcf::PcfReader &reader, const QString &photoId, const pcf::PcfC
     }
 }
 
-void importImage(pcf::PcfReader &reader, const QString &photoId, const pcf::PcfCard &card)
+void importImage(pcf::PcfReader &reader, const QString &photoId, const pcf::PcfCard &card, const QString &pcfFile)
 {
     const QString question = QStringLiteral("Import Image to Internal Imaging System @Home Virtual Folder?") + cr
         + QStringLiteral("or click 'No' if you want to save image to a file.") + cr
@@ -138,7 +135,7 @@ void importImage(pcf::PcfReader &reader, const QString &photoId, const pcf::PcfC
     const Answer answer = dialogs().message({.title = ImageTitle, .text = question, .icon = Icon::Question,
                                              .buttons = Buttons::YesNoCancel, .helpContext = helpcontext::PcfImport});
     if (answer == Answer::Yes)
-        imageToStore(reader, photoId, card.texts[pcf::FileName]);
+        imageToStore(reader, photoId, card.texts[pcf::FileName], pcfFile);
     else if (answer == Answer::No)
         imageToFile(reader, photoId, card);
 }
@@ -167,13 +164,27 @@ QString ImportPCF()
         if (reader.hasPassword() && !passwordGiven(reader))
             return {};
         pcf::PcfCard card;
+        QString sentName;
         {
             BusyCursor busy;
             card = reader.readCard(); // the whole card is read and checked before anything is written
-            photoId = catalogue::addImportedCard(ImportedCardFrom(card));
+            sentName = card.texts[pcf::FileName];
+            card.texts[pcf::FileName] = data::FitImageName(sentName);
+            catalogue::ImportedCard imported = ImportedCardFrom(card);
+            // A store folder names the sender's store: in this one the same name may be another
+            // photo. The card points into the store only once its image is there.
+            if (IsVirtualFolder(card.texts[pcf::FolderName]))
+                imported.fields.insert(QStringLiteral("FolderName"), QString());
+            photoId = catalogue::addImportedCard(imported);
         }
+        if (card.texts[pcf::FileName] != sentName)
+            inform(
+                ImageTitle,
+                QStringLiteral("The image's name is longer than %1 characters. It is kept as:").arg(data::ImageNameSize)
+                    + cr + card.texts[pcf::FileName],
+                Icon::Information);
         if (reader.imageLength() > 0)
-            importImage(reader, photoId, card);
+            importImage(reader, photoId, card, *path);
     } catch (const pcf::PcfError &e) {
         tellFailure(e);
     } catch (...) {

@@ -283,15 +283,15 @@ PhotoCardForm BuildPhotoCardForm(QMainWindow *window)
 
 QString BoxText(const QWidget *box)
 {
-    if (auto *note = qobject_cast<const QPlainTextEdit *>(box))
-        return note->toPlainText();
+    if (auto *note = qobject_cast<const NoteBox *>(box))
+        return note->text();
     return static_cast<const QLineEdit *>(box)->text();
 }
 
 void SetBoxText(QWidget *box, const QString &text)
 {
-    if (auto *note = qobject_cast<QPlainTextEdit *>(box))
-        note->setPlainText(text);
+    if (auto *note = qobject_cast<NoteBox *>(box))
+        note->setStoredText(text);
     else
         SetStoredText(static_cast<QLineEdit *>(box), text);
 }

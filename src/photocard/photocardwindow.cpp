@@ -103,7 +103,15 @@ void PhotoCardWindow::connectCommands()
         guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { cardsChangedElsewhere(ids); });
     };
     connect(&notices, &catalogue::Changes::cardsChanged, this, cardsChanged, Qt::QueuedConnection);
-    connect(&notices, &catalogue::Changes::cardsDeleted, this, cardsChanged, Qt::QueuedConnection);
+    connect(&notices, &catalogue::Changes::cardsDeleted, this, [this](const QStringList &ids) {
+        guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { cardsDeletedElsewhere(ids); });
+    }, Qt::QueuedConnection);
+    connect(&notices, &catalogue::Changes::albumsChanged, this, [this](const QStringList &ids) {
+        guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { albumsChangedElsewhere(ids); });
+    }, Qt::QueuedConnection);
+    connect(&notices, &catalogue::Changes::albumsDeleted, this, [this](const QStringList &ids) {
+        guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { albumsDeletedElsewhere(ids); });
+    }, Qt::QueuedConnection);
     connect(&notices, &catalogue::Changes::namesChanged, this, [this](const catalogue::NameChange &change) {
         guarded(QStringLiteral("PhotoCard, Update"), [this, change] { namesChanged(change); });
     }, Qt::QueuedConnection);
@@ -138,10 +146,12 @@ void PhotoCardWindow::UpdateControls()
 {
     data::Recordset &set = currentDataSet().photo();
     if (!set.hasCurrent()) {
+        m_photoId.clear();
         ClearControls();
         return;
     }
     m_photoId = set.text(QStringLiteral("PhotoID"));
+    m_albumRow = showsAlbum() ? set.bookmark() : -1;
     showStoredCard();
 }
 
@@ -211,8 +221,10 @@ void PhotoCardWindow::NewRecord(bool blank)
     if (EditMode() != CardMode::Viewing) {
         // Trash: the edits are dropped and the stored card shown again.
         returnToViewing();
-        MoveToCard(currentDataSet().photo(), m_photoId);
-        UpdateControls();
+        if (m_photoId.isEmpty() || MoveToCard(currentDataSet().photo(), m_photoId))
+            UpdateControls();
+        else // the card was deleted elsewhere meanwhile
+            leaveDeletedCard();
         return;
     }
     if (showsAlbum()) {
@@ -222,6 +234,7 @@ void PhotoCardWindow::NewRecord(bool blank)
     m_mode.begin(CardMode::New);
     if (blank)
         ClearControls();
+    takeEditBase();
     EnableDisable(true);
     m_form.cboOccasion->setFocus();
 }
@@ -230,6 +243,7 @@ void PhotoCardWindow::EditOrSave()
 {
     if (EditMode() == CardMode::Viewing) {
         m_mode.begin(CardMode::Editing);
+        takeEditBase();
         EnableDisable(true);
         m_form.txtOccasionDate->setFocus();
         return;
@@ -238,19 +252,13 @@ void PhotoCardWindow::EditOrSave()
     // interface: every box is settled here, whichever has the focus.
     RewriteBox(m_form.txtOccasionDate);
     RewriteBox(m_form.txtOccasionTime);
-    if (const QString problem = BoxProblem(m_form.txtOccasionDate); !problem.isEmpty()) {
-        inform(caption(), QStringLiteral("The Date \"") + m_form.txtOccasionDate->text() + QStringLiteral("\" is not a date. ")
-                              + problem + QLatin1Char('\r') + QStringLiteral("Correct the date or clear it, then save again."),
-               Icon::Warning);
-        m_form.txtOccasionDate->setFocus();
-        m_form.txtOccasionDate->selectAll();
+    if (RefuseUnreadableBox({m_form.txtOccasionDate}, caption()))
         return;
-    }
     m_occasionCheck->check();
     const bool stored = UpdateRecord();
     returnToViewing();
     if (!stored) // deleted elsewhere, and the user kept no new card
-        cardsChangedElsewhere({m_photoId});
+        leaveDeletedCard();
 }
 
 // Stores the card with its people in one transaction, then shows it where it now stands in the

@@ -6,6 +6,7 @@
 #include "ui/cardmode.h"
 #include "library/callingcard.h"
 #include "library/occasionbox.h"
+#include "cardrecord.h"
 #include "photocardform.h"
 
 #include <QMainWindow>
@@ -85,6 +86,12 @@ private:
     // Answers to changes made by other windows (and, afterwards, by this one).
     void cardsAdded();
     void cardsChangedElsewhere(const QStringList &photoIds);
+    void cardsDeletedElsewhere(const QStringList &photoIds);
+    void followStoredCard(const catalogue::Card &card);
+    void leaveDeletedCard();
+    void albumsChangedElsewhere(const QStringList &selectionIds);
+    void albumsDeletedElsewhere(const QStringList &selectionIds);
+    void takeEditBase();
     void namesChanged(const catalogue::NameChange &change);
     void notice(const QString &text);
     void DeleteRecord();
@@ -107,6 +114,8 @@ private:
     QString m_photoId;
     QString m_selectionId;
     QString m_tag;
+    EditBase m_editBase;    // the card as stored and shown when the edit began
+    qint64 m_albumRow = -1; // where the card shown stands in an album's cards
     library::OccasionBoxCheck *m_occasionCheck = nullptr;
     bool m_unloaded = false;
     std::unique_ptr<shell::ImageViewer> m_ownViewer;

@@ -5,7 +5,9 @@
 #include "catalogue/cards.h"
 #include "catalogue/changes.h"
 #include "catalogue/names.h"
+#include "cardnavigation.h"
 #include "cardrecord.h"
+#include "app/dialogs.h"
 #include "data/dataset.h"
 
 #include <QComboBox>
@@ -36,17 +38,110 @@ void PhotoCardWindow::cardsAdded()
 
 void PhotoCardWindow::cardsChangedElsewhere(const QStringList &photoIds)
 {
-    if (EditMode() != CardMode::Viewing || !photoIds.contains(m_photoId))
+    if (!photoIds.contains(m_photoId))
         return;
-    if (const auto card = catalogue::readCard(m_photoId)) {
+    const auto card = catalogue::readCard(m_photoId);
+    if (!card)
+        return; // its deletion is told on its own
+    if (EditMode() == CardMode::Viewing)
         ShowCard(*card, m_form);
+    else
+        followStoredCard(*card);
+}
+
+void PhotoCardWindow::takeEditBase()
+{
+    m_editBase = TakeEditBase(CardParts(m_form), catalogue::readCard(m_photoId).value_or(catalogue::Card{}));
+}
+
+// Another window changed the card being edited (a renamed or moved image, a relink): what the
+// user did not touch follows it, so Save does not write the old values back.
+void PhotoCardWindow::followStoredCard(const catalogue::Card &card)
+{
+    const QList<CardPart> parts = CardParts(m_form);
+    const QList<int> both = FollowStoredCard(parts, m_editBase, card, EditMode() == CardMode::New);
+    if (both.isEmpty()) {
+        if (EditMode() == CardMode::Editing)
+            notice(QStringLiteral("This PhotoCard was changed in another window; your own changes are kept."));
         return;
     }
-    // The card on show was deleted: show the one the set now stands on.
+    QStringList names;
+    for (int i : both)
+        names << parts.at(i).name;
+    const QString question = QStringLiteral("This PhotoCard was changed in another window while you were editing it: ")
+        + names.join(QStringLiteral(", ")) + QLatin1Char('\r')
+        + QStringLiteral("Keep your own changes to these boxes?");
+    if (askYesNo(caption(), question, Answer::Yes))
+        return;
+    for (int i : both) {
+        parts.at(i).show(card);
+        m_editBase.shown[i] = parts.at(i).shown();
+    }
+}
+
+void PhotoCardWindow::cardsDeletedElsewhere(const QStringList &photoIds)
+{
+    if (!photoIds.contains(m_photoId)) {
+        if (EditMode() == CardMode::Viewing)
+            EnableDisable(false); // the set may have fewer cards now
+        return;
+    }
+    if (EditMode() == CardMode::Viewing)
+        leaveDeletedCard();
+    else if (EditMode() == CardMode::Editing)
+        notice(QStringLiteral(
+            "This PhotoCard was deleted in another window. Save keeps your changes as a new PhotoCard."));
+}
+
+// The card on show is gone: the window moves on to the card after it (the last when it was the
+// last one) or its empty state, and says why.
+void PhotoCardWindow::leaveDeletedCard()
+{
+    const QString fileName = imageFileName();
     data::Recordset &set = data::currentDataSet().photo();
-    if (showsAlbum())
+    if (showsAlbum()) {
         set.requery();
+        ReturnTo(set, m_albumRow); // the next card now stands where the deleted one stood
+    } else if (StandsOnDeleted(set)) {
+        set.moveNext();
+        if (set.eof() && !set.isEmpty())
+            set.moveLast();
+    }
     if (!set.isEmpty() && !set.hasCurrent())
+        set.moveFirst();
+    UpdateControls();
+    EnableDisable(false);
+    notice(QStringLiteral("The PhotoCard of \"%1\" was deleted in another window.").arg(fileName));
+}
+
+// The album on show got other cards (a build, Which Album, a removal): the window stays on its
+// card while the album holds it, else on the card now in its place.
+void PhotoCardWindow::albumsChangedElsewhere(const QStringList &selectionIds)
+{
+    if (!showsAlbum() || !selectionIds.contains(m_selectionId) || EditMode() != CardMode::Viewing)
+        return;
+    data::Recordset &set = data::currentDataSet().photo();
+    set.requery();
+    const bool kept = set.isEmpty() || MoveToCard(set, m_photoId);
+    if (!kept)
+        ReturnTo(set, m_albumRow);
+    UpdateControls();
+    EnableDisable(false);
+    if (!kept)
+        notice(QStringLiteral("The PhotoCard on show was taken out of this album in another window."));
+}
+
+void PhotoCardWindow::albumsDeletedElsewhere(const QStringList &selectionIds)
+{
+    if (m_selectionId.isEmpty() || !selectionIds.contains(m_selectionId))
+        return;
+    m_selectionId.clear();
+    data::OpenPhotoTable();
+    notice(QStringLiteral("The album on show was deleted in another window; the whole catalogue is shown."));
+    if (EditMode() != CardMode::Viewing)
+        return; // Save stores the card into the catalogue
+    data::Recordset &set = data::currentDataSet().photo();
+    if (!MoveToCard(set, m_photoId) && !set.isEmpty())
         set.moveFirst();
     UpdateControls();
     EnableDisable(false);

@@ -123,9 +123,11 @@ void PhotoCardWindow::refreshAfterRelink()
 // found in its own folder under another letter case leaves nothing to offer.
 void PhotoCardWindow::offerFolderMove(const QString &oldFolder, const QString &newFolder)
 {
+    // A new card is not stored yet: the card shown before New is one of the others.
+    const QString own = EditMode() == CardMode::New ? QString() : m_photoId;
     QStringList moved;
     for (const catalogue::CardImage &card : catalogue::cardsInFolder(oldFolder)) {
-        if (card.photoId != m_photoId && FileExists(JoinPath(newFolder, card.fileName))
+        if (card.photoId != own && FileExists(JoinPath(newFolder, card.fileName))
             && !FileExists(JoinPath(oldFolder, card.fileName)))
             moved << card.photoId;
     }

@@ -2,6 +2,9 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
+#include "catalogue/albums.h"
+#include "catalogue/cards.h"
+#include "catalogue/dividers.h"
 #include "ui/busycursor.h"
 #include "ui/helpwindow.h"
 #include "ui/windowregistry.h"
@@ -85,9 +88,73 @@ void CompactWindow::reportRepair(const QStringList &damagedTables)
            Icon::Warning);
 }
 
+namespace {
+
+// Lists the cards in a new album on the first divider; empty text when there are none.
+QString listInAlbum(const QStringList &photoIds)
+{
+    if (photoIds.isEmpty())
+        return {};
+    catalogue::ensureFirstDivider();
+    catalogue::Album album;
+    album.name = LostImagesAlbumName;
+    const QString id = catalogue::saveAlbum(album);
+    catalogue::storeBuild(id, photoIds, catalogue::BuildAnswer::Overwrite);
+    return id;
+}
+
+QString storeRepairText(const data::StoreFileRepair &repair)
+{
+    const bool images = repair.fileName.startsWith(QLatin1String("snvi"));
+    const qint64 lost = images ? repair.lost.size() : repair.lostThumbnails;
+    QString text =
+        QStringLiteral(
+            "The image store file '%1' was damaged and has been repaired: %2 %3 saved, %4 could not be read.")
+            .arg(repair.fileName)
+            .arg(repair.saved)
+            .arg(images ? QStringLiteral("images") : QStringLiteral("thumbnails"))
+            .arg(lost);
+    text += QLatin1Char('\r') + QStringLiteral("The damaged file was kept as '%1'.").arg(repair.keptAs);
+    QStringList names;
+    for (const data::StoredImage &image : repair.lost)
+        names << image.folder + QLatin1Char('\\') + image.name;
+    constexpr int Shown = 10;
+    if (names.size() > Shown)
+        names = names.mid(0, Shown) << QStringLiteral("and %1 more").arg(repair.lost.size() - Shown);
+    if (!names.isEmpty())
+        text +=
+            QLatin1Char('\r') + QStringLiteral("Images lost: ") + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return text;
+}
+
+} // namespace
+
+void CompactWindow::reportStoreRepairs(const QList<data::StoreFileRepair> &repairs)
+{
+    if (repairs.isEmpty())
+        return;
+    QStringList texts;
+    QStringList cards;
+    for (const data::StoreFileRepair &repair : repairs) {
+        texts << storeRepairText(repair);
+        for (const data::StoredImage &image : repair.lost)
+            for (const QString &id : catalogue::cardsOfImage(image.name, image.folder))
+                if (!cards.contains(id))
+                    cards << id;
+    }
+    if (!listInAlbum(cards).isEmpty()) {
+        const QString which = cards.size() == 1
+            ? QStringLiteral("The PhotoCard that showed a lost image is")
+            : QStringLiteral("The %1 PhotoCards that showed the lost images are").arg(cards.size());
+        texts << which + QStringLiteral(" listed in the album \"%1\".").arg(LostImagesAlbumName);
+    }
+    inform(QStringLiteral("Compact and Repair"), texts.join(QLatin1Char('\r')), Icon::Warning);
+}
+
 void CompactWindow::run()
 {
     BusyCursor busy;
+    QList<data::StoreFileRepair> storeRepairs;
     try {
         if (m_closeComponents)
             m_closeComponents();
@@ -103,9 +170,9 @@ void CompactWindow::run()
         QFutureWatcher<std::exception_ptr> watcher;
         QEventLoop loop;
         connect(&watcher, &QFutureWatcher<std::exception_ptr>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(QtConcurrent::run([&repaired]() -> std::exception_ptr {
+        watcher.setFuture(QtConcurrent::run([&repaired, &storeRepairs]() -> std::exception_ptr {
             try {
-                repaired = data::CompactDataSetFile();
+                repaired = data::CompactDataSetFile(&storeRepairs);
                 return nullptr;
             } catch (...) {
                 return std::current_exception();
@@ -126,6 +193,8 @@ void CompactWindow::run()
     }
     if (!ctx().dataSet)
         OpenDataSet(false);
+    if (ctx().dataSet)
+        data::ReportFailures(QStringLiteral("Compact data file."), [&] { reportStoreRepairs(storeRepairs); });
 }
 
 } // namespace snv::shell

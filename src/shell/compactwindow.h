@@ -3,11 +3,16 @@
 // viewer) and help stay open.
 #pragma once
 
+#include "data/imagestorerepair.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <functional>
 
 namespace snv::shell {
+
+// The album that lists the cards whose stored images a repair could not save.
+inline const QString LostImagesAlbumName = QStringLiteral("Images lost in repair");
 
 class CompactWindow : public QDialog {
     Q_OBJECT
@@ -28,6 +33,9 @@ private:
     bool closeOtherWindows();
     // Names the tables whose damaged records a repair had to leave out.
     void reportRepair(const QStringList &damagedTables);
+    // Tells what the repair of damaged image store files saved and lost; the cards whose images
+    // were lost are listed in an album, so that the user can find them.
+    void reportStoreRepairs(const QList<data::StoreFileRepair> &repairs);
 
     std::function<void()> m_closeComponents;
     QStringList m_closed;

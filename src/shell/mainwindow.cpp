@@ -118,7 +118,7 @@ MainWindow::MainWindow(QWidget *parent)
         restoreWindowPlacement(this, PlacementNumber, Placement::Position);
     else if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().topLeft()); // the tools opened at a first start go below it
-    ctx().makeThumbnail = [](const QString &imageFile) { return encodedThumbnail(imageFile, ThumbnailFrame::thumbnailSize()); };
+    ctx().makeThumbnail = [](QIODevice &image) { return encodedThumbnail(image, ThumbnailFrame::thumbnailSize()); };
 
     data::Database &db = data::currentDataSet().db();
     try {

@@ -1,11 +1,13 @@
 #include "dateboxes.h"
 
 #include "app/datetimetext.h"
+#include "app/dialogs.h"
 
 namespace snv {
 
-RewritingBox::RewritingBox(Rewrite rewrite, Problem findProblem, const QString &placeholder, QWidget *parent)
-    : QLineEdit(parent), m_rewrite(rewrite), m_problem(findProblem)
+RewritingBox::RewritingBox(Rewrite rewrite, Problem findProblem, const QString &what, const QString &placeholder,
+                           QWidget *parent)
+    : QLineEdit(parent), m_rewrite(rewrite), m_problem(findProblem), m_what(what)
 {
     setPlaceholderText(placeholder);
     // Typing again takes the reason away until the box is left.
@@ -55,12 +57,18 @@ void RewritingBox::focusOutEvent(QFocusEvent *event)
 
 QLineEdit *newDateBox(QWidget *parent)
 {
-    return new RewritingBox(CardDateText, CardDateProblem, QStringLiteral("dd/mm/yyyy"), parent);
+    return new RewritingBox(CardDateText, CardDateProblem, QStringLiteral("Date"), QStringLiteral("dd/mm/yyyy"),
+                            parent);
 }
 
 QLineEdit *newTimeBox(QWidget *parent)
 {
-    return new RewritingBox(CardTimeText, nullptr, QStringLiteral("hh:mm"), parent);
+    return new RewritingBox(CardTimeText, nullptr, QStringLiteral("Time"), QStringLiteral("hh:mm"), parent);
+}
+
+QLineEdit *newCheckedTimeBox(QWidget *parent)
+{
+    return new RewritingBox(CardTimeText, CardTimeProblem, QStringLiteral("Time"), QStringLiteral("hh:mm"), parent);
 }
 
 void RewriteBox(QLineEdit *box)
@@ -73,6 +81,25 @@ QString BoxProblem(const QLineEdit *box)
 {
     const auto *rewriting = qobject_cast<const RewritingBox *>(box);
     return rewriting ? rewriting->problem() : QString();
+}
+
+bool RefuseUnreadableBox(const QList<QLineEdit *> &boxes, const QString &title)
+{
+    for (QLineEdit *box : boxes) {
+        const QString problem = BoxProblem(box);
+        if (problem.isEmpty())
+            continue;
+        const QString what = static_cast<RewritingBox *>(box)->what();
+        const QString lower = what.toLower();
+        inform(title,
+               QStringLiteral("The %1 \"%2\" is not a %3. ").arg(what, box->text(), lower) + problem + QLatin1Char('\r')
+                   + QStringLiteral("Correct the %1 or clear it, then save again.").arg(lower),
+               Icon::Warning);
+        box->setFocus();
+        box->selectAll();
+        return true;
+    }
+    return false;
 }
 
 void SetStoredText(QLineEdit *box, const QString &text)

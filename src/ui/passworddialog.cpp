@@ -1,5 +1,6 @@
 #include "passworddialog.h"
 
+#include "qtdialogs.h"
 #include "ui/help.h"
 #include "ui/helpcontext.h"
 
@@ -30,7 +31,7 @@ PasswordDialog::PasswordDialog(const PasswordRequest &request, QWidget *parent)
     installHelpKey(this, helpcontext::ContentPassword); // the supervisor password is the only one asked for
     auto *form = new QFormLayout(this);
     if (!request.prompt.isEmpty()) {
-        auto *prompt = new QLabel(request.prompt, this);
+        auto *prompt = new QLabel(WithPlainLineEnds(request.prompt), this);
         prompt->setObjectName(QStringLiteral("lblPrompt"));
         prompt->setWordWrap(true);
         form->addRow(prompt);

@@ -18,13 +18,6 @@ namespace snv {
 
 namespace {
 
-// Message texts keep the line ends the program's texts are written with (CR LF, or CR alone);
-// a label shows each as a line break only when it is a plain LF.
-QString withPlainLineEnds(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
 QMessageBox::Icon qtIcon(Icon icon)
 {
     switch (icon) {
@@ -120,6 +113,11 @@ void setUpFileDialog(QFileDialog &dialog, const FileRequest &request)
 
 } // namespace
 
+QString WithPlainLineEnds(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 int TitleBarWidth(const QString &title, const QFont &font)
 {
     // Title bars often use a bold, larger font than the box; leave room for that as well.
@@ -132,7 +130,7 @@ int TitleBarWidth(const QString &title, const QFont &font)
 
 Answer QtDialogs::message(const MessageRequest &request)
 {
-    QMessageBox box(qtIcon(request.icon), request.title, withPlainLineEnds(request.text), QMessageBox::NoButton,
+    QMessageBox box(qtIcon(request.icon), request.title, WithPlainLineEnds(request.text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     const QList<Answer> answers = answersOf(request.buttons);
     for (Answer answer : answers)
@@ -150,7 +148,7 @@ Answer QtDialogs::message(const MessageRequest &request)
 std::optional<QString> QtDialogs::input(const InputRequest &request)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title, withPlainLineEnds(request.prompt),
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title, WithPlainLineEnds(request.prompt),
                                                QLineEdit::Normal, request.defaultText, &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
 }

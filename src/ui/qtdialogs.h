@@ -19,6 +19,10 @@ public:
 // The width a dialog needs for `title` in its title bar, with the bar's icon and buttons.
 int TitleBarWidth(const QString &title, const QFont &font);
 
+// Message texts keep the line ends the program's texts are written with (CR LF, or CR alone);
+// a label shows each as a line break only when it is a plain LF.
+QString WithPlainLineEnds(QString text);
+
 // Makes the Qt dialogs the program's default and fills ctx().isWindowLoaded (called from main).
 void installQtDialogs();
 

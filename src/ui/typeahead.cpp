@@ -21,12 +21,17 @@ TypeAhead *TypeAhead::attach(QComboBox *combo)
     combo->setEditable(true);
     combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    return new TypeAhead(combo->lineEdit(), [combo](const QString &typed) { return completeInCombo(combo, typed); });
+    auto *typeAhead =
+        new TypeAhead(combo->lineEdit(), [combo](const QString &typed) { return completeInCombo(combo, typed); });
+    // The combo box has the focus and hands its keys to the line edit past any filter there.
+    combo->installEventFilter(typeAhead);
+    return typeAhead;
 }
 
 bool TypeAhead::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_box && event->type() == QEvent::KeyPress)
+    const bool ours = watched == m_box || watched == m_box->parent();
+    if (ours && event->type() == QEvent::KeyPress)
         m_lastKey = static_cast<QKeyEvent *>(event)->key();
     else if (watched == m_box && event->type() == QEvent::KeyRelease && m_box->text().isEmpty())
         Q_EMIT typed(TypeAheadResult::Emptied);

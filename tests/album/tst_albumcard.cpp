@@ -154,6 +154,57 @@ private Q_SLOTS:
         QCOMPARE(m_refreshedTabs, QStringList{QStringLiteral("000002")});
     }
 
+    // A date or time the search cannot read would be left out of every build: Save refuses it
+    // in the PhotoCard's words and stores nothing until it is corrected or cleared.
+    void unreadableDateOrTimeIsRefusedOnSave_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString date = QStringLiteral("\rCorrect the date or clear it, then save again.");
+        const QString time = QStringLiteral("\rCorrect the time or clear it, then save again.");
+        const QString notATime = QStringLiteral("This is not a time: write it as hours:minutes, for example 14:30.");
+        QTest::newRow("31st of February") << "txtOccasionDate0" << "OccasionDateFrom" << "31/02/2004"
+                                          << "The Date \"31/02/2004\" is not a date. February 2004 has no day 31." + date;
+        QTest::newRow("a year") << "txtOccasionDate1" << "OccasionDateTo" << "2004"
+                                << "The Date \"2004\" is not a date. A date needs a day, a month and a year: write it as "
+                                   "day/month/year, for example 25/12/1998." + date;
+        QTest::newRow("a dot in the time") << "txtOccasionTime0" << "OccasionTimeFrom" << "10.30"
+                                           << "The Time \"10.30\" is not a time. " + notATime + time;
+        QTest::newRow("hour 25") << "txtOccasionTime1" << "OccasionTimeTo" << "25:00"
+                                 << "The Time \"25:00\" is not a time. " + notATime + time;
+    }
+    void unreadableDateOrTimeIsRefusedOnSave()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        const QString a = addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        ShowAlbumCard(a);
+        press(QStringLiteral("Edit-Save"));
+        auto *edit = control<QLineEdit>(box);
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        f.dialogs().answer(Answer::Ok);
+        press(QStringLiteral("Edit-Save"));
+        QVERIFY(f.dialogs().allAnswersUsed());
+        QCOMPARE(f.dialogs().asked().size(), 1);
+        QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Album Card"));
+        QCOMPARE(f.dialogs().lastMessage(), message);
+        QCOMPARE(window()->EditMode(), CardMode::Editing);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(edit->selectedText(), typed);
+        QVERIFY(f.db().scalar(QStringLiteral("SELECT %1 FROM Selection WHERE SelectionID = ?1").arg(column), {a}).isNull());
+
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        press(QStringLiteral("Edit-Save"));
+        QCOMPARE(window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(f.dialogs().asked().size(), 1);
+    }
+
     void trashRestoresTheStoredValues()
     {
         const QString a = addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});

@@ -16,6 +16,9 @@
 #include <QAction>
 #include <QImage>
 #include <QListView>
+#include <QIcon>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -151,6 +154,47 @@ private Q_SLOTS:
         QCOMPARE(size, QSize(45, 22));
     }
 
+    // An icon with a picture still shows its count and name: each item has room for what its
+    // delegate draws, the picture and both lines, whichever icon is first.
+    void anIconWithAPictureKeepsItsCountAndName_data()
+    {
+        QTest::addColumn<bool>("pictureFirst");
+        QTest::newRow("picture first") << true;
+        QTest::newRow("picture second") << false;
+    }
+    void anIconWithAPictureKeepsItsCountAndName()
+    {
+        QFETCH(bool, pictureFirst);
+        const QString picture = m_env->root() + QStringLiteral("/pic.png");
+        QVERIFY(QImage(300, 300, QImage::Format_RGB32).save(picture));
+        test::addDivider(First);
+        test::addAlbumOnDivider(First, QStringLiteral("Alps"), QStringLiteral("12"), pictureFirst ? QVariant(picture) : QVariant());
+        test::addAlbumOnDivider(First, QStringLiteral("Beach"), QStringLiteral("3"), pictureFirst ? QVariant() : QVariant(picture));
+        openWindow();
+        m_window->show();
+        QListView *view = m_window->iconView();
+        const int withPicture = pictureFirst ? 0 : 1;
+        QTRY_VERIFY(!m_window->icons()->index(withPicture).data(Qt::DecorationRole).value<QPixmap>().isNull());
+        QCoreApplication::processEvents();
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex index = m_window->icons()->index(row);
+            // What the style needs for this item drawn with a picture and its two lines.
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+            option.text = index.data(Qt::DisplayRole).toString();
+            option.icon = QIcon(QPixmap(view->iconSize()));
+            option.decorationSize = view->iconSize();
+            option.decorationPosition = QStyleOptionViewItem::Top;
+            option.displayAlignment = Qt::AlignHCenter | Qt::AlignBottom;
+            const QRect shown = view->visualRect(index);
+            option.rect = shown;
+            const QSize needed = view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view);
+            QVERIFY2(shown.height() >= needed.height(), qPrintable(QStringLiteral("row %1: %2 < %3").arg(row).arg(shown.height()).arg(needed.height())));
+            QVERIFY(shown.height() >= view->iconSize().height() + 2 * view->fontMetrics().lineSpacing());
+        }
+    }
+
     void renamingKeepsTheIconInPlaceAndStoresTheNameCut_data()
     {
         QTest::addColumn<QString>("typed");
@@ -158,6 +202,8 @@ private Q_SLOTS:
         QTest::newRow("quotes") << QStringLiteral("Grandma's \"80th\"") << QStringLiteral("Grandma's \"80th\"");
         QTest::newRow("non-ASCII") << QStringLiteral("Été à Łódź") << QStringLiteral("Été à Łódź");
         QTest::newRow("200 characters") << QString(200, QLatin1Char('z')) << QString(50, QLatin1Char('z'));
+        // Characters, as the AlbumCard counts them: an emoji is one, not two UTF-16 units.
+        QTest::newRow("60 emoji") << QStringLiteral("\U0001F600").repeated(60) << QStringLiteral("\U0001F600").repeated(50);
     }
     void renamingKeepsTheIconInPlaceAndStoresTheNameCut()
     {

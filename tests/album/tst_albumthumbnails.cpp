@@ -8,6 +8,9 @@
 #include "album/albumthumbnailswindow.h"
 #include "album/imageproperties.h"
 #include "app/appcontext.h"
+#include "catalogue/albums.h"
+#include "catalogue/cards.h"
+#include "catalogue/dividers.h"
 #include "catalogue/changes.h"
 #include "components/thumbnaildecoder.h"
 #include "components/thumbnailframe.h"
@@ -120,6 +123,55 @@ private Q_SLOTS:
         QTRY_VERIFY(frame().hasPicture(frame().findKey(present)));
         QVERIFY(!frame().hasPicture(frame().findKey(missing)));
         QVERIFY(!frame().hasPicture(frame().findKey(unlinked)));
+    }
+
+    // Other windows change the album on show: a build, Which Album, the PhotoCard's Remove from
+    // Album, a renamed image of one of its cards, a renamed album.
+    void theWindowFollowsChangesMadeElsewhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("files"); // in the frame afterwards
+        QTest::addColumn<QString>("title");
+        const QString summer = QStringLiteral("Album Thumbnails (Summer)");
+        QTest::newRow("build overwrites") << "build" << QStringList{"b.jpg"} << summer;
+        QTest::newRow("build adds") << "build add" << QStringList{"a.jpg", "b.jpg", "c.jpg"} << summer;
+        QTest::newRow("which album unticks") << "which album" << QStringList{"b.jpg"} << summer;
+        QTest::newRow("removed from the album") << "remove" << QStringList{"b.jpg"} << summer;
+        QTest::newRow("image renamed") << "rename image" << QStringList{"z.jpg", "b.jpg"} << summer;
+        QTest::newRow("album renamed") << "rename album" << QStringList{"a.jpg", "b.jpg"}
+                                       << "Album Thumbnails (Winter)";
+    }
+    void theWindowFollowsChangesMadeElsewhere()
+    {
+        QFETCH(QString, change);
+        const QString a = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
+        const QString b = addPhotoInAlbum(QStringLiteral("b.jpg"), pics());
+        const QString c = test::addPhoto(QStringLiteral("c.jpg"), pics());
+        openWindow();
+        QCOMPARE(m_window->statusText(), QStringLiteral("2 Image"));
+        if (change == QLatin1String("build"))
+            catalogue::storeBuild(m_album, {b}, catalogue::BuildAnswer::Overwrite);
+        else if (change == QLatin1String("build add"))
+            catalogue::storeBuild(m_album, {b, c}, catalogue::BuildAnswer::Add);
+        else if (change == QLatin1String("which album"))
+            catalogue::setMembershipsOfCard(a, {});
+        else if (change == QLatin1String("remove"))
+            catalogue::removeCardFromAlbum(m_album, a);
+        else if (change == QLatin1String("rename image"))
+            catalogue::renameImageOfCards(QStringLiteral("a.jpg"), pics(), QStringLiteral("z.jpg"), pics());
+        else
+            catalogue::renameAlbum(m_album, QStringLiteral("Winter"));
+        QFETCH(QStringList, files);
+        QFETCH(QString, title);
+        const auto shown = [this] {
+            QStringList names;
+            for (int item : frame().items())
+                names << frame().fileName(item);
+            return names;
+        };
+        QTRY_COMPARE(m_window->windowTitle(), title);
+        QTRY_COMPARE(shown(), files);
+        QCOMPARE(m_window->statusText(), QString::number(files.size()) + QStringLiteral(" Image"));
     }
 
     void stoppingTheLoadingKeepsWhatWasLoaded()
@@ -376,7 +428,7 @@ private Q_SLOTS:
         QFETCH(bool, maker);
         QFETCH(QString, thumbDatabase);
         if (maker)
-            ctx().makeThumbnail = [](const QString &file) { return shell::encodedThumbnail(file, ThumbnailFrame::thumbnailSize()); };
+            ctx().makeThumbnail = [](QIODevice &image) { return shell::encodedThumbnail(image, ThumbnailFrame::thumbnailSize()); };
         const QString name = storeImage(pic(QStringLiteral("a.jpg")));
         qint64 imageId = 0;
         QString imageDatabase, thumbId;
@@ -391,7 +443,7 @@ private Q_SLOTS:
 
     void aStoredImageShowsItsThumbnailWithoutTheWholeImage()
     {
-        ctx().makeThumbnail = [](const QString &file) { return shell::encodedThumbnail(file, ThumbnailFrame::thumbnailSize()); };
+        ctx().makeThumbnail = [](QIODevice &image) { return shell::encodedThumbnail(image, ThumbnailFrame::thumbnailSize()); };
         const QString photo = addPhotoInAlbum(storeImage(pic(QStringLiteral("a.jpg"))), data::StoreHomeFolder);
         data::ReleaseImageStoreCache();
         QVERIFY(QFile::remove(m_env->dataFolder() + data::ImageDatabaseFileName(QStringLiteral("0001"))));

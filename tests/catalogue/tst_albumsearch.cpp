@@ -11,7 +11,9 @@
 #include "data/identifiers.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTime>
 
@@ -24,10 +26,22 @@ namespace {
 struct Photo {
     QVariant occasion, date, time;
     QHash<QString, QVariant> texts;
-    QList<int> people;
+    QList<int> people;  // linked as six digits
+    QStringList links; // PeopleIDs as older programs or hand edits stored them
 };
 
+// People 1 to this number exist; links may name others.
+constexpr int PeopleCount = 9;
+
 bool isEmpty(const QVariant &v) { return v.isNull() || v.toString().isEmpty(); }
+
+// A stored identifier as a number: digits only.
+std::optional<qint64> number(const QString &stored)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    const QString text = stored.trimmed();
+    return digits.match(text).hasMatch() ? std::optional<qint64>(text.toLongLong()) : std::nullopt;
+}
 
 // The rules read plainly, field by field, with Qt's own readers of the canonical forms.
 bool reference(const AlbumCriteria &c, const Photo &p)
@@ -38,13 +52,17 @@ bool reference(const AlbumCriteria &c, const Photo &p)
             return Ignore;
         return filled ? Test : (c.selector ? Empty : Ignore);
     };
-    const auto day = [](const QVariant &v) { return QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy")); };
+    const auto day = [](const QVariant &v) {
+        const QDate date = QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
+        return date.isValid() ? date : QDateTime::fromString(v.toString(), QStringLiteral("dd/MM/yyyy hh:mm")).date();
+    };
     const auto time = [](const QVariant &v) { return QTime::fromString(v.toString(), QStringLiteral("hh:mm")); };
 
-    const int occasion = p.occasion.toString().trimmed().toInt();
+    const auto occasion = number(p.occasion.toString());
+    const bool holdsOccasion = !p.occasion.toString().trimmed().isEmpty() && (!occasion || *occasion > 0);
     switch (use(Criterion::Occasion, c.occasion.has_value())) {
-    case Test: if (occasion > 0 && p.occasion.toString() != data::FormatID(*c.occasion)) return false; break;
-    case Empty: if (occasion > 0) return false; break;
+    case Test: if (holdsOccasion && occasion != *c.occasion) return false; break;
+    case Empty: if (holdsOccasion) return false; break;
     case Ignore: break;
     }
     const bool datesUsed = !c.selector || c.ticked.test(size_t(Criterion::Date));
@@ -62,12 +80,16 @@ bool reference(const AlbumCriteria &c, const Photo &p)
     switch (use(Criterion::Time, fromTime.isValid() || toTime.isValid())) {
     case Test:
         if (photoTime.isValid()) {
-            const bool testFrom = !from.isValid() || !photoDay.isValid() || photoDay == from;
-            const bool testTo = !to.isValid() || !photoDay.isValid() || photoDay == to;
-            if (fromTime.isValid() && testFrom && photoTime < fromTime)
+            const bool testFrom = fromTime.isValid() && (!from.isValid() || !photoDay.isValid() || photoDay == from);
+            const bool testTo = toTime.isValid() && (!to.isValid() || !photoDay.isValid() || photoDay == to);
+            const bool early = testFrom && photoTime < fromTime;
+            const bool late = testTo && photoTime > toTime;
+            if (testFrom && testTo && fromTime > toTime) { // through midnight
+                if (early && late)
+                    return false;
+            } else if (early || late) {
                 return false;
-            if (toTime.isValid() && testTo && photoTime > toTime)
-                return false;
+            }
         }
         break;
     case Empty: if (!isEmpty(p.time)) return false; break;
@@ -82,12 +104,17 @@ bool reference(const AlbumCriteria &c, const Photo &p)
         case Ignore: break;
         }
     }
+    QList<qint64> linked(p.people.cbegin(), p.people.cend());
+    for (const QString &link : p.links)
+        if (const auto person = number(link))
+            linked << *person;
     bool anyListed = false;
     for (int person : c.people)
-        anyListed = anyListed || p.people.contains(person);
+        anyListed = anyListed || linked.contains(person);
+    const bool anyoneExisting = std::any_of(linked.cbegin(), linked.cend(), [](qint64 id) { return id >= 1 && id <= PeopleCount; });
     switch (use(Criterion::People, !c.people.isEmpty())) {
     case Test: return anyListed;
-    case Empty: return p.people.isEmpty();
+    case Empty: return !anyoneExisting;
     case Ignore: return true;
     }
     return true;
@@ -123,6 +150,13 @@ Photo showing(const QList<int> &people)
     return p;
 }
 
+Photo linkedAs(const QStringList &links)
+{
+    Photo p;
+    p.links = links;
+    return p;
+}
+
 Photo ofOccasion(const QVariant &occasion)
 {
     Photo p;
@@ -154,7 +188,7 @@ class TestAlbumSearch : public QObject {
         QStringList people;
         for (int person : p.people)
             people << data::FormatID(person);
-        return test::addCard(fields, people);
+        return test::addCard(fields, people + p.links);
     }
 
 private Q_SLOTS:
@@ -162,6 +196,8 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<test::TestEnvironment>();
         QVERIFY(m_env->openNewDataSet());
+        for (int person = 1; person <= PeopleCount; ++person)
+            QCOMPARE(test::addPerson(QStringLiteral("Person %1").arg(person)), data::FormatID(person));
     }
     void init()
     {
@@ -217,6 +253,17 @@ private Q_SLOTS:
         window.timeTo = QStringLiteral("12:00");
         QTest::newRow("daily window: inside") << window << dated(QStringLiteral("07/07/1977"), QStringLiteral("11:00")) << true;
         QTest::newRow("daily window: after") << window << dated(QStringLiteral("07/07/1977"), QStringLiteral("12:01")) << false;
+        AlbumCriteria night = none;
+        night.timeFrom = QStringLiteral("22:00");
+        night.timeTo = QStringLiteral("02:00");
+        QTest::newRow("through midnight: late evening") << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("23:30")) << true;
+        QTest::newRow("through midnight: small hours") << night << dated({}, QStringLiteral("01:15")) << true;
+        QTest::newRow("through midnight: the first minute") << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("22:00")) << true;
+        QTest::newRow("through midnight: the last minute") << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("02:00")) << true;
+        QTest::newRow("through midnight: afternoon") << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("15:00")) << false;
+        QTest::newRow("through midnight: a minute after") << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("02:01")) << false;
+        QTest::newRow("date with a time after it: the day before") << from << dated(QStringLiteral("31/01/2004 10:00")) << false;
+        QTest::newRow("date with a time after it: on the day") << to << dated(QStringLiteral("01/02/2004 23:59")) << true;
 
         AlbumCriteria paris = none;
         paris.texts.insert(Town, QStringLiteral("Paris"));
@@ -236,6 +283,9 @@ private Q_SLOTS:
         QTest::newRow("people: the second among others") << two << showing({1, 7}) << true;
         QTest::newRow("people: nobody") << two << showing({}) << false;
         QTest::newRow("people: someone else") << two << showing({4}) << false;
+        QTest::newRow("people: stored without zeros") << two << linkedAs({QStringLiteral("3")}) << true;
+        QTest::newRow("people: stored with fewer zeros") << two << linkedAs({QStringLiteral("0007")}) << true;
+        QTest::newRow("people: a number and letters") << two << linkedAs({QStringLiteral("3x")}) << false;
 
         AlbumCriteria wedding = none;
         wedding.occasion = 12;
@@ -243,6 +293,9 @@ private Q_SLOTS:
         QTest::newRow("occasion: another") << wedding << ofOccasion(QStringLiteral("000013")) << false;
         QTest::newRow("occasion: none") << wedding << ofOccasion({}) << true;
         QTest::newRow("occasion: deleted (one blank)") << wedding << ofOccasion(QStringLiteral(" ")) << true;
+        QTest::newRow("occasion: stored without zeros") << wedding << ofOccasion(QStringLiteral("12")) << true;
+        QTest::newRow("occasion: a number and letters") << wedding << ofOccasion(QStringLiteral("12abc")) << false;
+        QTest::newRow("occasion: zero is none") << wedding << ofOccasion(QStringLiteral("000000")) << true;
 
         QTest::newRow("selector: ticked empty town, Null") << ticked(none, {Criterion::Town}) << inTown({}) << true;
         QTest::newRow("selector: ticked empty town, a town") << ticked(none, {Criterion::Town}) << inTown(QStringLiteral("Rome")) << false;
@@ -251,6 +304,9 @@ private Q_SLOTS:
         QTest::newRow("selector: ticked empty time, timed") << ticked(none, {Criterion::Time}) << dated({}, QStringLiteral("08:00")) << false;
         QTest::newRow("selector: ticked empty people, nobody") << ticked(none, {Criterion::People}) << showing({}) << true;
         QTest::newRow("selector: ticked empty people, someone") << ticked(none, {Criterion::People}) << showing({5}) << false;
+        QTest::newRow("selector: ticked empty people, someone stored without zeros") << ticked(none, {Criterion::People}) << linkedAs({QStringLiteral("5")}) << false;
+        QTest::newRow("selector: ticked empty people, a person who no longer exists") << ticked(none, {Criterion::People}) << linkedAs({QStringLiteral("000042")}) << true;
+        QTest::newRow("selector: ticked empty occasion, letters") << ticked(none, {Criterion::Occasion}) << ofOccasion(QStringLiteral("1abc")) << false;
         QTest::newRow("selector: ticked empty occasion, deleted one") << ticked(none, {Criterion::Occasion}) << ofOccasion(QStringLiteral(" ")) << true;
         QTest::newRow("selector: ticked empty occasion, an occasion") << ticked(none, {Criterion::Occasion}) << ofOccasion(QStringLiteral("000002")) << false;
         QTest::newRow("selector: unticked filled town is ignored") << ticked(paris, {}) << inTown(QStringLiteral("London")) << true;
@@ -286,20 +342,25 @@ private Q_SLOTS:
         const auto pick = [&](const QVariantList &values) { return values.at(random.bounded(int(values.size()))); };
         const QVariantList dates{QVariant(), QStringLiteral("31/01/2004"), QStringLiteral("01/02/2004"), QStringLiteral("02/02/2004"),
                                  QStringLiteral("03/02/2004")};
+        const QVariantList storedDates = dates + QVariantList{QStringLiteral("02/02/2004 10:00")};
         const QVariantList times{QVariant(), QStringLiteral("09:59"), QStringLiteral("10:00"), QStringLiteral("12:00"), QStringLiteral("12:01")};
         const QVariantList texts{QVariant(), QStringLiteral(""), QStringLiteral("Paris"), QStringLiteral("paris"), QStringLiteral("Zürich")};
-        const QVariantList occasions{QVariant(), QStringLiteral(" "), QStringLiteral("000001"), QStringLiteral("000002")};
+        const QVariantList occasions{QVariant(), QStringLiteral(" "), QStringLiteral("000001"), QStringLiteral("000002"),
+                                     QStringLiteral("2"), QStringLiteral("1abc")};
+        const QVariantList links{QStringLiteral("1"), QStringLiteral("0003"), QStringLiteral("2x"), QStringLiteral("000042")};
         QList<std::pair<QString, Photo>> photos;
         for (int i = 0; i < 400; ++i) {
             Photo p;
             p.occasion = pick(occasions);
-            p.date = pick(dates);
+            p.date = pick(storedDates);
             p.time = pick(times);
             for (const QString &f : CriteriaTextFields())
                 p.texts.insert(f, pick(texts));
             for (int person = 1; person <= 3; ++person)
                 if (random.bounded(peopleOneIn) == 0)
                     p.people << person;
+            if (random.bounded(4) == 0)
+                p.links << pick(links).toString();
             photos.append({store(p), p});
         }
         for (int round = 0; round < 300; ++round) {

@@ -3,8 +3,10 @@
 #include "catalogueseed.h"
 #include "testenvironment.h"
 
+#include "catalogue/albums.h"
 #include "catalogue/changes.h"
 #include "catalogue/dividers.h"
+#include "data/dataset.h"
 #include "data/engine/engineerror.h"
 
 #include <QSignalSpy>
@@ -67,8 +69,10 @@ private Q_SLOTS:
         QTest::newRow("quotes") << QStringLiteral("Grandma's \"80th\"") << QStringLiteral("Grandma's \"80th\"");
         QTest::newRow("non-ASCII") << QStringLiteral("Été à Łódź – 夏") << QStringLiteral("Été à Łódź – 夏");
         QTest::newRow("200 characters") << QString(200, QLatin1Char('x')) << QString(50, QLatin1Char('x'));
-        // A character of two UTF-16 units straddling the cut goes whole.
-        QTest::newRow("emoji at the cut") << QString(49, QLatin1Char('a')) + QStringLiteral("\U0001F600zz") << QString(49, QLatin1Char('a'));
+        // Characters, as the AlbumCard counts them: a character of two UTF-16 units is one.
+        QTest::newRow("emoji at the cut") << QString(49, QLatin1Char('a')) + QStringLiteral("\U0001F600zz")
+                                          << QString(49, QLatin1Char('a')) + QStringLiteral("\U0001F600");
+        QTest::newRow("60 emoji") << QStringLiteral("\U0001F600").repeated(60) << QStringLiteral("\U0001F600").repeated(50);
         QTest::newRow("SQL text") << QStringLiteral("x'); DROP TABLE Tab; --") << QStringLiteral("x'); DROP TABLE Tab; --");
     }
     void namesAreStoredAsTypedUpToFiftyCharacters()
@@ -151,6 +155,53 @@ private Q_SLOTS:
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto")), 1);
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM SelectionPeople")), 1);
         QCOMPARE(deleted.count(), 0);
+    }
+
+    void aNewAlbumGetsTheFirstDividerEvenBeforeAnyExists()
+    {
+        Album album;
+        album.name = QStringLiteral("Summer");
+        const QString id = saveAlbum(album);
+        QCOMPARE(dividerOfAlbum(id), QStringLiteral("000001"));
+        QCOMPARE(dividers().size(), 1);
+        QCOMPARE(albumsOnDivider(QStringLiteral("000001")).value(0).selectionId, id);
+    }
+
+    // Albums of older versions: no divider, or one deleted since.
+    void albumsWithoutAKnownDividerAreShownAndMendedOnTheFirst_data()
+    {
+        QTest::addColumn<QStringList>("existing"); // dividers, named after their number
+        QTest::addColumn<QString>("first");
+        QTest::newRow("no divider at all") << QStringList{} << "000001";
+        QTest::newRow("dividers by name") << QStringList{"000002", "000003"} << "000003";
+    }
+    void albumsWithoutAKnownDividerAreShownAndMendedOnTheFirst()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, first);
+        for (const QString &tabId : existing) // "000003" is named "A", so it comes first
+            test::addDivider(tabId, tabId == QStringLiteral("000003") ? QStringLiteral("A") : QStringLiteral("B"));
+        const QString none = test::addAlbum(QStringLiteral("None"), QStringLiteral("0"), QVariant());
+        const QString unknown =
+            test::addAlbum(QStringLiteral("Unknown"), QStringLiteral("0"), QStringLiteral("000009"));
+        if (!existing.isEmpty()) {
+            QStringList shown;
+            for (const AlbumIcon &icon : albumsOnDivider(first))
+                shown << icon.selectionId;
+            QCOMPARE(shown, (QStringList{none, unknown}));
+            QVERIFY(albumsOnDivider(QStringLiteral("000002")).isEmpty());
+        }
+        data::OpenDataSetFile(); // opened again, as at the next start
+        QCOMPARE(dividers().value(0).tabId, first);
+        QCOMPARE(dividerOfAlbum(none), first);
+        QCOMPARE(dividerOfAlbum(unknown), first);
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Tab")), qMax(1, int(existing.size())));
+    }
+
+    void openingADataSetWithoutAlbumsAddsNoDivider()
+    {
+        data::OpenDataSetFile();
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Tab")), 0);
     }
 
     void albumPhotosComeInListOrderWithTheirLinks()

@@ -5,6 +5,7 @@
 #include "waits.h"
 #include "testimages.h"
 
+#include "catalogue/changes.h"
 #include "components/imageexplorer.h"
 #include "components/imagefiles.h"
 #include "components/thumbnailframe.h"
@@ -124,6 +125,35 @@ private Q_SLOTS:
         m_withCards << QStringLiteral("a.jpg|") + m_folder;
         m_explorer->refreshMarks();
         QVERIFY(thumbs().isMarked(itemNamed(QStringLiteral("a.jpg"))));
+    }
+
+    // Another window deletes b.jpg's card, or renames a file so that a card now uses a.jpg.
+    void marksFollowCardNotices_data()
+    {
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<bool>("aMarked");
+        QTest::addColumn<bool>("bMarked");
+        QTest::newRow("deleted") << "deleted" << false << false;
+        QTest::newRow("changed") << "changed" << true << false;
+        QTest::newRow("added") << "added" << true << true;
+    }
+    void marksFollowCardNotices()
+    {
+        QFETCH(QString, notice);
+        QVERIFY(thumbs().isMarked(itemNamed(QStringLiteral("b.jpg"))));
+        if (notice != QLatin1String("added"))
+            m_withCards.clear();
+        if (notice != QLatin1String("deleted"))
+            m_withCards << QStringLiteral("a.jpg|") + m_folder;
+        const QStringList ids{QStringLiteral("000001")};
+        catalogue::changes().announceCards(notice == QLatin1String("added") ? ids : QStringList(),
+                                           notice == QLatin1String("changed") ? ids : QStringList(),
+                                           notice == QLatin1String("deleted") ? ids : QStringList());
+        QFETCH(bool, aMarked);
+        QFETCH(bool, bMarked);
+        // Each row's marks differ from those shown before the notice.
+        QTRY_VERIFY(thumbs().isMarked(itemNamed(QStringLiteral("a.jpg"))) == aMarked
+                    && thumbs().isMarked(itemNamed(QStringLiteral("b.jpg"))) == bMarked);
     }
 
     void addOneFileIsNotQuietAndMarksIt()

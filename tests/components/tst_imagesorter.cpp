@@ -3,6 +3,7 @@
 #include "testenvironment.h"
 #include "requirechild.h"
 #include "testimages.h"
+#include "fifowriter.h"
 
 #include "components/imagesorter.h"
 #include "components/imageviewer.h"
@@ -158,6 +159,41 @@ private Q_SLOTS:
                 const QString text = list->topLevelItem(row)->text(column);
                 QVERIFY2(list->header()->sectionSize(column) > list->fontMetrics().horizontalAdvance(text), qPrintable(text + QStringLiteral(" is cut off")));
             }
+    }
+
+    // A link named .jpg to a FIFO is listed by its file time, and the next folder typed is listed
+    // at once: neither the readers nor the window wait for a writer that never comes.
+    void aFifoBehindALinkNeverStopsTheWindow()
+    {
+        const QString fifo = m_env->root() + QStringLiteral("/pipe");
+        QVERIFY(test::makeFifo(fifo, m_folder + QStringLiteral("/pipe.jpg")));
+        test::FifoWriterOfLastResort writer(fifo);
+        const QString other = m_env->root() + QStringLiteral("/other");
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(test::writeTestImage(other + QStringLiteral("/c.jpg"), {20, 20}));
+
+        ImageSorter sorter;
+        sorter.show(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&sorter));
+        QLineEdit *box = test::requireChild<QLineEdit>(sorter, QStringLiteral("txtFolder"));
+        box->setFocus();
+        QSignalSpy listed(&sorter, &ImageSorter::listed);
+        QTest::keyClicks(box, m_folder);
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(listed.wait(2000));
+        QCOMPARE(sorter.fileNames(), (QStringList{"a2.jpg", "B1.jpg", "b10.jpg", "pipe.jpg"}));
+        QTreeWidget *list = test::requireChild<QTreeWidget>(sorter, QStringLiteral("lstImages"));
+        QVERIFY(list->findItems(QStringLiteral("pipe.jpg"), Qt::MatchExactly, 0)
+                    .constFirst()
+                    ->text(1)
+                    .endsWith(QStringLiteral("(file time)")));
+
+        box->selectAll();
+        QTest::keyClicks(box, other);
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(listed.wait(2000));
+        QCOMPARE(sorter.fileNames(), QStringList{"c.jpg"});
+        QVERIFY(!writer.wasNeeded());
     }
 
     void doubleClickShowsTheImageInTheViewer()

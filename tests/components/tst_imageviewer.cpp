@@ -3,8 +3,10 @@
 #include "testenvironment.h"
 #include "requirechild.h"
 #include "testimages.h"
+#include "fifowriter.h"
 
 #include "components/imageviewer.h"
+#include "components/photodate.h"
 #include "components/printpreview.h"
 #include "components/thumbnaildecoder.h"
 
@@ -16,58 +18,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <condition_variable>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace snv;
 using namespace snv::shell;
-
-namespace {
-
-// Opens `fifo` for writing (and closes it at once) if its reader is still waiting after a few
-// seconds, so that a test of a reader that wrongly waits for a writer fails instead of hanging.
-class FifoWriterOfLastResort {
-public:
-    explicit FifoWriterOfLastResort(const QString &fifo)
-        : m_thread([this, path = QFile::encodeName(fifo)] {
-              std::unique_lock lock(m_lock);
-              if (m_done.wait_for(lock, std::chrono::seconds(3), [this] { return m_stop; }))
-                  return;
-              const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-              if (fd >= 0) {
-                  m_wasNeeded = true;
-                  ::close(fd);
-              }
-          })
-    {
-    }
-    // True when the reader had to be released by a writer.
-    bool wasNeeded()
-    {
-        {
-            const std::lock_guard lock(m_lock);
-            m_stop = true;
-        }
-        m_done.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_wasNeeded;
-    }
-    ~FifoWriterOfLastResort() { wasNeeded(); }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_done;
-    bool m_stop = false;
-    bool m_wasNeeded = false;
-    std::thread m_thread;
-};
-
-} // namespace
 
 class TestImageViewer : public QObject {
     Q_OBJECT
@@ -227,9 +183,14 @@ private Q_SLOTS:
     void onlyRegularFilesAreRead_data()
     {
         QTest::addColumn<QString>("reader");
-        QTest::newRow("viewer") << "viewer";
-        QTest::newRow("thumbnail decoder") << "thumbnail";
-        QTest::newRow("print preview") << "print";
+        QTest::addColumn<bool>("throughLink");
+        for (const bool link : {false, true}) {
+            const char *how = link ? ", through a link named .jpg" : "";
+            QTest::addRow("viewer%s", how) << "viewer" << link;
+            QTest::addRow("thumbnail decoder%s", how) << "thumbnail" << link;
+            QTest::addRow("print preview%s", how) << "print" << link;
+            QTest::addRow("EXIF date%s", how) << "exif" << link;
+        }
     }
 
     // A card may name a FIFO (or another file that is not a regular file): it is refused at
@@ -237,13 +198,17 @@ private Q_SLOTS:
     void onlyRegularFilesAreRead()
     {
         QFETCH(QString, reader);
+        QFETCH(bool, throughLink);
+        const QString pipe = m_env->root() + (throughLink ? QStringLiteral("/pipe") : QStringLiteral("/photo.jpg"));
         const QString fifo = m_env->root() + QStringLiteral("/photo.jpg");
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        FifoWriterOfLastResort writer(fifo);
+        QVERIFY(test::makeFifo(pipe, throughLink ? fifo : QString()));
+        test::FifoWriterOfLastResort writer(pipe);
         if (reader == QLatin1String("viewer")) {
             QVERIFY(!m_viewer->display(fifo, QStringLiteral("photo.jpg")));
         } else if (reader == QLatin1String("thumbnail")) {
             QVERIFY(decodeThumbnail(fifo, {128, 96}).isNull());
+        } else if (reader == QLatin1String("exif")) {
+            QVERIFY(!dateTaken(fifo).isValid());
         } else {
             PrintPreview preview;
             m_env->dialogs().answer(Answer::Ok);

@@ -296,10 +296,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("text");
         QTest::newRow("read-only data set") << "read-only" << "Snapvale cannot write to '%dataSnapvale.cfg': the file is read-only.";
+        QTest::newRow("read-only data folder") << "read-only folder" << "Snapvale cannot write to '%folder': the folder is read-only.";
         QTest::newRow("Defaults.ini missing") << "no defaults" << "The program file Defaults.ini is missing from '%program'.";
         QTest::newRow("another program's database") << "foreign database" << "'%dataSnapvale.cfg' is not a Snapvale data set.";
         QTest::newRow("not a database") << "not a database" << "'%dataSnapvale.cfg' is not a Snapvale data set.";
-        QTest::newRow("settings file is a folder") << "settings folder" << "The settings file '%settings' is a folder, not a file.";
+        QTest::newRow("settings file is a folder")
+            << "settings folder" << "The settings file '%settings' is a folder, not a file. Move or rename that folder, then start Snapvale again.";
         QTest::newRow("settings file is damaged") << "settings damaged" << "The settings file '%settings' is damaged.";
         QTest::newRow("full disk") << "full disk" << "Snapvale cannot write to '%dataSnapvale.cfg': the disk is full.";
     }
@@ -315,6 +317,8 @@ private Q_SLOTS:
         ctx().dataSet.reset();
         if (problem == QLatin1String("read-only")) {
             m_disk.makeReadOnly(dataSet);
+        } else if (problem == QLatin1String("read-only folder")) {
+            m_disk.makeFolderReadOnly(m_env->dataFolder());
         } else if (problem == QLatin1String("no defaults")) {
             for (const QString &file : QDir(ctx().programFolder).entryList(QDir::Files))
                 if (file != QLatin1String("Defaults.ini"))
@@ -347,7 +351,8 @@ private Q_SLOTS:
         const MessageRequest shown = m_env->dialogs().asked().first().message;
         QCOMPARE(shown.title, QStringLiteral("Snapvale"));
         QCOMPARE(shown.icon, Icon::Critical);
-        QCOMPARE(shown.text, QString(text).replace(QStringLiteral("%data"), m_env->dataFolder())
+        QCOMPARE(shown.text, QString(text).replace(QStringLiteral("%folder"), QFileInfo(m_env->dataFolder()).absolutePath())
+                                 .replace(QStringLiteral("%data"), m_env->dataFolder())
                                  .replace(QStringLiteral("%program"), program.path())
                                  .replace(QStringLiteral("%settings"), settings));
         QCOMPARE(m_env->endedWith(), -1);
@@ -439,7 +444,14 @@ private Q_SLOTS:
         SaveSetting(ctx().appTitle, QStringLiteral("Engine"), QStringLiteral("Database Password"), QStringLiteral("wrong"));
         m_env->dialogs().answer(Answer::Ok);
         QVERIFY(!OpenDataSet(true));
-        QVERIFY(m_env->dialogs().lastMessage().contains(QStringLiteral("Number: 3031")));
+        // A setup problem, told in plain words with the way out, not sent to support.
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale"));
+        QCOMPARE(m_env->dialogs().lastMessage(),
+                 QStringLiteral(
+                     "'%1' is protected by another database password than the one Snapvale is set to use "
+                     "(\"Database Password\" in section Engine of its settings). Set the password the file was made "
+                     "with, or use another file.")
+                     .arg(ctx().dataPath + DataSetFileName));
     }
 
     void reopeningReplacesTheDataSet()

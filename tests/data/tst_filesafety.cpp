@@ -13,11 +13,13 @@
 #include "data/engine/engineerror.h"
 #include "data/engine/workspace.h"
 #include "data/imagestore.h"
+#include "data/imagestorerepair.h"
 #include "data/schemabuilder.h"
 #include "shell/datasetopening.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
@@ -102,13 +104,22 @@ private Q_SLOTS:
         m_env.reset();
     }
 
-    void secondProcessIsRefusedWhileCompactionSwaps()
+    void secondProcessIsRefusedDuringCompaction_data()
     {
+        QTest::addColumn<QString>("testPoint");
+        QTest::newRow("while the copy is swapped in") << "compaction.copied:stop";
+        // The compacted file stays held after its rename, while the image store is repaired.
+        QTest::newRow("until compaction's last step") << "compaction.renamed:stop";
+    }
+
+    void secondProcessIsRefusedDuringCompaction()
+    {
+        QFETCH(QString, testPoint);
         QVERIFY(m_env->openNewDataSet());
         addPhotos(1);
         closeDataSet();
         QProcess compaction;
-        startChild(compaction, {QStringLiteral("compact")}, QStringLiteral("compaction.copied:stop"));
+        startChild(compaction, {QStringLiteral("compact")}, testPoint);
         QVERIFY(stopped(compaction.processId()));
 
         QProcess saver;
@@ -229,9 +240,38 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("told"); // what the message says
-        QTest::newRow("another program's database") << "foreign" << "is not a Snapvale data set.";
-        QTest::newRow("another password") << "password" << QStringLiteral("Number: %1").arg(jet::InvalidPassword);
-        QTest::newRow("zero bytes") << "empty" << "is not a Snapvale data set.";
+        QTest::newRow("another program's database") << "foreign"
+                                                    << "is not a Snapvale data set.";
+        QTest::newRow("another password")
+            << "password"
+            << "is protected by another database password than the one Snapvale is set to use";
+        QTest::newRow("zero bytes") << "empty"
+                                    << "is not a Snapvale data set.";
+        QTest::newRow("another program's database with its log") << "foreign log"
+                                                                 << "is not a Snapvale data set.";
+        QTest::newRow("another program's database with a hot journal") << "foreign journal"
+                                                                       << "is not a Snapvale data set.";
+    }
+
+    // Another program's database as a crash leaves it: its last changes still in a write-ahead
+    // log (or, for a rollback journal, half written with the journal beside it).
+    void writeForeignWithLog(const QString &path, bool journal)
+    {
+        const QString scratch = m_env->root() + QStringLiteral("/scratch.db");
+        const QString suffix = journal ? QStringLiteral("-journal") : QStringLiteral("-wal");
+        Database other(scratch, {false, false, true});
+        other.scalar(journal ? QStringLiteral("PRAGMA journal_mode = DELETE")
+                             : QStringLiteral("PRAGMA journal_mode = WAL"));
+        other.execute(QStringLiteral("CREATE TABLE Notes (Text)"));
+        for (int i = 0; i < 200; ++i)
+            other.execute(QStringLiteral("INSERT INTO Notes VALUES (randomblob(1000))"));
+        other.execute(QStringLiteral("PRAGMA cache_size = 1")); // changes reach the file before the commit
+        Transaction tx(other);
+        other.execute(QStringLiteral("UPDATE Notes SET Text = 'changed'"));
+        if (!journal)
+            tx.commit();
+        QVERIFY(QFile::copy(scratch, path));
+        QVERIFY(QFile::copy(scratch + suffix, path + suffix));
     }
 
     void refusedFileIsLeftAsItWas()
@@ -248,15 +288,21 @@ private Q_SLOTS:
             closeDataSet();
             Database ours(path, {});
             Workspace::setDatabasePassword(ours, QStringLiteral("someone else's"));
+        } else if (kind.startsWith(QLatin1String("foreign "))) {
+            writeForeignWithLog(path, kind == QLatin1String("foreign journal"));
+            QVERIFY(QFile::exists(path + QStringLiteral("-wal")) || QFile::exists(path + QStringLiteral("-journal")));
         } else {
             QFile empty(path);
             QVERIFY(empty.open(QIODevice::WriteOnly));
         }
         const QByteArray before = contents(path);
+        const QByteArray logBefore = contents(path + QStringLiteral("-wal"));
+        const QByteArray journalBefore = contents(path + QStringLiteral("-journal"));
         m_env->dialogs().answer(Answer::Ok);
         QVERIFY(!OpenDataSet(true));
         QCOMPARE(contents(path), before);
-        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QCOMPARE(contents(path + QStringLiteral("-wal")), logBefore);
+        QCOMPARE(contents(path + QStringLiteral("-journal")), journalBefore);
         QVERIFY2(m_env->dialogs().lastMessage().contains(told), qPrintable(m_env->dialogs().lastMessage()));
     }
 
@@ -270,6 +316,22 @@ private Q_SLOTS:
         leftover.close();
         QVERIFY(OpenDataSet(true));
         QVERIFY(!QFile::exists(dataFile(CompactedFileName)));
+    }
+
+    void filesOfKilledBuildsGoAtOpen()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        closeDataSet();
+        const QStringList leftovers{"Snapvale.cfg.building", "snvi0002.dat.building", "snvi0002.dat.building-journal",
+                                    "Explore.cfg.building-journal", "Notes.qrn.building"};
+        for (const QString &name : leftovers) {
+            QFile file(dataFile(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("left by a build that was cut short");
+        }
+        QVERIFY(OpenDataSet(true));
+        QCOMPARE(QDir(m_env->dataFolder()).entryList({QStringLiteral("*.building*")}, QDir::Files), QStringList());
+        QVERIFY(QFile::exists(dataFile(DataSetFileName)));
     }
 
     void viewingCopiesOfAKilledRunAreCleared()
@@ -324,6 +386,122 @@ private Q_SLOTS:
         QCOMPARE(imageRows(), 1);
         QVERIFY(OpenDataSet(true));
         QCOMPARE(extracted(name), contents(image));
+    }
+
+    // An image database cut short or with a damaged header is kept aside, the images that still
+    // read go into a new file of its name, and imports go on.
+    void damagedImageDatabaseIsRepaired_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("lost");
+        // Each image ends on a leaf page after its overflow pages: a cut through the last page
+        // loses the last image only.
+        QTest::newRow("cut through its last page") << "truncate" << QStringList{"photo3.jpg"};
+        QTest::newRow("header damaged") << "header" << QStringList{"photo1.jpg", "photo2.jpg", "photo3.jpg"};
+    }
+
+    void damagedImageDatabaseIsRepaired()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, lost);
+        QVERIFY(m_env->openNewDataSet());
+        QStringList names;
+        QHash<QString, QString> sources;
+        for (int i = 1; i <= 3; ++i) {
+            const QString image = writeImage(QStringLiteral("photo%1.jpg").arg(i), 300 * 1024 + i);
+            QString name = QStringLiteral("photo%1.jpg").arg(i);
+            QCOMPARE(ImportImageToStore(image, name), StoreHomeFolder);
+            names << name;
+            sources.insert(name, image);
+        }
+        closeDataSet();
+        ReleaseImageStoreCache();
+        const QString path = dataFile(QStringLiteral("snvi0001.dat"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (damage == QLatin1String("truncate")) {
+                QVERIFY(file.resize(file.size() - 1000));
+            } else {
+                file.write(QByteArray(100, char(0x5a)));
+            }
+        }
+        const QByteArray damaged = contents(path);
+
+        QList<StoreFileRepair> repairs;
+        CompactDataSetFile(&repairs);
+        QCOMPARE(repairs.size(), 1);
+        const StoreFileRepair &repair = repairs.first();
+        QCOMPARE(repair.fileName, QStringLiteral("snvi0001.dat"));
+        QCOMPARE(repair.keptAs, QStringLiteral("snvi0001.damaged.dat"));
+        QCOMPARE(contents(dataFile(repair.keptAs)), damaged);
+        QCOMPARE(repair.saved, 3 - lost.size());
+        QStringList lostNames;
+        for (const StoredImage &image : repair.lost) {
+            QCOMPARE(image.folder, StoreHomeFolder);
+            QCOMPARE(image.imageDatabaseId, QStringLiteral("0001"));
+            lostNames << image.name;
+        }
+        lostNames.sort();
+        QCOMPARE(lostNames, lost);
+        QCOMPARE(Database(path, {false, true, false}).scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+
+        // Every image is either whole or named as lost; the store takes the next one.
+        QVERIFY(OpenDataSet(true));
+        for (const QString &name : std::as_const(names))
+            QCOMPARE(extracted(name),
+                     lost.contains(name) ? QByteArray("<not extracted>") : contents(sources.value(name)));
+        QString next = QStringLiteral("next.jpg");
+        QCOMPARE(ImportImageToStore(sources.value(names.first()), next), StoreHomeFolder);
+        QCOMPARE(extracted(next), contents(sources.value(names.first())));
+        // A second compaction finds nothing more to repair.
+        closeDataSet();
+        ReleaseImageStoreCache();
+        repairs.clear();
+        CompactDataSetFile(&repairs);
+        QVERIFY(repairs.isEmpty());
+        QVERIFY(m_env->dialogs().asked().isEmpty());
+    }
+
+    void damagedFileNamesSayWhatTheyAre_data()
+    {
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first") << QStringList{"snvi0001.dat"} << "snvi0001.damaged.dat";
+        QTest::newRow("second") << QStringList{"snvi0001.dat", "snvi0001.damaged.dat"} << "snvi0001.damaged-2.dat";
+        QTest::newRow("third") << QStringList{"snvi0001.damaged.dat", "snvi0001.damaged-2.dat"}
+                               << "snvi0001.damaged-3.dat";
+    }
+
+    void damagedFileNamesSayWhatTheyAre()
+    {
+        QFETCH(QStringList, taken);
+        QFETCH(QString, expected);
+        QCOMPARE(DamagedFileName(QStringLiteral("snvi0001.dat"), taken), expected);
+    }
+
+    // Room freed by reclaimed image rows goes back, so that the rollover rule sees the real size.
+    void reclaimedImageGivesItsRoomBack()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        const QString small = writeImage(QStringLiteral("small.jpg"), 4000);
+        const QString large = writeImage(QStringLiteral("large.jpg"), 3 * 1024 * 1024);
+        QString name = QStringLiteral("kept.jpg");
+        QCOMPARE(ImportImageToStore(small, name), StoreHomeFolder);
+        closeDataSet();
+        ReleaseImageStoreCache();
+        QProcess child;
+        startChild(child, {QStringLiteral("import"), large, QString::number(ImageDatabaseLimit), QStringLiteral("1")},
+                   QStringLiteral("import.bytes-stored:kill"));
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        const QString path = dataFile(QStringLiteral("snvi0001.dat"));
+        QVERIFY(QFileInfo(path).size() > 3 * 1024 * 1024);
+        CompactDataSetFile();
+        QVERIFY2(QFileInfo(path).size() < 1024 * 1024, qPrintable(QString::number(QFileInfo(path).size())));
+        QVERIFY(OpenDataSet(true));
+        QCOMPARE(extracted(name), contents(small));
     }
 
     void damagedTablePageIsSalvaged()

@@ -1,6 +1,7 @@
 // The internal image store: stored names, image database rollover, byte-exact round trips and
 // imports that fail without leaving anything behind.
 #include "testenvironment.h"
+#include "fifowriter.h"
 
 #include "app/appcontext.h"
 #include "data/credentials.h"
@@ -135,6 +136,12 @@ private Q_SLOTS:
         QTest::newRow("slash folder dropped") << "/home/a/beach.jpg" << QStringList{} << "beach.jpg";
         QTest::newRow("no extension") << "scan" << QStringList{"scan"} << "scan (1)";
         QTest::newRow("two dots") << "a.b.png" << QStringList{"a.b.png"} << "a.b (1).png";
+        // Names longer than the field are shortened before the extension, the same for a card.
+        QTest::newRow("300 characters") << QString(296, QLatin1Char('a')) + ".jpg" << QStringList{} << QString(251, QLatin1Char('a')) + ".jpg";
+        QTest::newRow("255 characters and a number") << QString(251, QLatin1Char('a')) + ".jpg" << QStringList{QString(251, QLatin1Char('a')) + ".jpg"}
+                                                     << QString(247, QLatin1Char('a')) + " (1).jpg";
+        QTest::newRow("no character cut in two") << QString(250, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "b.jpg"
+                                                 << QStringList{} << QString(250, QLatin1Char('a')) + ".jpg";
     }
 
     void uniqueNames()
@@ -294,14 +301,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::newRow("missing file") << QStringLiteral("/no/such/file.jpg");
         QTest::newRow("a folder") << QDir::tempPath();
+        QTest::newRow("a link named .jpg to a FIFO") << QStringLiteral("@fifo");
     }
 
     void unreadableSourceAddsNothing()
     {
         QFETCH(QString, source);
+        std::unique_ptr<test::FifoWriterOfLastResort> writer;
+        if (source == QLatin1String("@fifo")) {
+            source = m_env->root() + QStringLiteral("/pipe.jpg");
+            QVERIFY(test::makeFifo(m_env->root() + QStringLiteral("/pipe"), source));
+            writer = std::make_unique<test::FifoWriterOfLastResort>(m_env->root() + QStringLiteral("/pipe"));
+        }
         import("first");
         QString name = QStringLiteral("x.jpg");
         QVERIFY_THROWS_EXCEPTION(EngineError, ImportImageToStore(source, name));
+        if (writer)
+            QVERIFY(!writer->wasNeeded());
         QCOMPARE(name, QStringLiteral("x.jpg"));
         QCOMPARE(storedImageCount(), 1);
     }
@@ -318,6 +334,43 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EngineError, ImportImageToStore(writeFile(QStringLiteral("s.bin"), "abc"), name));
         QCOMPARE(storedImageCount(), 1);
         QCOMPARE(catalogue()->scalar(QStringLiteral("SELECT ImageID FROM ImageID")).toLongLong(), 2);
+    }
+
+    // A damaged image database is a problem the user can put right: the failure says how.
+    void damagedImageDatabaseSaysHowToRepairIt_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("header damaged") << "header";
+        QTest::newRow("truncated") << "truncate";
+    }
+
+    void damagedImageDatabaseSaysHowToRepairIt()
+    {
+        QFETCH(QString, damage);
+        for (int i = 0; i < 4; ++i)
+            import(randomBytes(200 * 1024), QStringLiteral("photo.jpg"));
+        ReleaseImageStoreCache();
+        const QString databaseFile = m_env->dataFolder() + QStringLiteral("snvi0001.dat");
+        QFile file(databaseFile);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (damage == QLatin1String("header"))
+            file.write(QByteArray(100, char(0x5a)));
+        else
+            QVERIFY(file.resize(file.size() / 3));
+        file.close();
+        QString name = QStringLiteral("next.jpg");
+        try {
+            ImportImageToStore(writeFile(QStringLiteral("s.bin"), randomBytes(300 * 1024)), name);
+            QFAIL("the import went into a damaged file");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.setupProblem(),
+                     QStringLiteral("The image store file '%1' is damaged. Choose \"Compact and Repair Data File\" "
+                                    "on the Tools menu: it keeps the images that can still be read, and new "
+                                    "images can be imported again.")
+                         .arg(databaseFile));
+        }
+        QCOMPARE(name, QStringLiteral("next.jpg"));
+        QCOMPARE(storedImageCount(), 4);
     }
 
     void readOnlyStoreFolderAddsNothing()

@@ -297,7 +297,7 @@ void TestOccasionLibrary::rename_data()
     QTest::newRow("quotes and non-ASCII") << QStringLiteral("Noël \"Jul\" 'n'") << ""
                                           << QStringList{"Birthday", QStringLiteral("Noël \"Jul\" 'n'"), "wedding", "Easter"};
     QTest::newRow("other name, other case") << "WEDDING" << "'WEDDING' already exist." << unchanged;
-    QTest::newRow("own name, other case") << "CHRISTMAS" << "'CHRISTMAS' already exist." << unchanged;
+    QTest::newRow("own name, other case") << "CHRISTMAS" << "" << QStringList{"Birthday", "CHRISTMAS", "wedding", "Easter"};
     QTest::newRow("identical") << "Christmas" << "" << unchanged;
     QTest::newRow("empty") << "" << "" << unchanged;
     QTest::newRow("cancelled") << "<cancel>" << "" << unchanged;

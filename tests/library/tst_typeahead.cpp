@@ -2,6 +2,7 @@
 #include "ui/typeahead.h"
 #include "typing.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void completesFromList();
     void completesFromCombo();
     void programTextIsNotCompleted();
+    void deletingKeysThroughTheFocusedComboKeepAShortName_data();
+    void deletingKeysThroughTheFocusedComboKeepAShortName();
 };
 
 void TestTypeAhead::completesFromList_data()
@@ -99,6 +102,40 @@ void TestTypeAhead::programTextIsNotCompleted()
     box.setText(QStringLiteral("Bi"));
     QCOMPARE(box.text(), QStringLiteral("Bi"));
     QCOMPARE(spy.count(), 0);
+}
+
+void TestTypeAhead::deletingKeysThroughTheFocusedComboKeepAShortName_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+    QTest::newRow("Delete") << int(Qt::Key_Delete);
+}
+
+// Keys go to the widget with the focus: for an editable combo box that is the combo box itself.
+void TestTypeAhead::deletingKeysThroughTheFocusedComboKeepAShortName()
+{
+    QFETCH(int, key);
+    QWidget window;
+    auto *combo = new QComboBox(&window);
+    combo->addItems({QStringLiteral("Birthday"), QStringLiteral("Wedding Anna & Bart")});
+    auto *typeAhead = TypeAhead::attach(combo);
+    QSignalSpy spy(typeAhead, &TypeAhead::typed);
+    combo->setCurrentIndex(-1);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    combo->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+
+    QTest::keyClicks(focused, QStringLiteral("Wedding"));
+    QCOMPARE(combo->currentText(), QStringLiteral("Wedding Anna & Bart"));
+    QCOMPARE(combo->lineEdit()->selectedText(), QStringLiteral(" Anna & Bart"));
+    QTest::keyClick(focused, Qt::Key(key));
+    QCOMPARE(combo->currentText(), QStringLiteral("Wedding"));
+    QCOMPARE(spy.last().at(0).value<TypeAheadResult>(), TypeAheadResult::Skipped);
+    QTest::keyClick(focused, Qt::Key_Backspace);
+    QCOMPARE(combo->currentText(), QStringLiteral("Weddin"));
 }
 
 QTEST_MAIN(TestTypeAhead)

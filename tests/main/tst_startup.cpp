@@ -267,6 +267,25 @@ private Q_SLOTS:
         QCOMPARE(told, (QStringList{text, text}));
     }
 
+    // A settings file that is a folder fails every step of the start the same way: told once,
+    // with the way out, and the program ends.
+    void settingsFolderIsToldOnceAtStart()
+    {
+        const QString settings = m_env->root() + QStringLiteral("/user/Snapvale.conf");
+        QVERIFY(QFile::remove(settings));
+        QVERIFY(QDir().mkpath(settings));
+        m_env->dialogs().answer(Answer::Ok);
+        SplashWindow splash;
+        QVERIFY(!runSplash(splash));
+        QCOMPARE(m_env->dialogs().asked().size(), 1);
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale"));
+        QCOMPARE(m_env->dialogs().lastMessage(),
+                 QStringLiteral("The settings file '%1' is a folder, not a file. Move or rename that folder, then "
+                                "start Snapvale again.")
+                     .arg(settings));
+        QCOMPARE(m_env->endedWith(), 1);
+    }
+
     void cancelEndsTheProgram()
     {
         storeVanishedDataPath();

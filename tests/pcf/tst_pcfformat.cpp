@@ -77,6 +77,16 @@ ReadBack read(const QByteArray &file, const QString &password = {}, const QByteA
     return back;
 }
 
+// The file as writers before the leading zeros wrote it: the plain size line, whatever bytes
+// its scrambling gives.
+QByteArray withoutSizeLineZeros(const QByteArray &file, const QByteArray &key = DefaultKey)
+{
+    const qsizetype end = file.indexOf('\x7F', 11);
+    QList<QByteArray> sizes = xorText(file.mid(11, end - 11), key).split(',');
+    sizes[0] = QByteArray::number(sizes[0].toLongLong());
+    return file.left(11) + xorText(sizes.join(','), key) + file.mid(end);
+}
+
 PcfCard sampleCard()
 {
     PcfCard card;
@@ -248,6 +258,62 @@ private Q_SLOTS:
         const ReadBack back = read(file);
         QCOMPARE(back.card.texts[OccasionDate], QStringLiteral("1/1/2000"));
         QCOMPARE(back.image, bytes);
+    }
+
+    // Older writers let a scrambled byte of the size line be 0x7F. Every such file of a sweep
+    // of image lengths reads back whole: the end that makes the lengths fit the file is taken.
+    void sizeLinesHoldingTheEndByteAreRescued_data()
+    {
+        QTest::addColumn<bool>("cardTexts");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("image only") << false << "";
+        QTest::newRow("card and image") << true << "";
+        QTest::newRow("card, image and password") << true << "Open Sesame";
+    }
+    void sizeLinesHoldingTheEndByteAreRescued()
+    {
+        QFETCH(bool, cardTexts);
+        QFETCH(QString, password);
+        int rescued = 0;
+        for (qsizetype length = 1; length <= 3000; ++length) {
+            PcfExport what;
+            what.card = sampleCard();
+            what.cardTexts = cardTexts;
+            what.password = password;
+            QBuffer image;
+            image.setData(imageBytes(length));
+            image.open(QIODevice::ReadOnly);
+            what.image = &image;
+            const QByteArray written = write(what);
+            const QByteArray file = withoutSizeLineZeros(written);
+            const qsizetype lineLength = written.indexOf('\x7F', 11) - 11 - (written.size() - file.size());
+            if (!file.mid(11, lineLength).contains('\x7F'))
+                continue; // the only 0x7F ends the line: any reader reads it
+            ++rescued;
+            const ReadBack back = read(file, password);
+            QCOMPARE(back.image, image.data());
+            QVERIFY(back.passwordOk);
+            QCOMPARE(back.card.texts[FileName], QStringLiteral("tree.jpg"));
+            QCOMPARE(back.card.texts[Town], cardTexts ? QStringLiteral("Zürich") : QString());
+            QCOMPARE(back.card.people, cardTexts ? what.card.people : QStringList());
+        }
+        QVERIFY(rescued > 100);
+    }
+
+    // The line of sizeLineAvoidsTheEndByte without its zero: its ninth byte is 0x7F.
+    void sizeLineEndByteInsideTheLineByHand()
+    {
+        const QByteArray header = "8,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+        const QByteArray image = imageBytes(1234);
+        const QByteArray file = xorText("127Snapvale", DefaultKey) + xorText("0,29,1234", DefaultKey) + '\x7F'
+            + xorText(header, DefaultKey) + xorText("1/1/2000", DefaultKey) + imagePiecesByHand(image, DefaultKey);
+        QCOMPARE(file.indexOf('\x7F', 11), 11 + 8);
+        const ReadBack back = read(file);
+        QCOMPARE(back.card.texts[OccasionDate], QStringLiteral("1/1/2000"));
+        QCOMPARE(back.image, image);
+        // Cut short or lengthened by a byte, no end fits: refused.
+        for (const QByteArray &damaged : {file.chopped(1), file + 'x'})
+            QVERIFY_THROWS_EXCEPTION(PcfError, read(damaged));
     }
 
     void keyThatCannotWriteTheLineIsRefused()

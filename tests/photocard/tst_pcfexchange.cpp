@@ -5,9 +5,11 @@
 #include "modalwatch.h"
 #include "requirechild.h"
 
+#include "app/appcontext.h"
 #include "app/errorreport.h"
 #include "data/imagestore.h"
 #include "pcf/pcfreader.h"
+#include "pcf/pcfwriter.h"
 #include "photocard/pcfexportwindow.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -442,6 +445,155 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs().asked().last().file.fileName, QStringLiteral("beach"));
     }
 
+    // The image goes straight into the store: at no moment of the import is there a copy of it
+    // in the temporary folder that a kill could leave behind. The thumbnail is made from the
+    // stored bytes.
+    void storeImportWritesNoTemporaryCopy()
+    {
+        const QByteArray image = imageBytes(1048576 + 777);
+        sampleCard(image);
+        f.open();
+        exportShownCard(file(QStringLiteral("tree.pcf")));
+        f.stop();
+        QVERIFY(f.start());
+        // A temporary folder of this test's own, which nothing else writes into.
+        const QString temporary = file(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(temporary));
+        const QByteArray oldTemporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        QStringList temporaryFiles{QStringLiteral("not asked")};
+        QByteArray thumbnailSource;
+        ctx().makeThumbnail = [&](QIODevice &stored) {
+            temporaryFiles = QDir(temporary).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+            thumbnailSource = stored.readAll();
+            return QByteArray();
+        };
+        f.open();
+        f.dialogs().answerText(file(QStringLiteral("tree.pcf")));
+        f.dialogs().answer(Answer::Yes);
+        f.press(QStringLiteral("mnuImportPCF"));
+        ctx().makeThumbnail = nullptr;
+        if (oldTemporary.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemporary);
+        QVERIFY(f.dialogs().allAnswersUsed());
+        QCOMPARE(temporaryFiles, QStringList());
+        QCOMPARE(thumbnailSource, image);
+        QCOMPARE(f.field(f.window()->currentPhotoId(), QStringLiteral("FolderName")).toString(), QStringLiteral("@:\\Home"));
+    }
+
+    // The editor shows CR LF and a lone CR as line breaks; the note still leaves as stored, by
+    // an export and by a save of the card's other boxes.
+    void noteKeepsItsStoredLineEnds()
+    {
+        const QString note = QStringLiteral("Dear Ann,\r\nthe tree.\rGrandpa\n\r\n");
+        const QString id = addCard({{"Town", "Ely"}, {"Note", note}});
+        f.open();
+        QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("txtNote"))->blockCount(), 5);
+        exportShownCard(file(QStringLiteral("note.pcf")));
+        QCOMPARE(readExported(file(QStringLiteral("note.pcf"))).card.note, note);
+
+        f.press(QStringLiteral("Edit-Save"));
+        auto *town = f.control<QLineEdit>(QStringLiteral("txtTown"));
+        town->setFocus();
+        town->end(false);
+        QTest::keyClicks(town, QStringLiteral("s"));
+        f.press(QStringLiteral("Edit-Save"));
+        QCOMPARE(f.field(id, QStringLiteral("Town")).toString(), QStringLiteral("Elys"));
+        QCOMPARE(f.field(id, QStringLiteral("Note")).toString(), note);
+    }
+
+    // A stored image's folder names the sender's store. Without the image the new card must not
+    // point into this store, where the same name is someone else's photo.
+    void cardWithoutItsImageDoesNotPointIntoTheStore_data()
+    {
+        QTest::addColumn<bool>("withImage");
+        QTest::newRow("card only") << false;
+        QTest::newRow("image question cancelled") << true;
+    }
+    void cardWithoutItsImageDoesNotPointIntoTheStore()
+    {
+        QFETCH(bool, withImage);
+        QVERIFY(writeFile(file(QStringLiteral("ours.jpg")), imageBytes(5000)));
+        QString name = QStringLiteral("IMG_0001.jpg");
+        QCOMPARE(data::ImportImageToStore(file(QStringLiteral("ours.jpg")), name), QStringLiteral("@:\\Home"));
+        addCard({{"FileName", name}, {"FolderName", "@:\\Home"}, {"Town", "Ely"}});
+        f.open();
+        exportShownCard(file(QStringLiteral("ely.pcf")), [withImage](QWidget *w) {
+            auto *image = test::requireChild<QCheckBox>(w, QStringLiteral("chkImage"));
+            if (image->isChecked() != withImage)
+                image->click();
+        });
+        f.stop();
+        QVERIFY(f.start());
+        QVERIFY(writeFile(file(QStringLiteral("theirs.jpg")), imageBytes(7000)));
+        name = QStringLiteral("IMG_0001.jpg");
+        QCOMPARE(data::ImportImageToStore(file(QStringLiteral("theirs.jpg")), name), QStringLiteral("@:\\Home"));
+        QCOMPARE(name, QStringLiteral("IMG_0001.jpg"));
+        f.open();
+        f.dialogs().answerText(file(QStringLiteral("ely.pcf")));
+        if (withImage)
+            f.dialogs().answer(Answer::Cancel);
+        f.press(QStringLiteral("mnuImportPCF"));
+        QVERIFY(f.dialogs().allAnswersUsed());
+        const QString id = f.window()->currentPhotoId();
+        QCOMPARE(f.field(id, QStringLiteral("Town")).toString(), QStringLiteral("Ely"));
+        QCOMPARE(f.field(id, QStringLiteral("FileName")).toString(), QStringLiteral("IMG_0001.jpg"));
+        QVERIFY(f.field(id, QStringLiteral("FolderName")).isNull());
+    }
+
+    // A name longer than the field is shortened before its extension, said once, and kept the
+    // same by the card and by wherever the image goes.
+    void imageNameOverTheFieldSizeIsShortenedAlike_data()
+    {
+        QTest::addColumn<Answer>("imageTo");
+        QTest::newRow("into the store") << Answer::Yes;
+        QTest::newRow("into a file") << Answer::No;
+        QTest::newRow("not imported") << Answer::Cancel;
+    }
+    void imageNameOverTheFieldSizeIsShortenedAlike()
+    {
+        QFETCH(Answer, imageTo);
+        const QByteArray image = imageBytes(3000);
+        QBuffer imageIn;
+        imageIn.setData(image);
+        imageIn.open(QIODevice::ReadOnly);
+        pcf::PcfExport what;
+        what.card.texts[pcf::FileName] = QString(296, QLatin1Char('n')) + QStringLiteral(".jpg");
+        what.card.texts[pcf::FolderName] = QStringLiteral("/photos");
+        what.image = &imageIn;
+        QFile out(file(QStringLiteral("long.pcf")));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        pcf::writePcf(out, what, DefaultKey, QStringLiteral("1.2.7001"));
+        out.close();
+        const QString kept = QString(251, QLatin1Char('n')) + QStringLiteral(".jpg");
+
+        f.open();
+        f.dialogs().answerText(file(QStringLiteral("long.pcf")));
+        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(imageTo);
+        if (imageTo == Answer::No)
+            f.dialogs().answerText(file(QStringLiteral("saved.jpg")));
+        f.press(QStringLiteral("mnuImportPCF"));
+        QVERIFY(f.dialogs().allAnswersUsed());
+        const MessageRequest &told = f.dialogs().asked().at(1).message;
+        QCOMPARE(told.title, QStringLiteral("Import Image"));
+        QCOMPARE(told.text, QStringLiteral("The image's name is longer than 255 characters. It is kept as:\r") + kept);
+        const QString id = f.window()->currentPhotoId();
+        if (imageTo == Answer::Yes) {
+            QCOMPARE(f.field(id, QStringLiteral("FileName")).toString(), kept);
+            QCOMPARE(data::StoredImageNames(QStringLiteral("@:\\Home")), QStringList{kept});
+            const data::TemporaryImageFile stored = data::extractForViewing(QStringLiteral("@:\\Home"), kept);
+            QCOMPARE(readFile(stored.path()), image);
+        } else if (imageTo == Answer::No) {
+            QCOMPARE(f.dialogs().asked().last().file.fileName, kept);
+            QCOMPARE(readFile(file(QStringLiteral("saved.jpg"))), image);
+        } else {
+            QCOMPARE(f.field(id, QStringLiteral("FileName")).toString(), kept);
+        }
+    }
+
     // Bad files: a clear message, and the data set unchanged.
     void badFilesChangeNothing_data()
     {
@@ -470,20 +622,37 @@ private Q_SLOTS:
         QCOMPARE(rows("Photo") + rows("People") + rows("Occasion"), 0);
     }
 
-    // Damage after the card's texts begin: found before anything is written.
+    // Damage after the card's texts begin: found before anything is written, and before the
+    // password is asked for (a file cut by a few bytes is told at once).
+    void truncatedFileChangesNothing_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("cut");
+        QTest::newRow("into the image") << "" << 11;
+        QTest::newRow("into the image, with a password") << "Open Sesame" << 3;
+        QTest::newRow("into the note, with a password") << "Open Sesame" << 25;
+    }
     void truncatedFileChangesNothing()
     {
+        QFETCH(QString, password);
+        QFETCH(int, cut);
         sampleCard(imageBytes(10));
         f.open();
-        exportShownCard(file(QStringLiteral("whole.pcf")));
+        exportShownCard(file(QStringLiteral("whole.pcf")), [password](QWidget *w) {
+            auto *box = test::requireChild<QLineEdit>(w, QStringLiteral("txtPassword"));
+            box->setFocus();
+            QTest::keyClicks(box, password);
+        });
         f.stop();
         QVERIFY(f.start());
         const QByteArray whole = readFile(file(QStringLiteral("whole.pcf")));
-        QVERIFY(writeFile(file(QStringLiteral("cut.pcf")), whole.left(whole.size() - 11)));
+        QVERIFY(writeFile(file(QStringLiteral("cut.pcf")), whole.left(whole.size() - cut)));
         f.open();
         f.dialogs().answerText(file(QStringLiteral("cut.pcf")));
         f.dialogs().answer(Answer::Ok);
         f.press(QStringLiteral("mnuImportPCF"));
+        QVERIFY(f.dialogs().allAnswersUsed());
+        QCOMPARE(f.dialogs().asked().size(), 2); // the file, then the message: no password prompt
         QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("PhotoCard Format file is corrupted."));
         QCOMPARE(rows("Photo") + rows("People") + rows("Occasion"), 0);
     }

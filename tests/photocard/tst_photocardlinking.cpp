@@ -153,6 +153,30 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo")), command == QStringLiteral("NewBlank") ? 2 : 1);
     }
 
+    // The card shown before New is not the new card: its file went to the new folder too, so it
+    // is offered the new folder like any other.
+    void lostLinkRecoveryInANewCardOffersTheFolderToTheCardShownBefore()
+    {
+        const QString oldFolder = f.root() + QStringLiteral("/old");
+        const QString found = writeImage(f.root() + QStringLiteral("/found"), QStringLiteral("lost.png"));
+        QVERIFY(!found.isEmpty());
+        QVERIFY(!writeImage(found, QStringLiteral("shown.png")).isEmpty());
+        const QString shown = addCard({{"FileName", "shown.png"}, {"FolderName", oldFolder}});
+        f.open();
+        f.press(QStringLiteral("NewBlank"));
+        f.setText(QStringLiteral("txtFileName"), QStringLiteral("lost.png"));
+        f.setText(QStringLiteral("txtFolderName"), oldFolder);
+        f.dialogs().answer(Answer::Yes); // Lost Link: search for it
+        f.dialogs().answer(Answer::Yes); // the new folder for the others
+        f.dialogs().answer(Answer::Ok);
+        chooseInSearch(found);
+        f.press(QStringLiteral("View"));
+        QCOMPARE(f.dialogs().asked().value(1).message.text.left(29), QStringLiteral("1 PhotoCard found with the sa"));
+        QCOMPARE(f.field(shown, QStringLiteral("FolderName")).toString(), found);
+        f.press(QStringLiteral("Edit-Save"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FolderName = ?1"), {found}), 2);
+    }
+
     // The file is in the card's own folder under another letter case: the card takes that name,
     // and no folder question follows (nothing moved).
     void lostFileInItsOwnFolderAsksNothingMore()

@@ -4,6 +4,7 @@
 // elsewhere, closing with unsaved edits, cards added to an empty catalogue.
 #include "photocardfixture.h"
 
+#include "catalogue/albums.h"
 #include "catalogue/cards.h"
 #include "catalogue/names.h"
 #include "library/occasionlibrarywindow.h"
@@ -13,6 +14,7 @@
 #include "libraryfixture.h"
 #include "ui/cardmode.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -64,6 +66,20 @@ private:
         QCOMPARE(f.window()->EditMode(), CardMode::Editing);
     }
     QComboBox *occasionBox() { return f.control<QComboBox>(QStringLiteral("cboOccasion")); }
+    void placeCardsIn(const QString &folder)
+    {
+        f.db().execute(QStringLiteral("UPDATE Photo SET FolderName = ?1"), {folder});
+    }
+    void fillOccasionListAgain() { library::FillOccasionList(occasionBox(), data::currentDataSet().occasion()); }
+    // Types `text` over the box's text as a person would: focus, select all, keys.
+    void typeInto(const QString &box, const QString &text)
+    {
+        auto *edit = f.control<QLineEdit>(box);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QCOMPARE(edit->text(), text);
+    }
 
 private Q_SLOTS:
     void init()
@@ -177,6 +193,62 @@ private Q_SLOTS:
                  QStringLiteral("Wedding"));
     }
 
+    // Keys go to the widget with the focus, as they do for a person at the keyboard.
+    QWidget *focusOccasion()
+    {
+        QApplication::setActiveWindow(f.window());
+        if (!QTest::qWaitForWindowActive(f.window()))
+            return nullptr;
+        occasionBox()->setFocus();
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focused, Qt::Key_Delete);
+        return focused;
+    }
+
+    void aShortOccasionIsTypedBesideALongerOne_data()
+    {
+        QTest::addColumn<bool>("exists"); // "Wedding" is in the library already
+        QTest::newRow("existing") << true;
+        QTest::newRow("new") << false;
+    }
+    void aShortOccasionIsTypedBesideALongerOne()
+    {
+        QFETCH(bool, exists);
+        addOccasion(QStringLiteral("Wedding Anna & Bart"));
+        const QString wedding = exists ? addOccasion(QStringLiteral("Wedding")) : QString();
+        editCard();
+        fillOccasionListAgain();
+        QWidget *focused = focusOccasion();
+        QVERIFY(focused);
+        QTest::keyClicks(focused, QStringLiteral("Wedding"));
+        QTest::keyClick(focused, Qt::Key_Delete); // drops what type-ahead added, if anything
+        QCOMPARE(occasionBox()->currentText(), QStringLiteral("Wedding"));
+        if (!exists)
+            f.dialogs().answer(Answer::Yes); // "Add new Occasion"
+        f.press(QStringLiteral("Edit-Save"));
+        const QString stored = f.field(m_card, QStringLiteral("OccasionID")).toString();
+        QCOMPARE(catalogue::nameOf(catalogue::occasionKind(), stored.toInt()), QStringLiteral("Wedding"));
+        if (exists)
+            QCOMPARE(stored, wedding);
+    }
+
+    void anOccasionRefusedOnTabIsNotAskedAgainOnSave()
+    {
+        editCard();
+        QWidget *focused = focusOccasion();
+        QVERIFY(focused);
+        QTest::keyClicks(focused, QStringLiteral("Picnic"));
+        f.dialogs().answer(Answer::No);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QCOMPARE(f.dialogs().asked().size(), 1);
+        QCOMPARE(f.dialogs().asked().value(0).message.title, QStringLiteral("Add new Occasion"));
+        f.press(QStringLiteral("Edit-Save"));
+        QCOMPARE(f.dialogs().asked().size(), 1);
+        QVERIFY(f.field(m_card, QStringLiteral("OccasionID")).isNull());
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Occasion WHERE Occasion = 'Picnic'")), 0);
+    }
+
     void aDeclinedOccasionIsNotShownAfterSave()
     {
         editCard();
@@ -218,6 +290,155 @@ private Q_SLOTS:
         QTEST(int(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE Town = 'Delft' AND FileName = 'card.jpg'"))), "towns");
         QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
         QVERIFY(!f.text(QStringLiteral("txtFileName")).isEmpty());
+    }
+
+    // The explorer or the album thumbnails rename the image of the card being edited.
+    void anEditedCardTakesInARenameOfItsImage_data()
+    {
+        QTest::addColumn<QString>("typedName"); // typed into the Image Name box first, if any
+        QTest::addColumn<Answer>("answer");     // to "Keep your own changes", when asked
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("untouched box follows") << QString() << Answer::Yes << "renamed.jpg";
+        QTest::newRow("both changed, keep mine") << "mine.jpg" << Answer::Yes << "mine.jpg";
+        QTest::newRow("both changed, take theirs") << "mine.jpg" << Answer::No << "renamed.jpg";
+    }
+    void anEditedCardTakesInARenameOfItsImage()
+    {
+        QFETCH(QString, typedName);
+        QFETCH(Answer, answer);
+        placeCardsIn(QStringLiteral("/pics"));
+        editCard();
+        typeInto(QStringLiteral("txtTown"), QStringLiteral("Delft"));
+        if (!typedName.isEmpty())
+            typeInto(QStringLiteral("txtFileName"), typedName);
+        if (!typedName.isEmpty())
+            f.dialogs().answer(answer);
+        catalogue::renameImageOfCards(QStringLiteral("card.jpg"), QStringLiteral("/pics"),
+                                      QStringLiteral("renamed.jpg"), QStringLiteral("/pics"));
+        QCoreApplication::processEvents();
+        if (!typedName.isEmpty())
+            QCOMPARE(f.dialogs().asked().value(0).message.text,
+                     QStringLiteral(
+                         "This PhotoCard was changed in another window while you were editing it: Image Name\r"
+                         "Keep your own changes to these boxes?"));
+        QTEST(f.text(QStringLiteral("txtFileName")), "stored");
+        QCOMPARE(f.text(QStringLiteral("txtTown")), QStringLiteral("Delft"));
+        f.press(QStringLiteral("Edit-Save"));
+        QTEST(f.field(m_card, QStringLiteral("FileName")).toString(), "stored");
+        QCOMPARE(f.field(m_card, QStringLiteral("Town")).toString(), QStringLiteral("Delft"));
+    }
+
+    void aNewCopyFollowsARenameOfTheImageItCopied()
+    {
+        placeCardsIn(QStringLiteral("/pics"));
+        viewCardWithTheSetElsewhere();
+        f.press(QStringLiteral("NewCopy-Trash"));
+        QCOMPARE(f.window()->EditMode(), CardMode::New);
+        catalogue::renameImageOfCards(QStringLiteral("card.jpg"), QStringLiteral("/pics"),
+                                      QStringLiteral("renamed.jpg"), QStringLiteral("/pics"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.text(QStringLiteral("txtFileName")), QStringLiteral("renamed.jpg"));
+        f.press(QStringLiteral("Edit-Save"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = 'renamed.jpg'")), 2);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = 'card.jpg'")), 0);
+    }
+
+    void aViewedCardDeletedElsewhereGivesWayToTheNext_data()
+    {
+        QTest::addColumn<QStringList>("deleted"); // before the card on show, which goes last
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("the next card") << QStringList{} << "other.jpg" << true;
+        QTest::newRow("the last card") << QStringList{"other"} << "" << false;
+    }
+    void aViewedCardDeletedElsewhereGivesWayToTheNext()
+    {
+        QFETCH(QStringList, deleted);
+        if (deleted.contains(QStringLiteral("other")))
+            catalogue::deleteCard(m_other);
+        f.open();
+        QCOMPARE(f.text(QStringLiteral("txtFileName")), QStringLiteral("card.jpg"));
+        catalogue::deleteCard(m_card);
+        QCoreApplication::processEvents();
+        QTEST(f.text(QStringLiteral("txtFileName")), "shown");
+        QCOMPARE(f.window()->statusBar()->currentMessage(),
+                 QStringLiteral("The PhotoCard of \"card.jpg\" was deleted in another window."));
+        QTEST(f.button(QStringLiteral("Edit-Save"))->isEnabled(), "editable");
+        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
+    }
+
+    void aCardDeletedWhileEditedIsToldAtOnceAndDroppedOnNo()
+    {
+        editCard();
+        typeInto(QStringLiteral("txtTown"), QStringLiteral("Delft"));
+        catalogue::deleteCard(m_card);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.window()->statusBar()->currentMessage(),
+                 QStringLiteral(
+                     "This PhotoCard was deleted in another window. Save keeps your changes as a new PhotoCard."));
+        f.dialogs().answer(Answer::No);
+        f.press(QStringLiteral("Edit-Save"));
+        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(f.text(QStringLiteral("txtFileName")), QStringLiteral("other.jpg"));
+        QCOMPARE(f.text(QStringLiteral("txtTown")), QString());
+        QCOMPARE(f.window()->statusBar()->currentMessage(),
+                 QStringLiteral("The PhotoCard of \"card.jpg\" was deleted in another window."));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE Town = 'Delft'")), 0);
+    }
+
+    // The PhotoCard window shows an album of three cards, standing on the second.
+    QString viewAlbumAtSecondCard()
+    {
+        const QString third = addCard({{QStringLiteral("FileName"), QStringLiteral("third.jpg")}});
+        const QString album =
+            addAlbum(QStringLiteral("Trip"), QStringLiteral("3"), QVariant(), {m_other, m_card, third});
+        if (!photocard::ShowAlbumInPhotoCard(album, QStringLiteral("Trip"), QStringLiteral("refused"), {}))
+            return {};
+        f.window()->setTag(QString()); // the cards have no images to view when the window comes up
+        f.press(QStringLiteral("NextCard"));
+        return f.text(QStringLiteral("txtFileName")) == QLatin1String("card.jpg") ? album : QString();
+    }
+
+    void anAlbumOnViewFollowsChangesMadeElsewhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("albumView");
+        QTest::newRow("card deleted") << "delete"
+                                      << "third.jpg"
+                                      << "The PhotoCard of \"card.jpg\" was deleted in another window." << true;
+        QTest::newRow("card removed") << "remove"
+                                      << "third.jpg"
+                                      << "The PhotoCard on show was taken out of this album in another window." << true;
+        QTest::newRow("another card removed") << "remove other"
+                                              << "card.jpg"
+                                              << "" << true;
+        QTest::newRow("album deleted")
+            << "delete album"
+            << "card.jpg"
+            << "The album on show was deleted in another window; the whole catalogue is shown." << false;
+    }
+    void anAlbumOnViewFollowsChangesMadeElsewhere()
+    {
+        QFETCH(QString, change);
+        const QString album = viewAlbumAtSecondCard();
+        QVERIFY(!album.isEmpty());
+        if (change == QLatin1String("delete"))
+            catalogue::deleteCard(m_card);
+        else if (change == QLatin1String("remove"))
+            catalogue::removeCardFromAlbum(album, m_card);
+        else if (change == QLatin1String("remove other"))
+            catalogue::removeCardFromAlbum(album, m_other);
+        else
+            catalogue::deleteAlbum(album);
+        QCoreApplication::processEvents();
+        QTEST(f.text(QStringLiteral("txtFileName")), "shown");
+        QTEST(f.window()->statusBar()->currentMessage(), "status");
+        QFETCH(bool, albumView);
+        QCOMPARE(data::currentDataSet().photoShowsAlbum(), albumView);
+        QCOMPARE(f.window()->SelectionID(), albumView ? album : QString());
+        QVERIFY(f.button(QStringLiteral("Edit-Save"))->isEnabled());
     }
 
     void closingWhileEditingAsks_data()

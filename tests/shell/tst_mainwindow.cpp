@@ -15,6 +15,9 @@
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/identifiers.h"
+#include "data/imagestore.h"
+#include "datachildprocess.h"
+#include "compactwindow.h"
 #include "datasetopening.h"
 #include "album/albumtabswindow.h"
 #include "mainwindow.h"
@@ -573,6 +576,56 @@ private Q_SLOTS:
         QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tab")).toInt(), 0);
     }
 
+    // A damaged image database: what could be read is kept, the user is told what was saved and
+    // what was lost, and the cards of the lost images are listed in an album.
+    void compactionRepairsADamagedImageDatabaseAndListsTheCardsOfLostImages()
+    {
+        const QString image = m_env->root() + QStringLiteral("/photo.jpg");
+        QVERIFY(test::writeRandomFile(image, 200 * 1024));
+        QString first = QStringLiteral("beach.jpg");
+        QString second = QStringLiteral("hill.jpg");
+        QCOMPARE(data::ImportImageToStore(image, first), data::StoreHomeFolder);
+        QCOMPARE(data::ImportImageToStore(image, second), data::StoreHomeFolder);
+        test::addCard(1, {{"FileName", first}, {"FolderName", data::StoreHomeFolder}});
+        test::addCard(2, {{"FileName", QStringLiteral("HILL.JPG")}, {"FolderName", data::StoreHomeFolder}});
+        test::addCard(3, {{"FileName", QStringLiteral("hill.jpg")}, {"FolderName", QStringLiteral("/photos")}});
+        MainWindow w;
+        ctx().dataSet.reset();
+        QFile file(m_env->dataFolder() + QStringLiteral("snvi0001.dat"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(100, char(0x5a)));
+        file.close();
+        m_env->dialogs().answer(Answer::Ok); // the sizes
+        m_env->dialogs().answer(Answer::Ok); // the image store
+        w.compactDataFile();
+        QCOMPARE(m_env->dialogs().asked().size(), 2);
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Compact and Repair"));
+        QCOMPARE(
+            m_env->dialogs().lastMessage(),
+            QStringLiteral(
+                "The image store file 'snvi0001.dat' was damaged and has been repaired: 0 images saved, 2 could not be "
+                "read.\r"
+                "The damaged file was kept as 'snvi0001.damaged.dat'.\r"
+                "Images lost: @:\\Home\\beach.jpg, @:\\Home\\hill.jpg.\r"
+                "The 2 PhotoCards that showed the lost images are listed in the album \"Images lost in repair\"."));
+        data::Database &db = data::currentDataSet().db();
+        const QString album =
+            db.scalar(QStringLiteral("SELECT SelectionID FROM Selection WHERE AlbumName = ?1"), {LostImagesAlbumName})
+                .toString();
+        QVERIFY(!album.isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(PhotoID, ',') FROM (SELECT PhotoID FROM SelectionPhoto "
+                                          "WHERE SelectionID = ?1 ORDER BY PhotoID)"),
+                           {album})
+                     .toString(),
+                 QStringLiteral("000001,000002"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {album}).toString(),
+                 QStringLiteral("2"));
+        QVERIFY(!db.scalar(QStringLiteral("SELECT TabID FROM Selection WHERE SelectionID = ?1"), {album}).isNull());
+        // Imports go on into a sound file.
+        QString next = QStringLiteral("next.jpg");
+        QCOMPARE(data::ImportImageToStore(image, next), data::StoreHomeFolder);
+    }
+
     void failedCompactionLeavesTheDataSet()
     {
         test::addCard(1);
@@ -581,8 +634,13 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_env->dataFolder() + data::CompactedFileName + QStringLiteral("/x")));
         m_env->dialogs().answer(Answer::Ok);
         w.compactDataFile();
-        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
-        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Compact data file.\r\n")));
+        // The folder in the way is a setup problem the user can put right: told so, once.
+        QCOMPARE(m_env->dialogs().asked().size(), 1);
+        QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale"));
+        QCOMPARE(m_env->dialogs().lastMessage(),
+                 QStringLiteral("Snapvale compacts the data set into '%1', but a folder of that name is in the way. "
+                                "Move or rename that folder, then compact again.")
+                     .arg(m_env->dataFolder() + data::CompactedFileName));
         QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo")).toInt(), 1);
     }
 };

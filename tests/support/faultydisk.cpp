@@ -1,5 +1,6 @@
 #include "faultydisk.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <atomic>
@@ -15,6 +16,7 @@ sqlite3_vfs faultyVfs;
 std::atomic<bool> diskFull{false};
 std::mutex readOnlyLock;
 QSet<QString> readOnlyFiles;
+QSet<QString> readOnlyFolders;
 
 // The wrapper's file: the real file's structure follows it in the same allocation.
 struct FaultyFile {
@@ -65,10 +67,23 @@ bool opensReadOnly(const char *name)
     return readOnlyFiles.contains(QFileInfo(QString::fromUtf8(name)).absoluteFilePath());
 }
 
+bool inReadOnlyFolder(const char *name)
+{
+    if (!name)
+        return false;
+    const std::lock_guard lock(readOnlyLock);
+    return readOnlyFolders.contains(QDir::cleanPath(QFileInfo(QString::fromUtf8(name)).absolutePath()));
+}
+
 int faultyOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
 {
     auto *faulty = reinterpret_cast<FaultyFile *>(file);
     faulty->real = reinterpret_cast<sqlite3_file *>(faulty + 1);
+    // As the real file system does where the folder may not be written: no new journal or log.
+    if ((flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)) && inReadOnlyFolder(name)) {
+        file->pMethods = nullptr;
+        return SQLITE_READONLY_DIRECTORY;
+    }
     // As the real file system does for a file the user may not write: opened for reading only.
     if ((flags & SQLITE_OPEN_MAIN_DB) && opensReadOnly(name))
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
@@ -102,6 +117,7 @@ void FaultyDisk::clear()
     diskFull = false;
     const std::lock_guard lock(readOnlyLock);
     readOnlyFiles.clear();
+    readOnlyFolders.clear();
 }
 
 void FaultyDisk::setFull(bool full) { diskFull = full; }
@@ -110,6 +126,12 @@ void FaultyDisk::makeReadOnly(const QString &path)
 {
     const std::lock_guard lock(readOnlyLock);
     readOnlyFiles.insert(QFileInfo(path).absoluteFilePath());
+}
+
+void FaultyDisk::makeFolderReadOnly(const QString &folder)
+{
+    const std::lock_guard lock(readOnlyLock);
+    readOnlyFolders.insert(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
 } // namespace snv::test

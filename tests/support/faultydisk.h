@@ -18,6 +18,8 @@ public:
     void setFull(bool full);
     // `path` opens read-only, as a file the user may not write does.
     void makeReadOnly(const QString &path);
+    // No journal or log can be made in `folder`, as in a folder the user may not write.
+    void makeFolderReadOnly(const QString &folder);
     // The disk works normally again.
     void clear();
 };

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -197,6 +198,17 @@ private Q_SLOTS:
         QVERIFY(okButton(dialog)->isEnabled());
         QTest::keyClicks(entry, "Secret 1");
         QCOMPARE(dialog.password(), QString("Secret 1"));
+    }
+
+    // The PCF import's prompt is three lines written with CR: each shows on its own line.
+    void passwordPromptShowsItsLines()
+    {
+        PasswordDialog dialog({PasswordMode::Verify, "PCF File Pawword",
+                               "This PCF File is protected by a password.\rPassword is Case Sensitive and can contain "
+                               "spaces.\r\rEnter password."});
+        QCOMPARE(test::requireChild<QLabel>(dialog, "lblPrompt")->text(),
+                 QString("This PCF File is protected by a password.\nPassword is Case Sensitive and can contain spaces.\n\n"
+                         "Enter password."));
     }
 
     void newPasswordMustMatch_data()

@@ -50,8 +50,9 @@ Database::Database(const QString &path, const OpenOptions &options, const std::f
     // says so at once instead of failing at the first write with an I/O error.
     if (options.exclusive && !options.readOnly && sqlite3_db_readonly(m_db, "main") == 1) {
         close();
-        throw EngineError(jet::ReadOnly, QStringLiteral("Cannot open '%1' for writing: the file is read-only.").arg(path),
-                          cannotWriteTo(path, QStringLiteral("the file is read-only")));
+        throw EngineError(jet::ReadOnly,
+                          QStringLiteral("Cannot open '%1' for writing: the file is read-only.").arg(path),
+                          cannotWriteReadOnly(path));
     }
     // Unlike the update hook, this one also sees rows that REPLACE or a bare DELETE take away.
     sqlite3_preupdate_hook(

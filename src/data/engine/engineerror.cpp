@@ -18,6 +18,14 @@ QString cannotWriteTo(const QString &file, const QString &why)
     return QStringLiteral("Snapvale cannot write to '%1': %2.").arg(file, why);
 }
 
+QString cannotWriteReadOnly(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!file.isEmpty() && !QFileInfo(info.absolutePath()).isWritable())
+        return cannotWriteTo(info.absolutePath(), QStringLiteral("the folder is read-only"));
+    return cannotWriteTo(file, QStringLiteral("the file is read-only"));
+}
+
 QString programFileMissing(const QString &path)
 {
     const QFileInfo file(path);
@@ -33,7 +41,9 @@ QString setupProblemOf(int resultCode, sqlite3 *db)
     case SQLITE_FULL:
         return cannotWriteTo(file, QStringLiteral("the disk is full"));
     case SQLITE_READONLY:
-        return cannotWriteTo(file, QStringLiteral("the file is read-only"));
+        if (db && sqlite3_extended_errcode(db) == SQLITE_READONLY_DIRECTORY)
+            return cannotWriteTo(QFileInfo(file).absolutePath(), QStringLiteral("the folder is read-only"));
+        return cannotWriteReadOnly(file);
     default:
         return {};
     }

@@ -62,6 +62,9 @@ private:
 
 // The plain words for a file Snapvale cannot write to: "Snapvale cannot write to '<file>': <why>."
 QString cannotWriteTo(const QString &file, const QString &why);
+// The plain words for a file that cannot be written because it, or the folder it is in (where
+// its journal goes), is read-only.
+QString cannotWriteReadOnly(const QString &file);
 // The plain words for a missing file of the program folder.
 QString programFileMissing(const QString &path);
 

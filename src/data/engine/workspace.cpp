@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
+#include <sqlite3.h>
 
 namespace snv::data {
 
@@ -15,6 +17,46 @@ const QString DatabasePasswordKey = QStringLiteral("DatabasePassword");
 {
     throw EngineError(jet::InvalidAccount, QStringLiteral("Not a valid account name or password."));
 }
+// True when `path` has a write-ahead log or a journal beside it, which the first read of the
+// file would play into it.
+bool logBeside(const QString &path)
+{
+    for (const char *suffix : {"-wal", "-journal"})
+        if (QFileInfo(path + QLatin1String(suffix)).size() > 0)
+            return true;
+    return false;
+}
+
+// Refuses a file that is not ours before its log is touched: the file is read as it lies on disk,
+// without its log, through an immutable read-only open that changes nothing. A file whose
+// schema cannot be read that way (ours in the middle of a checkpoint, say) is left to the
+// ordinary open.
+void refuseForeignWithLog(const QString &path)
+{
+    if (!logBeside(path))
+        return;
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_stmt *query = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &query,
+                                nullptr);
+    bool ours = true;
+    if (rc == SQLITE_OK) {
+        const QByteArray meta = Database::metaTable().toUtf8();
+        sqlite3_bind_text(query, 1, meta.constData(), int(meta.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(query);
+        ours = rc != SQLITE_ROW || sqlite3_column_int(query, 0) > 0;
+    }
+    if ((rc & 0xff) == SQLITE_NOTADB)
+        ours = false;
+    sqlite3_finalize(query);
+    sqlite3_close_v2(db);
+    if (!ours)
+        throw EngineError(jet::UnrecognizedFormat, QStringLiteral("'%1' is not a Snapvale database.").arg(path));
+}
+
 } // namespace
 
 ConnectText ConnectText::parse(const QString &text)
@@ -62,12 +104,19 @@ std::unique_ptr<Database> Workspace::openDatabase(const QString &path, const Ope
     if (!c.user.isEmpty() && c.user != m_user)
         invalidAccount();
     // Only a file of ours with the right password is changed in any way by opening it.
+    if (!options.create)
+        refuseForeignWithLog(path);
     return std::make_unique<Database>(path, options, [&](Database &db) {
         if (!options.create && !db.hasTable(Database::metaTable()))
             throw EngineError(jet::UnrecognizedFormat, QStringLiteral("'%1' is not a Snapvale database.").arg(path));
         const QString stored = db.metaValue(DatabasePasswordKey);
         if (!stored.isEmpty() && !verifyPassword(stored, c.password))
-            throw EngineError(jet::InvalidPassword, QStringLiteral("Not a valid password."));
+            throw EngineError(
+                jet::InvalidPassword, QStringLiteral("Not a valid password."),
+                QStringLiteral("'%1' is protected by another database password than the one Snapvale is set to use "
+                               "(\"Database Password\" in section Engine of its settings). Set the password the file "
+                               "was made with, or use another file.")
+                    .arg(path));
     });
 }
 
