@@ -48,7 +48,7 @@ int main(int argc, char **argv)
     set.create(0);
     data::OpenDataSetFile();
     const QSize thumbBox = shell::ThumbnailFrame::thumbnailSize();
-    ctx().makeThumbnail = [thumbBox](const QString &imageFile) { return shell::encodedThumbnail(imageFile, thumbBox); };
+    ctx().makeThumbnail = [thumbBox](QIODevice &image) { return shell::encodedThumbnail(image, thumbBox); };
     const QString source = set.folder() + QStringLiteral("source.jpg");
     if (!bench::photoLike(7, QSize(4000, 3000)).save(source, "JPEG", 95))
         return 1;
@@ -64,7 +64,9 @@ int main(int argc, char **argv)
             durableCopies << timed([&] {
                 QProcess::execute(QStringLiteral("cp"), {source, copy});
                 QProcess::execute(QStringLiteral("sync"), {copy});
-                shell::encodedThumbnail(copy, thumbBox);
+                QFile copied(copy);
+                if (copied.open(QIODevice::ReadOnly))
+                    shell::encodedThumbnail(copied, thumbBox);
             });
         };
         if (i % 2 == 0) {
