@@ -155,7 +155,7 @@ QString CardTimeProblem(const QString &text)
 {
     if (text.trimmed().isEmpty() || ReadCardTime(text))
         return {};
-    return QStringLiteral("This is not a time: write it as hours:minutes, for example 14:30.");
+    return QStringLiteral("Write it as hours and minutes, for example 14:30.");
 }
 
 } // namespace snv

@@ -50,7 +50,7 @@ QString cutName(const QString &name)
 QList<Divider> dividers()
 {
     QList<Divider> list;
-    auto rows = db().openQuery(QStringLiteral("SELECT TabID, TabName FROM Tab ORDER BY COALESCE(TabName, ''), TabID"));
+    auto rows = db().openQuery(QStringLiteral("SELECT TabID, TabName FROM Tab ORDER BY COALESCE(TabName, '') COLLATE NOCASE, TabID"));
     for (; !rows->eof(); rows->moveNext())
         list << Divider{rows->text(0), rows->text(1)};
     return list;

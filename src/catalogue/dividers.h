@@ -24,7 +24,7 @@ struct Divider {
 QList<Divider> dividers();
 // The identifier of the divider shown first, as SQL (the first of dividers()).
 inline const QString FirstDividerQuery =
-    QStringLiteral("SELECT TabID FROM Tab ORDER BY COALESCE(TabName, ''), TabID LIMIT 1");
+    QStringLiteral("SELECT TabID FROM Tab ORDER BY COALESCE(TabName, '') COLLATE NOCASE, TabID LIMIT 1");
 // Adds the divider "000001" when there is none; true when it added it.
 bool ensureFirstDivider();
 // The identifier a new divider takes: the lowest unused number, as six-digit text.

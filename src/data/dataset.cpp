@@ -124,7 +124,7 @@ void mendAlbumDividers(Database &db)
     db.execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) SELECT ?1, NULL WHERE NOT EXISTS (SELECT 1 FROM Tab)"),
                {FormatID(1)});
     db.execute(
-        QStringLiteral("UPDATE Selection SET TabID = (SELECT TabID FROM Tab ORDER BY COALESCE(TabName, ''), TabID "
+        QStringLiteral("UPDATE Selection SET TabID = (SELECT TabID FROM Tab ORDER BY COALESCE(TabName, '') COLLATE NOCASE, TabID "
                        "LIMIT 1)")
         + orphans);
     tx.commit();

@@ -164,7 +164,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString date = QStringLiteral("\rCorrect the date or clear it, then save again.");
         const QString time = QStringLiteral("\rCorrect the time or clear it, then save again.");
-        const QString notATime = QStringLiteral("This is not a time: write it as hours:minutes, for example 14:30.");
+        const QString notATime = QStringLiteral("Write it as hours and minutes, for example 14:30.");
         QTest::newRow("31st of February") << "txtOccasionDate0" << "OccasionDateFrom" << "31/02/2004"
                                           << "The Date \"31/02/2004\" is not a date. February 2004 has no day 31." + date;
         QTest::newRow("a year") << "txtOccasionDate1" << "OccasionDateTo" << "2004"

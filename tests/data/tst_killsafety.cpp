@@ -29,6 +29,7 @@ namespace {
 constexpr int Runs = 30;
 constexpr qint64 SmallLimit = 1000; // every image database is full after one image
 constexpr int Photos = 200;
+const QString LargeName = QStringLiteral("large.jpg");
 } // namespace
 
 class TestKillSafety : public QObject {
@@ -37,6 +38,7 @@ class TestKillSafety : public QObject {
 private:
     std::unique_ptr<test::TestEnvironment> m_env;
     QString m_image;
+    QString m_largeImage; // just past the real limit of an image database
 
     QString runFolder(int run) const { return m_env->root() + QStringLiteral("/run%1/").arg(run); }
 
@@ -53,6 +55,13 @@ private:
             SetImageDatabaseLimit(SmallLimit);
             QString name = QStringLiteral("first.jpg");
             ImportImageToStore(m_image, name);
+        } else if (operation == QLatin1String("real rollover")) {
+            // One image just past the real limit: the next import starts "snvi0002.dat".
+            SetImageDatabaseLimit(ImageDatabaseLimit);
+            if (!QFile::exists(m_largeImage) && !test::writeRandomFile(m_largeImage, ImageDatabaseLimit + 1))
+                return false;
+            QString name = LargeName;
+            ImportImageToStore(m_largeImage, name);
         } else if (operation == QLatin1String("compact")) {
             Transaction tx(currentDataSet().db());
             for (int i = 1; i <= Photos; ++i)
@@ -70,6 +79,8 @@ private:
             return {QStringLiteral("import"), m_image, QString::number(ImageDatabaseLimit), QStringLiteral("2")};
         if (operation == QLatin1String("rollover"))
             return {QStringLiteral("import"), m_image, QString::number(SmallLimit), QStringLiteral("2")};
+        if (operation == QLatin1String("real rollover"))
+            return {QStringLiteral("import"), m_image, QString::number(ImageDatabaseLimit), QStringLiteral("2")};
         return {operation};
     }
 
@@ -104,10 +115,13 @@ private:
         }
         OpenDataSetFile();
         QVERIFY(!QFile::exists(ctx().dataPath + CompactedFileName));
-        if (operation == QLatin1String("compact")) {
-            QCOMPARE(currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(DISTINCT PhotoID) FROM Photo")).toInt(), Photos);
-            QCOMPARE(currentDataSet().db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        }
+        QCOMPARE(currentDataSet().db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        if (operation == QLatin1String("compact"))
+            QCOMPARE(currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(DISTINCT PhotoID) FROM Photo")).toInt(),
+                     Photos);
+        if (operation == QLatin1String("real rollover") && output.contains("done"))
+            QVERIFY(QFile::exists(ctx().dataPath + ImageDatabaseFileName(QStringLiteral("0002"))));
         // Every stored image comes back whole, and the store takes the next one.
         const QStringList stored = StoredImageNames(StoreHomeFolder);
         QVERIFY(stored.size() >= output.count("stored "));
@@ -116,10 +130,20 @@ private:
         const QByteArray expected = test::fileContents(m_image);
         for (const QString &image : stored + QStringList{name}) {
             const TemporaryImageFile copy = extractForViewing(StoreHomeFolder, image);
-            QVERIFY2(copy.isValid() && test::fileContents(copy.path()) == expected, qPrintable(image));
+            const QByteArray wanted = image == LargeName ? test::fileContents(m_largeImage) : expected;
+            QVERIFY2(copy.isValid() && test::fileContents(copy.path()) == wanted, qPrintable(image));
         }
         ctx().dataSet.reset();
         ReleaseImageStoreCache();
+        // Every file of the store is sound, as the program opens it (a journal left is rolled back).
+        const QStringList storeFiles =
+            QDir(ctx().dataPath)
+                .entryList({StoreCatalogueFileName, QStringLiteral("snvi????.dat"), QStringLiteral("snvt????.dat")},
+                           QDir::Files);
+        for (const QString &file : storeFiles)
+            QVERIFY2(Database(ctx().dataPath + file, {}).scalar(QStringLiteral("PRAGMA integrity_check")).toString()
+                         == QLatin1String("ok"),
+                     qPrintable(file));
         QVERIFY2(m_env->dialogs().asked().isEmpty(), qPrintable(m_env->dialogs().lastMessage()));
     }
 
@@ -128,6 +152,7 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<test::TestEnvironment>();
         m_image = m_env->root() + QStringLiteral("/photo.jpg");
+        m_largeImage = m_env->root() + QStringLiteral("/large.jpg");
         QVERIFY(test::writeRandomFile(m_image, 300 * 1024));
     }
 
@@ -140,6 +165,7 @@ private Q_SLOTS:
         QTest::newRow("new image database") << "rollover";
         QTest::newRow("new data set") << "new";
         QTest::newRow("compaction") << "compact";
+        QTest::newRow("new image database at the real limit") << "real rollover";
     }
 
     void everyCommittedRowSurvivesAKill()
@@ -151,7 +177,9 @@ private Q_SLOTS:
         QVERIFY(prepare(operation, runFolder(0)));
         QVERIFY(runChild(operation, runFolder(0), -1, &span).contains("done"));
         check(operation, "");
-        for (int run = 1; run <= Runs; ++run) {
+        // Past the real limit every run writes over 100 MiB: one kill is enough there.
+        const int runs = operation == QLatin1String("real rollover") ? 1 : Runs;
+        for (int run = 1; run <= runs; ++run) {
             const QString folder = runFolder(run);
             QVERIFY(prepare(operation, folder));
             const QByteArray output = runChild(operation, folder, QRandomGenerator::global()->bounded(span + 2));

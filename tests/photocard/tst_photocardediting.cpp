@@ -407,9 +407,8 @@ private Q_SLOTS:
         QCOMPARE(id.isNull(), !add);
         if (add)
             QCOMPARE(box->currentData().toInt(), id.toString().toInt());
-        if (!add)
-            f.dialogs().answer(Answer::No); // Save asks once more
-        f.press(QStringLiteral("Edit-Save"));
+        f.press(QStringLiteral("Edit-Save")); // a name refused once is not asked about again
+        QCOMPARE(f.dialogs().asked().size(), 1);
         QCOMPARE(f.field(QStringLiteral("000001"), QStringLiteral("OccasionID")), add ? id : QVariant());
     }
 
