@@ -222,7 +222,7 @@ bool BuildWriter::readListed()
         ++m_removed;
         const QString id = m_listed->columnText(0);
         const QByteArray bytes = id.toLatin1();
-        const qint32 n = idNumber(bytes.constData(), id.size());
+        const qint32 n = sixDigitNumber(bytes.constData(), id.size());
         if (n < 0 || bytes.size() != id.size()) {
             m_listedOthers.insert(id);
             continue;
