@@ -78,19 +78,15 @@ AlbumTabsWindow::AlbumTabsWindow(QWidget *parent)
 
     chooseDivider = [this](const QStringList &captions) { return MoveAlbumDialog::choose(captions, this); };
     chooseAlbumImage = [this] { return intake::AlbumImageBrowser::browse(this); };
-    ctx().refreshAlbumTab = [window = QPointer<AlbumTabsWindow>(this)](const QString &tabId) {
-        if (window)
-            window->RefreshTab(tabId);
-    };
-    // Albums added, changed or deleted elsewhere (an AlbumCard's save or build): the divider on
-    // show is read again once their command has finished.
+    // Albums added, changed or deleted anywhere (an AlbumCard's save or build, a card deleted or
+    // taken out of an album): the divider on show is read again once their command has finished.
     connect(&catalogue::changes(), &catalogue::Changes::albumsChanged, this, &AlbumTabsWindow::albumsChangedElsewhere,
             Qt::QueuedConnection);
     connect(&catalogue::changes(), &catalogue::Changes::albumsDeleted, this, &AlbumTabsWindow::albumsChangedElsewhere,
             Qt::QueuedConnection);
 }
 
-AlbumTabsWindow::~AlbumTabsWindow() { ctx().refreshAlbumTab = nullptr; }
+AlbumTabsWindow::~AlbumTabsWindow() = default;
 
 void AlbumTabsWindow::buildToolbar()
 {

@@ -51,7 +51,6 @@ struct AppContext {
 
     // Filled in by the windows that own these behaviours.
     std::function<void(const QString &windowName)> setCallingCard;
-    std::function<void(const QString &tabId)> refreshAlbumTab;
     // Opens the AlbumCard window on an album (an empty id: a new album).
     std::function<void(const QString &selectionId)> showAlbumCard;
     std::function<bool(const QString &windowName)> isWindowLoaded;

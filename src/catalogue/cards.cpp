@@ -126,9 +126,8 @@ void deleteCard(const QString &photoId)
     db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE PhotoID = ?1"), {photoId});
     db().execute(QStringLiteral("DELETE FROM PhotoPeople WHERE PhotoID = ?1"), {photoId});
     db().execute(QStringLiteral("DELETE FROM Photo WHERE PhotoID = ?1"), {photoId});
-    const QStringList tabs = recountAlbums(albums);
+    recountAlbums(albums);
     tx.commit();
-    refreshAlbumTabs(tabs);
     changes().announceCards({}, {}, {photoId});
     changes().announceAlbums(albums, {});
 }
@@ -137,9 +136,8 @@ void removeCardFromAlbum(const QString &selectionId, const QString &photoId)
 {
     data::Transaction tx(db());
     db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1 AND PhotoID = ?2"), {selectionId, photoId});
-    const QStringList tabs = recountAlbums({selectionId});
+    recountAlbums({selectionId});
     tx.commit();
-    refreshAlbumTabs(tabs);
     changes().announceAlbums({selectionId}, {});
 }
 

@@ -34,10 +34,10 @@ QString saveCard(const Card &card);
 QStringList albumsOfCard(const QString &photoId);
 
 // Deletes the card with its album and people links; every album that held it is counted again
-// and has its tab redrawn.
+// and announced as changed.
 void deleteCard(const QString &photoId);
 
-// Takes the card out of one album; the album is counted again and has its tab redrawn.
+// Takes the card out of one album; the album is counted again and announced as changed.
 void removeCardFromAlbum(const QString &selectionId, const QString &photoId);
 
 // Cards that show one image file. Names compare as the platform compares file names (exactly on

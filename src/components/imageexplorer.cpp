@@ -3,6 +3,7 @@
 
 #include "ui/help.h"
 #include "ui/helpcontext.h"
+#include "ui/longtask.h"
 #include "foldertree.h"
 #include "imagefiles.h"
 #include "printpreview.h"
@@ -338,15 +339,24 @@ void ImageExplorer::importImages()
 {
     if (!requireSelection() || !requireDiskFolder())
         return;
-    QStringList paths, failures;
+    QStringList paths;
     for (int item : m_thumbs->selectedItems())
         paths << joinPath(m_thumbs->folderName(item), m_thumbs->fileName(item));
-    const int imported = importIntoStore(paths, failures);
+    StoreImporter importer(paths);
+    // One image a turn of the event loop, with a progress line; Cancel keeps the images already
+    // stored (each is complete) and imports no more.
+    RunInSlices(this, QStringLiteral("Import Image"),
+                QStringLiteral("Importing images into %1...").arg(data::StoreHomeFolder),
+                [&importer](TaskControl &control) {
+                    control.progress(importer.done(), importer.total());
+                    return importer.importNext();
+                });
+    const QStringList &failures = importer.failures();
     if (!failures.isEmpty())
         inform(QStringLiteral("Import Image"),
                QStringLiteral("Attempt to add image to Internal Imaging System failed.") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')),
                Icon::Critical);
-    m_status->setText(tr("%n image(s) imported to %1", nullptr, imported).arg(data::StoreHomeFolder));
+    m_status->setText(tr("%n image(s) imported to %1", nullptr, importer.imported()).arg(data::StoreHomeFolder));
 }
 
 } // namespace snv::shell

@@ -186,10 +186,4 @@ void SetCallingCard(const QString &windowName)
         ctx().setCallingCard(windowName);
 }
 
-void RefreshAlbumTabOf(const QString &tabId)
-{
-    if (ctx().refreshAlbumTab)
-        ctx().refreshAlbumTab(tabId);
-}
-
 } // namespace snv::data

@@ -11,6 +11,7 @@
 #include "album/whichalbum.h"
 #include "app/appcontext.h"
 #include "catalogue/albums.h"
+#include "catalogue/changes.h"
 #include "catalogue/librarykind.h"
 #include "catalogue/names.h"
 
@@ -33,7 +34,7 @@ class TestAlbumCard : public QObject {
     Q_OBJECT
 
     test::PhotoCardFixture f;
-    QStringList m_refreshedTabs;
+    QStringList m_changedAlbums; // announced as changed
 
     AlbumCardWindow *window() { return albumCardWindow(); }
     template <typename T = QWidget>
@@ -83,8 +84,9 @@ private Q_SLOTS:
     {
         QVERIFY(f.start());
         installAlbumWindows();
-        m_refreshedTabs.clear();
-        ctx().refreshAlbumTab = [this](const QString &tabId) { m_refreshedTabs << tabId; };
+        m_changedAlbums.clear();
+        connect(&catalogue::changes(), &catalogue::Changes::albumsChanged, this,
+                [this](const QStringList &ids) { m_changedAlbums << ids; });
     }
     void cleanup()
     {
@@ -121,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(listOf(a), (QStringList{paris, noTown}));
         QCOMPARE(albumField(a, QStringLiteral("AlbumSize")), QStringLiteral("2"));
         QCOMPARE(control<AlbumIcon>(QStringLiteral("uctAlbum"))->albumValue(), 2);
-        QCOMPARE(m_refreshedTabs, QStringList{QStringLiteral("000001")});
+        QCOMPARE(m_changedAlbums, QStringList{a});
 
         whenShown<SelectionResultDialog>([&](SelectionResultDialog *d) {
             shown = d->texts();
@@ -174,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(albumField(id, QStringLiteral("OccasionTimeTo")), QStringLiteral("09:05"));
         QCOMPARE(albumField(id, QStringLiteral("TabID")), QStringLiteral("000002"));
         QVERIFY(f.db().scalar(QStringLiteral("SELECT Town FROM Selection WHERE SelectionID = ?1"), {id}).isNull());
-        QCOMPARE(m_refreshedTabs, QStringList{QStringLiteral("000002")});
+        QCOMPARE(m_changedAlbums, QStringList{id});
         QCOMPARE(control<QLabel>(QStringLiteral("lblWhere"))->text(), QStringLiteral("AlbumCard 1 of 1"));
     }
 
@@ -301,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(listOf(a), old);
         QCOMPARE(albumField(a, QStringLiteral("AlbumSize")), QString::number(old.size()));
         QCOMPARE(control<AlbumIcon>(QStringLiteral("uctAlbum"))->albumValue(), old.size());
-        QVERIFY(m_refreshedTabs.isEmpty());
+        QVERIFY(m_changedAlbums.isEmpty());
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -446,8 +448,8 @@ private Q_SLOTS:
         QCOMPARE(listOf(b), QStringList{c});
         QCOMPARE(albumField(a, QStringLiteral("AlbumSize")), QStringLiteral("1"));
         QCOMPARE(albumField(b, QStringLiteral("AlbumSize")), QStringLiteral("1"));
-        m_refreshedTabs.sort();
-        QCOMPARE(m_refreshedTabs, (QStringList{QStringLiteral("000001"), QStringLiteral("000002")}));
+        m_changedAlbums.sort();
+        QCOMPARE(m_changedAlbums, (QStringList{a, b}));
     }
 
     void navigationPagesThroughTheAlbums()

@@ -38,7 +38,6 @@ private Q_SLOTS:
     {
         QVERIFY(f.start());
         installAlbumWindows();
-        ctx().refreshAlbumTab = [](const QString &) {};
     }
     void cleanup()
     {
