@@ -52,27 +52,22 @@ ImageStoreCache &cache() { return currentDataSet().imageStoreCache(); }
 
 QString storePath(const QString &fileName) { return QDir(ctx().dataPath).filePath(fileName); }
 
+// The catalogue and thumbnail databases get small rows on every import.
+bool loggedWhileHeld(const QString &fileName)
+{
+    return !fileName.startsWith(QLatin1String("snvi"));
+}
+
 } // namespace
 
 std::unique_ptr<Database> OpenStoreFile(const QString &fileName, Workspace &workspace)
 {
     auto db = workspace.openDatabase(storePath(fileName), OpenOptions{}, engineCredentials().connectText());
-    if (fileName.startsWith(QLatin1String("snvi"))) {
-        // A rollback journal keeps every committed byte in the file itself, so the file's length
-        // is what the rollover rule reads, and large images are written once rather than twice.
+    // A rollback journal keeps every committed byte in the file itself, so the file's length is
+    // what the rollover rule reads, and large images are written once rather than twice. The
+    // other store files use a log only while held for imports (HeldStoreFile).
+    if (!loggedWhileHeld(fileName))
         db->scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    } else {
-        // The catalogue and thumbnails get small rows on every import: a write-ahead log commits
-        // them with one flush, and synchronous FULL keeps each on disk before the import goes on,
-        // so that no catalogue row outlives a power cut that its image or thumbnail did not.
-        try {
-            db->scalar(QStringLiteral("PRAGMA journal_mode = WAL"));
-        } catch (const EngineError &) {
-            // Another connection reads the file: it keeps its journal this time.
-        }
-        db->execute(QStringLiteral("PRAGMA synchronous = FULL"));
-        db->scalar(QStringLiteral("PRAGMA journal_size_limit = 1048576"));
-    }
     // Reads straight from the mapped file; room in the page cache so that an image's reserved
     // pages are filled in memory and written once.
     db->scalar(QStringLiteral("PRAGMA mmap_size = 268435456"));
@@ -369,9 +364,22 @@ Database &HeldStoreFile::use(const QString &fileName)
     if (!holds(fileName)) {
         release();
         db = OpenStoreFile(fileName);
-        // A read joins the log (a file that has just taken one has not), so that other
-        // connections closing leave the log in place rather than fold it back and delete it.
-        db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (loggedWhileHeld(fileName)) {
+            // A write-ahead log commits a row with one flush, where a journal is made, flushed
+            // twice, deleted and its folder flushed. Synchronous FULL keeps each commit on disk
+            // before the import goes on, so that no catalogue row outlives a power cut that its
+            // image or thumbnail did not.
+            try {
+                db->scalar(QStringLiteral("PRAGMA journal_mode = WAL"));
+            } catch (const EngineError &) {
+                // Another connection is reading: the journal serves this time.
+            }
+            db->execute(QStringLiteral("PRAGMA synchronous = FULL"));
+            db->scalar(QStringLiteral("PRAGMA journal_size_limit = 1048576"));
+            // A read joins the log (a file that has just taken one has not), so that other
+            // connections closing leave the log in place rather than fold it back and delete it.
+            db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        }
         path = storePath(fileName);
         file = fileIdentity(path);
     }
@@ -380,6 +388,16 @@ Database &HeldStoreFile::use(const QString &fileName)
 
 void HeldStoreFile::release()
 {
+    // The file is left with a rollback journal again, as other programs and read-only copies
+    // of the data set expect.
+    if (db) {
+        try {
+            if (db->scalar(QStringLiteral("PRAGMA journal_mode")).toString() == QLatin1String("wal"))
+                db->scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        } catch (const EngineError &) {
+            // Another connection is reading: the log stays until the next release.
+        }
+    }
     db.reset();
     path.clear();
     file = {};
