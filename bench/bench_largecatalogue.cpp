@@ -1,6 +1,7 @@
 // Prints how long each window keeps the event loop busy on a large catalogue: the people library,
 // the Content Names Library from a card, a merge of two names, the PhotoCard window cold and warm,
-// and the image explorer on a folder of 5,000 images, with the peak memory of each step.
+// an album listing 7 cards in 10 (Build again, Overwrite, the slideshow), and the image explorer
+// on a folder of 5,000 images, with the peak memory of each step.
 // Usage: bench_largecatalogue [cards] (default 100000; the limit is 999999). The generated
 // catalogue and images are kept under the build folder and copied for each run.
 #include "benchdataset.h"
@@ -10,6 +11,7 @@
 #include "app/dialogs.h"
 #include "components/imageexplorer.h"
 #include "components/thumbnailframe.h"
+#include "catalogue/albums.h"
 #include "catalogue/cards.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
@@ -19,6 +21,7 @@
 #include "library/peoplelibrarywindow.h"
 #include "photocard/photocardaccess.h"
 #include "photocard/photocardwindow.h"
+#include "ui/longtask.h"
 
 #include <QApplication>
 #include <QDir>
@@ -257,6 +260,54 @@ void closeCardWindow()
     QApplication::processEvents();
 }
 
+// An album of the cards dated 1950 to 1984: 7 cards in 10 of the generated ones.
+QString addLargeAlbum()
+{
+    catalogue::Album album;
+    album.name = QStringLiteral("1950 to 1984");
+    album.criteria.dateFrom = QStringLiteral("01/01/1950");
+    album.criteria.dateTo = QStringLiteral("31/12/1984");
+    return catalogue::saveAlbum(album);
+}
+
+struct AlbumFigures {
+    Figures search, overwrite, slideshow;
+    qint64 listed = 0;
+    double heldAfterSlideshow = 0; // resident memory after the card window closed, against before it opened
+};
+
+// Build again (the search on its worker thread, counted against the album's list) and Overwrite
+// (written in slices), as the AlbumCard window runs them, then the slideshow of the album.
+void benchLargeAlbum(const QString &album, AlbumFigures &out)
+{
+    const catalogue::AlbumCriteria criteria = catalogue::readAlbum(album)->criteria;
+    catalogue::CardMatches matches;
+    out.search.keepBest(measure([&] {
+        RunOffThread(nullptr, QStringLiteral("Album Card"), QStringLiteral("Searching the PhotoCards..."),
+                     [&](TaskControl &control) {
+                         matches = catalogue::findMatches(criteria, &control);
+                         catalogue::compareWithAlbum(album, matches, &control);
+                     });
+        return 0.0;
+    }));
+    out.overwrite.keepBest(measure([&] {
+        catalogue::BuildWriter writer(album, std::move(matches), catalogue::BuildAnswer::Overwrite);
+        RunInSlices(nullptr, QStringLiteral("Album Card"), QStringLiteral("Saving the album's list..."),
+                    [&writer](TaskControl &control) { return writer.step(control); });
+        out.listed = writer.finish();
+        return 0.0;
+    }));
+    const double before = residentMiB();
+    out.slideshow.keepBest(measure([&] {
+        photocard::ShowAlbumInPhotoCard(album, QStringLiteral("1950 to 1984"), QString(), QString());
+        photocard::photoCardWindow(false)->repaint();
+        return 0.0;
+    }));
+    photocard::photoCardWindow(false)->close(); // as the user closes it: the album's rows are let go
+    closeCardWindow();
+    out.heldAfterSlideshow = std::max(out.heldAfterSlideshow, residentMiB() - before);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -332,6 +383,19 @@ int main(int argc, char **argv)
         window.reset();
     }
 
+    ctx().progressDelay = 0; // the progress window shows, as it does for a user at this size
+    const QString album = addLargeAlbum();
+    {
+        catalogue::BuildWriter first(album, catalogue::findMatches(catalogue::readAlbum(album)->criteria),
+                                     catalogue::BuildAnswer::Overwrite);
+        TaskControl control;
+        while (!first.step(control)) {}
+        first.finish();
+    }
+    AlbumFigures large;
+    for (int round = 0; round < Rounds; ++round)
+        benchLargeAlbum(album, large);
+
     const QString images = prepareImages();
     double explorerHeld = 0;
     for (int round = 0; round < Rounds; ++round) {
@@ -368,6 +432,13 @@ int main(int argc, char **argv)
     print("PhotoCard window, first open to painted, not in file cache", cardCold, "< 150 ms", "created in");
     print("PhotoCard Next, first after that cold open", cardColdNext, "navigation, 2 ms");
     print("PhotoCard window, warm, open to painted", cardWarm, "< 60 ms", "created in");
+    std::printf("Album listing %lld cards:\n", large.listed);
+    print("  Build again: search and counts on a worker thread", large.search,
+          "<= 1.5x the counts in SQL; block <= 50 ms");
+    print("  Overwrite, written in slices", large.overwrite, "off the interface; block <= 50 ms");
+    print("  View as a slideshow, to the card painted", large.slideshow, "< 100 ms; memory bounded");
+    std::printf("  memory held after the slideshow's window closed %+7.1f MiB  (goal: given back)\n",
+                large.heldAfterSlideshow);
     std::printf("%-58s %8.1f ms  memory held after decoding %+7.1f MiB  peak %6.1f MiB  longest block %7.1f ms"
                 "  (goal: < 50 ms, memory bounded)\n",
                 "Image explorer, folder of 5,000 images: list and mark", explorer.stepMs, explorerHeld, explorer.peak,

@@ -2,6 +2,7 @@
 
 #include "albumicon.h"
 #include "ui/cardmode.h"
+#include "ui/cardwindowparts.h"
 #include "ui/dateboxes.h"
 
 #include <QAction>
@@ -48,16 +49,6 @@ QGroupBox *frame(const QString &name, const QString &title, QLayout *layout)
     return box;
 }
 
-QAction *toolButton(AlbumCardForm &form, const QString &key, const QString &tip, const QString &image)
-{
-    QAction *action = form.toolbar->addAction(key);
-    action->setObjectName(key);
-    action->setToolTip(tip);
-    if (!image.isEmpty())
-        SetCardImage(action, image);
-    return action;
-}
-
 QAction *menuItem(QMenu *menu, const QString &name, const QString &text)
 {
     QAction *action = menu->addAction(text);
@@ -80,29 +71,42 @@ void buildToolbar(QMainWindow *window, AlbumCardForm &form)
     form.toolbar = named(new QToolBar(QStringLiteral("Album Card")), QStringLiteral("Toolbar"));
     form.toolbar->setMovable(false);
     form.toolbar->setIconSize(QSize(24, 24));
-    form.firstCard = toolButton(form, QStringLiteral("FirstCard"), QStringLiteral("Move to first AlbumCard"), QStringLiteral("First"));
-    form.previousCard = toolButton(form, QStringLiteral("PreviousCard"), QStringLiteral("Move to previous AlbumCard"), QStringLiteral("Previous"));
-    form.nextCard = toolButton(form, QStringLiteral("NextCard"), QStringLiteral("Move to next AlbumCard"), QStringLiteral("Next"));
-    form.lastCard = toolButton(form, QStringLiteral("LastCard"), QStringLiteral("Move to last AlbumCard"), QStringLiteral("Last"));
-    form.newBlank = toolButton(form, QStringLiteral("NewBlank"), QStringLiteral("Create new album"), QStringLiteral("NewBlank"));
-    form.newCopyTrash = toolButton(form, QStringLiteral("NewCopy-Trash"), QStringLiteral("Copy details to new AlbumCard"), QStringLiteral("NewCopy"));
-    form.editSave = toolButton(form, QStringLiteral("Edit-Save"), QStringLiteral("Edit AlbumCard"), QStringLiteral("Edit"));
-    form.build = toolButton(form, QStringLiteral("Build"), QStringLiteral("More options"), QString());
+    static_cast<CardButtons &>(form) =
+        addCardButtons(form.toolbar,
+                       {QStringLiteral("Move to first AlbumCard"), QStringLiteral("Move to previous AlbumCard"),
+                        QStringLiteral("Move to next AlbumCard"), QStringLiteral("Move to last AlbumCard"),
+                        QStringLiteral("Create new album"), QStringLiteral("Copy details to new AlbumCard"),
+                        QStringLiteral("Edit AlbumCard")});
+    form.toolbar->addSeparator();
+    form.build = addCardButton(form.toolbar, QStringLiteral("Build"), QStringLiteral("More options"),
+                               QStringLiteral("More options"), QString());
     form.build->setIcon(window->style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
-    form.view = toolButton(form, QStringLiteral("View"), QStringLiteral("Slideshow Album"), QStringLiteral("View"));
+    form.view = addCardButton(form.toolbar, QStringLiteral("View"), QStringLiteral("Slideshow"),
+                              QStringLiteral("Slideshow Album"), QStringLiteral("View"), cardViewKey());
     window->addToolBar(form.toolbar);
 }
 
 void buildMenu(QMainWindow *window, AlbumCardForm &form)
 {
-    form.menu = named(window->menuBar()->addMenu(QStringLiteral("Album Card")), QStringLiteral("mnuAlbumCard"));
-    form.contentNames = menuItem(form.menu, QStringLiteral("mnuAlbumCardContentNames"), QStringLiteral("Content Names Library"));
-    form.criteriaSelector = menuItem(form.menu, QStringLiteral("mnuAlbumCardCriteriaSelector1"), QStringLiteral("Criteria Selector"));
+    form.menu = named(window->menuBar()->addMenu(QStringLiteral("&Album Card")), QStringLiteral("mnuAlbumCard"));
+    form.contentNames =
+        menuItem(form.menu, QStringLiteral("mnuAlbumCardContentNames"), QStringLiteral("Content &Names Library"));
+    form.menu->addSeparator();
+    form.criteriaSelector =
+        menuItem(form.menu, QStringLiteral("mnuAlbumCardCriteriaSelector1"), QStringLiteral("&Criteria Selector"));
     form.criteriaSelector->setCheckable(true);
-    form.selectAll = menuItem(form.menu, QStringLiteral("mnuAlbumCardCriteriaSelector2"), QStringLiteral("Select all"));
-    form.deselectAll = menuItem(form.menu, QStringLiteral("mnuAlbumCardCriteriaSelector3"), QStringLiteral("De-select all"));
-    form.buildAlbum = menuItem(form.menu, QStringLiteral("mnuAlbumCardBuild"), QStringLiteral("Build Album"));
-    form.deleteAlbum = menuItem(form.menu, QStringLiteral("mnuAlbumCardDelete"), QStringLiteral("Delete Album"));
+    form.selectAll =
+        menuItem(form.menu, QStringLiteral("mnuAlbumCardCriteriaSelector2"), QStringLiteral("&Select all"));
+    form.deselectAll =
+        menuItem(form.menu, QStringLiteral("mnuAlbumCardCriteriaSelector3"), QStringLiteral("&De-select all"));
+    form.menu->addSeparator();
+    form.buildAlbum = menuItem(form.menu, QStringLiteral("mnuAlbumCardBuild"), QStringLiteral("&Build Album"));
+    form.buildAlbum->setShortcut(Qt::CTRL | Qt::Key_B);
+    // Deleting stands apart from building, so that a slip of the pointer does not reach it.
+    form.menu->addSeparator();
+    form.deleteAlbum = menuItem(form.menu, QStringLiteral("mnuAlbumCardDelete"), QStringLiteral("Delete A&lbum"));
+    SetCardImage(form.contentNames, QStringLiteral("Name"));
+    SetCardImage(form.deleteAlbum, QStringLiteral("Delete"));
 }
 
 QGroupBox *occasionFrame(AlbumCardForm &form)
@@ -197,7 +201,9 @@ AlbumCardForm BuildAlbumCardForm(QMainWindow *window)
     people->addWidget(form.lstPeopleName, 1, 0, 1, 2);
     grid->addLayout(people, 3, 1);
     window->setCentralWidget(central);
-    window->statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    const CardStatus status = addCardStatusBar(window);
+    form.lblCardMode = status.mode;
+    form.lblWhere = status.where;
     return form;
 }
 

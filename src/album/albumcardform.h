@@ -1,12 +1,15 @@
 // The controls of the AlbumCard window, built once and reached by their names.
 #pragma once
 
+#include "ui/cardwindowparts.h"
+
 #include "catalogue/albumsearch.h"
 
 #include <QList>
 #include <array>
 
 class QAction;
+class QLabel;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -21,7 +24,7 @@ namespace snv::album {
 class AlbumIcon;
 
 // The window's controls, reached by their names.
-struct AlbumCardForm {
+struct AlbumCardForm : CardButtons {
     QComboBox *cboOccasion = nullptr;
     QLineEdit *txtAlbumName = nullptr;
     std::array<QLineEdit *, 2> txtOccasionDate{}; // from, to
@@ -33,14 +36,15 @@ struct AlbumCardForm {
     std::array<QCheckBox *, catalogue::CriterionCount> criteriaBoxes{}; // chkOccasion ... chkPeopleName
 
     QToolBar *toolbar = nullptr;
-    QAction *firstCard = nullptr, *previousCard = nullptr, *nextCard = nullptr, *lastCard = nullptr;
-    QAction *newBlank = nullptr, *newCopyTrash = nullptr, *editSave = nullptr, *build = nullptr, *view = nullptr;
+    QAction *build = nullptr, *view = nullptr;
 
     QMenu *menu = nullptr; // mnuAlbumCard
     QAction *contentNames = nullptr, *criteriaSelector = nullptr, *selectAll = nullptr, *deselectAll = nullptr;
     QAction *buildAlbum = nullptr, *deleteAlbum = nullptr;
 
-    QList<QAction *> navigation() const { return {firstCard, previousCard, nextCard, lastCard}; }
+    QLabel *lblCardMode = nullptr; // the status bar: the mode and which album of how many
+    QLabel *lblWhere = nullptr;
+
     QList<QLineEdit *> textBoxes() const;
 };
 

@@ -4,7 +4,9 @@
 #include "selectionresult.h"
 #include "app/appcontext.h"
 #include "app/dialogs.h"
+#include "catalogue/cards.h"
 #include "catalogue/changes.h"
+#include "catalogue/places.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/engine/engineerror.h"
@@ -15,6 +17,7 @@
 #include "photocard/cardnavigation.h"
 #include "photocard/cardrecord.h"
 #include "photocard/photocardaccess.h"
+#include "photocard/photocardwindow.h"
 #include "ui/busycursor.h"
 #include "ui/dateboxes.h"
 #include "ui/help.h"
@@ -27,6 +30,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -47,10 +51,18 @@ data::Recordset &albums() { return currentDataSet().selection(); }
 
 bool noCards() { return currentDataSet().db().fewerRowsThan(QStringLiteral("Photo"), 1); }
 
+// The status bar's "AlbumCard 2 of 5"; nothing for an album not stored.
+QString placeText(const QString &selectionId)
+{
+    const catalogue::Place place = catalogue::albumPlace(selectionId);
+    return place.number > 0 ? QStringLiteral("AlbumCard %1 of %2").arg(place.number).arg(place.count) : QString();
+}
+
 } // namespace
 
 AlbumCardWindow::AlbumCardWindow(QWidget *parent)
-    : QMainWindow(parent), m_form(BuildAlbumCardForm(this)), m_mode(m_form.newBlank, m_form.newCopyTrash, m_form.editSave)
+    : QMainWindow(parent), m_form(BuildAlbumCardForm(this)),
+      m_mode(m_form.newBlank, m_form.newCopyTrash, m_form.editSave, m_form.lblCardMode)
 {
     BusyCursor busy;
     setObjectName(library::AlbumCardWindow);
@@ -141,10 +153,12 @@ void AlbumCardWindow::UpdateControls()
     if (set.isEmpty() || !set.hasCurrent()) {
         m_selectionId.clear();
         ClearControls();
+        m_form.lblWhere->clear();
         return;
     }
     m_selectionId = set.text(SelectionIdField);
     showStoredAlbum();
+    m_form.lblWhere->setText(placeText(m_selectionId));
 }
 
 // Reads the album on show by its identifier, wherever the shared set stands.
@@ -203,15 +217,21 @@ void AlbumCardWindow::EnableDisable(bool editing)
     BusyCursor busy;
     m_form.cboOccasion->setEnabled(editing);
     for (QLineEdit *box : m_form.textBoxes())
-        box->setReadOnly(!editing);
-    m_form.txtAlbumName->setReadOnly(!editing);
+        ShowAsReadOnly(box, !editing);
+    ShowAsReadOnly(m_form.txtAlbumName, !editing);
     m_form.contentNames->setEnabled(editing);
-    for (QAction *a : m_form.navigation() + QList<QAction *>{m_form.view, m_form.deleteAlbum, m_form.buildAlbum})
+    for (QAction *a : {m_form.view, m_form.deleteAlbum, m_form.buildAlbum})
         a->setEnabled(!editing);
     data::Recordset &set = albums();
-    if (set.fewerThan(2))
-        for (QAction *a : m_form.navigation())
-            a->setEnabled(false);
+    // From where the album stands, also after albums were added or deleted elsewhere.
+    const catalogue::Place at =
+        editing || set.fewerThan(2) ? catalogue::Place{1, 1} : catalogue::albumPlace(m_selectionId);
+    for (QAction *a : {m_form.firstCard, m_form.previousCard})
+        a->setEnabled(at.number != 1);
+    for (QAction *a : {m_form.nextCard, m_form.lastCard})
+        a->setEnabled(at.number == 0 || at.number < at.count);
+    if (!editing)
+        m_form.lblWhere->setText(placeText(m_selectionId)); // also for an album just saved
     const bool empty = set.isEmpty();
     if (empty)
         for (QAction *a : {m_form.view, m_form.deleteAlbum, m_form.buildAlbum})
@@ -353,6 +373,9 @@ void AlbumCardWindow::BuildAlbum()
         RunOffThread(this, windowTitle(), QStringLiteral("Searching the PhotoCards..."), [&](TaskControl &control) {
             matches = catalogue::findMatches(criteria, &control);
             counts = catalogue::compareWithAlbum(album, matches, &control);
+            // Cards with no occasion pass an album's occasion: the result says how many did.
+            if (criteria.occasion && criteria.applies(catalogue::Criterion::Occasion))
+                counts.withoutOccasion = catalogue::countWithoutOccasion(matches.ids());
         });
     if (!searched)
         return;
@@ -380,7 +403,7 @@ void AlbumCardWindow::DeleteAlbum()
     data::Recordset &set = albums();
     if (set.isEmpty() || m_selectionId.isEmpty())
         return;
-    if (!askYesNo(QStringLiteral("Delete Selection Card"), QStringLiteral("ARE SURE"), Answer::Yes, Icon::Question))
+    if (!askBeforeDestroying(QStringLiteral("Delete Selection Card"), QStringLiteral("ARE SURE")))
         return;
     photocard::MoveToKey(set, SelectionIdField, m_selectionId);
     catalogue::deleteAlbum(m_selectionId);
@@ -396,8 +419,10 @@ void AlbumCardWindow::ViewAlbum()
 {
     if (albums().isEmpty() || m_selectionId.isEmpty())
         return;
-    photocard::ShowAlbumInPhotoCard(m_selectionId, m_form.txtAlbumName->text(),
-                                    QStringLiteral("Save or trash photo card changes before viewing albums."), windowTitle());
+    if (photocard::ShowAlbumInPhotoCard(m_selectionId, m_form.txtAlbumName->text(),
+                                        QStringLiteral("Save or trash photo card changes before viewing albums."),
+                                        windowTitle()))
+        photocard::photoCardWindow(false)->startSlideshow();
 }
 
 void AlbumCardWindow::albumsChanged(const QStringList &ids)

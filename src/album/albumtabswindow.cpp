@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QStyle>
+#include <tuple>
 #include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -77,19 +78,15 @@ AlbumTabsWindow::AlbumTabsWindow(QWidget *parent)
 
     chooseDivider = [this](const QStringList &captions) { return MoveAlbumDialog::choose(captions, this); };
     chooseAlbumImage = [this] { return intake::AlbumImageBrowser::browse(this); };
-    ctx().refreshAlbumTab = [window = QPointer<AlbumTabsWindow>(this)](const QString &tabId) {
-        if (window)
-            window->RefreshTab(tabId);
-    };
-    // Albums added, changed or deleted elsewhere (an AlbumCard's save or build): the divider on
-    // show is read again once their command has finished.
+    // Albums added, changed or deleted anywhere (an AlbumCard's save or build, a card deleted or
+    // taken out of an album): the divider on show is read again once their command has finished.
     connect(&catalogue::changes(), &catalogue::Changes::albumsChanged, this, &AlbumTabsWindow::albumsChangedElsewhere,
             Qt::QueuedConnection);
     connect(&catalogue::changes(), &catalogue::Changes::albumsDeleted, this, &AlbumTabsWindow::albumsChangedElsewhere,
             Qt::QueuedConnection);
 }
 
-AlbumTabsWindow::~AlbumTabsWindow() { ctx().refreshAlbumTab = nullptr; }
+AlbumTabsWindow::~AlbumTabsWindow() = default;
 
 void AlbumTabsWindow::buildToolbar()
 {
@@ -97,12 +94,15 @@ void AlbumTabsWindow::buildToolbar()
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setMovable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const std::pair<const char *, QStyle::StandardPixmap> buttons[] = {
-        {"View", QStyle::SP_MediaPlay},        {"Thumbnail", QStyle::SP_FileDialogListView},
-        {"AlbumCard", QStyle::SP_FileDialogDetailedView}, {"Album", QStyle::SP_DirIcon},
-        {"TabStrip", QStyle::SP_DirOpenIcon}};
-    for (const auto &[key, icon] : buttons) {
-        QAction *action = m_toolbar->addAction(style()->standardIcon(icon), QString::fromLatin1(key));
+    // The keys are the design's names; the texts say what each button does.
+    const std::tuple<const char *, const char *, QStyle::StandardPixmap> buttons[] = {
+        {"View", "Slideshow", QStyle::SP_MediaPlay},
+        {"Thumbnail", "Thumbnails", QStyle::SP_FileDialogListView},
+        {"AlbumCard", "AlbumCard", QStyle::SP_FileDialogDetailedView},
+        {"Album", "Album", QStyle::SP_DirIcon},
+        {"TabStrip", "Divider", QStyle::SP_DirOpenIcon}};
+    for (const auto &[key, text, icon] : buttons) {
+        QAction *action = m_toolbar->addAction(style()->standardIcon(icon), QString::fromLatin1(text));
         action->setObjectName(QString::fromLatin1(key));
     }
     m_albumMenu = buildMenu(QStringLiteral("mnuAlbum"), QStringLiteral("Album"),
@@ -356,7 +356,7 @@ void AlbumTabsWindow::deleteAlbum()
     const QString album = selectedAlbum();
     if (album.isEmpty())
         return;
-    if (!askYesNo(QStringLiteral("Delete Album"), QStringLiteral("ARE SURE"), Answer::Yes, Icon::Question))
+    if (!askBeforeDestroying(QStringLiteral("Delete Album"), QStringLiteral("ARE SURE")))
         return;
     catalogue::deleteAlbum(album);
     RefreshTab();
@@ -390,14 +390,15 @@ void AlbumTabsWindow::deleteDivider()
         inform(windowTitle(), QStringLiteral("You can't delete all the Dividers"), Icon::None);
         return;
     }
-    if (!askYesNo(windowTitle(), QStringLiteral("Delete the selected Album Divider"), Answer::No, Icon::None))
+    if (!askBeforeDestroying(windowTitle(), QStringLiteral("Delete the selected Album Divider"), Icon::None))
         return;
     const QString tabId = tabIdAt(position);
     if (!catalogue::albumsOnDivider(tabId).isEmpty()
-        && !askYesNo(windowTitle(),
-                     QStringLiteral("Album divider contains Albums\nDeleting it will permanently delete albums currently on the album "
-                                    "divider\nDo you want to delete the album divider ?"),
-                     Answer::No, Icon::Question))
+        && !askBeforeDestroying(
+            windowTitle(),
+            QStringLiteral(
+                "Album divider contains Albums\nDeleting it will permanently delete albums currently on the album "
+                "divider\nDo you want to delete the album divider ?")))
         return;
     catalogue::deleteDivider(tabId);
     m_tabs->removeTab(position); // selects a remaining tab, which shows its albums

@@ -123,7 +123,10 @@ void AlbumThumbnailsWindow::buildToolbar()
     };
     add("Image", QStyle::SP_FileIcon);
     add("PhotoCard", QStyle::SP_FileDialogDetailedView);
-    add("Print", QStyle::SP_DialogSaveButton);
+    add("Print", QStyle::SP_FileIcon);
+    // A printer, not the floppy disk of Save: from the desktop's theme where it has one.
+    m_toolbar->actions().last()->setIcon(
+        QIcon::fromTheme(QStringLiteral("document-print"), m_toolbar->actions().last()->icon()));
     m_popup = new QMenu(QStringLiteral("Album Thumbnail"), this);
     m_popup->setObjectName(QStringLiteral("mnuAlbumThumbnails"));
     m_imageMenu = m_popup->addMenu(QStringLiteral("Image"));
@@ -381,7 +384,8 @@ void AlbumThumbnailsWindow::removePhotoCard()
 {
     if (!CommonCheckOK(false))
         return;
-    if (!askYesNo(windowTitle(), QStringLiteral("Remove PhotoCard from ") + m_albumName + QStringLiteral(" album"), Answer::No, Icon::Question))
+    if (!askBeforeDestroying(windowTitle(),
+                             QStringLiteral("Remove PhotoCard from ") + m_albumName + QStringLiteral(" album")))
         return;
     const QString key = m_frame->selectedKey();
     catalogue::removeCardFromAlbum(m_selectionId, key);
@@ -397,10 +401,11 @@ void AlbumThumbnailsWindow::deletePhotoCard()
 {
     if (!CommonCheckOK(false))
         return;
-    if (!askYesNo(windowTitle(), QStringLiteral("Delete PhotoCard "), Answer::No, Icon::Question))
+    if (!askBeforeDestroying(windowTitle(), QStringLiteral("Delete PhotoCard ")))
         return;
     if (const int more = morePhotoAlbums(); more > 0
-        && !askYesNo(windowTitle(), QStringLiteral("PhotoCard is part of %1 more album\n\nDelete PhotoCard ?").arg(more), Answer::No, Icon::Question))
+        && !askBeforeDestroying(windowTitle(),
+                                QStringLiteral("PhotoCard is part of %1 more album\n\nDelete PhotoCard ?").arg(more)))
         return;
     const QString key = m_frame->selectedKey();
     catalogue::deleteCard(key);
@@ -452,8 +457,10 @@ QString AlbumThumbnailsWindow::fileDialogTarget(bool move)
     if (!target || target->isEmpty())
         return {};
     if (QFileInfo::exists(*target)
-        && !askYesNo(windowTitle(), QFileInfo(*target).fileName() + QStringLiteral(" already exists.\nDo you want to replace it ?"),
-                     Answer::No, Icon::Warning))
+        && !askBeforeDestroying(windowTitle(),
+                                QFileInfo(*target).fileName()
+                                    + QStringLiteral(" already exists.\nDo you want to replace it ?"),
+                                Icon::Warning))
         return {};
     return *target;
 }
@@ -492,10 +499,11 @@ void AlbumThumbnailsWindow::deleteImageFile()
     const QString question = QStringLiteral("PhotoCard will keep the image's name and folder, shown as a lost link.\n"
                                             "Image file will be moved to the trash.\n"
                                             "It can be got back from the trash.\n\nDelete Image File ?");
-    if (!askYesNo(windowTitle(), question, Answer::No, Icon::Warning))
+    if (!askBeforeDestroying(windowTitle(), question, Icon::Warning))
         return;
     if (const int more = morePhotoAlbums(); more > 0
-        && !askYesNo(windowTitle(), QStringLiteral("PhotoCard is part of %1 more album\n\nDelete Image File ?").arg(more), Answer::No, Icon::Question))
+        && !askBeforeDestroying(windowTitle(),
+                                QStringLiteral("PhotoCard is part of %1 more album\n\nDelete Image File ?").arg(more)))
         return;
     const QString name = m_frame->selectedFileName();
     const QString folder = m_frame->selectedFolderName();

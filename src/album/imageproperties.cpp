@@ -1,5 +1,8 @@
 #include "imageproperties.h"
 
+#include "ui/help.h"
+#include "ui/helpcontext.h"
+
 #include "components/photodate.h"
 #include "intake/imageheader.h"
 #include "intake/imageinfo.h"
@@ -53,6 +56,7 @@ ImagePropertiesDialog::ImagePropertiesDialog(const QString &path, QWidget *paren
 {
     setObjectName(QStringLiteral("dlgImageProperty"));
     setWindowTitle(QStringLiteral("Image Property"));
+    installHelpKey(this, helpcontext::ImageProperties);
     auto *form = new QFormLayout(this);
     for (const ImageProperty &p : imageProperties(path)) {
         auto *value = new QLabel(p.value, this);

@@ -35,7 +35,7 @@ void reduceForm(ResultTexts &t, const catalogue::BuildCounts &c)
 
 void describeOldList(ResultTexts &t, const catalogue::BuildCounts &c)
 {
-    auto &[found, existing, common] = c;
+    const qint64 found = c.found, existing = c.existing, common = c.common;
     t.originalSearch[0] = strForm(existing) + QStringLiteral(" Photo");
     QString status;
     if (found > 0) {
@@ -101,6 +101,8 @@ ResultTexts describeResult(const catalogue::BuildCounts &c)
     t.ok = QStringLiteral("OK");
     t.cancel = QStringLiteral("Cancel");
     t.newSearch[0] = c.found == 0 ? QStringLiteral("No match") : strForm(c.found) + QStringLiteral(" Photo found in total");
+    if (c.found > 0 && c.withoutOccasion > 0)
+        t.newSearch[0] += QStringLiteral(" (%1 without an occasion)").arg(c.withoutOccasion);
     if (c.found == 0)
         reduceForm(t, c);
     if (c.existing == 0) {
@@ -164,7 +166,12 @@ SelectionResultDialog::SelectionResultDialog(const catalogue::BuildCounts &count
     m_ok->setEnabled(!full); // the full form waits for a choice
     m_cancel = new QPushButton(t.cancel);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cancel->setDefault(t.form == ResultForm::Acknowledgement);
+    // Enter keeps the album's list: the question that would overwrite it stands on No.
+    if (t.form == ResultForm::Acknowledgement || (t.form == ResultForm::Question && counts.existing > 0)) {
+        m_ok->setAutoDefault(false);
+        m_cancel->setDefault(true);
+        m_cancel->setFocus();
+    }
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);

@@ -38,6 +38,8 @@ struct AppContext {
 
     // The one PhotoCard window while it is loaded.
     QPointer<QObject> photoCardWindow;
+    // The frameless main toolbar, which windows opened for the first time keep clear of.
+    QPointer<QObject> mainToolbar;
     // Card windows that receive names from the people library, by window name, and the one
     // named by the last SetCallingCard.
     QHash<QString, QPointer<QObject>> callingCards;
@@ -49,7 +51,6 @@ struct AppContext {
 
     // Filled in by the windows that own these behaviours.
     std::function<void(const QString &windowName)> setCallingCard;
-    std::function<void(const QString &tabId)> refreshAlbumTab;
     // Opens the AlbumCard window on an album (an empty id: a new album).
     std::function<void(const QString &selectionId)> showAlbumCard;
     std::function<bool(const QString &windowName)> isWindowLoaded;

@@ -9,6 +9,32 @@ Dialogs *defaultDialogs = nullptr;
 Dialogs *installed = nullptr;
 } // namespace
 
+QList<Answer> answersOf(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return {Answer::Ok};
+    case Buttons::OkCancel:
+        return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo:
+        return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel:
+        return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::RetryCancel:
+        return {Answer::Retry, Answer::Cancel};
+    case Buttons::SaveDiscardCancel:
+        return {Answer::Save, Answer::Discard, Answer::Cancel};
+    case Buttons::YesNoToAll:
+        return {Answer::Yes, Answer::YesToAll, Answer::No, Answer::NoToAll};
+    }
+    return {Answer::Ok};
+}
+
+Answer defaultAnswerOf(const MessageRequest &request)
+{
+    return request.defaultAnswer.value_or(answersOf(request.buttons).first());
+}
+
 Dialogs &dialogs()
 {
     Dialogs *d = installed ? installed : defaultDialogs;
@@ -36,6 +62,11 @@ bool askYesNo(const QString &title, const QString &text, Answer defaultAnswer, I
     return dialogs().message({.title = title, .text = text, .icon = icon, .buttons = Buttons::YesNo,
                               .defaultAnswer = defaultAnswer})
         == Answer::Yes;
+}
+
+bool askBeforeDestroying(const QString &title, const QString &text, Icon icon)
+{
+    return askYesNo(title, text, Answer::No, icon);
 }
 
 } // namespace snv

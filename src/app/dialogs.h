@@ -12,8 +12,9 @@ class QWidget;
 namespace snv {
 
 enum class Icon { None, Information, Question, Warning, Critical };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel };
-enum class Answer { Ok, Cancel, Yes, No, Retry, Save, Discard };
+// YesNoToAll: Yes, Yes to All, No, No to All, for one question asked of many things in a row.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel, YesNoToAll };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Save, Discard, YesToAll, NoToAll };
 
 struct MessageRequest {
     QString title;
@@ -51,6 +52,10 @@ struct PasswordRequest {
     QString prompt;
 };
 
+// The buttons' answers in the order they are shown, and the one Enter gives.
+QList<Answer> answersOf(Buttons buttons);
+Answer defaultAnswerOf(const MessageRequest &request);
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -73,5 +78,8 @@ void setDefaultDialogs(Dialogs *d);
 void inform(const QString &title, const QString &text, Icon icon = Icon::Information);
 bool askYesNo(const QString &title, const QString &text, Answer defaultAnswer = Answer::Yes,
               Icon icon = Icon::Question);
+// Every question before deleting or overwriting something: No, which keeps it, is the default,
+// so Enter pressed out of habit loses nothing.
+bool askBeforeDestroying(const QString &title, const QString &text, Icon icon = Icon::Question);
 
 } // namespace snv

@@ -122,9 +122,8 @@ QString saveAlbum(const Album &album)
             albumGone();
     }
     writePeopleLinks(PeopleLinks::OfAlbum, id, c.people);
-    const QStringList tabs = recountAlbums({id});
+    recountAlbums({id});
     tx.commit();
-    refreshAlbumTabs(tabs);
     changes().announceAlbums({id}, {});
     return id;
 }
@@ -139,10 +138,8 @@ void deleteAlbumRows(const QString &selectionId)
 void deleteAlbum(const QString &selectionId)
 {
     data::Transaction tx(db());
-    const QString tab = db().scalar(QStringLiteral("SELECT TabID FROM Selection WHERE SelectionID = ?1"), {selectionId}).toString();
     deleteAlbumRows(selectionId);
     tx.commit();
-    refreshAlbumTabs(tab.isEmpty() ? QStringList{} : QStringList{tab});
     changes().announceAlbums({}, {selectionId});
 }
 
@@ -225,7 +222,7 @@ bool BuildWriter::readListed()
         ++m_removed;
         const QString id = m_listed->columnText(0);
         const QByteArray bytes = id.toLatin1();
-        const qint32 n = idNumber(bytes.constData(), id.size());
+        const qint32 n = sixDigitNumber(bytes.constData(), id.size());
         if (n < 0 || bytes.size() != id.size()) {
             m_listedOthers.insert(id);
             continue;
@@ -253,13 +250,12 @@ bool BuildWriter::insertMatches()
 
 qint64 BuildWriter::finish()
 {
-    const QStringList tabs = recountAlbums({m_selectionId});
+    recountAlbums({m_selectionId});
     const qint64 size =
         db().scalar(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {m_selectionId})
             .toLongLong();
     m_tx->commit();
     m_tx.reset();
-    refreshAlbumTabs(tabs);
     changes().announceAlbums({m_selectionId}, {});
     return size;
 }
@@ -293,42 +289,41 @@ void setMembershipsOfCard(const QString &photoId, const QStringList &selectionId
         albumGone();
     const QStringList held = albumsOf(photoId);
     const QSet<QString> before(held.cbegin(), held.cend());
-    db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE PhotoID = ?1"), {photoId});
     QSet<QString> after;
+    for (const QString &album : selectionIds)
+        if (!after.contains(album) && albumExists(album))
+            after.insert(album);
+    const QSet<QString> kept = before & after;
+    // The card keeps its place (once) in the albums it stays in, leaves the others and comes
+    // last in those it joins.
+    for (const QString &album : before - after)
+        db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE PhotoID = ?1 AND SelectionID = ?2"),
+                     {photoId, album});
+    for (const QString &album : kept)
+        db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE PhotoID = ?1 AND SelectionID = ?2 AND rowid > "
+                                    "(SELECT MIN(rowid) FROM SelectionPhoto WHERE PhotoID = ?1 AND SelectionID = ?2)"),
+                     {photoId, album});
+    QSet<QString> joined;
     for (const QString &album : selectionIds) {
-        if (after.contains(album) || !albumExists(album))
+        if (before.contains(album) || joined.contains(album) || !after.contains(album))
             continue;
         db().execute(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"), {album, photoId});
-        after.insert(album);
+        joined.insert(album);
     }
     const QSet<QString> changed = (before - after) + (after - before);
     const QStringList changedIds(changed.cbegin(), changed.cend());
-    const QSet<QString> kept = before & after;
-    const QStringList tabs = recountAlbums(changedIds);
+    recountAlbums(changedIds);
     recountAlbums(QStringList(kept.cbegin(), kept.cend()));
     tx.commit();
-    refreshAlbumTabs(tabs);
     changes().announceAlbums(changedIds, {});
 }
 
-QStringList recountAlbums(const QStringList &selectionIds)
+void recountAlbums(const QStringList &selectionIds)
 {
-    QStringList tabs;
-    for (const QString &album : selectionIds) {
+    for (const QString &album : selectionIds)
         db().execute(QStringLiteral("UPDATE Selection SET AlbumSize = CAST((SELECT COUNT(*) FROM SelectionPhoto "
                                     "WHERE SelectionID = ?1) AS TEXT) WHERE SelectionID = ?1"),
                      {album});
-        const QString tab = db().scalar(QStringLiteral("SELECT TabID FROM Selection WHERE SelectionID = ?1"), {album}).toString();
-        if (!tab.isEmpty() && !tabs.contains(tab))
-            tabs << tab;
-    }
-    return tabs;
-}
-
-void refreshAlbumTabs(const QStringList &tabIds)
-{
-    for (const QString &tab : tabIds)
-        data::RefreshAlbumTabOf(tab);
 }
 
 } // namespace snv::catalogue

@@ -98,14 +98,11 @@ struct Membership {
 };
 // Every album in name order, telling which hold the card.
 QList<Membership> membershipsOfCard(const QString &photoId);
-// Makes the card a member of exactly `selectionIds` (each once), in one transaction; the tabs of
-// the albums it joined or left are redrawn.
+// Makes the card a member of exactly `selectionIds` (each once), in one transaction; the albums
+// it joined or left are announced as changed.
 void setMembershipsOfCard(const QString &photoId, const QStringList &selectionIds);
 
-// Within the caller's transaction: sets each album's AlbumSize to its number of photo rows and
-// returns the tabs that hold them, each once.
-QStringList recountAlbums(const QStringList &selectionIds);
-// After the commit: redraws those tabs in the album tabs window.
-void refreshAlbumTabs(const QStringList &tabIds);
+// Within the caller's transaction: sets each album's AlbumSize to its number of photo rows.
+void recountAlbums(const QStringList &selectionIds);
 
 } // namespace snv::catalogue

@@ -311,7 +311,7 @@ const QStringList &CriteriaTextFields()
 
 Criterion textCriterion(int textIndex) { return Criterion(int(Criterion::AlbumRef) + textIndex); }
 
-qint32 idNumber(const char *text, qsizetype size)
+qint32 sixDigitNumber(const char *text, qsizetype size)
 {
     if (size != 6)
         return -1;
@@ -334,7 +334,7 @@ CardMatches::CardMatches(const QStringList &ids)
 
 void CardMatches::append(const char *id, qsizetype size)
 {
-    const qint32 n = idNumber(id, size);
+    const qint32 n = sixDigitNumber(id, size);
     if (n >= 0) {
         m_order.push_back(n);
         return;
@@ -429,7 +429,7 @@ BuildCounts compareWithAlbum(const QString &selectionId, const CardMatches &matc
             control->checkCancel();
         ++counts.existing;
         const Field id = fieldOf(list.handle(), 0);
-        const qint32 n = idNumber(id.data, id.size);
+        const qint32 n = sixDigitNumber(id.data, id.size);
         if (n < 0) {
             ++listedOthers[QString::fromUtf8(id.data, id.size)];
             continue;

@@ -43,7 +43,7 @@ struct AlbumCriteria {
 };
 
 // The number of a PhotoID in the program's own form (six digits), or -1 for any other text.
-qint32 idNumber(const char *text, qsizetype size);
+qint32 sixDigitNumber(const char *text, qsizetype size);
 
 // Cards found by a search, in stored order. Identifiers in the program's six-digit form are held
 // as numbers (a list of 700,000 matches stays a few MiB); any other text is held as it stands.
@@ -77,6 +77,7 @@ struct BuildCounts {
     qint64 found = 0;
     qint64 existing = 0;
     qint64 common = 0;
+    qint64 withoutOccasion = 0; // found cards with no occasion, which an occasion does not exclude
 };
 BuildCounts compareWithAlbum(const QString &selectionId, const CardMatches &matches, TaskControl *control = nullptr);
 BuildCounts compareWithAlbum(const QString &selectionId, const QStringList &matches);

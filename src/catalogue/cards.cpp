@@ -9,6 +9,9 @@
 #include "data/engine/engineerror.h"
 #include "data/identifiers.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace snv::catalogue {
 
 using data::Database;
@@ -123,9 +126,8 @@ void deleteCard(const QString &photoId)
     db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE PhotoID = ?1"), {photoId});
     db().execute(QStringLiteral("DELETE FROM PhotoPeople WHERE PhotoID = ?1"), {photoId});
     db().execute(QStringLiteral("DELETE FROM Photo WHERE PhotoID = ?1"), {photoId});
-    const QStringList tabs = recountAlbums(albums);
+    recountAlbums(albums);
     tx.commit();
-    refreshAlbumTabs(tabs);
     changes().announceCards({}, {}, {photoId});
     changes().announceAlbums(albums, {});
 }
@@ -134,10 +136,21 @@ void removeCardFromAlbum(const QString &selectionId, const QString &photoId)
 {
     data::Transaction tx(db());
     db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1 AND PhotoID = ?2"), {selectionId, photoId});
-    const QStringList tabs = recountAlbums({selectionId});
+    recountAlbums({selectionId});
     tx.commit();
-    refreshAlbumTabs(tabs);
     changes().announceAlbums({selectionId}, {});
+}
+
+qint64 countWithoutOccasion(const QStringList &photoIds)
+{
+    QSet<QString> without;
+    auto rows =
+        db().openQuery(QStringLiteral("SELECT PhotoID FROM Photo WHERE COALESCE(CAST(OccasionID AS INTEGER), 0) <= 0"),
+                       {});
+    for (; !rows->eof(); rows->moveNext())
+        without.insert(rows->text(0));
+    return std::count_if(photoIds.cbegin(), photoIds.cend(),
+                         [&without](const QString &id) { return without.contains(id); });
 }
 
 qint64 countCardsOfImage(const QString &fileName, const QString &folderName)

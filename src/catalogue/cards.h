@@ -34,16 +34,18 @@ QString saveCard(const Card &card);
 QStringList albumsOfCard(const QString &photoId);
 
 // Deletes the card with its album and people links; every album that held it is counted again
-// and has its tab redrawn.
+// and announced as changed.
 void deleteCard(const QString &photoId);
 
-// Takes the card out of one album; the album is counted again and has its tab redrawn.
+// Takes the card out of one album; the album is counted again and announced as changed.
 void removeCardFromAlbum(const QString &selectionId, const QString &photoId);
 
 // Cards that show one image file. Names compare as the platform compares file names (exactly on
 // Linux); names in the internal image store without regard to case.
 qint64 countCardsOfImage(const QString &fileName, const QString &folderName);
 QStringList cardsOfImage(const QString &fileName, const QString &folderName);
+// How many of `photoIds` hold no occasion (no number above 0 in the field). Reads only.
+qint64 countWithoutOccasion(const QStringList &photoIds);
 QString firstCardOfImage(const QString &fileName, const QString &folderName);
 // A new card for an image file, with the date and time it was taken when they are known.
 QString addCardForImage(const QString &fileName, const QString &folderName, const QString &date = {},

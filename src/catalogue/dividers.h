@@ -20,7 +20,7 @@ struct Divider {
     QString tabId;
     QString name;
 };
-// Every divider, by name (unnamed ones first), then by identifier.
+// Every divider, by name without regard to case (unnamed ones first), then by identifier.
 QList<Divider> dividers();
 // The identifier of the divider shown first, as SQL (the first of dividers()).
 inline const QString FirstDividerQuery =

@@ -11,13 +11,12 @@
 
 namespace snv::shell {
 
-void setUpFolderTree(QTreeView *tree, QFileSystemModel *folders)
+void setUpFolderTree(QTreeView *tree, FolderTreeModel *folders)
 {
-    folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folders->setReadOnly(true);
     tree->setObjectName(QStringLiteral("tvFolder"));
     tree->setAccessibleName(QTreeView::tr("Folders"));
     tree->setModel(folders);
+    tree->setRootIndex(folders->topIndex());
     for (int column = 1; column < folders->columnCount(); ++column)
         tree->hideColumn(column);
     tree->header()->hide();
@@ -29,30 +28,33 @@ QString startFolder()
     return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
-void openAtHome(QTreeView *tree, QFileSystemModel *folders)
+void openAtHome(QTreeView *tree, FolderTreeModel *folders)
 {
-    const QString home = QDir::homePath();
-    const auto reveal = [tree, folders, home] {
-        const QModelIndex index = folders->index(home);
-        if (!index.isValid())
+    openAt(tree, folders, folders->home(), startFolder());
+}
+
+void openAt(QTreeView *tree, FolderTreeModel *folders, const QString &top, const QString &opened)
+{
+    const auto reveal = [tree, folders, top, opened] {
+        const QModelIndex shown = folders->index(top);
+        const QModelIndex open = folders->index(opened);
+        if (!shown.isValid() || !open.isValid())
             return;
-        for (QModelIndex up = index; up.isValid(); up = up.parent())
+        for (QModelIndex up = open; up.isValid(); up = up.parent())
             tree->expand(up);
-        const QModelIndex pictures = folders->index(startFolder());
-        if (pictures.isValid())
-            tree->expand(pictures);
-        tree->scrollTo(index, QAbstractItemView::PositionAtTop);
+        tree->scrollTo(shown, QAbstractItemView::PositionAtTop);
+        tree->scrollTo(open);
     };
     reveal();
-    // Folders are read and sorted in the background, moving home down as its neighbours come in:
-    // home is put back in view after each batch, for as long as the first reading takes.
+    // Folders are read and sorted in the background, moving the folder down as its neighbours
+    // come in: it is put back in view after each batch, for as long as the first reading takes.
     auto *settle = new QTimer(tree);
     settle->setSingleShot(true);
     settle->setInterval(50);
     QObject::connect(settle, &QTimer::timeout, tree, reveal);
     const auto again = [settle] { settle->start(); };
     const QList<QMetaObject::Connection> watches{
-        QObject::connect(folders, &QFileSystemModel::directoryLoaded, settle, again),
+        QObject::connect(folders->files(), &QFileSystemModel::directoryLoaded, settle, again),
         QObject::connect(folders, &QAbstractItemModel::rowsInserted, settle, again),
         QObject::connect(folders, &QAbstractItemModel::layoutChanged, settle, again),
     };

@@ -3,6 +3,7 @@
 
 #include "ui/help.h"
 #include "ui/helpcontext.h"
+#include "ui/longtask.h"
 #include "foldertree.h"
 #include "imagefiles.h"
 #include "printpreview.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,9 +38,9 @@ const QString deleteTitle = QStringLiteral("Delete image file");
 } // namespace
 
 ImageExplorer::ImageExplorer(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmImageExplorer"), tr("Image Explorer"), ExplorerPlacement, helpcontext::ImageExplorer, parent),
-      m_folders(new QFileSystemModel(this)), m_tree(new QTreeView), m_thumbs(new ThumbnailFrame),
-      m_status(new QLabel)
+    : ToolWindow(QStringLiteral("frmImageExplorer"), tr("Image Explorer"), ExplorerPlacement,
+                 helpcontext::ImageExplorer, parent),
+      m_folders(new FolderTreeModel(this)), m_tree(new QTreeView), m_thumbs(new ThumbnailFrame), m_status(new QLabel)
 {
     setUpFolderTree(m_tree, m_folders);
     m_thumbs->setObjectName(QStringLiteral("Thumb"));
@@ -57,6 +59,10 @@ ImageExplorer::ImageExplorer(QWidget *parent)
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &index) { listFolder(m_folders->filePath(index)); });
     connect(m_thumbs, &ThumbnailFrame::doubleClicked, this, &ImageExplorer::openPhotoCard);
+    m_relist.setSingleShot(true);
+    m_relist.setInterval(300);
+    connect(&m_watch, &QFileSystemWatcher::directoryChanged, &m_relist, qOverload<>(&QTimer::start));
+    connect(&m_relist, &QTimer::timeout, this, [this] { listFolder(m_folder); });
     // Cards added, changed (a rename, a save) or deleted anywhere: the marks are asked again once
     // the burst of notices is over.
     auto &notices = catalogue::changes();
@@ -72,28 +78,41 @@ ImageExplorer::~ImageExplorer() = default;
 
 void ImageExplorer::buildActions()
 {
+    // The image-store commands have a row of their own, so that at the window's first width
+    // none of them hides behind the toolbar's overflow button.
     auto *toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("Toolbar"));
+    toolbar->setAccessibleName(tr("Image commands"));
+    auto *storeToolbar = new QToolBar(this);
+    storeToolbar->setObjectName(QStringLiteral("StoreToolbar"));
+    storeToolbar->setAccessibleName(tr("Internal Imaging System commands"));
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("mnuImage"));
-    const auto add = [&](const char *name, const QString &text, QKeySequence key, void (ImageExplorer::*slot)()) {
+    const auto add = [&](QToolBar *bar, const char *name, const QString &text, QKeySequence key,
+                         void (ImageExplorer::*slot)()) {
         auto *action = new QAction(text, this);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, slot);
         addAction(action);
-        toolbar->addAction(action);
+        bar->addAction(action);
         menu->addAction(action);
     };
-    add("mnuPhotoCardAdd", tr("&Add PhotoCard"), QKeySequence(Qt::CTRL | Qt::Key_N), &ImageExplorer::addPhotoCards);
-    add("mnuPhotoCardOpen", tr("&Open PhotoCard"), QKeySequence(Qt::CTRL | Qt::Key_O), &ImageExplorer::openPhotoCard);
-    add("mnuImageRename", tr("Re&name Image File"), QKeySequence(Qt::Key_F2), &ImageExplorer::renameImage);
-    add("mnuImageDelete", tr("&Delete Image File"), QKeySequence(QKeySequence::Delete), &ImageExplorer::deleteImage);
-    add("mnuImagePrint", tr("&Print Image"), QKeySequence(QKeySequence::Print), &ImageExplorer::printImage);
-    add("mnuStoreHome", tr("Internal Imaging &System"), QKeySequence(Qt::CTRL | Qt::Key_H), &ImageExplorer::showStoreHome);
-    add("mnuImageImport", tr("&Import to @Home"), QKeySequence(Qt::CTRL | Qt::Key_I), &ImageExplorer::importImages);
+    add(toolbar, "mnuPhotoCardAdd", tr("&Add PhotoCard"), QKeySequence(Qt::CTRL | Qt::Key_N),
+        &ImageExplorer::addPhotoCards);
+    add(toolbar, "mnuPhotoCardOpen", tr("&Open PhotoCard"), QKeySequence(Qt::CTRL | Qt::Key_O),
+        &ImageExplorer::openPhotoCard);
+    add(toolbar, "mnuImageRename", tr("Re&name Image File"), QKeySequence(Qt::Key_F2), &ImageExplorer::renameImage);
+    add(toolbar, "mnuImageDelete", tr("&Delete Image File"), QKeySequence(QKeySequence::Delete),
+        &ImageExplorer::deleteImage);
+    add(toolbar, "mnuImagePrint", tr("&Print Image"), QKeySequence(QKeySequence::Print), &ImageExplorer::printImage);
+    add(storeToolbar, "mnuStoreHome", tr("Internal Imaging &System"), QKeySequence(Qt::CTRL | Qt::Key_H),
+        &ImageExplorer::showStoreHome);
+    add(storeToolbar, "mnuImageImport", tr("&Import to @Home"), QKeySequence(Qt::CTRL | Qt::Key_I),
+        &ImageExplorer::importImages);
     layout()->addWidget(toolbar);
+    layout()->addWidget(storeToolbar);
     connect(m_thumbs, &ThumbnailFrame::rightClicked, menu, [menu](const QString &, const QPoint &pos) { menu->popup(pos); });
 }
 
@@ -102,11 +121,26 @@ void ImageExplorer::setDataPath(const QString &dataPath) { m_dataPath = dataPath
 void ImageExplorer::showEvent(QShowEvent *event)
 {
     if (m_folder.isEmpty()) {
-        m_folders->setRootPath(QString());
-        openAtHome(m_tree, m_folders);
-        showFolder(startFolder());
+        // The folder of the last run while it is there, else Pictures.
+        const QString last = lastFolder();
+        const bool lastThere = IsVirtualFolder(last) || (!last.isEmpty() && QFileInfo(last).isDir());
+        if (lastThere && !IsVirtualFolder(last))
+            openAt(m_tree, m_folders, m_folders->home(), last);
+        else
+            openAtHome(m_tree, m_folders);
+        showFolder(lastThere ? last : startFolder());
     }
     ToolWindow::showEvent(event);
+}
+
+// Files moved in or out of the shown folder by another program are shown as soon as the
+// moving settles.
+void ImageExplorer::watchFolder()
+{
+    if (!m_watch.directories().isEmpty())
+        m_watch.removePaths(m_watch.directories());
+    if (!m_folder.isEmpty() && !IsVirtualFolder(m_folder))
+        m_watch.addPath(m_folder);
 }
 
 void ImageExplorer::showFolder(const QString &folder)
@@ -130,6 +164,8 @@ void ImageExplorer::listFolder(const QString &folder)
     m_thumbs->clear();
     m_folder = folder.isEmpty() || IsVirtualFolder(folder) ? folder : storedFolderName(folder);
     setCaptionDetail(m_folder);
+    keepLastFolder(m_folder);
+    watchFolder();
     SetHelpContext(this, IsVirtualFolder(m_folder) ? helpcontext::ImageStore : helpcontext::ImageExplorer);
     if (m_folder.isEmpty())
         return;
@@ -190,10 +226,22 @@ void ImageExplorer::addPhotoCards()
         return;
     const QList<int> selected = m_thumbs->selectedItems();
     const bool quiet = selected.size() > 1;
+    int added = 0;
     for (int item : selected) {
-        Q_EMIT photoCardAdd(m_thumbs->fileName(item), m_thumbs->folderName(item), quiet);
+        const QString file = m_thumbs->fileName(item), folder = m_thumbs->folderName(item);
+        int before = 0, after = 0;
+        Q_EMIT photoCardCount(file, folder, before);
+        Q_EMIT photoCardAdd(file, folder, quiet);
+        Q_EMIT photoCardCount(file, folder, after);
+        added += after > before ? 1 : 0;
         markItem(item);
     }
+    if (!quiet)
+        return;
+    Q_EMIT photoCardAddDone();
+    // Several files are added without a word each: the status line sums them up.
+    m_status->setText(tr("%n PhotoCard(s) added", nullptr, added) + QStringLiteral("; ")
+                      + tr("%n image(s) left as they were", nullptr, int(selected.size()) - added));
 }
 
 void ImageExplorer::openPhotoCard()
@@ -254,7 +302,7 @@ void ImageExplorer::deleteImage()
         question += QStringLiteral("\n\n")
             + tr("%n PhotoCard(s) use this image file; they keep its name and show it as a lost link.", nullptr, cards);
     question += QStringLiteral("\n\n") + tr("Delete Image File ?");
-    if (!askYesNo(deleteTitle, question, Answer::No, Icon::Warning))
+    if (!askBeforeDestroying(deleteTitle, question, Icon::Warning))
         return;
     QString failure;
     if (!moveToTrash(joinPath(folder, name), failure)) {
@@ -291,15 +339,24 @@ void ImageExplorer::importImages()
 {
     if (!requireSelection() || !requireDiskFolder())
         return;
-    QStringList paths, failures;
+    QStringList paths;
     for (int item : m_thumbs->selectedItems())
         paths << joinPath(m_thumbs->folderName(item), m_thumbs->fileName(item));
-    const int imported = importIntoStore(paths, failures);
+    StoreImporter importer(paths);
+    // One image a turn of the event loop, with a progress line; Cancel keeps the images already
+    // stored (each is complete) and imports no more.
+    RunInSlices(this, QStringLiteral("Import Image"),
+                QStringLiteral("Importing images into %1...").arg(data::StoreHomeFolder),
+                [&importer](TaskControl &control) {
+                    control.progress(importer.done(), importer.total());
+                    return importer.importNext();
+                });
+    const QStringList &failures = importer.failures();
     if (!failures.isEmpty())
         inform(QStringLiteral("Import Image"),
                QStringLiteral("Attempt to add image to Internal Imaging System failed.") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')),
                Icon::Critical);
-    m_status->setText(tr("%n image(s) imported to %1", nullptr, imported).arg(data::StoreHomeFolder));
+    m_status->setText(tr("%n image(s) imported to %1", nullptr, importer.imported()).arg(data::StoreHomeFolder));
 }
 
 } // namespace snv::shell

@@ -6,14 +6,15 @@
 
 #include "toolwindow.h"
 
+#include <QFileSystemWatcher>
 #include <QTimer>
 
-class QFileSystemModel;
 class QTreeView;
 class QLabel;
 
 namespace snv::shell {
 
+class FolderTreeModel;
 class ThumbnailFrame;
 class PrintPreview;
 
@@ -50,6 +51,8 @@ Q_SIGNALS:
     void imageRenamed(const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder);
     void imageDeleted(const QString &file, const QString &folder);
     void photoCardAdd(const QString &file, const QString &folder, bool quiet);
+    // After the last file of several added at once.
+    void photoCardAddDone();
     void photoCardExist(const QString &file, const QString &folder, bool &exists);
     // How many PhotoCards use the file (asked before the file goes to the trash).
     void photoCardCount(const QString &file, const QString &folder, int &count);
@@ -63,18 +66,21 @@ protected:
 private:
     void buildActions();
     void listFolder(const QString &folder);
+    void watchFolder();
     void markItem(int item);
     bool requireSelection();
     bool requireDiskFolder();
     void showStatus();
 
-    QFileSystemModel *m_folders;
+    FolderTreeModel *m_folders;
     QTreeView *m_tree;
     ThumbnailFrame *m_thumbs;
     QLabel *m_status;
     PrintPreview *m_print = nullptr;
     QString m_dataPath;
     QString m_folder;
+    QFileSystemWatcher m_watch;
+    QTimer m_relist;
     QTimer m_marksDue; // marks to be asked again after card notices
 };
 

@@ -10,6 +10,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -124,6 +125,8 @@ void ImageSorter::buildControls()
 void ImageSorter::show(int mode)
 {
     setWindowModality(mode == 0 ? Qt::NonModal : Qt::ApplicationModal);
+    if (folder().isEmpty() && QFileInfo(lastFolder()).isDir())
+        setFolder(lastFolder());
     ToolWindow::show();
 }
 
@@ -167,6 +170,7 @@ void ImageSorter::reload()
     m_list->clear();
     m_listedFolder = folder();
     setCaptionDetail(folder());
+    keepLastFolder(folder());
     QStringList paths;
     for (const QFileInfo &file : imageFilesIn(folder()))
         paths << file.absoluteFilePath();

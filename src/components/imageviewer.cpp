@@ -1,15 +1,19 @@
 // The image viewer window.
 #include "imageviewer.h"
 
-#include "ui/helpcontext.h"
+#include "slideshow.h"
 #include "thumbnaildecoder.h"
+#include "ui/helpcontext.h"
 
 #include "app/filehelpers.h"
+#include "app/settings.h"
 
+#include <QComboBox>
 #include <QImageReader>
 #include <QLabel>
 #include <QWheelEvent>
 #include <array>
+#include <cmath>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QToolBar>
@@ -20,6 +24,9 @@ namespace snv::shell {
 
 namespace {
 constexpr std::array ZoomSteps{0.05, 0.1, 0.17, 0.25, 0.33, 0.5, 0.67, 0.75, 1.0, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0, 12.0, 16.0};
+constexpr std::array SlideSeconds{2, 3, 5, 8, 10, 15, 30, 60};
+const QString SlideshowSection = QStringLiteral("Slideshow");
+const QString SecondsKey = QStringLiteral("Seconds");
 } // namespace
 
 double NextZoomStep(double scale, int direction)
@@ -38,8 +45,9 @@ double NextZoomStep(double scale, int direction)
 }
 
 ImageViewer::ImageViewer(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmImageViewer"), tr("Image Viewer"), ViewerPlacement, helpcontext::ImageViewer, parent),
-      m_scroll(new QScrollArea), m_picture(new QLabel)
+    : ToolWindow(QStringLiteral("frmImageViewer"), tr("Image Viewer"), ViewerPlacement, helpcontext::ImageViewer,
+                 parent),
+      m_scroll(new QScrollArea), m_picture(new QLabel), m_slideshow(new Slideshow(this))
 {
     m_picture->setObjectName(QStringLiteral("picImage"));
     m_picture->setAccessibleName(tr("Image"));
@@ -88,6 +96,11 @@ void ImageViewer::buildToolbar()
     };
     zoomButton("cmdZoomIn", tr("Zoom &In"), tr("Zoom in (+, Ctrl+wheel up)"), 1);
     zoomButton("cmdZoomOut", tr("Zoom &Out"), tr("Zoom out (-, Ctrl+wheel down)"), -1);
+    m_zoomLevel = new QLabel(toolbar);
+    m_zoomLevel->setObjectName(QStringLiteral("lblZoom"));
+    m_zoomLevel->setAccessibleName(tr("Zoom"));
+    toolbar->addWidget(m_zoomLevel);
+    addSlideshowControls(toolbar);
     layout()->addWidget(toolbar);
     addZoomKeys();
 
@@ -114,7 +127,108 @@ void ImageViewer::addZoomKeys()
         key(in, [this] { zoomBy(1); });
     for (const QKeySequence &out : {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)})
         key(out, [this] { zoomBy(-1); });
-    key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    key(QKeySequence(Qt::Key_Escape), [this] { leave(); });
+}
+
+void ImageViewer::addSlideshowControls(QToolBar *toolbar)
+{
+    toolbar->addSeparator();
+    QAction *show = toolbar->addAction(tr("&Slideshow"), this, [this] {
+        if (m_slideshow->isRunning())
+            endSlideshow();
+        else
+            startSlideshow();
+    });
+    show->setObjectName(QStringLiteral("cmdSlideshow"));
+    show->setShortcut(QKeySequence(Qt::Key_F5));
+    show->setToolTip(tr("Slideshow, full screen (F5); Esc leaves it"));
+    m_pause = toolbar->addAction(tr("&Pause"), m_slideshow, &Slideshow::togglePause);
+    m_pause->setObjectName(QStringLiteral("cmdPause"));
+    m_pause->setCheckable(true);
+    m_pause->setShortcut(QKeySequence(Qt::Key_Space));
+    m_pause->setToolTip(tr("Pause the slideshow, or go on (Space)"));
+    m_seconds = new QComboBox(toolbar);
+    m_seconds->setObjectName(QStringLiteral("cboSeconds"));
+    m_seconds->setAccessibleName(tr("Seconds per picture"));
+    m_seconds->setToolTip(tr("Seconds each picture is shown"));
+    m_seconds->setFocusPolicy(Qt::ClickFocus); // the arrows keep stepping through the pictures
+    for (int seconds : SlideSeconds)
+        m_seconds->addItem(tr("%1 seconds").arg(seconds), seconds);
+    toolbar->addWidget(m_seconds);
+    m_place = new QLabel(toolbar);
+    m_place->setObjectName(QStringLiteral("lblPlace"));
+    m_place->setAccessibleName(tr("Picture"));
+    toolbar->addWidget(m_place);
+    QAction *full = new QAction(tr("Full screen"), this);
+    full->setObjectName(QStringLiteral("cmdFullScreen"));
+    full->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(full, &QAction::triggered, this, &ImageViewer::toggleFullScreen);
+    addAction(full);
+    connect(m_seconds, &QComboBox::currentIndexChanged, this, [this] {
+        const int seconds = m_seconds->currentData().toInt();
+        m_slideshow->setSeconds(seconds);
+        SaveSetting(appTitle(), SlideshowSection, SecondsKey, QString::number(seconds));
+    });
+    connect(m_slideshow, &Slideshow::next, this, [this] { Q_EMIT thumbNav(Next); });
+    connect(m_slideshow, &Slideshow::finished, this, &ImageViewer::endSlideshow);
+    connect(m_slideshow, &Slideshow::stateChanged, this, [this] {
+        m_pause->setEnabled(m_slideshow->isRunning());
+        const QSignalBlocker quiet(m_pause);
+        m_pause->setChecked(m_slideshow->isPaused());
+    });
+    m_pause->setEnabled(false);
+}
+
+void ImageViewer::startSlideshow()
+{
+    const int stored =
+        GetSetting(appTitle(), SlideshowSection, SecondsKey, QString::number(Slideshow::DefaultSeconds)).toInt();
+    const int index = m_seconds->findData(stored);
+    m_seconds->setCurrentIndex(index >= 0 ? index : m_seconds->findData(Slideshow::DefaultSeconds));
+    m_slideshow->setSeconds(m_seconds->currentData().toInt());
+    setFitted(true);
+    show();
+    showFullScreen();
+    activateWindow();
+    m_slideshow->start();
+}
+
+void ImageViewer::endSlideshow()
+{
+    m_slideshow->stop();
+    if (isFullScreen())
+        showNormal();
+}
+
+void ImageViewer::toggleFullScreen()
+{
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+}
+
+// Esc leaves the slideshow and full screen first, and closes the viewer only from a window.
+void ImageViewer::leave()
+{
+    if (m_slideshow->isRunning() || isFullScreen())
+        endSlideshow();
+    else
+        close();
+}
+
+void ImageViewer::setPlace(qint64 number, qint64 count)
+{
+    m_place->setText(number > 0 ? tr("%1 of %2").arg(number).arg(count) : QString());
+    m_slideshow->setPlace(number, count);
+}
+
+QString ImageViewer::zoomText() const
+{
+    if (m_image.isNull())
+        return {};
+    const int percent = int(std::lround(scale() * 100));
+    return m_fitted ? tr("Fit (%1%)").arg(percent) : tr("%1%").arg(percent);
 }
 
 void ImageViewer::prepare()
@@ -122,6 +236,7 @@ void ImageViewer::prepare()
     m_image = QImage();
     m_picture->clear();
     m_picture->adjustSize();
+    m_zoomLevel->clear();
     setCaptionDetail(QString());
     show();
 }
@@ -133,6 +248,8 @@ bool ImageViewer::display(const QString &fullPath, const QString &caption)
     reader.setAutoTransform(true);
     m_image = file ? reader.read() : QImage();
     setCaptionDetail(caption);
+    m_fitted = true; // each new image starts fitted, whatever the last one was zoomed to
+    showZoomState();
     if (m_image.isNull()) {
         m_picture->setText(tr("The image file %1 cannot be shown.").arg(fullPath));
         m_picture->adjustSize();
@@ -205,6 +322,12 @@ void ImageViewer::resizeEvent(QResizeEvent *event)
         redraw();
 }
 
+void ImageViewer::hideEvent(QHideEvent *event)
+{
+    m_slideshow->stop();
+    ToolWindow::hideEvent(event);
+}
+
 void ImageViewer::redraw()
 {
     if (m_image.isNull())
@@ -213,6 +336,7 @@ void ImageViewer::redraw()
     const QImage shown = size == m_image.size() ? m_image : m_image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_picture->setPixmap(QPixmap::fromImage(shown));
     m_picture->resize(shown.size());
+    m_zoomLevel->setText(zoomText());
 }
 
 } // namespace snv::shell

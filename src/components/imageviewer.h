@@ -1,5 +1,6 @@
 // The image viewer: one image fitted to the window, at 100% or zoomed in steps, with
-// first/previous/next/last that ask the program to move through its cards (ThumbNav 1 to 4).
+// first/previous/next/last that ask the program to move through its cards (ThumbNav 1 to 4),
+// and a full-screen slideshow that moves on by itself.
 #pragma once
 
 #include "toolwindow.h"
@@ -9,8 +10,12 @@
 class QLabel;
 class QScrollArea;
 class QAction;
+class QComboBox;
+class QToolBar;
 
 namespace snv::shell {
+
+class Slideshow;
 
 class ImageViewer : public ToolWindow {
     Q_OBJECT
@@ -33,24 +38,42 @@ public:
     // One zoom step in (+1) or out (-1) from the scale shown now.
     void zoomBy(int steps);
     QImage image() const { return m_image; }
+    // "Fit (45%)" or "150%".
+    QString zoomText() const;
+
+    // Where the shown image stands among those paged through ("3 of 7"; nothing for 0).
+    void setPlace(qint64 number, qint64 count);
+    // Full screen, moving on every few seconds: Space pauses, the arrows step, Esc leaves.
+    void startSlideshow();
+    void endSlideshow();
+    Slideshow &slideshow() const { return *m_slideshow; }
 
 Q_SIGNALS:
     void thumbNav(int direction);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildToolbar();
     void addShortcut(const QKeySequence &key, int direction);
     void addZoomKeys();
+    void addSlideshowControls(QToolBar *toolbar);
+    void toggleFullScreen();
+    void leave();
     void showZoomState();
     void redraw();
 
     QScrollArea *m_scroll;
     QLabel *m_picture;
     QAction *m_zoom = nullptr; // the 100% button
+    QLabel *m_zoomLevel = nullptr;
+    QLabel *m_place = nullptr;
+    QComboBox *m_seconds = nullptr;
+    QAction *m_pause = nullptr;
+    Slideshow *m_slideshow = nullptr;
     QImage m_image;
     bool m_fitted = true;
     double m_scale = 1.0; // when not fitted

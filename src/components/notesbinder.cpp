@@ -159,7 +159,7 @@ void NotesBinder::deleteNote()
     if (!m_store || !current)
         return;
     const QString question = tr("Delete the note \"%1\" and every note under it?").arg(current->text(0));
-    if (!askYesNo(windowTitle(), question, Answer::No))
+    if (!askBeforeDestroying(windowTitle(), question))
         return;
     report([&] {
         m_store->remove(idOf(current));

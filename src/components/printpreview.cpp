@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -36,6 +37,7 @@ PrintPreview::PrintPreview(QWidget *parent)
     layout->addWidget(m_preview, 1);
     resize(700, 800);
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PrintPreview::render);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 }
 
 PrintPreview::~PrintPreview() = default;

@@ -10,8 +10,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <optional>
-
 namespace snv::shell {
 
 namespace {
@@ -56,24 +54,27 @@ int listStoredImages(ThumbnailFrame &thumbs, const QString &virtualFolder)
     return int(images.size());
 }
 
-int importIntoStore(const QStringList &paths, QStringList &failures)
+StoreImporter::StoreImporter(QStringList paths) : m_paths(std::move(paths)) {}
+
+StoreImporter::~StoreImporter() = default;
+
+bool StoreImporter::importNext()
 {
-    int imported = 0;
-    std::optional<data::StoreImport> import;
-    for (const QString &path : paths) {
-        QString name = FileNameOf(path);
-        try {
-            if (!import)
-                import.emplace();
-            if (!import->add(path, name).isEmpty())
-                ++imported;
-            else
-                failures << FileNameOf(path);
-        } catch (const data::EngineError &e) {
-            failures << FileNameOf(path) + QStringLiteral(": ") + e.description();
-        }
+    if (m_next >= m_paths.size())
+        return true;
+    const QString path = m_paths.at(m_next++);
+    QString name = FileNameOf(path);
+    try {
+        if (!m_import)
+            m_import = std::make_unique<data::StoreImport>();
+        if (!m_import->add(path, name).isEmpty())
+            ++m_imported;
+        else
+            m_failures << FileNameOf(path);
+    } catch (const data::EngineError &e) {
+        m_failures << FileNameOf(path) + QStringLiteral(": ") + e.description();
     }
-    return imported;
+    return m_next >= m_paths.size();
 }
 
 } // namespace snv::shell

@@ -4,6 +4,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+namespace snv::data {
+class StoreImport;
+}
 
 namespace snv::shell {
 
@@ -12,8 +17,25 @@ class ThumbnailFrame;
 // Adds an item for every image of `virtualFolder`, its picture read from a temporary copy that
 // the control deletes once read. Returns the number of images.
 int listStoredImages(ThumbnailFrame &thumbs, const QString &virtualFolder);
-// Imports `paths` into the store's home folder; the failures, one line each, go to `failures`.
-// Returns the number imported.
-int importIntoStore(const QStringList &paths, QStringList &failures);
+// Imports files into the store's home folder one at a time, so that a window can answer events
+// and offer Cancel between them; each image is committed on its own.
+class StoreImporter {
+public:
+    explicit StoreImporter(QStringList paths);
+    ~StoreImporter();
+    // Imports the next file; true once every file has been tried.
+    bool importNext();
+    qsizetype done() const { return m_next; }
+    qsizetype total() const { return m_paths.size(); }
+    int imported() const { return m_imported; }
+    const QStringList &failures() const { return m_failures; } // one line each
+
+private:
+    QStringList m_paths;
+    qsizetype m_next = 0;
+    int m_imported = 0;
+    QStringList m_failures;
+    std::unique_ptr<data::StoreImport> m_import;
+};
 
 } // namespace snv::shell

@@ -1,6 +1,7 @@
 // Common ground of the tool windows.
 #include "toolwindow.h"
 
+#include "app/settings.h"
 #include "ui/help.h"
 #include "ui/shortcuttips.h"
 #include "ui/windowplacement.h"
@@ -36,6 +37,25 @@ void ToolWindow::show()
     QWidget::show();
     raise();
     activateWindow();
+}
+
+QString ToolWindow::lastFolder() const
+{
+    try {
+        return m_appTitle.isEmpty() ? QString() : GetSetting(m_appTitle, QStringLiteral("Folders"), objectName());
+    } catch (const SettingsError &) {
+        return {};
+    }
+}
+
+void ToolWindow::keepLastFolder(const QString &folder)
+{
+    try {
+        if (!m_appTitle.isEmpty() && !folder.isEmpty())
+            SaveSetting(m_appTitle, QStringLiteral("Folders"), objectName(), folder);
+    } catch (const SettingsError &) {
+        // A store that cannot be written only costs the folder at the next start.
+    }
 }
 
 void ToolWindow::setCaptionDetail(const QString &detail)

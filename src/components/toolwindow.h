@@ -26,6 +26,10 @@ protected:
     void showEvent(QShowEvent *event) override;
     // Caption: the tool's name, then the detail (a file, a folder) when there is one.
     void setCaptionDetail(const QString &detail);
+    // The folder the tool last showed, kept across runs in the settings store (section
+    // "Folders", the window's name); empty when none was kept or the store cannot be read.
+    QString lastFolder() const;
+    void keepLastFolder(const QString &folder);
 
 private:
     void updateCaption();

@@ -71,7 +71,7 @@ void DataSet::openAlbumPhotos(const QString &selectionId, bool separate)
 {
     auto photos = m_db->openQuery(QStringLiteral("SELECT Photo.* FROM Photo INNER JOIN SelectionPhoto "
                                                  "ON Photo.PhotoID = SelectionPhoto.PhotoID "
-                                                 "WHERE SelectionPhoto.SelectionID = ?1"),
+                                                 "WHERE SelectionPhoto.SelectionID = ?1 ORDER BY SelectionPhoto.rowid"),
                                   {selectionId});
     if (photos->recordCount() > 0) {
         photos->moveLast();
@@ -184,12 +184,6 @@ void SetCallingCard(const QString &windowName)
 {
     if (ctx().setCallingCard)
         ctx().setCallingCard(windowName);
-}
-
-void RefreshAlbumTabOf(const QString &tabId)
-{
-    if (ctx().refreshAlbumTab)
-        ctx().refreshAlbumTab(tabId);
 }
 
 } // namespace snv::data

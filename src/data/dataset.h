@@ -67,7 +67,6 @@ void OpenAlbumPhotos(const QString &selectionId, bool separate);
 // A field's text; Null reads as empty text.
 QString FieldText(const Recordset &recordset, const QString &fieldName);
 void SetCallingCard(const QString &windowName);
-void RefreshAlbumTabOf(const QString &tabId);
 
 inline const QString DataSetFileName = QStringLiteral("Snapvale.cfg");
 

@@ -1,14 +1,16 @@
 #include "albumimagebrowser.h"
 
+#include "app/appcontext.h"
 #include "app/dialogs.h"
 #include "app/filehelpers.h"
+#include "app/settings.h"
+#include "components/foldertree.h"
 #include "data/dataset.h"
 #include "data/engine/engineerror.h"
 #include "data/identifiers.h"
 #include "ui/help.h"
 #include "ui/helpcontext.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
@@ -18,22 +20,45 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace snv::intake {
 
 namespace {
 
+const QString FolderSection = QStringLiteral("Album Image");
+const QString FolderKey = QStringLiteral("Last Folder");
+
+// The folder last chosen from, while it is there; else the user's Pictures folder.
 QString startingFolder()
 {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+    const QString last = GetSetting(ctx().appTitle, FolderSection, FolderKey);
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : shell::startFolder();
 }
 
 // The drive (mount point) that holds `path`.
 QString driveOf(const QString &path) { return QStorageInfo(path).rootPath(); }
+
+QLabel *pictureBox(QWidget *parent, const char *name, const QString &spokenName, QSize size)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAccessibleName(spokenName);
+    label->setFixedSize(size);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::StyledPanel);
+    return label;
+}
+
+// `image` made to fit into `box` when it is larger.
+QImage fitted(const QImage &image, QSize box)
+{
+    if (image.width() <= box.width() && image.height() <= box.height())
+        return image;
+    return image.scaled(image.size().scaled(box, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 
 } // namespace
 
@@ -46,29 +71,20 @@ QStringList readableImagePatterns()
 }
 
 AlbumImageBrowser::AlbumImageBrowser(QWidget *parent, const QString &folder)
-    : QDialog(parent), m_drives(new QComboBox(this)), m_folders(new QTreeView(this)), m_files(new QListView(this)),
-      m_folderModel(new QFileSystemModel(this)), m_fileModel(new QFileSystemModel(this)), m_picture(new QLabel(this)),
-      m_size(new QLabel(this))
+    : QDialog(parent), m_folders(new QTreeView(this)), m_files(new QListView(this)),
+      m_folderModel(new shell::FolderTreeModel(this)), m_fileModel(new QFileSystemModel(this)),
+      m_preview(pictureBox(this, "picPreview", tr("Preview"), PreviewBox)),
+      m_picture(pictureBox(this, "picAlbum", tr("As the album's icon"), AlbumPictureBox)), m_size(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmExploreAlbumImages"));
     setWindowTitle(QStringLiteral("Album Image"));
-    m_drives->setObjectName(QStringLiteral("Drive1"));
+    shell::setUpFolderTree(m_folders, m_folderModel);
     m_folders->setObjectName(QStringLiteral("Dir1"));
     m_files->setObjectName(QStringLiteral("File1"));
-    m_picture->setObjectName(QStringLiteral("picAlbum"));
+    m_files->setAccessibleName(tr("Images"));
     m_size->setObjectName(QStringLiteral("Label1"));
-    m_picture->setFixedSize(AlbumPictureBox);
-    m_picture->setAlignment(Qt::AlignCenter);
 
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid())
-            m_drives->addItem(volume.rootPath());
-    m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_folderModel->setRootPath(QString());
-    m_folders->setModel(m_folderModel);
-    for (int column = 1; column < m_folderModel->columnCount(); ++column)
-        m_folders->hideColumn(column);
-    m_folders->setHeaderHidden(true);
+    shell::useNameOnlyIcons(m_fileModel);
     m_fileModel->setFilter(QDir::Files);
     m_fileModel->setNameFilters(readableImagePatterns());
     m_fileModel->setNameFilterDisables(false);
@@ -76,27 +92,51 @@ AlbumImageBrowser::AlbumImageBrowser(QWidget *parent, const QString &folder)
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    auto *cancel = new QPushButton(QStringLiteral("Quit"), this);
+    auto *cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdQuit"));
+    auto *side = new QVBoxLayout;
+    side->addWidget(m_preview);
+    side->addWidget(m_picture, 0, Qt::AlignHCenter);
+    side->addWidget(m_size, 0, Qt::AlignHCenter);
+    side->addStretch();
+    side->addWidget(ok);
+    side->addWidget(cancel);
     auto *grid = new QGridLayout(this);
+#ifdef Q_OS_WIN
+    m_drives = new QComboBox(this);
+    m_drives->setObjectName(QStringLiteral("Drive1"));
+    m_drives->setAccessibleName(tr("Drive"));
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid())
+            m_drives->addItem(volume.rootPath());
     grid->addWidget(m_drives, 0, 0);
-    grid->addWidget(m_folders, 1, 0, 3, 1);
-    grid->addWidget(m_files, 0, 1, 4, 1);
-    grid->addWidget(m_picture, 0, 2);
-    grid->addWidget(m_size, 1, 2);
-    grid->addWidget(ok, 2, 2);
-    grid->addWidget(cancel, 3, 2, Qt::AlignTop);
-
     connect(m_drives, &QComboBox::textActivated, this, &AlbumImageBrowser::setDrive);
+#endif
+    grid->addWidget(m_folders, 1, 0);
+    grid->addWidget(m_files, 0, 1, 2, 1);
+    grid->addLayout(side, 0, 2, 2, 1);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 2);
+    resize(860, 480);
+
     connect(m_folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &index) { setFolder(m_folderModel->filePath(index)); });
-    connect(m_files, &QListView::clicked, this, [this](const QModelIndex &index) { preview(m_fileModel->fileName(index)); });
+    connect(m_files->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &index) { preview(m_fileModel->fileName(index)); });
+    // The first picture of a folder is shown as soon as the folder is read.
+    connect(m_fileModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
+        const QModelIndex root = m_files->rootIndex();
+        if (path == this->folder() && !m_files->currentIndex().isValid() && m_fileModel->rowCount(root) > 0)
+            m_files->setCurrentIndex(m_fileModel->index(0, 0, root));
+    });
     connect(m_files, &QListView::activated, this, &AlbumImageBrowser::choose);
     connect(ok, &QPushButton::clicked, this, &AlbumImageBrowser::choose);
     connect(cancel, &QPushButton::clicked, this, &AlbumImageBrowser::quit);
     m_folders->installEventFilter(this);
     installHelpKey(this, helpcontext::AlbumImageBrowser);
-    setFolder(folder.isEmpty() ? startingFolder() : folder);
+    const QString start = folder.isEmpty() ? startingFolder() : folder;
+    setFolder(start);
+    shell::openAt(m_folders, m_folderModel, QFileInfo(start).path(), start);
     restorePosition();
 }
 
@@ -113,6 +153,8 @@ void AlbumImageBrowser::setFolder(const QString &folder)
     if (m_folders->currentIndex() != inTree)
         m_folders->setCurrentIndex(inTree);
     m_folders->scrollTo(inTree);
+    if (!m_drives)
+        return;
     const int drive = m_drives->findText(driveOf(folder));
     if (drive >= 0)
         m_drives->setCurrentIndex(drive);
@@ -122,14 +164,16 @@ bool AlbumImageBrowser::setDrive(const QString &root)
 {
     if (!QDir(root).isReadable()) {
         inform(windowTitle(), root + QStringLiteral(" is not accessible."), Icon::Critical);
-        m_drives->setCurrentIndex(m_drives->findText(driveOf(folder())));
+        if (m_drives)
+            m_drives->setCurrentIndex(m_drives->findText(driveOf(folder())));
         return false;
     }
     setFolder(root);
     return true;
 }
 
-// The picture is fitted into the icon's box when it is larger; the label gives its own size.
+// The picture fitted into the preview and into the icon's box when it is larger; the label gives
+// its own size.
 void AlbumImageBrowser::preview(const QString &fileName)
 {
     // Checked on the open file: a name that leads to a FIFO would block the window.
@@ -137,13 +181,13 @@ void AlbumImageBrowser::preview(const QString &fileName)
     if (!device)
         return;
     QImageReader reader(device.get());
+    reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > AlbumPictureBox.width() || size.height() > AlbumPictureBox.height()))
-        reader.setScaledSize(size.scaled(AlbumPictureBox, Qt::KeepAspectRatio));
     const QImage image = reader.read();
     if (image.isNull())
         return; // a file that cannot be read leaves the preview as it was
-    m_picture->setPixmap(QPixmap::fromImage(image));
+    m_preview->setPixmap(QPixmap::fromImage(fitted(image, PreviewBox)));
+    m_picture->setPixmap(QPixmap::fromImage(fitted(image, AlbumPictureBox)));
     m_size->setText(QStringLiteral("%1*%2").arg(size.width()).arg(size.height()));
 }
 
@@ -161,22 +205,22 @@ void AlbumImageBrowser::choose()
     if (file.isEmpty())
         return;
     m_chosen = QDir(folder()).filePath(file);
+    SaveSetting(ctx().appTitle, FolderSection, FolderKey, folder());
     savePosition();
     accept();
 }
 
 void AlbumImageBrowser::quit()
 {
-    m_chosen.clear();
-    savePosition();
     reject();
 }
 
-void AlbumImageBrowser::closeEvent(QCloseEvent *event)
+// Cancel, Esc and closing the window all leave without a picture.
+void AlbumImageBrowser::reject()
 {
     m_chosen.clear();
     savePosition();
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 // Enter in the folder tree opens the folder instead of closing the dialog.

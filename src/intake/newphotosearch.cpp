@@ -99,8 +99,7 @@ NewPhotoSearch::~NewPhotoSearch() = default;
 
 void NewPhotoSearch::buildControls()
 {
-    m_folders = new QFileSystemModel(this);
-    m_folders->setRootPath(QString());
+    m_folders = new shell::FolderTreeModel(this);
     m_tree = new QTreeView;
     shell::setUpFolderTree(m_tree, m_folders);
 
@@ -340,7 +339,9 @@ void NewPhotoSearch::linkToCard(const QString &fileName, const QString &folderNa
     if (m_purpose == Purpose::SetReplace) {
         const QString existing = m_card->imageFileName();
         if (!existing.isEmpty()
-            && !askYesNo(LinkTitle, QStringLiteral("Do you want to replace existing ") + existing + QLatin1Char('?'), Answer::Yes, Icon::Warning))
+            && !askBeforeDestroying(LinkTitle,
+                                    QStringLiteral("Do you want to replace existing ") + existing + QLatin1Char('?'),
+                                    Icon::Warning))
             return;
         accept();
     } else {

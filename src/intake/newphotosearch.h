@@ -12,7 +12,6 @@
 #include <memory>
 
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QLayout;
 class QListWidget;
@@ -20,7 +19,10 @@ class QPushButton;
 class QStatusBar;
 class QTreeView;
 
-namespace snv::shell { class ThumbnailFrame; }
+namespace snv::shell {
+class FolderTreeModel;
+class ThumbnailFrame;
+} // namespace snv::shell
 
 namespace snv::intake {
 
@@ -92,7 +94,7 @@ private:
 
     PhotoCardLink *m_card;
     QTreeView *m_tree = nullptr;
-    QFileSystemModel *m_folders = nullptr;
+    shell::FolderTreeModel *m_folders = nullptr;
     QListWidget *m_list = nullptr;
     shell::ThumbnailFrame *m_thumb = nullptr;
     QComboBox *m_imgFormat = nullptr;

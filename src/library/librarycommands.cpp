@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace snv::library {
 
@@ -52,6 +53,22 @@ void LibraryCommands::load(const QStringList &chosen, QListWidget *chosenList)
     addNames(m_all, std::move(available));
 }
 
+void LibraryCommands::enableWithSelection(QPushButton *merge, QPushButton *rename, QPushButton *remove)
+{
+    QListWidget *all = m_all;
+    const auto follow = [all, merge, rename, remove] {
+        const bool current = selectedCurrent(all) != nullptr;
+        merge->setEnabled(all->currentItem() && all->selectionModel()->selectedRows().size() >= 2);
+        rename->setEnabled(current);
+        remove->setEnabled(current);
+    };
+    QObject::connect(all, &QListWidget::itemSelectionChanged, merge, follow);
+    QObject::connect(all, &QListWidget::currentItemChanged, merge, follow);
+    QObject::connect(all->model(), &QAbstractItemModel::rowsRemoved, merge, follow);
+    QObject::connect(all->model(), &QAbstractItemModel::modelReset, merge, follow);
+    follow();
+}
+
 void LibraryCommands::merge()
 {
     QListWidgetItem *target = m_all->currentItem();
@@ -71,8 +88,7 @@ void LibraryCommands::merge()
     if (!target || merged.size() + (target->isSelected() ? 1 : 0) < 2)
         return;
     const QString prompt = listText + Cr + QString(50, u'-') + Cr + QStringLiteral("Into: ") + targetName;
-    if (dialogs().message({.title = catalogue::MergeTitle, .text = prompt, .icon = Icon::None, .buttons = Buttons::YesNo,
-                           .defaultAnswer = Answer::No}) != Answer::Yes)
+    if (!askBeforeDestroying(catalogue::MergeTitle, prompt, Icon::None))
         return;
     BusyCursor busy;
     QList<int> ids;
@@ -90,8 +106,9 @@ void LibraryCommands::rename()
     if (!current)
         return;
     const QString oldName = current->text();
-    const std::optional<QString> answer =
-        dialogs().input({.title = QStringLiteral("Rename"), .prompt = oldName, .defaultText = oldName});
+    const std::optional<QString> answer = dialogs().input({.title = QStringLiteral("Rename"),
+                                                           .prompt = QStringLiteral("New name for '%1':").arg(oldName),
+                                                           .defaultText = oldName});
     if (!answer || answer->isEmpty() || *answer == oldName)
         return;
     BusyCursor busy;
@@ -122,7 +139,7 @@ void LibraryCommands::remove()
         const QString question = QStringLiteral("In use by ") + strForm(usage.photoCards) + QStringLiteral(" PhotoCard's and ")
             + strForm(usage.albumCards) + QStringLiteral(" AlbumCard's") + Cr + Cr + QStringLiteral("Delete '")
             + current->text() + QLatin1Char('\'');
-        if (!askYesNo(m_kind.deleteTitle, question, Answer::No))
+        if (!askBeforeDestroying(m_kind.deleteTitle, question))
             return;
     }
     BusyCursor busy;

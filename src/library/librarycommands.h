@@ -8,6 +8,7 @@
 #include <functional>
 
 class QListWidget;
+class QPushButton;
 
 namespace snv::library {
 
@@ -21,6 +22,9 @@ public:
     void merge();
     void rename();
     void remove();
+    // Keeps the buttons enabled only while there is something for them: Merge with two names
+    // selected, Rename and Delete with the current name selected.
+    void enableWithSelection(QPushButton *merge, QPushButton *rename, QPushButton *remove);
 
 private:
     const catalogue::LibraryKind &m_kind;

@@ -42,6 +42,7 @@ OccasionLibraryWindow::OccasionLibraryWindow(QWidget *parent)
     connect(rename, &QPushButton::clicked, this, [this] { m_commands.rename(); });
     connect(remove, &QPushButton::clicked, this, [this] { m_commands.remove(); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
+    m_commands.enableWithSelection(merge, rename, remove);
     m_commands.load();
 }
 

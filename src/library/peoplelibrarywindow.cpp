@@ -108,6 +108,7 @@ PeopleLibraryWindow::PeopleLibraryWindow(QWidget *parent)
     connect(m_merge, &QPushButton::clicked, this, [this] { m_commands.merge(); });
     connect(m_rename, &QPushButton::clicked, this, [this] { m_commands.rename(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { m_commands.remove(); });
+    m_commands.enableWithSelection(m_merge, m_rename, m_delete);
     connect(m_update, &QPushButton::clicked, this, &PeopleLibraryWindow::updateCallingCard);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
     connect(m_all, &QListWidget::itemDoubleClicked, this, [this] {

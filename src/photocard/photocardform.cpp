@@ -2,6 +2,7 @@
 
 #include "cardpreview.h"
 #include "ui/cardmode.h"
+#include "ui/cardwindowparts.h"
 #include "ui/dateboxes.h"
 #include "ui/notebox.h"
 
@@ -56,17 +57,6 @@ QGroupBox *frame(const QString &name, const QString &title, QLayout *layout)
     return box;
 }
 
-QAction *toolButton(PhotoCardForm &form, const QString &key, const QString &text, const QString &tip,
-                    const QString &image, const QKeySequence &shortcut = {})
-{
-    auto *action = form.toolbar->addAction(text);
-    action->setObjectName(key);
-    action->setShortcut(shortcut);
-    SetCardTip(action, tip);
-    SetCardImage(action, image);
-    return action;
-}
-
 void buildToolbar(QMainWindow *window, PhotoCardForm &form)
 {
     form.toolbar = named(new QToolBar(QStringLiteral("PhotoCard")), QStringLiteral("Toolbar"));
@@ -75,26 +65,17 @@ void buildToolbar(QMainWindow *window, PhotoCardForm &form)
     auto *placeholder = named(new QWidget, QStringLiteral("DummyButton1"));
     placeholder->setFixedWidth(4);
     form.toolbar->addWidget(placeholder);
-    form.firstCard = toolButton(form, QStringLiteral("FirstCard"), QStringLiteral("First"),
-                                QStringLiteral("Move to first PhotoCard"), QStringLiteral("First"), Qt::ALT | Qt::Key_Home);
-    form.previousCard = toolButton(form, QStringLiteral("PreviousCard"), QStringLiteral("Previous"),
-                                   QStringLiteral("Move to previous PhotoCard"), QStringLiteral("Previous"),
-                                   Qt::CTRL | Qt::Key_PageUp);
-    form.nextCard = toolButton(form, QStringLiteral("NextCard"), QStringLiteral("Next"),
-                               QStringLiteral("Move to next PhotoCard"), QStringLiteral("Next"), Qt::CTRL | Qt::Key_PageDown);
-    form.lastCard = toolButton(form, QStringLiteral("LastCard"), QStringLiteral("Last"),
-                               QStringLiteral("Move to last PhotoCard"), QStringLiteral("Last"), Qt::ALT | Qt::Key_End);
+    static_cast<CardButtons &>(form) =
+        addCardButtons(form.toolbar,
+                       {QStringLiteral("Move to first PhotoCard"), QStringLiteral("Move to previous PhotoCard"),
+                        QStringLiteral("Move to next PhotoCard"), QStringLiteral("Move to last PhotoCard"),
+                        QStringLiteral("Create a new empty PhotoCard"),
+                        QStringLiteral("Create a new PhotoCard as copy of the one displayed"),
+                        QStringLiteral("Edit PhotoCard details")});
     form.toolbar->addSeparator();
-    form.newBlank = toolButton(form, QStringLiteral("NewBlank"), QStringLiteral("New Blank"),
-                               QStringLiteral("Create a new empty PhotoCard"), QStringLiteral("NewBlank"), Qt::CTRL | Qt::Key_N);
-    form.newCopyTrash = toolButton(form, QStringLiteral("NewCopy-Trash"), QStringLiteral("New Copy / Trash"),
-                                   QStringLiteral("Create a new PhotoCard as copy of the one displayed"),
-                                   QStringLiteral("NewCopy"), Qt::CTRL | Qt::SHIFT | Qt::Key_N);
-    form.editSave = toolButton(form, QStringLiteral("Edit-Save"), QStringLiteral("Edit / Save"),
-                               QStringLiteral("Edit PhotoCard details"), QStringLiteral("Edit"), Qt::CTRL | Qt::Key_S);
-    form.toolbar->addSeparator();
-    form.view = toolButton(form, QStringLiteral("View"), QStringLiteral("View"),
-                           QStringLiteral("View Image or Dropdown for more options"), QStringLiteral("View"), Qt::Key_F5);
+    form.view =
+        addCardButton(form.toolbar, QStringLiteral("View"), QStringLiteral("View"),
+                      QStringLiteral("View Image or Dropdown for more options"), QStringLiteral("View"), cardViewKey());
     window->addToolBar(form.toolbar);
 }
 
@@ -130,11 +111,9 @@ void buildMenu(QMainWindow *window, PhotoCardForm &form)
 
 void buildStatusBar(QMainWindow *window, PhotoCardForm &form)
 {
-    auto *bar = named(new QStatusBar, QStringLiteral("StatusBar"));
-    form.lblCardMode = named(new QLabel(CardModeText(CardMode::Viewing)), QStringLiteral("lblCardMode"));
-    bar->addWidget(form.lblCardMode);
-    bar->addWidget(new QLabel(QStringLiteral("Entire Collection")), 1);
-    window->setStatusBar(bar);
+    const CardStatus status = addCardStatusBar(window);
+    form.lblCardMode = status.mode;
+    form.lblWhere = status.where;
 }
 
 QGroupBox *occasionFrame(PhotoCardForm &f)

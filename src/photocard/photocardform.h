@@ -1,6 +1,8 @@
 // The controls of the PhotoCard window, built once and reached by their names.
 #pragma once
 
+#include "ui/cardwindowparts.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,7 +28,7 @@ struct FieldBox {
     QWidget *box; // QLineEdit, or QPlainTextEdit for the note
 };
 
-struct PhotoCardForm {
+struct PhotoCardForm : CardButtons {
     QComboBox *cboOccasion = nullptr;
     QLineEdit *txtOccasionDate = nullptr;
     QLineEdit *txtOccasionTime = nullptr;
@@ -37,18 +39,16 @@ struct PhotoCardForm {
     QPushButton *cmdEditPeople = nullptr; // opens the people library, as the menu's Content Names Library
     QLabel *lblDateProblem = nullptr;     // why the date box does not hold a date
     QLabel *lblCardMode = nullptr;        // the status bar's mode panel
+    QLabel *lblWhere = nullptr;           // the status bar's "Album: Beach, 3 of 7"
     CardPreview *picPreview = nullptr;
     QList<FieldBox> fields; // the thirteen text boxes
 
     QToolBar *toolbar = nullptr;
-    QAction *firstCard = nullptr, *previousCard = nullptr, *nextCard = nullptr, *lastCard = nullptr;
-    QAction *newBlank = nullptr, *newCopyTrash = nullptr, *editSave = nullptr, *view = nullptr;
+    QAction *view = nullptr;
 
     QMenu *menu = nullptr; // mnuPhotoCard
     QAction *contentNames = nullptr, *deleteCard = nullptr, *removeFromAlbum = nullptr, *linkImage = nullptr;
     QAction *whichAlbum = nullptr, *printImage = nullptr, *importPcf = nullptr, *exportPcf = nullptr;
-
-    QList<QAction *> navigation() const { return {firstCard, previousCard, nextCard, lastCard}; }
 };
 
 // Builds the controls, toolbar, menu and status bar into `window`.

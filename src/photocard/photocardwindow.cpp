@@ -7,6 +7,7 @@
 #include "ui/helpcontext.h"
 #include "ui/windowplacement.h"
 #include "cardrecord.h"
+#include "catalogue/albums.h"
 #include "catalogue/cards.h"
 #include "catalogue/changes.h"
 #include "data/dataset.h"
@@ -153,6 +154,23 @@ void PhotoCardWindow::UpdateControls()
     m_photoId = set.text(QStringLiteral("PhotoID"));
     m_albumRow = showsAlbum() ? set.bookmark() : -1;
     showStoredCard();
+    m_form.lblWhere->setText(placeText());
+}
+
+catalogue::Place PhotoCardWindow::place() const
+{
+    return showsAlbum() ? catalogue::cardPlaceInAlbum(m_selectionId, m_photoId) : catalogue::cardPlace(m_photoId);
+}
+
+QString PhotoCardWindow::placeText() const
+{
+    QString where = QStringLiteral("Entire Collection");
+    if (showsAlbum()) {
+        const auto album = catalogue::readAlbum(m_selectionId);
+        where = QStringLiteral("Album: ") + (album ? album->name : QString());
+    }
+    const catalogue::Place at = place();
+    return at.number > 0 ? QStringLiteral("%1, %2 of %3").arg(where).arg(at.number).arg(at.count) : where;
 }
 
 // Reads the card on show by its identifier, wherever the shared set stands.
@@ -178,17 +196,22 @@ void PhotoCardWindow::EnableDisable(bool editing)
     m_form.cboOccasion->setEnabled(editing);
     for (const FieldBox &f : m_form.fields)
         ShowAsReadOnly(f.box, !editing);
-    for (QAction *a : m_form.navigation())
-        a->setEnabled(!editing);
     for (QAction *a : {m_form.deleteCard, m_form.importPcf, m_form.whichAlbum})
         a->setEnabled(!editing);
     m_form.contentNames->setEnabled(editing);
+    // Linking from a card on view makes a new card: the command says so before it is chosen.
+    m_form.linkImage->setText(editing ? QStringLiteral("Link Image") : QStringLiteral("Link Image to a New PhotoCard"));
     // Removing needs an album to remove from, and a card that is not being edited.
     m_form.removeFromAlbum->setEnabled(!editing && !m_selectionId.isEmpty());
     data::Recordset &set = currentDataSet().photo();
     const bool empty = set.isEmpty();
-    if (set.fewerThan(2))
+    if (editing || set.fewerThan(2)) {
         setNavigation(false, false);
+    } else {
+        // From where the card stands, also after cards were added or deleted elsewhere.
+        const catalogue::Place at = place();
+        setNavigation(at.number != 1, at.number == 0 || at.number < at.count);
+    }
     m_form.exportPcf->setEnabled(!empty);
     if (empty) {
         for (QAction *a : {m_form.deleteCard, m_form.removeFromAlbum, m_form.whichAlbum, m_form.printImage})

@@ -6,6 +6,7 @@
 #include "ui/cardmode.h"
 #include "library/callingcard.h"
 #include "library/occasionbox.h"
+#include "catalogue/places.h"
 #include "cardrecord.h"
 #include "photocardform.h"
 
@@ -48,6 +49,12 @@ public:
     void setSelectionID(const QString &selectionId) { m_selectionId = selectionId; }
     // True when the current set is an album's cards rather than the catalogue table.
     bool showsAlbum() const;
+    // Where the shown card stands in the set paged through, and the status bar's words for it:
+    // "Album: Beach holiday, 3 of 7", "Entire Collection, 3 of 20".
+    catalogue::Place place() const;
+    QString placeText() const;
+    // Shows the cards' pictures one after another, full screen, from the card shown.
+    void startSlideshow();
     // The opener's command: "Display Album Photo" views the first card's image on activation.
     QString tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }

@@ -28,15 +28,14 @@ bool confirmAlbumCount(const QString &caption, bool albumView, qint64 albums)
     const QString text = QStringLiteral("PhotoCard is part of ") + QString::number(others)
         + (albumView ? QStringLiteral(" more album") : QStringLiteral(" album")) + cr + cr
         + QStringLiteral("Delete PhotoCard ?");
-    return askYesNo(caption, text, Answer::No);
+    return askBeforeDestroying(caption, text);
 }
 
 } // namespace
 
 void PhotoCardWindow::DeleteRecord()
 {
-    // Destructive questions stand on No, so that a hasty Enter keeps the card.
-    if (!askYesNo(QStringLiteral("Delete PhotoCard"), QStringLiteral("ARE SURE"), Answer::No))
+    if (!askBeforeDestroying(QStringLiteral("Delete PhotoCard"), QStringLiteral("ARE SURE")))
         return;
     const bool albumView = showsAlbum();
     if (!confirmAlbumCount(caption(), albumView, catalogue::albumsOfCard(m_photoId).size()))
@@ -59,7 +58,7 @@ void PhotoCardWindow::DeleteRecord()
 
 void PhotoCardWindow::RemoveFromAlbum()
 {
-    if (!askYesNo(QStringLiteral("Remove PhotoCard"), QStringLiteral("ARE SURE"), Answer::No))
+    if (!askBeforeDestroying(QStringLiteral("Remove PhotoCard"), QStringLiteral("ARE SURE")))
         return;
     data::Recordset &set = currentDataSet().photo();
     const qint64 position = set.hasCurrent() ? set.bookmark() : -1;

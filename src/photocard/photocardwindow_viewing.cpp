@@ -13,6 +13,7 @@
 #include "intake/newphotosearch.h"
 #include "components/imageviewer.h"
 #include "components/printpreview.h"
+#include "components/slideshow.h"
 #include "components/toolset.h"
 
 #include <QAction>
@@ -40,7 +41,9 @@ void PhotoCardWindow::NavRecord(Nav direction)
 void PhotoCardWindow::ViewPicture()
 {
     CardImageFile image = LocateCardImage(imageFolderName(), imageFileName());
-    if (image.problem == ImageProblem::DiskMissing) {
+    // A slideshow goes on past a card without its picture; the viewer says it cannot show it.
+    const bool asking = !viewer().slideshow().isRunning();
+    if (asking && image.problem == ImageProblem::DiskMissing) {
         const QString question = QStringLiteral("Image file not found") + QLatin1Char('\r')
             + QStringLiteral("Would like to search for it?");
         if (!askYesNo(QStringLiteral("Lost Link"), question))
@@ -49,14 +52,23 @@ void PhotoCardWindow::ViewPicture()
         if (!found)
             return;
         image.path = *found;
-    } else if (image.problem != ImageProblem::None) {
+    } else if (asking && image.problem != ImageProblem::None) {
         TellImageProblem(image.problem, caption(), false);
         return;
     }
     shell::ImageViewer &shown = viewer();
     shown.prepare();
     shown.display(image.path, imageFileName());
+    const catalogue::Place at = place();
+    shown.setPlace(at.number, at.count);
     // A stored image's temporary copy goes with `image`: the viewer has read it by now.
+}
+
+void PhotoCardWindow::startSlideshow()
+{
+    m_tag.clear(); // the slideshow shows the first picture itself
+    viewer().startSlideshow();
+    ViewPicture();
 }
 
 void PhotoCardWindow::PrintImage()
@@ -137,7 +149,7 @@ void PhotoCardWindow::offerFolderMove(const QString &oldFolder, const QString &n
     const QString question = count + QStringLiteral(" PhotoCard found with the same folder '") + oldFolder
         + QStringLiteral("' whose image file is now in the new folder.") + QLatin1Char('\r')
         + QStringLiteral("Would you like to replace them with the new folder '") + newFolder + QStringLiteral("' ?");
-    if (!askYesNo(QStringLiteral("Update"), question, Answer::No))
+    if (!askBeforeDestroying(QStringLiteral("Update"), question))
         return;
     catalogue::moveCardsToFolder(moved, newFolder);
     inform(QStringLiteral("Completed"), count + QStringLiteral(" PhotoCard Updated."), Icon::None);

@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 #include "ui/help.h"
 #include "ui/helpcontext.h"
+#include "ui/windowplacement.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@ QString versionText()
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
+    openClearOfToolbar(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About ") + ctx().appTitle);
 

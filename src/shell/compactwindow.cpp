@@ -11,6 +11,7 @@
 #include "components/toolwindow.h"
 #include "ui/help.h"
 #include "ui/helpcontext.h"
+#include "ui/windowplacement.h"
 #include "data/compaction.h"
 #include "datasetopening.h"
 #include "data/dataset.h"
@@ -34,6 +35,7 @@ CompactWindow::CompactWindow(QWidget *owner, std::function<void()> closeComponen
     : QDialog(owner), m_closeComponents(std::move(closeComponents))
 {
     setObjectName(QStringLiteral("frmCompactData"));
+    openClearOfToolbar(this);
     setWindowTitle(QStringLiteral("Compact and Repair"));
     setModal(true);
     auto *animation = new QProgressBar(this); // a busy indicator in place of the animation

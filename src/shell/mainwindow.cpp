@@ -28,6 +28,8 @@
 #include "data/reportfailures.h"
 #include "library/libraries.h"
 #include "links.h"
+#include "photocard/photocardaccess.h"
+#include "photocard/photocardwindow.h"
 #include "photocardevents.h"
 #include "photocardwindowport.h"
 
@@ -60,20 +62,21 @@ struct ToolbarButton {
     const char *toolTip;
     const char *themeIcon;
     const char *ownIcon;
+    const char *spokenName; // what a screen reader calls the button
 };
 
 constexpr ToolbarButton toolbarButtons[] = {
-    {"PhotoCard", "PhotoCard", "image-x-generic", "photocard"},
-    {"AlbumCard", "AlbumCard", "x-office-address-book", "albumcard"},
-    {"Album", "Albums", "folder-pictures", "albums"},
-    {"Explorer", "Image Explorer Tool", "system-file-manager", "explorer"},
-    {"Notes", "Notes Pad Tool", "accessories-text-editor", "notes"},
-    {"Print", "Image Pad Tool", "document-print-preview", "print"},
-    {"ImageSort", "Image Sorting Tool", "view-sort-ascending", "imagesort"},
-    {"Tools", "Tools", "preferences-system", "tools"},
-    {"Mail", "Open Mail or Internet Browser", "internet-mail", "mail"},
-    {"Library", "Occasion / Content Names Library", "accessories-dictionary", "library"},
-    {"Help", "", "help-browser", "help"},
+    {"PhotoCard", "PhotoCard", "image-x-generic", "photocard", "PhotoCard"},
+    {"AlbumCard", "AlbumCard", "x-office-address-book", "albumcard", "AlbumCard"},
+    {"Album", "Albums", "folder-pictures", "albums", "Albums"},
+    {"Explorer", "Image Explorer Tool", "system-file-manager", "explorer", "Image Explorer"},
+    {"Notes", "Notes Pad Tool", "accessories-text-editor", "notes", "Notes"},
+    {"Print", "Image Pad Tool", "document-print-preview", "print", "Print Preview"},
+    {"ImageSort", "Image Sorting Tool", "view-sort-ascending", "imagesort", "Image Sorter"},
+    {"Tools", "Tools", "preferences-system", "tools", "Tools"},
+    {"Mail", "Open Mail or Internet Browser", "internet-mail", "mail", "Mail or Web"},
+    {"Library", "Occasion / Content Names Library", "accessories-dictionary", "library", "Libraries"},
+    {"Help", "", "help-browser", "help", "Help"},
 };
 
 QIcon buttonIcon(const ToolbarButton &b)
@@ -100,6 +103,7 @@ MainWindow::MainWindow(QWidget *parent)
       m_tools(std::make_unique<ToolSet>(ctx().appTitle, ctx().dataPath)), m_card(makePhotoCardPort())
 {
     setObjectName(QStringLiteral("frmToolbar"));
+    ctx().mainToolbar = this;
     setWindowTitle(ctx().appTitle);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -189,11 +193,11 @@ QWidget *MainWindow::buildToolbar()
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setIconSize(QSize(24, 24));
     for (const ToolbarButton &b : toolbarButtons) {
-        QAction *action = m_toolbar->addAction(buttonIcon(b), QString::fromLatin1(b.key));
+        QAction *action = m_toolbar->addAction(buttonIcon(b), QString::fromLatin1(b.spokenName));
         action->setObjectName(QString::fromLatin1(b.key));
         action->setToolTip(QString::fromLatin1(b.toolTip));
         QWidget *button = m_toolbar->widgetForAction(action);
-        button->setAccessibleName(QString::fromLatin1(b.key));
+        button->setAccessibleName(QString::fromLatin1(b.spokenName));
         button->setFocusPolicy(Qt::StrongFocus); // reachable with Tab, pressed with Space
     }
     auto *row = new QHBoxLayout(frame);
@@ -337,9 +341,13 @@ void MainWindow::connectExplorer()
     connect(&explorer, &ImageExplorer::imageDeleted, this, [area](const QString &file, const QString &folder) {
         data::ReportFailures(area, [&] { imageDeleted(file, folder); });
     });
-    connect(&explorer, &ImageExplorer::photoCardAdd, this, [this, &card, area](const QString &file, const QString &folder, bool quiet) {
-        data::ReportFailures(area, [&] { photoCardAdd(card, file, folder, quiet, windowTitle()); });
-    });
+    connect(&explorer, &ImageExplorer::photoCardAddDone, this, [this] { m_addAnotherForAll.reset(); });
+    connect(&explorer, &ImageExplorer::photoCardAdd, this,
+            [this, &card, area](const QString &file, const QString &folder, bool quiet) {
+                data::ReportFailures(area, [&] {
+                    photoCardAdd(card, file, folder, quiet, windowTitle(), &m_addAnotherForAll);
+                });
+            });
     connect(&explorer, &ImageExplorer::photoCardExist, this,
             [area](const QString &file, const QString &folder, bool &exists) {
                 data::ReportFailures(area, [&] { exists = photoCardCount(file, folder) > 0; });
@@ -408,6 +416,8 @@ void MainWindow::compactDataFile()
 {
     const bool explorerOpen = m_tools->explorer().isOpen();
     const bool printOpen = m_tools->printPreview().isOpen();
+    const photocard::PhotoCardWindow *card = photocard::photoCardWindow(false);
+    const QString shownCard = card ? card->currentPhotoId() : QString();
     CompactWindow window(this, [this] {
         m_tools->explorer().close();
         m_tools->printPreview().close();
@@ -420,8 +430,11 @@ void MainWindow::compactDataFile()
         m_tools->explorer().show();
     if (printOpen)
         m_tools->printPreview().show();
-    if (window.closedWindows().contains(QStringLiteral("frmPhotoCard")))
+    if (window.closedWindows().contains(QStringLiteral("frmPhotoCard"))) {
         m_card->showCard();
+        if (!shownCard.isEmpty())
+            photoCardOpen(*m_card, shownCard); // back at the card it showed
+    }
 }
 
 void MainWindow::showAbout() { (new AboutBox(this))->show(); }

@@ -3,6 +3,8 @@
 // Closing it ends the program.
 #pragma once
 
+#include <optional>
+
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -70,6 +72,7 @@ private:
     bool m_reduced = false;
     bool m_resizing = false;
     QPointer<album::AlbumTabsWindow> m_albums;
+    std::optional<bool> m_addAnotherForAll; // Yes or No to All while the explorer adds several files
 };
 
 } // namespace snv::shell

@@ -36,7 +36,30 @@ void imageDeleted(const QString &file, const QString &folder)
     catalogue::announceImageGone(file, folder);
 }
 
-QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &folder, bool quiet, const QString &caption)
+namespace {
+
+// The answer to "Add another PhotoCard ?", from `forAll` when an earlier one was for all.
+bool addAnother(const QString &caption, const QString &text, std::optional<bool> *forAll)
+{
+    if (!forAll)
+        return askYesNo(caption, text, Answer::No);
+    if (!forAll->has_value()) {
+        const Answer answer = dialogs().message({.title = caption,
+                                                 .text = text,
+                                                 .icon = Icon::Question,
+                                                 .buttons = Buttons::YesNoToAll,
+                                                 .defaultAnswer = Answer::No});
+        if (answer == Answer::YesToAll || answer == Answer::NoToAll)
+            *forAll = answer == Answer::YesToAll;
+        return answer == Answer::Yes || answer == Answer::YesToAll;
+    }
+    return **forAll;
+}
+
+} // namespace
+
+QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &folder, bool quiet,
+                     const QString &caption, std::optional<bool> *forAll)
 {
     const int exist = photoCardCount(file, folder);
     if (exist > 0) {
@@ -46,7 +69,7 @@ QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &fo
                                          + QStringLiteral("Add another PhotoCard ?")
                                    : count + QStringLiteral(" PhotoCard already exist with same image.") + QStringLiteral("\r\r")
                                          + QStringLiteral("Add another PhotoCard ?");
-        if (!askYesNo(caption, text, Answer::No))
+        if (!addAnother(caption, text, quiet ? forAll : nullptr))
             return {};
     }
     // The date and time the photo was taken come with it when the image records them.

@@ -2,6 +2,8 @@
 // and to the viewer's navigation keys.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 namespace snv::shell {
@@ -16,8 +18,11 @@ void imageRenamed(const QString &oldFile, const QString &oldFolder, const QStrin
 // The file went to the trash: its cards keep naming it (a lost link the user can recover).
 void imageDeleted(const QString &file, const QString &folder);
 // Creates a PhotoCard for an image file; `caption` titles the questions. Returns the new id or
-// empty text when the user chose not to add one.
-QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &folder, bool quiet, const QString &caption);
+// empty text when the user chose not to add one. Adding several files (quiet) with `forAll`, the
+// question about an image that has cards offers Yes to All and No to All, and `forAll` keeps
+// that answer for the rest of them.
+QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &folder, bool quiet,
+                     const QString &caption, std::optional<bool> *forAll = nullptr);
 void photoCardOpen(PhotoCardPort &card, const QString &id);
 void thumbNav(PhotoCardPort &card, int direction);
 

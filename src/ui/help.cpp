@@ -4,7 +4,9 @@
 #include "app/dialogs.h"
 #include "ui/helpwindow.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -38,6 +40,28 @@ QHash<int, QString> readTopics(const QString &path)
     return topics;
 }
 
+// Gives the help window back its own place as soon as the modal dialog it was lent to hides.
+class HelpOwnerWatch : public QObject {
+public:
+    HelpOwnerWatch(QWidget *owner, QWidget *help) : QObject(owner), m_help(help) { owner->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Hide || !m_help || m_help->parentWidget() != watched)
+            return false;
+        const bool shown = m_help->isVisible();
+        m_help->setParent(nullptr, m_help->windowFlags() | Qt::Window);
+        if (shown)
+            m_help->show();
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_help;
+};
+
 void showHelpPage(const QString &page)
 {
     const QString folder = helpFolder();
@@ -49,6 +73,13 @@ void showHelpPage(const QString &page)
     if (!window) {
         window = new HelpWindow(folder); // no owner: help stays open beside any window
         ctx().helpWindow = window;
+    }
+    // Over a modal dialog help belongs to the dialog, or it would open behind it and take no
+    // keys or clicks; when the dialog goes, help stays open on its own.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != window->parentWidget() && modal != window) {
+        window->setParent(modal, window->windowFlags() | Qt::Window);
+        new HelpOwnerWatch(modal, window);
     }
     window->showPage(page);
     window->show();

@@ -30,5 +30,6 @@ inline constexpr int PrintPreview = 1220;
 inline constexpr int ImageSorter = 1230;
 inline constexpr int NotesBinder = 1240;
 inline constexpr int HelpWindow = 1250;
+inline constexpr int ImageProperties = 1260;
 
 } // namespace snv::helpcontext

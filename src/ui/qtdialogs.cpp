@@ -3,6 +3,7 @@
 #include "ui/filterlist.h"
 #include "ui/help.h"
 #include "ui/passworddialog.h"
+#include "ui/windowplacement.h"
 #include "ui/windowregistry.h"
 
 #include <QApplication>
@@ -30,19 +31,6 @@ QMessageBox::Icon qtIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
-QList<Answer> answersOf(Buttons buttons)
-{
-    switch (buttons) {
-    case Buttons::Ok: return {Answer::Ok};
-    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
-    case Buttons::YesNo: return {Answer::Yes, Answer::No};
-    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
-    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
-    case Buttons::SaveDiscardCancel: return {Answer::Save, Answer::Discard, Answer::Cancel};
-    }
-    return {Answer::Ok};
-}
-
 QMessageBox::StandardButton qtButton(Answer answer)
 {
     switch (answer) {
@@ -53,6 +41,10 @@ QMessageBox::StandardButton qtButton(Answer answer)
     case Answer::Retry: return QMessageBox::Retry;
     case Answer::Save: return QMessageBox::Save;
     case Answer::Discard: return QMessageBox::Discard;
+    case Answer::YesToAll:
+        return QMessageBox::YesToAll;
+    case Answer::NoToAll:
+        return QMessageBox::NoToAll;
     }
     return QMessageBox::Ok;
 }
@@ -132,10 +124,11 @@ Answer QtDialogs::message(const MessageRequest &request)
 {
     QMessageBox box(qtIcon(request.icon), request.title, WithPlainLineEnds(request.text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    openClearOfToolbar(&box);
     const QList<Answer> answers = answersOf(request.buttons);
     for (Answer answer : answers)
         box.addButton(qtButton(answer));
-    const Answer preferred = request.defaultAnswer.value_or(answers.first());
+    const Answer preferred = defaultAnswerOf(request);
     if (QAbstractButton *button = box.button(qtButton(preferred)))
         box.setDefaultButton(qobject_cast<QPushButton *>(button));
     if (request.helpContext != 0)

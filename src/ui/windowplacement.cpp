@@ -72,6 +72,23 @@ Stored read(const QWidget *window, const QString &section, Placement placement)
     return stored;
 }
 
+// A window never placed is kept off the main toolbar, which has no taskbar entry to get it back
+// by. One without a parent would be put wherever the window system likes, so it is placed too.
+void keepClearOfToolbar(QWidget *window)
+{
+    const auto *toolbar = qobject_cast<const QWidget *>(ctx().mainToolbar.data());
+    if (!toolbar || toolbar == window || !toolbar->isVisible() || !window->screen())
+        return;
+    const QMargins margins = frameMargins(window);
+    QRect frame = window->geometry().marginsAdded(margins);
+    const QRect taken = toolbar->frameGeometry();
+    if (!window->parentWidget() && !window->testAttribute(Qt::WA_Moved))
+        frame.moveTopLeft(taken.bottomLeft()); // covers it on purpose, so that it is moved below
+    const QRect placed = clearOf(frame, taken, window->screen()->availableGeometry());
+    if (placed != frame)
+        window->setGeometry(placed.marginsRemoved(margins));
+}
+
 void restore(QWidget *window, const QString &section, Placement placement)
 {
     const Stored stored = read(window, section, placement);
@@ -82,6 +99,7 @@ void restore(QWidget *window, const QString &section, Placement placement)
         window->setGeometry(placeOnScreen(QRect(stored.topLeft, size), frameMargins(window), availableScreens()));
     } else {
         resizeToFit(window, size);
+        keepClearOfToolbar(window);
     }
     if (stored.state == StateMaximized)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
@@ -109,6 +127,19 @@ std::pair<qint64, qint64> closeness(const QRect &screen, const QRect &frame)
                                                  std::clamp(frame.center().y(), screen.top(), screen.bottom()));
     return {-qint64(overlap.width()) * overlap.height(), qint64(apart.manhattanLength())};
 }
+
+class ToolbarClearance : public QObject {
+public:
+    explicit ToolbarClearance(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            keepClearOfToolbar(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
 
 class PlacementKeeper : public QObject {
 public:
@@ -147,6 +178,11 @@ private:
 };
 
 } // namespace
+
+void openClearOfToolbar(QWidget *window)
+{
+    new ToolbarClearance(window);
+}
 
 QString placementSection(int dialogNumber) { return QStringLiteral("Dialog\\D%1").arg(dialogNumber); }
 
@@ -214,6 +250,27 @@ QList<QRect> tiledFrames(const QRect &screen, const QRect &taken, int count)
         frames << QRect(area.left() + leftWidth, top, area.width() - leftWidth, bottom - top);
     }
     return frames;
+}
+
+QRect clearOf(const QRect &frame, const QRect &taken, const QRect &screen)
+{
+    constexpr int Gap = 8;
+    if (!frame.intersects(taken))
+        return frame;
+    const int above = taken.top() - screen.top();
+    const int below = screen.bottom() - taken.bottom();
+    QRect placed = frame;
+    if (below >= above)
+        placed.moveTop(taken.bottom() + 1 + Gap);
+    else
+        placed.moveBottom(taken.top() - 1 - Gap);
+    const int x =
+        std::clamp(placed.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - placed.width()));
+    placed.moveLeft(x);
+    // A window taller than the band is made shorter rather than pushed off the screen.
+    placed.setTop(std::max(placed.top(), screen.top()));
+    placed.setBottom(std::min(placed.bottom(), screen.bottom()));
+    return placed;
 }
 
 QMargins frameMargins(const QWidget *window)

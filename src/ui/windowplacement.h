@@ -24,6 +24,9 @@ void installWindowPlacement(QWidget *window, int dialogNumber, Placement placeme
 void restoreWindowPlacement(QWidget *window, int dialogNumber, Placement placement);
 void saveWindowPlacement(QWidget *window, int dialogNumber, Placement placement);
 
+// For windows that keep no place: each time `window` is shown it is kept off the main toolbar.
+void openClearOfToolbar(QWidget *window);
+
 // "Dialog\D20" for 20.
 QString placementSection(int dialogNumber);
 
@@ -38,6 +41,11 @@ QRect placeOnScreen(const QRect &client, const QMargins &frame, const QList<QRec
 // overlapping another or `taken`. The first, the
 // largest, takes the left part; the others share the right column.
 QList<QRect> tiledFrames(const QRect &screen, const QRect &taken, int count);
+
+// Where a window opened for the first time goes: `frame` as it is, unless it covers `taken` (the
+// main toolbar's frame); then moved into the larger band of `screen` below or above `taken`,
+// keeping its left edge where it can.
+QRect clearOf(const QRect &frame, const QRect &taken, const QRect &screen);
 
 // The frame the window manager adds around `window`; while it has not told it (until the window
 // is first on screen), room for a title bar.

@@ -11,16 +11,20 @@
 #include "album/whichalbum.h"
 #include "app/appcontext.h"
 #include "catalogue/albums.h"
+#include "catalogue/changes.h"
 #include "catalogue/librarykind.h"
 #include "catalogue/names.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace snv;
 using namespace snv::album;
@@ -30,7 +34,7 @@ class TestAlbumCard : public QObject {
     Q_OBJECT
 
     test::PhotoCardFixture f;
-    QStringList m_refreshedTabs;
+    QStringList m_changedAlbums; // announced as changed
 
     AlbumCardWindow *window() { return albumCardWindow(); }
     template <typename T = QWidget>
@@ -80,8 +84,9 @@ private Q_SLOTS:
     {
         QVERIFY(f.start());
         installAlbumWindows();
-        m_refreshedTabs.clear();
-        ctx().refreshAlbumTab = [this](const QString &tabId) { m_refreshedTabs << tabId; };
+        m_changedAlbums.clear();
+        connect(&catalogue::changes(), &catalogue::Changes::albumsChanged, this,
+                [this](const QStringList &ids) { m_changedAlbums << ids; });
     }
     void cleanup()
     {
@@ -118,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(listOf(a), (QStringList{paris, noTown}));
         QCOMPARE(albumField(a, QStringLiteral("AlbumSize")), QStringLiteral("2"));
         QCOMPARE(control<AlbumIcon>(QStringLiteral("uctAlbum"))->albumValue(), 2);
-        QCOMPARE(m_refreshedTabs, QStringList{QStringLiteral("000001")});
+        QCOMPARE(m_changedAlbums, QStringList{a});
 
         whenShown<SelectionResultDialog>([&](SelectionResultDialog *d) {
             shown = d->texts();
@@ -128,6 +133,26 @@ private Q_SLOTS:
         QCOMPARE(shown.form, ResultForm::Acknowledgement);
         QCOMPARE(shown.originalSearch[1], QStringLiteral("Same photo set"));
         QCOMPARE(listOf(a), (QStringList{paris, noTown}));
+    }
+
+    // An album for an occasion also takes the cards that have none; the result says so.
+    void buildingForAnOccasionSaysHowManyHaveNone()
+    {
+        const QString wedding = addOccasion(QStringLiteral("Wedding"));
+        addCard({{QStringLiteral("OccasionID"), wedding}});
+        addCard();
+        addCard({{QStringLiteral("OccasionID"), addOccasion(QStringLiteral("Birthday"))}});
+        const QString a = addAlbum(QStringLiteral("W"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        f.db().execute(QStringLiteral("UPDATE Selection SET OccasionID = ?1 WHERE SelectionID = ?2"), {wedding, a});
+        ShowAlbumCard(a);
+        ResultTexts shown;
+        whenShown<SelectionResultDialog>([&](SelectionResultDialog *d) {
+            shown = d->texts();
+            d->cancelButton()->click();
+        });
+        press(QStringLiteral("mnuAlbumCardBuild"));
+        QCOMPARE(shown.newSearch[0], QStringLiteral(" 2 Photo found in total (1 without an occasion)"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto")), 0);
     }
 
     void aNewAlbumIsSavedFromWhatWasTyped()
@@ -151,7 +176,8 @@ private Q_SLOTS:
         QCOMPARE(albumField(id, QStringLiteral("OccasionTimeTo")), QStringLiteral("09:05"));
         QCOMPARE(albumField(id, QStringLiteral("TabID")), QStringLiteral("000002"));
         QVERIFY(f.db().scalar(QStringLiteral("SELECT Town FROM Selection WHERE SelectionID = ?1"), {id}).isNull());
-        QCOMPARE(m_refreshedTabs, QStringList{QStringLiteral("000002")});
+        QCOMPARE(m_changedAlbums, QStringList{id});
+        QCOMPARE(control<QLabel>(QStringLiteral("lblWhere"))->text(), QStringLiteral("AlbumCard 1 of 1"));
     }
 
     // A date or time the search cannot read would be left out of every build: Save refuses it
@@ -277,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(listOf(a), old);
         QCOMPARE(albumField(a, QStringLiteral("AlbumSize")), QString::number(old.size()));
         QCOMPARE(control<AlbumIcon>(QStringLiteral("uctAlbum"))->albumValue(), old.size());
-        QVERIFY(m_refreshedTabs.isEmpty());
+        QVERIFY(m_changedAlbums.isEmpty());
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -329,6 +355,38 @@ private Q_SLOTS:
         QCOMPARE(f.window()->SelectionID(), a);
         QCOMPARE(f.window()->windowTitle(), QStringLiteral("Photo Card (Coast)"));
         QCOMPARE(f.window()->currentPhotoId(), c);
+        QCOMPARE(f.control<QLabel>(QStringLiteral("lblWhere"))->text(), QStringLiteral("Album: Coast, 1 of 1"));
+        QWidget *viewer = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmImageViewer") && w->isVisible())
+                viewer = w;
+        QVERIFY(viewer);
+        QTRY_VERIFY(viewer->isFullScreen());
+        QCOMPARE(requireChild<QLabel>(viewer, QStringLiteral("lblPlace"))->text(), QStringLiteral("1 of 1"));
+        QVERIFY(QTest::qWaitForWindowActive(viewer)); // the slideshow takes the keys
+        QTest::keyClick(viewer, Qt::Key_Escape);
+        QTRY_VERIFY(!viewer->isFullScreen());
+    }
+
+    // The PhotoCard says where it is: in an album by the album's name, else in the whole
+    // catalogue; each with the card's place.
+    void thePhotoCardSaysWhereItIs()
+    {
+        const QString one = addCard(), two = addCard(), three = addCard();
+        const QString beach =
+            addAlbum(QStringLiteral("Beach holiday"), QStringLiteral("2"), QStringLiteral("000001"), {three, one});
+        f.open();
+        auto *where = f.control<QLabel>(QStringLiteral("lblWhere"));
+        QCOMPARE(where->text(), QStringLiteral("Entire Collection, 1 of 3"));
+        f.press(QStringLiteral("NextCard"));
+        QCOMPARE(f.window()->currentPhotoId(), two);
+        QCOMPARE(where->text(), QStringLiteral("Entire Collection, 2 of 3"));
+        QVERIFY(photocard::ShowAlbumInPhotoCard(beach, QStringLiteral("Beach holiday"), QStringLiteral("refused"), {}));
+        QCOMPARE(f.window()->currentPhotoId(), three);
+        QCOMPARE(where->text(), QStringLiteral("Album: Beach holiday, 1 of 2"));
+        f.press(QStringLiteral("NextCard"));
+        QCOMPARE(f.window()->currentPhotoId(), one);
+        QCOMPARE(where->text(), QStringLiteral("Album: Beach holiday, 2 of 2"));
     }
 
     void anUnknownOccasionIsOfferedOnSave()
@@ -390,8 +448,8 @@ private Q_SLOTS:
         QCOMPARE(listOf(b), QStringList{c});
         QCOMPARE(albumField(a, QStringLiteral("AlbumSize")), QStringLiteral("1"));
         QCOMPARE(albumField(b, QStringLiteral("AlbumSize")), QStringLiteral("1"));
-        m_refreshedTabs.sort();
-        QCOMPARE(m_refreshedTabs, (QStringList{QStringLiteral("000001"), QStringLiteral("000002")}));
+        m_changedAlbums.sort();
+        QCOMPARE(m_changedAlbums, (QStringList{a, b}));
     }
 
     void navigationPagesThroughTheAlbums()
@@ -410,6 +468,97 @@ private Q_SLOTS:
         QCOMPARE(window()->SelectionID(), a);
         QVERIFY(!control<QAction>(QStringLiteral("FirstCard"))->isEnabled());
         QCOMPARE(text(QStringLiteral("txtAlbumName")), QStringLiteral("A"));
+    }
+
+    // The AlbumCard's buttons are called what they say and answer the PhotoCard's keys.
+    void buttonsAreNamedAndTellTheirKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("first") << "FirstCard"
+                               << "First"
+                               << "Move to first AlbumCard (Alt+Home)";
+        QTest::newRow("previous") << "PreviousCard"
+                                  << "Previous"
+                                  << "Move to previous AlbumCard (Ctrl+PgUp)";
+        QTest::newRow("next") << "NextCard"
+                              << "Next"
+                              << "Move to next AlbumCard (Ctrl+PgDown)";
+        QTest::newRow("last") << "LastCard"
+                              << "Last"
+                              << "Move to last AlbumCard (Alt+End)";
+        QTest::newRow("new") << "NewBlank"
+                             << "New Blank"
+                             << "Create new album (Ctrl+N)";
+        QTest::newRow("copy") << "NewCopy-Trash"
+                              << "New Copy / Trash"
+                              << "Copy details to new AlbumCard (Ctrl+Shift+N)";
+        QTest::newRow("edit") << "Edit-Save"
+                              << "Edit / Save"
+                              << "Edit AlbumCard (Ctrl+S)";
+        QTest::newRow("menu") << "Build"
+                              << "More options"
+                              << "More options";
+        QTest::newRow("slideshow") << "View"
+                                   << "Slideshow"
+                                   << "Slideshow Album (F5)";
+    }
+    void buttonsAreNamedAndTellTheirKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, spoken);
+        QFETCH(QString, tip);
+        ShowAlbumCard(addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {}));
+        auto *action = control<QAction>(key);
+        QWidget *button = control<QToolBar>(QStringLiteral("Toolbar"))->widgetForAction(action);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), spoken);
+        QCOMPARE(action->toolTip(), tip);
+    }
+
+    // Keys page through the albums from any box; the status bar says which album of how many and
+    // the mode; a box being viewed looks read-only.
+    void keysPageAndTheStatusBarSaysWhere()
+    {
+        const QString a = addAlbum(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        addAlbum(QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        const QString c = addAlbum(QStringLiteral("C"), QStringLiteral("0"), QStringLiteral("000001"), {});
+        ShowAlbumCard(a);
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        auto *where = control<QLabel>(QStringLiteral("lblWhere"));
+        QCOMPARE(where->text(), QStringLiteral("AlbumCard 1 of 3"));
+        QCOMPARE(control<QLabel>(QStringLiteral("lblCardMode"))->text(), QStringLiteral("View Mode (read-only)"));
+        auto *town = control<QLineEdit>(QStringLiteral("txtTown"));
+        QCOMPARE(town->palette().color(QPalette::Base), town->palette().color(QPalette::Window));
+        town->setFocus();
+        QTRY_VERIFY(town->hasFocus());
+        QTest::keyClick(town, Qt::Key_End, Qt::AltModifier);
+        QCOMPARE(window()->SelectionID(), c);
+        QCOMPARE(where->text(), QStringLiteral("AlbumCard 3 of 3"));
+        QTest::keyClick(town, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(where->text(), QStringLiteral("AlbumCard 2 of 3"));
+        QTest::keyClick(town, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(window()->EditMode(), CardMode::Editing);
+        QCOMPARE(control<QLabel>(QStringLiteral("lblCardMode"))->text(), QStringLiteral("Edit Mode"));
+        QVERIFY(town->palette().color(QPalette::Base) != town->palette().color(QPalette::Window));
+    }
+
+    // Alt+A opens the AlbumCard menu; it types nothing into the box that has the focus.
+    void altAOpensTheMenuAndTypesNothing()
+    {
+        ShowAlbumCard(addAlbum(QStringLiteral("Beach"), QStringLiteral("0"), QStringLiteral("000001"), {}));
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        press(QStringLiteral("Edit-Save"));
+        auto *name = control<QLineEdit>(QStringLiteral("txtAlbumName"));
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        QTest::keyClick(name, Qt::Key_A, Qt::AltModifier);
+        auto *menu = control<QMenu>(QStringLiteral("mnuAlbumCard"));
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QCOMPARE(name->text(), QStringLiteral("Beach"));
     }
 
     // A person deleted from the library while an album is edited leaves its people list; an

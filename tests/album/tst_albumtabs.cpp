@@ -1,5 +1,5 @@
 // The album tabs window on a fresh data set: dividers and icons as stored, every album and
-// divider command with its messages, RefreshTab through the process-wide context, and the
+// divider command with its messages, album changes announced elsewhere, and the
 // refusals before an album opens as thumbnails.
 #include "catalogueseed.h"
 #include "testenvironment.h"
@@ -411,19 +411,27 @@ private Q_SLOTS:
             QCOMPARE(m_window->shownTabId(), Second);
     }
 
-    void refreshTabThroughTheContextReadsTheShownDividerAgain()
+    // Albums saved, built or emptied elsewhere reach the window through the change notices only:
+    // the divider on show is read once per change.
+    void albumChangesElsewhereReadTheShownDividerOnce()
     {
         test::addDivider(First);
         test::addDivider(Second);
         openWindow();
-        test::addAlbumOnDivider(Second, QStringLiteral("Elsewhere"));
-        data::RefreshAlbumTabOf(Second); // not on show: read when its tab is chosen
-        QVERIFY(shownNames().isEmpty());
-        test::addAlbumOnDivider(First, QStringLiteral("Built"));
-        data::RefreshAlbumTabOf(First);
+        QSignalSpy reads(m_window->icons(), &QAbstractItemModel::modelReset);
+        catalogue::Album album;
+        album.name = QStringLiteral("Built");
+        const QString built = catalogue::saveAlbum(album); // goes on the first divider, on show
+        QCoreApplication::processEvents();
         QCOMPARE(shownNames(), QStringList{QStringLiteral("Built")});
+        QCOMPARE(reads.count(), 1);
+        catalogue::moveAlbum(built, Second);
+        QCoreApplication::processEvents();
+        QVERIFY(shownNames().isEmpty());
+        QCOMPARE(reads.count(), 2);
         delete m_window.data();
-        data::RefreshAlbumTabOf(First); // the window is gone: nothing to refresh
+        catalogue::renameAlbum(built, QStringLiteral("Gone")); // the window is gone: nothing to read
+        QCoreApplication::processEvents();
     }
 
     void thumbnailsOpenOnlyForAnAlbumWithPhotos()

@@ -1,7 +1,10 @@
 // The selection-result dialog: its texts and form for each case as one table, and the answer
 // each form gives.
+#include "testenvironment.h"
+
 #include "album/selectionresult.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -69,6 +72,53 @@ private Q_SLOTS:
                                      << QStringList{" 40000 Photo", "Same photo set", ""} << "Yes" << "OK" << add.arg(" 40000")
                                      << overwrite.arg("40000");
     }
+    // Cards without an occasion pass an album's occasion; the first line says how many did.
+    void theFirstLineSaysHowManyHaveNoOccasion_data()
+    {
+        QTest::addColumn<qint64>("found");
+        QTest::addColumn<qint64>("withoutOccasion");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one without") << 7LL << 1LL << " 7 Photo found in total (1 without an occasion)";
+        QTest::newRow("all with one") << 7LL << 0LL << " 7 Photo found in total";
+        QTest::newRow("none found") << 0LL << 0LL << "No match";
+    }
+    void theFirstLineSaysHowManyHaveNoOccasion()
+    {
+        QFETCH(qint64, found);
+        QFETCH(qint64, withoutOccasion);
+        QFETCH(QString, line);
+        catalogue::BuildCounts counts{found, 0, 0, withoutOccasion};
+        QCOMPARE(describeResult(counts).newSearch[0], line);
+    }
+
+    // Enter gives the default button: it saves a first search, but never overwrites a list.
+    void enterOverwritesNothing_data()
+    {
+        QTest::addColumn<qint64>("found");
+        QTest::addColumn<qint64>("existing");
+        QTest::addColumn<qint64>("common");
+        QTest::addColumn<QString>("byEnter");
+        QTest::newRow("first build") << 12LL << 0LL << 0LL << "Yes";
+        QTest::newRow("overwrites cards added by hand") << 3LL << 5LL << 3LL << "No";
+        QTest::newRow("nothing to do") << 4LL << 4LL << 4LL << "OK";
+    }
+    void enterOverwritesNothing()
+    {
+        QFETCH(qint64, found);
+        QFETCH(qint64, existing);
+        QFETCH(qint64, common);
+        test::TestEnvironment env; // the dialog keeps its place in the settings
+        SelectionResultDialog dialog({found, existing, common});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QFETCH(QString, byEnter);
+        QString pressed;
+        connect(dialog.okButton(), &QPushButton::clicked, this, [&] { pressed = dialog.okButton()->text(); });
+        connect(dialog.cancelButton(), &QPushButton::clicked, this, [&] { pressed = dialog.cancelButton()->text(); });
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Return);
+        QCOMPARE(pressed, byEnter);
+    }
+
     void textsFollowTheCounts()
     {
         QFETCH(qint64, found);

@@ -25,7 +25,7 @@ class TestAlbums : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::TestEnvironment> m_env;
-    QStringList m_refreshedTabs;
+    QStringList m_changedAlbums; // announced as changed
 
     static data::Database &db() { return data::currentDataSet().db(); }
     static QStringList column(const QString &sql, const QVariantList &params = {})
@@ -79,8 +79,8 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<test::TestEnvironment>();
         QVERIFY(m_env->openNewDataSet());
-        m_refreshedTabs.clear();
-        ctx().refreshAlbumTab = [this](const QString &tabId) { m_refreshedTabs << tabId; };
+        m_changedAlbums.clear();
+        connect(&changes(), &Changes::albumsChanged, this, [this](const QStringList &ids) { m_changedAlbums << ids; });
         db().execute(QStringLiteral("DELETE FROM Tab"));
     }
     void cleanup() { m_env.reset(); }
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(stored->criteria.people, QList<int>{ann});
         QCOMPARE(column(QStringLiteral("SELECT Town FROM Selection WHERE SelectionID = ?1"), {id}), QStringList{QStringLiteral("<null>")});
         QCOMPARE(column(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {id}), QStringList{QStringLiteral("0")});
-        QCOMPARE(m_refreshedTabs, QStringList{beach});
+        QCOMPARE(m_changedAlbums, QStringList{id});
     }
 
     void savingAnAlbumDeletedMeanwhileFails()
@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(size, after.size());
         QCOMPARE(sizeOf(a), QString::number(after.size()));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(m_refreshedTabs, QStringList{QStringLiteral("000001")});
+        QCOMPARE(m_changedAlbums, QStringList{a});
     }
 
     // Identifiers in the program's six-digit form are compared as numbers, any others as texts:
@@ -240,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(snapshot(), before);
         QCOMPARE(listOf(a), old);
         QCOMPARE(changed.count(), 0);
-        QVERIFY(m_refreshedTabs.isEmpty());
+        QVERIFY(m_changedAlbums.isEmpty());
     }
 
     // A signed 16-bit counter would wrap past 32,767 matches.
@@ -293,11 +293,12 @@ private Q_SLOTS:
         QCOMPARE(before[2].member, true);
         setMembershipsOfCard(ids[0], {kept, joined, joined});
         QCOMPARE(sizeOf(kept), QStringLiteral("2"));
+        QCOMPARE(listOf(kept), (QStringList{ids[0], ids[1]})); // the card keeps its place in the album
         QCOMPARE(sizeOf(left), QStringLiteral("0"));
         QCOMPARE(sizeOf(joined), QStringLiteral("1")); // from Null
         QCOMPARE(listOf(joined), QStringList{ids[0]});
-        m_refreshedTabs.sort();
-        QCOMPARE(m_refreshedTabs, (QStringList{t2, t3}));
+        m_changedAlbums.sort();
+        QCOMPARE(m_changedAlbums, (QStringList{left, joined}));
     }
 
     // A forced failure half-way through leaves every table as it was.
@@ -332,7 +333,7 @@ private Q_SLOTS:
             else if (command == QLatin1String("add"))
                 storeBuild(a, ids, BuildAnswer::Add);
             else if (command == QLatin1String("memberships"))
-                setMembershipsOfCard(ids[0], {b});
+                setMembershipsOfCard(ids[1], {a}); // leaves B, then fails joining A
             else if (command == QLatin1String("delete card"))
                 deleteCard(ids[0]);
             else if (command == QLatin1String("delete album"))
@@ -349,7 +350,7 @@ private Q_SLOTS:
         test::stopFailing(table);
         QCOMPARE(snapshot(), before);
         QCOMPARE(changed.count(), 0);
-        QVERIFY(m_refreshedTabs.isEmpty());
+        QVERIFY(m_changedAlbums.isEmpty());
     }
 
     void deletingAnAlbumIsAnnounced()

@@ -3,13 +3,18 @@
 #include "testenvironment.h"
 #include "requirechild.h"
 #include "waits.h"
+#include "modalwatch.h"
 #include "testimages.h"
 
+#include "app/appcontext.h"
 #include "data/imagestore.h"
 #include "components/imageexplorer.h"
 #include "components/thumbnailframe.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -88,6 +93,40 @@ private Q_SLOTS:
         trigger("mnuImageDelete");
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("This command works on image files on disk."));
         QCOMPARE(listedNames(), QStringList{"a.jpg"});
+    }
+
+    // An import runs with a progress line; Escape there stops it after the image being stored,
+    // and the images stored so far stay, each complete, and are counted in the status line.
+    void cancellingAnImportKeepsWhatWasStored()
+    {
+        constexpr int Files = 30;
+        for (int i = 0; i < Files; ++i)
+            QVERIFY(test::writeTestImage(m_folder + QStringLiteral("/many%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
+                                         {64, 48}));
+        ctx().progressDelay = 0;
+        m_explorer->show();
+        m_explorer->showFolder(m_folder);
+        auto *list = thumbs().findChild<QListWidget *>();
+        QVERIFY(list);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(thumbs().selectedItems().size(), Files + 2);
+        int barAtCancel = 0;
+        test::whenModalShown(this, QStringLiteral("dlgProgress"), [&barAtCancel](QWidget *progress) {
+            barAtCancel = test::requireChild<QProgressBar>(progress, QStringLiteral("prgProgress"))->value();
+            if (barAtCancel <= 0)
+                return false;
+            QTest::keyClick(progress, Qt::Key_Escape);
+            return true;
+        });
+        trigger("mnuImageImport");
+        QVERIFY(barAtCancel > 0);
+        const int stored = int(data::StoredImageNames(data::StoreHomeFolder).size());
+        QVERIFY(stored >= 1);
+        QVERIFY(stored < Files + 2);
+        QCOMPARE(test::requireChild<QLabel>(m_explorer.get(), QStringLiteral("lblStatus"))->text(),
+                 QStringLiteral("%1 image(s) imported to @:\\Home").arg(stored));
+        QVERIFY(m_env->dialogs().asked().isEmpty());
     }
 
     void failedImportIsReported()

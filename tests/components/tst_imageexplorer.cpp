@@ -6,15 +6,22 @@
 #include "testimages.h"
 
 #include "catalogue/changes.h"
+#include "components/foldertreemodel.h"
 #include "components/imageexplorer.h"
 #include "components/imagefiles.h"
 #include "components/thumbnailframe.h"
 
+#include <QAction>
 #include <QDir>
 #include <QDirIterator>
+#include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+#include <QFileSystemModel>
+#include <QAbstractFileIconProvider>
 
 using namespace snv;
 using namespace snv::shell;
@@ -99,6 +106,82 @@ private Q_SLOTS:
         m_env.reset();
     }
 
+    // The tree offers home and the drive folders with the way to them, and the folders the
+    // explorer was sent to; nothing else of the file system. Typing "proc" never lands in /proc,
+    // whose files block whoever reads them.
+    void theTreeOffersHomeAndTheDrivesOnly()
+    {
+        QVERIFY(QDir().mkpath(m_env->root() + QStringLiteral("/elsewhere")));
+        m_explorer->show();
+        auto *tree = test::requireChild<QTreeView>(m_explorer.get(), QStringLiteral("tvFolder"));
+        const auto shownUnder = [tree](const QModelIndex &parent) {
+            QStringList names;
+            for (int row = 0; row < tree->model()->rowCount(parent); ++row)
+                names << tree->model()->index(row, 0, parent).data().toString();
+            names.sort();
+            return names;
+        };
+        QStringList roots{m_env->root().section(QLatin1Char('/'), 1, 1)};
+        for (const char *drive : {"media", "mnt"})
+            if (QFileInfo(QLatin1Char('/') + QLatin1String(drive)).isDir())
+                roots << QLatin1String(drive);
+        roots.sort();
+        QTRY_COMPARE(shownUnder(tree->rootIndex()), roots);
+        auto *folders = qobject_cast<FolderTreeModel *>(tree->model());
+        QVERIFY(folders);
+        tree->expand(folders->index(m_env->root()));
+        QTRY_COMPARE(shownUnder(folders->index(m_env->root())), (QStringList{"home", "photos"}));
+
+        tree->setFocus();
+        tree->setCurrentIndex(tree->model()->index(0, 0, tree->rootIndex()));
+        QTest::keyClicks(tree, QStringLiteral("proc"));
+        QVERIFY(!folders->filePath(tree->currentIndex()).startsWith(QStringLiteral("/proc")));
+    }
+
+    // The next explorer opens in the folder shown last, and follows files that other programs
+    // move into or out of it.
+    void theFolderIsKeptAcrossRunsAndWatched()
+    {
+        m_explorer.reset();
+        ImageExplorer next;
+        next.setAppTitle(QStringLiteral("Snapvale"));
+        next.show();
+        QCOMPARE(next.currentFolder(), m_folder);
+        auto *frame = test::requireChild<ThumbnailFrame>(next, QStringLiteral("Thumb"));
+        QCOMPARE(frame->count(), 3);
+        QVERIFY(test::writeTestImage(m_env->root() + QStringLiteral("/photos/d.jpg"), {64, 48}, Qt::blue, "JPG"));
+        QTRY_COMPARE(frame->count(), 4);
+        QVERIFY(QFile::remove(m_env->root() + QStringLiteral("/photos/a.jpg")));
+        QTRY_COMPARE(frame->count(), 3);
+    }
+
+    // At the window's first width every command has its button in sight, the image store's too.
+    void everyCommandIsInSightAtTheFirstWidth()
+    {
+        m_explorer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_explorer.get()));
+        for (const char *name : {"mnuPhotoCardAdd", "mnuImagePrint", "mnuStoreHome", "mnuImageImport"}) {
+            auto *action = test::requireChild<QAction>(m_explorer.get(), QLatin1String(name));
+            QWidget *button = nullptr;
+            for (QToolBar *bar : m_explorer->findChildren<QToolBar *>())
+                if (bar->actions().contains(action))
+                    button = bar->widgetForAction(action);
+            QVERIFY2(button, name);
+            QTRY_VERIFY2(button->isVisible(), name);
+        }
+    }
+
+    // The tree's icons and types come from names alone: a picture without a suffix is not
+    // opened to find out what it is.
+    void folderTypesComeFromTheNameAlone()
+    {
+        const QString file = m_env->root() + QStringLiteral("/photos/picture");
+        QVERIFY(QFile::copy(m_env->root() + QStringLiteral("/photos/c.png"), file));
+        FolderTreeModel folders;
+        const QString type = folders.files()->iconProvider()->type(QFileInfo(file));
+        QVERIFY2(!type.contains(QStringLiteral("PNG")), qPrintable(type));
+    }
+
     void listsImageFilesByTheirSuffix()
     {
         const QString dir = m_env->root() + QStringLiteral("/mixed");
@@ -171,6 +254,11 @@ private Q_SLOTS:
     void addSeveralFilesIsQuiet()
     {
         QSignalSpy added(m_explorer.get(), &ImageExplorer::photoCardAdd);
+        // The program adds a card for c.png only (a.jpg's question answered No).
+        connect(m_explorer.get(), &ImageExplorer::photoCardAdd, this, [this](const QString &file) {
+            if (file == QLatin1String("c.png"))
+                m_cardsOfFile = 1;
+        });
         auto *list = thumbs().findChild<QListWidget *>();
         for (int row = 0; row < list->count(); ++row)
             list->item(row)->setSelected(row != 1);
@@ -178,6 +266,8 @@ private Q_SLOTS:
         QCOMPARE(added.size(), 2);
         QCOMPARE(added.at(0), (QVariantList{QStringLiteral("a.jpg"), m_folder, true}));
         QCOMPARE(added.at(1), (QVariantList{QStringLiteral("c.png"), m_folder, true}));
+        QCOMPARE(test::requireChild<QLabel>(m_explorer, QStringLiteral("lblStatus"))->text(),
+                 QStringLiteral("1 PhotoCard(s) added; 1 image(s) left as they were"));
     }
 
     void nothingSelectedAsksForASelection()

@@ -99,6 +99,23 @@ private Q_SLOTS:
         QCOMPARE(listed, QStringList());
     }
 
+    // The folder is kept across runs: the next sorter opens on it and lists it.
+    void theFolderIsKeptForTheNextRun()
+    {
+        {
+            ImageSorter sorter;
+            sorter.setAppTitle(QStringLiteral("Snapvale"));
+            m_env->dialogs().answerText(m_folder);
+            sorter.browse();
+            QTRY_COMPARE(sorter.fileNames().size(), 3);
+        }
+        ImageSorter next;
+        next.setAppTitle(QStringLiteral("Snapvale"));
+        next.show(0);
+        QCOMPARE(next.folder(), m_folder);
+        QTRY_COMPARE(next.fileNames().size(), 3);
+    }
+
     void browseChoosesTheFolder()
     {
         ImageSorter sorter;

@@ -5,12 +5,16 @@
 #include "testimages.h"
 #include "fifowriter.h"
 
+#include "app/settings.h"
+
 #include "components/imageviewer.h"
 #include "components/photodate.h"
 #include "components/printpreview.h"
+#include "components/slideshow.h"
 #include "components/thumbnaildecoder.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QWheelEvent>
 #include <QLabel>
@@ -18,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,6 +151,68 @@ private Q_SLOTS:
 
     void escapeCloses()
     {
+        QVERIFY(m_viewer->isVisible());
+        QTest::keyClick(m_viewer.get(), Qt::Key_Escape);
+        QVERIFY(!m_viewer->isVisible());
+    }
+
+    // Each new image starts fitted, whatever the last was zoomed to; the toolbar says the zoom.
+    void aNewImageIsFittedAndTheZoomIsShown()
+    {
+        QVERIFY(m_viewer->display(image({2000, 1000}), QStringLiteral("a.jpg")));
+        auto *zoom = test::requireChild<QLabel>(m_viewer, QStringLiteral("lblZoom"));
+        const int fitted = int(std::lround(m_viewer->scale() * 100));
+        QCOMPARE(zoom->text(), QStringLiteral("Fit (%1%)").arg(fitted));
+        QTest::keyClick(m_viewer.get(), Qt::Key_Z);
+        QCOMPARE(zoom->text(), QStringLiteral("100%"));
+        QTest::keyClick(m_viewer.get(), Qt::Key_Plus);
+        QCOMPARE(zoom->text(), QStringLiteral("150%"));
+        QVERIFY(m_viewer->display(image({2000, 1000}), QStringLiteral("b.jpg")));
+        QVERIFY(m_viewer->isFitted());
+        QCOMPARE(zoom->text(), QStringLiteral("Fit (%1%)").arg(fitted));
+    }
+
+    // The slideshow: full screen, the place shown, the next picture asked for after the chosen
+    // seconds, Space pauses, the arrows step, it stops after the last, Esc leaves full screen
+    // and a second Esc closes.
+    void theSlideshowRunsFullScreenAndStopsAfterTheLast()
+    {
+        QVERIFY(m_viewer->display(image({400, 200}), QStringLiteral("a.jpg")));
+        QSignalSpy nav(m_viewer.get(), &ImageViewer::thumbNav);
+        QTest::keyClick(m_viewer.get(), Qt::Key_F5);
+        QVERIFY(m_viewer->slideshow().isRunning());
+        QTRY_VERIFY(m_viewer->isFullScreen());
+        auto *seconds = test::requireChild<QComboBox>(m_viewer, QStringLiteral("cboSeconds"));
+        QCOMPARE(seconds->currentText(), QStringLiteral("5 seconds"));
+        seconds->setCurrentIndex(seconds->findData(2));
+        QCOMPARE(m_viewer->slideshow().seconds(), 2);
+        QCOMPARE(GetSetting(QStringLiteral("Snapvale"), QStringLiteral("Slideshow"), QStringLiteral("Seconds")),
+                 QStringLiteral("2"));
+        m_viewer->setPlace(1, 2);
+        QCOMPARE(test::requireChild<QLabel>(m_viewer, QStringLiteral("lblPlace"))->text(), QStringLiteral("1 of 2"));
+        QVERIFY(nav.wait(4000));
+        QCOMPARE(nav.last().at(0).toInt(), int(ImageViewer::Next));
+
+        QTest::keyClick(m_viewer.get(), Qt::Key_Space);
+        QVERIFY(m_viewer->slideshow().isPaused());
+        QVERIFY(test::requireChild<QAction>(m_viewer, QStringLiteral("cmdPause"))->isChecked());
+        QVERIFY(!nav.wait(2500)); // paused: nothing moves on
+        QTest::keyClick(m_viewer.get(), Qt::Key_Left);
+        QCOMPARE(nav.last().at(0).toInt(), int(ImageViewer::Previous));
+        QTest::keyClick(m_viewer.get(), Qt::Key_Space);
+        QVERIFY(!m_viewer->slideshow().isPaused());
+
+        m_viewer->setPlace(2, 2);
+        QSignalSpy finished(&m_viewer->slideshow(), &Slideshow::finished);
+        QVERIFY(finished.wait(4000));
+        QVERIFY(!m_viewer->slideshow().isRunning());
+        QTRY_VERIFY(!m_viewer->isFullScreen());
+
+        QTest::keyClick(m_viewer.get(), Qt::Key_F5);
+        QTRY_VERIFY(m_viewer->isFullScreen());
+        QTest::keyClick(m_viewer.get(), Qt::Key_Escape);
+        QVERIFY(!m_viewer->slideshow().isRunning());
+        QTRY_VERIFY(!m_viewer->isFullScreen());
         QVERIFY(m_viewer->isVisible());
         QTest::keyClick(m_viewer.get(), Qt::Key_Escape);
         QVERIFY(!m_viewer->isVisible());

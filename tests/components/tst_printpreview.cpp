@@ -52,6 +52,16 @@ private Q_SLOTS:
         QVERIFY(written.size() > 1000); // the picture went in
     }
 
+    void escapeCloses()
+    {
+        PrintPreview preview;
+        preview.setAppTitle(QStringLiteral("Snapvale"));
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        QTest::keyClick(&preview, Qt::Key_Escape);
+        QVERIFY(!preview.isOpen());
+    }
+
     void prepareForgetsThePreviousImage()
     {
         PrintPreview preview;

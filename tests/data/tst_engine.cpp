@@ -757,6 +757,65 @@ private Q_SLOTS:
         QCOMPARE(walk(*byPosition, QStringLiteral("PeopleID")), (QStringList{"000001", "000002", "000004"}));
     }
 
+    // A long result over one table (an album's cards) is read as it is visited: each row shows
+    // the values it has when first reached, rows deleted meanwhile are passed over (also when
+    // another row has taken their rowid), and edits reach the row shown.
+    void aLongDynasetReadsRowsAsVisited()
+    {
+        m_db->createTable(
+            {QStringLiteral("Card"),
+             {{QStringLiteral("CardID"), FieldType::Text, 6}, {QStringLiteral("Town"), FieldType::Text, 50}},
+             {{QStringLiteral("CardID"), {QStringLiteral("CardID")}}}});
+        m_db->createTable(
+            {QStringLiteral("Pick"),
+             {{QStringLiteral("CardID"), FieldType::Text, 6}, {QStringLiteral("Tag"), FieldType::Text, 6}},
+             {}});
+        constexpr int Cards = 6000;
+        QStringList ids;
+        {
+            Transaction tx(*m_db);
+            for (int i = 1; i <= Cards; ++i) {
+                ids << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+                m_db->execute(QStringLiteral("INSERT INTO Card VALUES (?1, ?2)"),
+                              {ids.last(), QStringLiteral("Town %1").arg(i)});
+                m_db->execute(QStringLiteral("INSERT INTO Pick VALUES (?1, 'a')"), {ids.last()});
+            }
+            tx.commit();
+        }
+        auto q = m_db->openQuery(QStringLiteral("SELECT Card.* FROM Card INNER JOIN Pick ON Card.CardID = Pick.CardID "
+                                                "WHERE Pick.Tag = ?1 ORDER BY Pick.rowid"),
+                                 {QStringLiteral("a")});
+        QCOMPARE(q->recordCount(), Cards);
+        QCOMPARE(q->fieldNames(), (QStringList{QStringLiteral("CardID"), QStringLiteral("Town")}));
+        QCOMPARE(q->text(QStringLiteral("CardID")), ids.first());
+        m_db->execute(QStringLiteral("UPDATE Card SET Town = 'Hull' WHERE CardID = ?1"), {ids[19]});
+        m_db->execute(QStringLiteral("DELETE FROM Card WHERE CardID = ?1"), {ids[9]});
+        // The last card goes and a new one takes its rowid.
+        m_db->execute(QStringLiteral("DELETE FROM Card WHERE CardID = ?1"), {ids.last()});
+        m_db->execute(QStringLiteral("INSERT INTO Card VALUES ('999999', 'Elsewhere')"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT rowid FROM Card WHERE CardID = '999999'")).toInt(), Cards);
+
+        QStringList expected = ids;
+        expected.removeAt(Cards - 1);
+        expected.removeAt(9);
+        QCOMPARE(walk(*q, QStringLiteral("CardID")), expected);
+        QCOMPARE(q->recordCount(), Cards - 2);
+        q->moveFirst();
+        for (int i = 0; i < 18; ++i)
+            q->moveNext();
+        QCOMPARE(q->text(QStringLiteral("CardID")), ids[19]);
+        QCOMPARE(q->text(QStringLiteral("Town")), QStringLiteral("Hull"));
+        q->moveLast();
+        QCOMPARE(q->text(QStringLiteral("CardID")), ids[Cards - 2]);
+        q->edit();
+        q->setValue(QStringLiteral("Town"), QStringLiteral("Bath"));
+        q->update();
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Town FROM Card WHERE CardID = ?1"), {ids[Cards - 2]}).toString(),
+                 QStringLiteral("Bath"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Town FROM Card WHERE CardID = '999999'")).toString(),
+                 QStringLiteral("Elsewhere"));
+    }
+
     void statementTextHoldsOneStatement_data()
     {
         QTest::addColumn<QString>("sql");

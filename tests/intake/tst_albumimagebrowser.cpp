@@ -1,5 +1,6 @@
 // The album image browser on a temporary folder: which files it lists, the preview fitted into
 // the icon box with its size label, the chosen path, and its position kept with the data set.
+#include "requirechild.h"
 #include "testenvironment.h"
 
 #include "data/dataset.h"
@@ -10,7 +11,10 @@
 #include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
+#include <QComboBox>
 #include <QListView>
+#include <QPushButton>
+#include <QTreeView>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -74,18 +78,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QSize>("shown");
-        QTest::newRow("larger") << QStringLiteral("wide.png") << QStringLiteral("100*80") << QSize(45, 36);
-        QTest::newRow("smaller") << QStringLiteral("small.jpg") << QStringLiteral("30*20") << QSize(30, 20);
+        QTest::addColumn<QSize>("previewed");
+        QTest::newRow("larger") << QStringLiteral("wide.png") << QStringLiteral("100*80") << QSize(45, 36)
+                                << QSize(100, 80);
+        QTest::newRow("smaller") << QStringLiteral("small.jpg") << QStringLiteral("30*20") << QSize(30, 20)
+                                 << QSize(30, 20);
+        QTest::newRow("larger than the preview")
+            << QStringLiteral("large.png") << QStringLiteral("600*300") << QSize(45, 22) << QSize(240, 120);
     }
     void thePreviewFitsTheIconBox()
     {
         QFETCH(QString, file);
         QFETCH(QString, label);
         QFETCH(QSize, shown);
+        QFETCH(QSize, previewed);
+        QVERIFY(QImage(600, 300, QImage::Format_RGB32).save(folder() + QStringLiteral("/large.png")));
         AlbumImageBrowser browser(nullptr, folder());
         browser.preview(file);
         QCOMPARE(browser.sizeText(), label);
         QCOMPARE(browser.findChild<QLabel *>(QStringLiteral("picAlbum"))->pixmap().size(), shown);
+        QCOMPARE(browser.findChild<QLabel *>(QStringLiteral("picPreview"))->pixmap().size(), previewed);
         browser.preview(QStringLiteral("notes.txt")); // unreadable: the preview stays
         QCOMPARE(browser.sizeText(), label);
     }
@@ -111,6 +123,55 @@ private Q_SLOTS:
         QCOMPARE(m_env->dialogs().lastMessage(), locked + QStringLiteral(" is not accessible."));
         QCOMPARE(m_env->dialogs().asked().last().message.icon, Icon::Critical);
         QCOMPARE(browser.folder(), folder());
+    }
+
+    // Choosing with the keys: the list opens on the folder's first picture, Down moves to the
+    // next, Enter takes it; the next browser opens in that folder, expanded to it in the tree.
+    void opensOnTheFirstPictureAndInTheFolderLastUsed()
+    {
+        {
+            AlbumImageBrowser browser(nullptr, folder());
+            browser.show();
+            auto *files = test::requireChild<QListView>(&browser, QStringLiteral("File1"));
+            QTRY_VERIFY(files->currentIndex().isValid());
+            QVERIFY(!browser.findChild<QLabel *>(QStringLiteral("picPreview"))->pixmap().isNull());
+            const QString first = files->currentIndex().data().toString();
+            files->setFocus();
+            QTest::keyClick(files, Qt::Key_Down);
+            const QString second = files->currentIndex().data().toString();
+            QVERIFY(second != first);
+            QTest::keyClick(files, Qt::Key_Return);
+            QCOMPARE(browser.result(), int(QDialog::Accepted));
+            QCOMPARE(browser.chosenPath(), folder() + QLatin1Char('/') + second);
+        }
+        AlbumImageBrowser again;
+        QCOMPARE(again.folder(), folder());
+        auto *tree = test::requireChild<QTreeView>(&again, QStringLiteral("Dir1"));
+        QCOMPARE(tree->currentIndex().data(QFileSystemModel::FilePathRole).toString(), folder());
+        QVERIFY(tree->isExpanded(tree->currentIndex().parent()));
+    }
+
+    // What a screen reader says and what Linux has no use for: no drive box, Cancel and Esc
+    // leave without a picture.
+    void namedControlsNoDriveBoxAndCancel()
+    {
+        AlbumImageBrowser browser(nullptr, folder());
+        browser.show();
+        QCOMPARE(test::requireChild<QTreeView>(&browser, QStringLiteral("Dir1"))->accessibleName(),
+                 QStringLiteral("Folders"));
+        QCOMPARE(test::requireChild<QListView>(&browser, QStringLiteral("File1"))->accessibleName(),
+                 QStringLiteral("Images"));
+        QCOMPARE(test::requireChild<QPushButton>(&browser, QStringLiteral("cmdQuit"))->text(),
+                 QStringLiteral("Cancel"));
+#ifndef Q_OS_WIN
+        QVERIFY(!browser.findChild<QComboBox *>(QStringLiteral("Drive1")));
+#endif
+        auto *files = test::requireChild<QListView>(&browser, QStringLiteral("File1"));
+        QTRY_VERIFY(files->currentIndex().isValid());
+        files->setFocus();
+        QTest::keyClick(files, Qt::Key_Escape);
+        QCOMPARE(browser.result(), int(QDialog::Rejected));
+        QVERIFY(browser.chosenPath().isEmpty());
     }
 
     void thePositionIsKeptWithTheDataSet()

@@ -8,6 +8,7 @@
 #include "app/appcontext.h"
 #include "app/filehelpers.h"
 #include "app/settings.h"
+#include "components/foldertreemodel.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/imagestore.h"
@@ -571,7 +572,7 @@ private Q_SLOTS:
     {
         m_window->show();
         auto *tree = test::requireChild<QTreeView>(m_window.get(), "tvFolder");
-        auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+        auto *model = qobject_cast<shell::FolderTreeModel *>(tree->model());
         QVERIFY(model);
         QVERIFY(tree->isExpanded(model->index(QDir::homePath())));
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void mergeAnsweredNo();
     void mergeNeedsTwoSelected_data();
     void mergeNeedsTwoSelected();
+    void commandsFollowTheSelection();
     void rename_data();
     void rename();
     void deleteUnused();
@@ -281,9 +282,31 @@ void TestOccasionLibrary::mergeNeedsTwoSelected()
     QFETCH(int, current);
     seed();
     selectRows(all(), selected, current);
+    QVERIFY(!button("cmdMerge")->isEnabled());
     button("cmdMerge")->click();
     QVERIFY(m_env->dialogs().asked().isEmpty());
     QCOMPARE(column("SELECT COUNT(*) FROM Occasion"), QStringList{"4"});
+}
+
+// Merge, Rename and Delete are offered only when there is something for them to act on.
+void TestOccasionLibrary::commandsFollowTheSelection()
+{
+    seed();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    all()->setFocus();
+    all()->clearSelection();
+    const auto enabled = [this] {
+        return QList<bool>{button("cmdMerge")->isEnabled(), button("cmdRename")->isEnabled(),
+                           button("cmdDelete")->isEnabled()};
+    };
+    QCOMPARE(enabled(), (QList<bool>{false, false, false}));
+    QTest::keyClick(all(), Qt::Key_End);
+    QCOMPARE(enabled(), (QList<bool>{false, true, true}));
+    QTest::keyClick(all(), Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(enabled(), (QList<bool>{true, true, true}));
+    QTest::keyClick(all(), Qt::Key_Space, Qt::ControlModifier); // the current name is no longer selected
+    QCOMPARE(enabled(), (QList<bool>{false, false, false}));
 }
 
 void TestOccasionLibrary::rename_data()
@@ -317,7 +340,7 @@ void TestOccasionLibrary::rename()
     const AskedDialog input = m_env->dialogs().asked().value(0);
     QCOMPARE(input.kind, AskedDialog::Kind::Input);
     QCOMPARE(input.input.title, QStringLiteral("Rename"));
-    QCOMPARE(input.input.prompt, QStringLiteral("Christmas"));
+    QCOMPARE(input.input.prompt, QStringLiteral("New name for 'Christmas':"));
     QCOMPARE(input.input.defaultText, QStringLiteral("Christmas"));
     QCOMPARE(m_env->dialogs().lastMessage(), message);
     if (!message.isEmpty()) {

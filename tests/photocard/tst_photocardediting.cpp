@@ -2,6 +2,8 @@
 // album view, delete and remove with album counts, and the occasion box.
 #include "photocardfixture.h"
 
+#include "catalogue/changes.h"
+
 #include "app/appcontext.h"
 #include "ui/cardmode.h"
 
@@ -274,8 +276,10 @@ private Q_SLOTS:
         const QStringList albums{addAlbum(QStringLiteral("One"), QStringLiteral("2"), QStringLiteral("000001"), {card, other}),
                                  addAlbum(QStringLiteral("Two"), QStringLiteral("1"), QStringLiteral("000001"), {card}),
                                  addAlbum(QStringLiteral("Three"), QString(), QStringLiteral("000002"), {card})};
-        QStringList refreshed;
-        ctx().refreshAlbumTab = [&](const QString &tab) { refreshed << tab; };
+        QStringList changed;
+        QObject listener;
+        connect(&catalogue::changes(), &catalogue::Changes::albumsChanged, &listener,
+                [&](const QStringList &ids) { changed << ids; });
         if (fromAlbum)
             QVERIFY(photocard::ShowAlbumInPhotoCard(albums.first(), QStringLiteral("One"), QStringLiteral("refused"), {}));
         else
@@ -305,7 +309,8 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM PhotoPeople WHERE PhotoID = ?1"), {card}), 0);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto WHERE PhotoID = ?1"), {card}), 0);
         QCOMPARE(QStringList({size(0), size(1), size(2)}), QStringList({"1", "0", "0"}));
-        QCOMPARE(refreshed, QStringList({QStringLiteral("000001"), QStringLiteral("000002")}));
+        changed.sort();
+        QCOMPARE(changed, albums);
         // The next card is shown.
         QCOMPARE(f.window()->currentPhotoId(), other);
         QCOMPARE(f.text(QStringLiteral("txtTown")), QStringLiteral("Ely"));
@@ -332,8 +337,10 @@ private Q_SLOTS:
         const QString b = addCard({{"Town", "Ely"}});
         const QString album = addAlbum(QStringLiteral("One"), QStringLiteral("2"), QStringLiteral("000003"), {a, b});
         const QString other = addAlbum(QStringLiteral("Two"), QStringLiteral("1"), QStringLiteral("000003"), {a});
-        QStringList refreshed;
-        ctx().refreshAlbumTab = [&](const QString &tab) { refreshed << tab; };
+        QStringList changed;
+        QObject listener;
+        connect(&catalogue::changes(), &catalogue::Changes::albumsChanged, &listener,
+                [&](const QStringList &ids) { changed << ids; });
         QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("One"), QStringLiteral("refused"), {}));
         f.dialogs().answer(Answer::Yes);
         f.press(QStringLiteral("mnuPhotoCardRemoveFromAlbum"));
@@ -343,7 +350,7 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto WHERE SelectionID = ?1"), {album}), 1);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto WHERE SelectionID = ?1"), {other}), 1);
         QCOMPARE(f.db().scalar(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {album}).toString(), "1");
-        QCOMPARE(refreshed, QStringList{QStringLiteral("000003")});
+        QCOMPARE(changed, QStringList{album});
         QCOMPARE(f.window()->currentPhotoId(), b);
         QCOMPARE(data::currentDataSet().photo().recordCount(), 1);
     }

@@ -2,6 +2,7 @@
 // image from disk and from the internal image store.
 #include "photocardfixture.h"
 
+#include "catalogue/cards.h"
 #include "data/imagestore.h"
 #include "components/imageviewer.h"
 #include "components/printpreview.h"
@@ -139,6 +140,21 @@ private Q_SLOTS:
         f.window()->NavRecord(Nav::Next);
         QCOMPARE(f.window()->currentPhotoId(), ids.first());
         QCOMPARE(f.navigationEnabled(), QList<bool>({false, false, false, false}));
+    }
+
+    // Cards added elsewhere wake the buttons toward them only: on the first card, First and
+    // Previous stay off.
+    void cardsAddedElsewhereWakeOnlyTheButtonsTowardThem()
+    {
+        addCards(1);
+        f.open();
+        QCOMPARE(f.navigationEnabled(), QList<bool>({false, false, false, false}));
+        catalogue::saveCard(catalogue::Card{});
+        QTRY_COMPARE(f.navigationEnabled(), QList<bool>({false, false, true, true}));
+        f.press(QStringLiteral("LastCard"));
+        QCOMPARE(f.navigationEnabled(), QList<bool>({true, true, false, false}));
+        catalogue::saveCard(catalogue::Card{});
+        QTRY_COMPARE(f.navigationEnabled(), QList<bool>({true, true, true, true}));
     }
 
     void editingDisablesNavigation()

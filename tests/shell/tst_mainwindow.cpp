@@ -21,6 +21,8 @@
 #include "datasetopening.h"
 #include "album/albumtabswindow.h"
 #include "mainwindow.h"
+#include "photocard/photocardaccess.h"
+#include "photocard/photocardwindow.h"
 #include "ui/windowregistry.h"
 #include "ui/helpwindow.h"
 #include "components/imageviewer.h"
@@ -87,11 +89,17 @@ private Q_SLOTS:
     void toolbarButtonsInOrder()
     {
         MainWindow w;
-        QStringList keys, tips;
-        for (QAction *a : test::requireChild<QToolBar>(w, QStringLiteral("Toolbar"))->actions()) {
+        QStringList keys, tips, spoken;
+        auto *toolbar = test::requireChild<QToolBar>(w, QStringLiteral("Toolbar"));
+        for (QAction *a : toolbar->actions()) {
             keys << a->objectName();
             tips << a->toolTip();
+            spoken << toolbar->widgetForAction(a)->accessibleName();
         }
+        // Screen readers hear what a button opens, not its key.
+        QCOMPARE(spoken,
+                 (QStringList{"PhotoCard", "AlbumCard", "Albums", "Image Explorer", "Notes", "Print Preview",
+                              "Image Sorter", "Tools", "Mail or Web", "Libraries", "Help"}));
         QCOMPARE(keys, (QStringList{"PhotoCard", "AlbumCard", "Album", "Explorer", "Notes", "Print", "ImageSort", "Tools", "Mail",
                                     "Library", "Help"}));
         QCOMPARE(tips.mid(0, 10), (QStringList{"PhotoCard", "AlbumCard", "Albums", "Image Explorer Tool", "Notes Pad Tool",
@@ -205,6 +213,35 @@ private Q_SLOTS:
         QString id;
         Q_EMIT explorer.photoCardID(QStringLiteral("a.jpg"), QStringLiteral("/p"), id);
         QCOMPARE(id, QStringLiteral("000001"));
+    }
+
+    // Adding several files, No to All at the first image that has cards answers for the rest of
+    // them; a file without cards is added all the same, and the next batch asks again.
+    void severalFilesAnswerForAll()
+    {
+        test::addCard(1, {{"FileName", QStringLiteral("a.jpg")}, {"FolderName", QStringLiteral("/p")}});
+        test::addCard(2, {{"FileName", QStringLiteral("b.jpg")}, {"FolderName", QStringLiteral("/p")}});
+        MainWindow w;
+        ImageExplorer &explorer = w.tools().explorer();
+        const auto cardsOf = [](const char *file) {
+            return data::currentDataSet()
+                .db()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = ?1"), {QString::fromLatin1(file)})
+                .toInt();
+        };
+        m_env->dialogs().answer(Answer::NoToAll);
+        Q_EMIT explorer.photoCardAdd(QStringLiteral("a.jpg"), QStringLiteral("/p"), true);
+        QCOMPARE(m_env->dialogs().asked().last().message.buttons, Buttons::YesNoToAll);
+        QCOMPARE(m_env->dialogs().asked().last().message.defaultAnswer, std::optional<Answer>(Answer::No));
+        Q_EMIT explorer.photoCardAdd(QStringLiteral("b.jpg"), QStringLiteral("/p"), true);
+        Q_EMIT explorer.photoCardAdd(QStringLiteral("c.jpg"), QStringLiteral("/p"), true);
+        QCOMPARE(m_env->dialogs().asked().size(), 1);
+        QCOMPARE((QList<int>{cardsOf("a.jpg"), cardsOf("b.jpg"), cardsOf("c.jpg")}), (QList<int>{1, 1, 1}));
+        Q_EMIT explorer.photoCardAddDone();
+        m_env->dialogs().answer(Answer::Yes);
+        Q_EMIT explorer.photoCardAdd(QStringLiteral("a.jpg"), QStringLiteral("/p"), true);
+        QCOMPARE(m_env->dialogs().asked().size(), 2);
+        QCOMPARE(cardsOf("a.jpg"), 2);
     }
 
     void explorerEventFailuresAreReported()
@@ -530,13 +567,26 @@ private Q_SLOTS:
         w.tools().closeAll();
     }
 
-    // The card window is closed while the file is compacted and opens again after it.
+    // The card window is closed while the file is compacted and opens again after it, at the
+    // card it showed.
+    void compactionReopensTheCardWindow_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("at the first card") << 0 << "first.jpg";
+        QTest::newRow("at the second card") << 1 << "second.jpg";
+    }
     void compactionReopensTheCardWindow()
     {
+        QFETCH(int, steps);
+        QFETCH(QString, shown);
         test::addCard(1, {{"FileName", QStringLiteral("first.jpg")}});
+        test::addCard(2, {{"FileName", QStringLiteral("second.jpg")}});
         MainWindow w;
         w.show();
         w.toolbarAction(QStringLiteral("PhotoCard"))->trigger();
+        for (int i = 0; i < steps; ++i)
+            photocard::photoCardWindow(false)->findChild<QAction *>(QStringLiteral("NextCard"))->trigger();
         const auto cardWindow = [] {
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top->objectName() == QLatin1String("frmPhotoCard") && top->isVisible())
@@ -548,7 +598,7 @@ private Q_SLOTS:
         w.compactDataFile();
         QWidget *after = cardWindow();
         QVERIFY(after);
-        QCOMPARE(test::requireChild<QLineEdit>(after, QStringLiteral("txtFileName"))->text(), QStringLiteral("first.jpg"));
+        QCOMPARE(test::requireChild<QLineEdit>(after, QStringLiteral("txtFileName"))->text(), shown);
         after->close();
     }
 

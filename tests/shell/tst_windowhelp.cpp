@@ -4,6 +4,8 @@
 #include "requirechild.h"
 
 #include "aboutbox.h"
+#include "app/appcontext.h"
+#include "album/imageproperties.h"
 #include "compactwindow.h"
 #include "components/imageexplorer.h"
 #include "components/imageviewer.h"
@@ -26,6 +28,7 @@
 #include <QFileInfo>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 using namespace snv;
 using namespace snv::shell;
@@ -75,6 +78,7 @@ private Q_SLOTS:
         intake::NewPhotoSearch search(&link);
         HelpWindow help(helpFolder());
         PasswordDialog password({PasswordMode::Verify, QStringLiteral("Snapvale"), QStringLiteral("Password:")});
+        album::ImagePropertiesDialog properties(m_env->root() + QStringLiteral("/none.jpg"), nullptr);
 
         QSet<QString> seen;
         QStringList withoutPage;
@@ -88,9 +92,10 @@ private Q_SLOTS:
                 withoutPage << name + QStringLiteral(" -> ") + page;
         }
         QVERIFY2(withoutPage.isEmpty(), qPrintable(withoutPage.join(QStringLiteral(", "))));
-        for (const char *window : {"frmToolbar", "frmPhotoCard", "frmImageExplorer", "frmImageViewer", "frmPrintPreview",
-                                   "frmImageSorter", "frmNotesBinder", "frmAbout", "frmCompactData", "frmOccasion",
-                                   "frmPeople", "frmNewPhoto", "frmHelp", "dlgPassword"})
+        for (const char *window :
+             {"frmToolbar", "frmPhotoCard", "frmImageExplorer", "frmImageViewer", "frmPrintPreview", "frmImageSorter",
+              "frmNotesBinder", "frmAbout", "frmCompactData", "frmOccasion", "frmPeople", "frmNewPhoto", "frmHelp",
+              "dlgPassword", "dlgImageProperty"})
             QVERIFY2(seen.contains(QLatin1String(window)), window);
     }
 
@@ -123,6 +128,29 @@ private Q_SLOTS:
         QVERIFY(found);
         QCOMPARE(found->toolTip(), tip);
         tools.closeAll();
+    }
+
+    // F1 in a modal dialog opens help above it, where it takes keys and clicks.
+    void helpOpensAboveAModalDialog()
+    {
+        album::ImagePropertiesDialog properties(m_env->root() + QStringLiteral("/none.jpg"), nullptr);
+        QWidget *owner = nullptr;
+        QString page;
+        QTimer::singleShot(0, &properties, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&properties));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &properties, Qt::Key_F1);
+            if (auto *help = qobject_cast<QWidget *>(ctx().helpWindow.data()); help && help->isVisible())
+                owner = help->parentWidget();
+            page = shownHelpPage();
+            properties.reject();
+        });
+        properties.exec();
+        QCOMPARE(owner, &properties); // a window of the dialog's own is not blocked by it
+        QCOMPARE(page, QStringLiteral("thumbnails.html"));
+        // The dialog gone, help stays open on its own.
+        auto *help = qobject_cast<QWidget *>(ctx().helpWindow.data());
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->parentWidget(), nullptr);
     }
 
     void explorerHelpFollowsItIntoTheStore()

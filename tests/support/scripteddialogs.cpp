@@ -12,6 +12,7 @@ namespace snv::test {
 namespace {
 // An optional text packed in a QVariant: invalid = cancelled.
 QVariant packText(const std::optional<QString> &text) { return text ? QVariant(*text) : QVariant(); }
+constexpr int EnterKey = -1; // a planned answer that stands for the default button
 } // namespace
 
 ScriptedDialogs::ScriptedDialogs() { m_previous = setDialogs(this); }
@@ -45,6 +46,11 @@ void ScriptedDialogs::checkAllAnswersUsed() const
 
 void ScriptedDialogs::answer(Answer a) { m_answers.push_back(QVariant::fromValue(int(a))); }
 
+void ScriptedDialogs::pressEnter()
+{
+    m_answers.push_back(QVariant::fromValue(EnterKey));
+}
+
 void ScriptedDialogs::answerText(const std::optional<QString> &text) { m_answers.push_back(packText(text)); }
 
 void ScriptedDialogs::clear()
@@ -73,7 +79,8 @@ Answer ScriptedDialogs::message(const MessageRequest &request)
 {
     AskedDialog asked{AskedDialog::Kind::Message, request, {}, {}, {}};
     m_asked << asked;
-    return Answer(next(request.title + QStringLiteral(": ") + request.text).toInt());
+    const int planned = next(request.title + QStringLiteral(": ") + request.text).toInt();
+    return planned == EnterKey ? defaultAnswerOf(request) : Answer(planned);
 }
 
 std::optional<QString> ScriptedDialogs::input(const InputRequest &request)

@@ -28,6 +28,8 @@ public:
     // Planned answers, used in order. An empty optional answers "cancelled".
     void answer(Answer a);
     void answerText(const std::optional<QString> &text);
+    // The next message is answered as Enter answers it: by its default button.
+    void pressEnter();
 
     Answer message(const MessageRequest &request) override;
     std::optional<QString> input(const InputRequest &request) override;

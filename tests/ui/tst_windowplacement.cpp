@@ -217,6 +217,53 @@ private Q_SLOTS:
         }
     }
 
+    void clearOf_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("taken");
+        QTest::addColumn<QRect>("placed");
+        const QRect top(0, 0, 420, 60);
+        QTest::newRow("clear of it stays") << QRect(500, 0, 300, 200) << top << QRect(500, 0, 300, 200);
+        QTest::newRow("over it at the top left goes below") << QRect(0, 0, 300, 200) << top << QRect(0, 68, 300, 200);
+        QTest::newRow("over its middle keeps its left") << QRect(100, 20, 300, 200) << top << QRect(100, 68, 300, 200);
+        QTest::newRow("toolbar at the bottom goes above")
+            << QRect(0, 900, 300, 200) << QRect(0, 940, 420, 60) << QRect(0, 732, 300, 200);
+        QTest::newRow("too tall is made shorter") << QRect(0, 0, 300, 1200) << top << QRect(0, 68, 300, 932);
+        QTest::newRow("off the right is brought in")
+            << QRect(1200, 0, 300, 200) << QRect(1000, 0, 280, 60) << QRect(980, 68, 300, 200);
+    }
+    void clearOf()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, taken);
+        QFETCH(QRect, placed);
+        QCOMPARE(snv::clearOf(frame, taken, QRect(0, 0, 1280, 1000)), placed);
+    }
+
+    // A window opened for the first time, with or without a parent, opens below the toolbar.
+    void aNewWindowOpensClearOfTheToolbar_data()
+    {
+        QTest::addColumn<bool>("withParent");
+        QTest::newRow("no parent") << false;
+        QTest::newRow("the toolbar as parent") << true;
+    }
+    void aNewWindowOpensClearOfTheToolbar()
+    {
+        QFETCH(bool, withParent);
+        QWidget toolbar(nullptr, Qt::FramelessWindowHint);
+        toolbar.setGeometry(0, 0, 420, 60);
+        toolbar.show();
+        ctx().mainToolbar = &toolbar;
+        auto window = std::make_unique<QWidget>(withParent ? &toolbar : nullptr, Qt::Window);
+        window->setObjectName(QStringLiteral("frmD40"));
+        window->resize(300, 200);
+        installWindowPlacement(window.get(), 40, Placement::Position);
+        window->show();
+        QVERIFY(!window->frameGeometry().intersects(toolbar.frameGeometry()));
+        window.reset();
+        ctx().mainToolbar = nullptr;
+    }
+
     void isWindowLoadedByExactName()
     {
         QVERIFY(!IsWindowLoaded("frmAlbum"));

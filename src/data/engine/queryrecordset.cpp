@@ -5,11 +5,15 @@
 #include "statement.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <memory>
 
 namespace snv::data {
 
 namespace {
+// Results longer than this are read as they are visited (see keysOnlySql).
+constexpr int ReadAsVisitedFrom = 5000;
+
 [[noreturn]] void noCurrentRecord()
 {
     throw EngineError(jet::NoCurrentRecord, QStringLiteral("No current record."));
@@ -71,11 +75,20 @@ void QueryRecordset::requery()
             // The query names its tables otherwise: rows are found by their values.
         }
     }
-    st->bindAll(m_params);
     setFields(names);
     m_rows.clear();
     m_keys.clear();
+    m_rowSql.clear();
+    const bool oneTable = m_keyTables.size() == 1
+        && std::all_of(m_origins.cbegin(), m_origins.cend(),
+                       [&](const Origin &o) { return o.table.compare(tables.first(), Qt::CaseInsensitive) == 0; });
+    const QString keysOnly = oneTable ? keysOnlySql(tables.first()) : QString();
+    st->bindAll(m_params);
     while (st->step()) {
+        if (!keysOnly.isEmpty() && m_rows.size() == ReadAsVisitedFrom) {
+            readKeysOnly(keysOnly, tables.first());
+            break;
+        }
         QVariantList keys;
         for (int i = 0; i < skip; ++i)
             keys << st->column(i);
@@ -95,11 +108,62 @@ void QueryRecordset::requery()
         m_pos = Position::Empty;
 }
 
+QString QueryRecordset::keysOnlySql(const QString &table) const
+{
+    // The columns are named plainly (no expression, subquery or text that could hold " FROM ").
+    static const QRegularExpression plain(QStringLiteral("^\\s*SELECT\\s+([\\w.*,\\s]+?)\\s+FROM\\s"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = plain.match(m_sql);
+    if (!m.hasMatch())
+        return {};
+    return QStringLiteral("SELECT ") + quoteIdentifier(table) + QStringLiteral(".rowid ") + m_sql.mid(m.capturedEnd(1));
+}
+
+void QueryRecordset::readKeysOnly(const QString &keysOnly, const QString &table)
+{
+    m_rows.clear();
+    m_keys.clear();
+    Statement keys(m_db.handle(), keysOnly);
+    keys.bindAll(m_params);
+    while (keys.step()) {
+        m_keys << QVariantList{keys.column(0)};
+        m_rows << QVariantList();
+    }
+    QStringList columns;
+    for (const Origin &o : std::as_const(m_origins))
+        columns << quoteIdentifier(o.column);
+    m_rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                   .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(table));
+}
+
+bool QueryRecordset::loadRow(int row)
+{
+    if (m_rowSql.isEmpty() || !m_rows.at(row).isEmpty())
+        return true;
+    const QVariant rowid = m_keys.at(row).at(0);
+    if (m_db.rowidReusedSince(m_keyTables.first(), rowid.toLongLong(), m_readAt.at(row)))
+        return false;
+    Statement &read = m_db.cached(m_rowSql);
+    read.reset();
+    read.bind(1, rowid);
+    if (!read.step())
+        return false;
+    QVariantList values;
+    values.reserve(m_origins.size());
+    for (int i = 0; i < m_origins.size(); ++i)
+        values << read.column(i);
+    read.reset(); // holds no read lock between visits
+    m_rows[row] = values;
+    return true;
+}
+
 // Goes to `row` or, if it was deleted, the nearest live row in `direction`.
 void QueryRecordset::moveTo(int row, int direction)
 {
-    while (row >= 0 && row < m_rows.size() && m_deleted.at(row))
+    while (row >= 0 && row < m_rows.size() && (m_deleted.at(row) || !loadRow(row))) {
+        m_deleted[row] = true;
         row += direction;
+    }
     m_row = row;
     if (row < 0)
         m_pos = Position::Bof;
@@ -154,7 +218,7 @@ Bookmark QueryRecordset::bookmark() const
 
 void QueryRecordset::setBookmark(Bookmark mark)
 {
-    if (mark < 0 || mark >= m_rows.size() || m_deleted.at(int(mark)))
+    if (mark < 0 || mark >= m_rows.size() || m_deleted.at(int(mark)) || !loadRow(int(mark)))
         throw EngineError(jet::InvalidArgument, QStringLiteral("Not a valid bookmark."));
     cancelUpdate();
     m_row = int(mark);

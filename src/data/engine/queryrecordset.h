@@ -44,6 +44,13 @@ private:
     // Fails with 3167 when another row took the rowid of the row since it was read.
     QString rowMatch(const QString &table, QVariantList &params);
     void moveTo(int row, int direction);
+    // Long results of a query over one table (joins only choosing its rows) are read as they
+    // are visited: the query gives the rowids alone, and each row is read when first reached,
+    // so a result of a million rows opens quickly and holds little memory.
+    QString keysOnlySql(const QString &table) const;
+    void readKeysOnly(const QString &keysOnly, const QString &table);
+    // Reads a row not read yet; false when it was deleted (or its rowid taken again) since.
+    bool loadRow(int row);
     [[noreturn]] void rowGone();
 
     QString m_sql;
@@ -54,6 +61,7 @@ private:
     QVector<QVariantList> m_keys;  // per row: the rowid in each of m_keyTables (Null: none)
     QVector<bool> m_deleted;
     QVector<qint64> m_readAt; // per row: rowidClock when it was read or added
+    QString m_rowSql;         // reads one row by rowid when rows are read as visited; else empty
     int m_row = -1;
 };
 
