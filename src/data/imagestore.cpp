@@ -52,14 +52,22 @@ ImageStoreCache &cache() { return currentDataSet().imageStoreCache(); }
 
 QString storePath(const QString &fileName) { return QDir(ctx().dataPath).filePath(fileName); }
 
+// The catalogue and thumbnail databases get small rows on every import.
+bool loggedWhileHeld(const QString &fileName)
+{
+    return !fileName.startsWith(QLatin1String("snvi"));
+}
+
 } // namespace
 
 std::unique_ptr<Database> OpenStoreFile(const QString &fileName, Workspace &workspace)
 {
     auto db = workspace.openDatabase(storePath(fileName), OpenOptions{}, engineCredentials().connectText());
     // A rollback journal keeps every committed byte in the file itself, so the file's length is
-    // what the rollover rule reads, and large images are written once rather than twice.
-    db->scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    // what the rollover rule reads, and large images are written once rather than twice. The
+    // other store files use a log only while held for imports (HeldStoreFile).
+    if (!loggedWhileHeld(fileName))
+        db->scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));
     // Reads straight from the mapped file; room in the page cache so that an image's reserved
     // pages are filled in memory and written once.
     db->scalar(QStringLiteral("PRAGMA mmap_size = 268435456"));
@@ -86,23 +94,25 @@ void rebuildIfUnfinished(const QString &fileName, Workspace &workspace)
 {
     if (!LeftUnfinished(workspace, storePath(fileName)))
         return;
-    if (cache().path == storePath(fileName))
-        cache().release();
-    QFile::remove(storePath(fileName));
+    ImageStoreCache &c = cache();
+    if (c.image.path == storePath(fileName))
+        c.releaseImages();
+    for (HeldStoreFile *held : {&c.catalogue, &c.thumbs})
+        if (held->path == storePath(fileName))
+            held->release();
+    // A log left beside the file belongs to it, never to the one made in its place.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(storePath(fileName) + suffix);
 }
 
 Recordset &imageTable(const QString &imageDatabaseId)
 {
     ImageStoreCache &c = cache();
-    const QString path = storePath(ImageDatabaseFileName(imageDatabaseId));
-    const std::pair<quint64, quint64> file = fileIdentity(path);
-    if (c.path != path || !c.db || c.file != file) {
-        c.release();
-        c.db = OpenStoreFile(ImageDatabaseFileName(imageDatabaseId));
-        c.images = c.db->openTable(QStringLiteral("Image"));
+    const QString fileName = ImageDatabaseFileName(imageDatabaseId);
+    if (!c.images || !c.image.holds(fileName)) {
+        c.releaseImages();
+        c.images = c.image.use(fileName).openTable(QStringLiteral("Image"));
         c.images->setIndex(QStringLiteral("ImageID"));
-        c.path = path;
-        c.file = file;
     }
     return *c.images;
 }
@@ -333,7 +343,61 @@ ImageStoreCache::~ImageStoreCache() = default;
 
 void ImageStoreCache::release()
 {
+    releaseImages();
+    catalogue.release();
+    thumbs.release();
+}
+
+void ImageStoreCache::releaseImages()
+{
     images.reset();
+    image.release();
+}
+
+bool HeldStoreFile::holds(const QString &fileName) const
+{
+    return db && path == storePath(fileName) && file == fileIdentity(path);
+}
+
+Database &HeldStoreFile::use(const QString &fileName)
+{
+    if (!holds(fileName)) {
+        release();
+        db = OpenStoreFile(fileName);
+        if (loggedWhileHeld(fileName)) {
+            // A write-ahead log commits a row with one flush, where a journal is made, flushed
+            // twice, deleted and its folder flushed. Synchronous FULL keeps each commit on disk
+            // before the import goes on, so that no catalogue row outlives a power cut that its
+            // image or thumbnail did not.
+            try {
+                db->scalar(QStringLiteral("PRAGMA journal_mode = WAL"));
+            } catch (const EngineError &) {
+                // Another connection is reading: the journal serves this time.
+            }
+            db->execute(QStringLiteral("PRAGMA synchronous = FULL"));
+            db->scalar(QStringLiteral("PRAGMA journal_size_limit = 1048576"));
+            // A read joins the log (a file that has just taken one has not), so that other
+            // connections closing leave the log in place rather than fold it back and delete it.
+            db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        }
+        path = storePath(fileName);
+        file = fileIdentity(path);
+    }
+    return *db;
+}
+
+void HeldStoreFile::release()
+{
+    // The file is left with a rollback journal again, as other programs and read-only copies
+    // of the data set expect.
+    if (db) {
+        try {
+            if (db->scalar(QStringLiteral("PRAGMA journal_mode")).toString() == QLatin1String("wal"))
+                db->scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        } catch (const EngineError &) {
+            // Another connection is reading: the log stays until the next release.
+        }
+    }
     db.reset();
     path.clear();
     file = {};
@@ -450,7 +514,7 @@ StoreImport::StoreImport()
     Workspace &workspace = currentDataSet().workspace();
     rebuildIfUnfinished(StoreCatalogueFileName, workspace);
     CreateDatabaseFromTemplate(workspace, StoreCatalogueFileName, ctx().dataPath);
-    m_catalogue = OpenStoreFile(StoreCatalogueFileName, workspace);
+    cache().catalogue.use(StoreCatalogueFileName);
 }
 
 StoreImport::~StoreImport() = default;
@@ -483,7 +547,7 @@ QString StoreImport::addImage(qint64 size, const std::function<void(Recordset &i
                               const ThumbnailMaker &thumbnail, QString &name, const QString &sourceFile)
 {
     Workspace &workspace = currentDataSet().workspace();
-    Database &catalogue = *m_catalogue;
+    Database &catalogue = cache().catalogue.use(StoreCatalogueFileName);
     // The catalogue rows are written last, after the image bytes are committed in their own file:
     // a failure before that leaves nothing that the catalogue refers to.
     Transaction tx(catalogue);
@@ -507,11 +571,11 @@ QString StoreImport::addImage(qint64 size, const std::function<void(Recordset &i
     } catch (const EngineError &e) {
         // A connection that failed mid-write is closed, so that the next open rolls back whatever
         // the failed write left in its journal.
-        ReleaseImageStoreCache();
+        cache().releaseImages();
         m_readyImageFile.clear();
         throwDamagedAsSetupProblem(e, imageFile);
     } catch (...) {
-        ReleaseImageStoreCache();
+        cache().releaseImages();
         m_readyImageFile.clear();
         throw;
     }

@@ -18,17 +18,34 @@ class Database;
 class Recordset;
 class Workspace;
 
-// The most recently used image database and its Image table, open between calls. The open data
-// set owns it, so it closes with the data set whenever that happens (also as a program exits).
-struct ImageStoreCache {
-    ImageStoreCache();
-    ~ImageStoreCache();
+// A store file that every import writes (the catalogue, a thumbnail database), held open so that
+// its write-ahead log stays between imports: a commit then costs one flush of the log instead of
+// a journal made, flushed, deleted and its folder flushed.
+struct HeldStoreFile {
+    // True when the connection is open on the file `fileName` of the data-set folder names now.
+    bool holds(const QString &fileName) const;
+    // That connection, opened when it is not.
+    Database &use(const QString &fileName);
     void release();
 
     QString path;
     std::pair<quint64, quint64> file{}; // the file the connection has open
     std::unique_ptr<Database> db;
+};
+
+// The most recently used image database and its Image table, open between calls, and the held
+// store files. The open data set owns it, so it closes with the data set whenever that happens
+// (also as a program exits).
+struct ImageStoreCache {
+    ImageStoreCache();
+    ~ImageStoreCache();
+    void release();
+    void releaseImages(); // the image database only
+
+    HeldStoreFile image;
     std::unique_ptr<Recordset> images;
+    HeldStoreFile catalogue;
+    HeldStoreFile thumbs;
 };
 
 inline const QString StoreCatalogueFileName = QStringLiteral("Explore.cfg");
@@ -59,8 +76,8 @@ std::unique_ptr<Database> OpenStoreFile(const QString &fileName);
 
 // Finds an image by virtual folder and name. imageId stays 0 when there is none (also when the
 // store has no catalogue yet).
-void LocateStoredImage(Workspace &workspace, const QString &imageName, const QString &virtualPath,
-                       qint64 &imageId, QString &imageDatabaseId, QString &thumbDatabaseId);
+void LocateStoredImage(Workspace &workspace, const QString &imageName, const QString &virtualPath, qint64 &imageId,
+                       QString &imageDatabaseId, QString &thumbDatabaseId);
 // How a copied-out file is written.
 enum class CopyKind {
     Kept,      // appears complete or not at all, and is on disk when the call returns
@@ -68,7 +85,8 @@ enum class CopyKind {
 };
 
 // Writes the stored image's bytes to `outFile`; false on any failure (nothing is reported).
-bool ExtractStoredImage(qint64 imageId, const QString &imageDatabaseId, const QString &outFile, CopyKind kind = CopyKind::Kept);
+bool ExtractStoredImage(qint64 imageId, const QString &imageDatabaseId, const QString &outFile,
+                        CopyKind kind = CopyKind::Kept);
 // Writes the long binary `field` of `record`'s current record to `outFile` in chunks; an
 // existing file that cannot be replaced throws.
 void ExtractBlobToFile(const QString &outFile, Recordset &record, const QString &field, CopyKind kind = CopyKind::Kept);
@@ -89,9 +107,8 @@ using ImageWriter = std::function<void(QIODevice &stored)>;
 // way into the store: no temporary copy is written). `source` is noted as where it came from.
 QString ImportImageToStore(qint64 size, const ImageWriter &write, QString &name, const QString &source);
 
-// Imports many files through one catalogue connection: the store's files are checked and made
-// once rather than once a file. Each image is still committed on its own, so a failure loses
-// that image only.
+// Imports many files: the store's files are checked and made once rather than once a file. Each
+// image is still committed on its own, so a failure loses that image only.
 class StoreImport {
 public:
     StoreImport();
@@ -108,7 +125,6 @@ private:
     QString addImage(qint64 size, const std::function<void(Recordset &images)> &fill, const ThumbnailMaker &thumbnail,
                      QString &name, const QString &source);
 
-    std::unique_ptr<Database> m_catalogue; // null when the catalogue could not be made
     QString m_readyImageFile;              // the image database checked and made in this import
 };
 
@@ -161,7 +177,8 @@ enum class ExtractStatus { Extracted, NotFound, Unreadable };
 // extension, in this run's own temporary folder (folders that runs cut short left behind are
 // cleared when the first copy of a run is made). `status` tells "IIS Image does not exist..." (NotFound) from "...is not
 // readable." (Unreadable).
-TemporaryImageFile extractForViewing(const QString &folderName, const QString &fileName, ExtractStatus *status = nullptr);
+TemporaryImageFile extractForViewing(const QString &folderName, const QString &fileName,
+                                     ExtractStatus *status = nullptr);
 // The same for an image already located (a listing copies many without looking each up).
 TemporaryImageFile extractForViewing(const StoredImage &image, ExtractStatus *status = nullptr);
 

@@ -218,10 +218,11 @@ QString keepAside(const QString &path)
         && !QFile::copy(path, asidePath))
         throw EngineError(jet::DiskIo, QStringLiteral("Could not keep '%1' as '%2'.").arg(path, asidePath),
                           cannotWriteTo(asidePath, QStringLiteral("the damaged file could not be kept")));
-    // A journal the damaged file still has belongs to it, never to the new file.
-    const QString journal = path + QStringLiteral("-journal");
-    if (QFile::exists(journal))
-        QFile::rename(journal, asidePath + QStringLiteral("-journal"));
+    // A journal or log the damaged file still has belongs to it, never to the new file.
+    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")})
+        if (QFile::exists(path + suffix))
+            QFile::rename(path + suffix, asidePath + suffix);
+    QFile::remove(path + QStringLiteral("-shm"));
     return aside;
 }
 

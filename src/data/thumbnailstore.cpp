@@ -32,12 +32,18 @@ QString StoreThumbnail(const QString &thumbDatabaseId, qint64 imageId, QIODevice
     try {
         const QString file = ThumbDatabaseFileName(thumbDatabaseId);
         CreateDatabaseFromTemplate(currentDataSet().workspace(), file, ctx().dataPath);
-        auto db = OpenStoreFile(file);
-        Transaction tx(*db);
-        // A row left by an import whose catalogue write failed is replaced.
-        db->execute(QStringLiteral("DELETE FROM Thumb WHERE ImageID = ?1"), {imageId});
-        db->execute(QStringLiteral("INSERT INTO Thumb (ImageID, Thumb) VALUES (?1, ?2)"), {imageId, bytes});
-        tx.commit();
+        HeldStoreFile &held = currentDataSet().imageStoreCache().thumbs;
+        try {
+            Database &db = held.use(file);
+            Transaction tx(db);
+            // A row left by an import whose catalogue write failed is replaced.
+            db.execute(QStringLiteral("DELETE FROM Thumb WHERE ImageID = ?1"), {imageId});
+            db.execute(QStringLiteral("INSERT INTO Thumb (ImageID, Thumb) VALUES (?1, ?2)"), {imageId, bytes});
+            tx.commit();
+        } catch (const EngineError &) {
+            held.release(); // a connection that failed mid-write is not used again
+            throw;
+        }
         return thumbDatabaseId;
     } catch (const EngineError &) {
         return NoThumbDatabase;

@@ -464,6 +464,42 @@ private Q_SLOTS:
         QVERIFY(m_env->dialogs().asked().isEmpty());
     }
 
+    // A thumbnail database damaged with its write-ahead log still beside it: the log goes aside
+    // with the damaged file and is never replayed into the new one.
+    void damagedThumbnailDatabaseKeepsItsLog()
+    {
+        QVERIFY(m_env->openNewDataSet());
+        ctx().makeThumbnail = [](QIODevice &image) { return image.read(100); };
+        const QString image = writeImage(QStringLiteral("photo.jpg"), 300 * 1024);
+        QString name = QStringLiteral("photo.jpg");
+        QCOMPARE(ImportImageToStore(image, name), StoreHomeFolder);
+        ctx().makeThumbnail = nullptr;
+        closeDataSet();
+        ReleaseImageStoreCache();
+        const QString path = dataFile(QStringLiteral("snvt0001.dat"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(100, char(0x5a)));
+            QFile log(path + QStringLiteral("-wal"));
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write(QByteArray(4096, char(0x33)));
+        }
+
+        QList<StoreFileRepair> repairs;
+        CompactDataSetFile(&repairs);
+        QCOMPARE(repairs.size(), 1);
+        QCOMPARE(repairs.first().keptAs, QStringLiteral("snvt0001.damaged.dat"));
+        QCOMPARE(repairs.first().lostThumbnails, 1);
+        QCOMPARE(contents(dataFile(QStringLiteral("snvt0001.damaged.dat-wal"))), QByteArray(4096, char(0x33)));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QCOMPARE(Database(path, {false, true, false}).scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        QCOMPARE(Database(path, {false, true, false}).scalar(QStringLiteral("SELECT COUNT(*) FROM Thumb")).toInt(), 0);
+        QVERIFY(OpenDataSet(true));
+        QCOMPARE(extracted(name), contents(image));
+    }
+
     void damagedFileNamesSayWhatTheyAre_data()
     {
         QTest::addColumn<QStringList>("taken");

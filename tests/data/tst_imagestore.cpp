@@ -76,6 +76,14 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 
+    // How a database file says it is written: 1 with a rollback journal, 2 with a write-ahead log.
+    static int writeVersion(const QString &path)
+    {
+        QFile file(path);
+        const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(19) : QByteArray();
+        return header.size() == 19 ? int(header.at(18)) : -1;
+    }
+
     static QByteArray randomBytes(qint64 size)
     {
         QByteArray bytes(size, Qt::Uninitialized);
@@ -420,6 +428,32 @@ private Q_SLOTS:
         QCOMPARE(extracted(QStringLiteral("beach.jpg")), QByteArray("first"));
     }
 
+    // Imports commit the catalogue and thumbnails through a log, but a closed data set's store
+    // files have their rollback journal again and nothing beside them.
+    void storeFilesAtRestHaveNoLog()
+    {
+        ctx().makeThumbnail = [](QIODevice &image) { return image.read(10); };
+        QCOMPARE(import("first image"), QStringLiteral("beach.jpg"));
+        QCOMPARE(import("second image"), QStringLiteral("beach (1).jpg"));
+        ctx().makeThumbnail = nullptr;
+        const QStringList files{StoreCatalogueFileName, QStringLiteral("snvt0001.dat")};
+        for (const QString &file : files)
+            QVERIFY2(QFile::exists(ctx().dataPath + file + QStringLiteral("-wal")), qPrintable(file));
+        ctx().dataSet.reset();
+        for (const QString &file : files) {
+            QCOMPARE(writeVersion(ctx().dataPath + file), 1);
+            QVERIFY2(!QFile::exists(ctx().dataPath + file + QStringLiteral("-wal")), qPrintable(file));
+            QVERIFY2(!QFile::exists(ctx().dataPath + file + QStringLiteral("-shm")), qPrintable(file));
+        }
+        OpenDataSetFile();
+        QCOMPARE(extracted(QStringLiteral("beach (1).jpg")), QByteArray("second image"));
+        auto thumbs = OpenStoreFile(QStringLiteral("snvt0001.dat"));
+        QCOMPARE(
+            thumbs->scalar(QStringLiteral("SELECT group_concat(CAST(Thumb AS TEXT), '|') FROM Thumb ORDER BY ImageID"))
+                .toString(),
+            QStringLiteral("first imag|second ima"));
+    }
+
     void aProgramMayEndWithItsDataSetOpen()
     {
         QProcess child;
@@ -429,6 +463,9 @@ private Q_SLOTS:
         QCOMPARE(child.readAllStandardOutput(), QByteArray("stored photo.jpg\n"));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
+        const QString catalogueFile = m_env->root() + QStringLiteral("/child/data/") + StoreCatalogueFileName;
+        QCOMPARE(writeVersion(catalogueFile), 1);
+        QVERIFY(!QFile::exists(catalogueFile + QStringLiteral("-wal")));
     }
 };
 

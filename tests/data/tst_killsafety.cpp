@@ -15,6 +15,7 @@
 #include "data/engine/workspace.h"
 #include "data/imagestore.h"
 #include "data/schemabuilder.h"
+#include "data/thumbnailstore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -128,11 +129,25 @@ private:
         QString name = QStringLiteral("after.jpg");
         QCOMPARE(ImportImageToStore(m_image, name), StoreHomeFolder);
         const QByteArray expected = test::fileContents(m_image);
+        auto thumbnails = std::make_unique<ThumbnailCache>();
+        const QString thumbFile = m_env->root() + QStringLiteral("/thumb.jpg");
+        int withThumbnail = 0;
         for (const QString &image : stored + QStringList{name}) {
             const TemporaryImageFile copy = extractForViewing(StoreHomeFolder, image);
             const QByteArray wanted = image == LargeName ? test::fileContents(m_largeImage) : expected;
             QVERIFY2(copy.isValid() && test::fileContents(copy.path()) == wanted, qPrintable(image));
+            // A thumbnail the catalogue names is there (the child's are the image's first bytes).
+            qint64 id = 0;
+            QString databaseId, thumbId;
+            LocateStoredImage(currentDataSet().workspace(), image, StoreHomeFolder, id, databaseId, thumbId);
+            if (thumbId != NoThumbDatabase) {
+                QVERIFY2(thumbnails->extract(id, thumbId, thumbFile), qPrintable(image));
+                QCOMPARE(test::fileContents(thumbFile), wanted.left(1024));
+                ++withThumbnail;
+            }
         }
+        QVERIFY(withThumbnail >= output.count("stored "));
+        thumbnails.reset();
         ctx().dataSet.reset();
         ReleaseImageStoreCache();
         // Every file of the store is sound, as the program opens it (a journal left is rolled back).

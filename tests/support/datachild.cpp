@@ -3,7 +3,8 @@
 // point, see data/testpoint.h) and look at what it left. Prints "ready" before the operation,
 // "stored <name>" after each committed import and "done" at the end.
 //   new                          creates Snapvale.cfg from the template
-//   import <file> <limit> <n>    imports <file> n times, image databases full above <limit> bytes
+//   import <file> <limit> <n>    imports <file> n times with thumbnails, image databases full above
+//                                <limit> bytes
 //   compact                      compacts the data set
 //   view <name>                  copies the stored image out for viewing, then waits for stdin
 //   save <photo id>              opens the data set, adds a PhotoCard and closes it
@@ -18,10 +19,13 @@
 #include "data/schemabuilder.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <cstdio>
 #include <iostream>
 
 namespace {
+
+constexpr qint64 ThumbnailBytes = 1024;
 
 // Messages go to stderr; every question is answered Ok.
 class PrintedDialogs : public snv::Dialogs {
@@ -54,6 +58,8 @@ bool run(const QString &operation, const QStringList &args)
     OpenDataSetFile();
     if (operation == QLatin1String("import") && args.size() == 3) {
         SetImageDatabaseLimit(args.at(1).toLongLong());
+        // Each import also writes a thumbnail: the image's first ThumbnailBytes bytes.
+        snv::ctx().makeThumbnail = [](QIODevice &image) { return image.read(ThumbnailBytes); };
         say(QStringLiteral("ready"));
         for (int i = 0; i < args.at(2).toInt(); ++i) {
             QString name = QStringLiteral("image.jpg");
