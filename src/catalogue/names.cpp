@@ -3,6 +3,7 @@
 #include "changes.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
+#include "data/engine/statement.h"
 #include "data/identifiers.h"
 
 namespace snv::catalogue {
@@ -13,11 +14,15 @@ using data::Transaction;
 
 namespace {
 
-Database &db() { return data::currentDataSet().db(); }
+Database &db()
+{
+    return data::currentDataSet().db();
+}
 
 qint64 countOf(const ReferenceTable &refs, const LibraryKind &kind, const QString &id)
 {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?1").arg(refs.table, kind.idField), {id})
+    return db()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?1").arg(refs.table, kind.idField), {id})
         .toLongLong();
 }
 
@@ -54,8 +59,19 @@ NameChange changeOf(const LibraryKind &kind)
 
 } // namespace
 
-QList<NamedId> readNames(const LibraryKind &kind)
+QList<NamedId> readNames(const LibraryKind &kind, bool byName)
 {
+    if (!kind.dropIncompleteOnLoad) {
+        // One statement walked once: the shared recordset would copy every row first.
+        const QString order = byName ? kind.nameField : kind.idField;
+        data::Statement rows(
+            db().handle(),
+            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4").arg(kind.idField, kind.nameField, kind.table, order));
+        QList<NamedId> names;
+        while (rows.step())
+            names.append({rows.columnText(0).toInt(), rows.columnText(1)});
+        return names;
+    }
     data::Recordset &rs = kind.recordset();
     rs.setIndex(kind.idField);
     const int idField = rs.fieldIndex(kind.idField);
@@ -74,7 +90,9 @@ QList<NamedId> readNames(const LibraryKind &kind)
 
 QString nameOf(const LibraryKind &kind, int id)
 {
-    return db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1").arg(kind.nameField, kind.table, kind.idField), {FormatID(id)})
+    return db()
+        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1").arg(kind.nameField, kind.table, kind.idField),
+                {FormatID(id)})
         .toString();
 }
 

@@ -16,8 +16,9 @@ struct NamedId {
 };
 
 // The names in identifier order; where the kind says so, rows without a name or an identifier
-// are deleted instead of read.
-QList<NamedId> readNames(const LibraryKind &kind);
+// are deleted instead of read. With `byName`, a library that keeps every row reads them in the
+// order of its name index (as the engine compares names); the caller checks that order.
+QList<NamedId> readNames(const LibraryKind &kind, bool byName = false);
 // The name stored under `id`; empty when there is none.
 QString nameOf(const LibraryKind &kind, int id);
 // Issues an identifier, appends the row and returns the identifier as a number.

@@ -27,7 +27,10 @@ QListWidgetItem *selectedCurrent(QListWidget *list)
 
 } // namespace
 
-QString strForm(qint64 n) { return n >= 0 ? QStringLiteral(" %1").arg(n) : QString::number(n); }
+QString strForm(qint64 n)
+{
+    return n >= 0 ? QStringLiteral(" %1").arg(n) : QString::number(n);
+}
 
 LibraryCommands::LibraryCommands(const catalogue::LibraryKind &kind, QListWidget *all) : m_kind(kind), m_all(all) {}
 
@@ -40,16 +43,21 @@ void LibraryCommands::load(const QStringList &chosen, QListWidget *chosenList)
 {
     BusyCursor busy;
     QList<catalogue::NamedId> names;
-    if (!attempt(m_kind, QStringLiteral("Load"), [&] { names = catalogue::readNames(m_kind); }) || names.isEmpty())
+    const bool byName = m_all->isSortingEnabled();
+    if (!attempt(m_kind, QStringLiteral("Load"), [&] { names = catalogue::readNames(m_kind, byName); })
+        || names.isEmpty())
         return;
     m_all->clear();
-    QList<catalogue::NamedId> available;
+    QList<catalogue::NamedId> available, picked;
     for (const catalogue::NamedId &n : names) {
         if (chosenList && chosen.contains(n.name, Qt::CaseSensitive))
-            addName(chosenList, n.name, n.id);
+            picked.append(n);
         else
             available.append(n);
     }
+    std::stable_sort(picked.begin(), picked.end(), [](const auto &a, const auto &b) { return a.id < b.id; });
+    for (const catalogue::NamedId &n : std::as_const(picked))
+        addName(chosenList, n.name, n.id);
     addNames(m_all, std::move(available));
 }
 
@@ -136,9 +144,9 @@ void LibraryCommands::remove()
             return;
     }
     if (usage.photoCards != 0 || usage.albumCards != 0) {
-        const QString question = QStringLiteral("In use by ") + strForm(usage.photoCards) + QStringLiteral(" PhotoCard's and ")
-            + strForm(usage.albumCards) + QStringLiteral(" AlbumCard's") + Cr + Cr + QStringLiteral("Delete '")
-            + current->text() + QLatin1Char('\'');
+        const QString question = QStringLiteral("In use by ") + strForm(usage.photoCards)
+            + QStringLiteral(" PhotoCard's and ") + strForm(usage.albumCards) + QStringLiteral(" AlbumCard's") + Cr + Cr
+            + QStringLiteral("Delete '") + current->text() + QLatin1Char('\'');
         if (!askBeforeDestroying(m_kind.deleteTitle, question))
             return;
     }

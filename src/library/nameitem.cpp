@@ -1,14 +1,21 @@
 #include "nameitem.h"
 
 #include <QListWidget>
+#include <algorithm>
 
 namespace snv::library {
 
 namespace {
-bool nameBefore(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+bool nameBefore(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
 } // namespace
 
-NameItem::NameItem(const QString &name, int id) : QListWidgetItem(name) { setData(Qt::UserRole, id); }
+NameItem::NameItem(const QString &name, int id) : QListWidgetItem(name)
+{
+    setData(Qt::UserRole, id);
+}
 
 bool NameItem::operator<(const QListWidgetItem &other) const
 {
@@ -25,14 +32,22 @@ QListWidgetItem *addName(QListWidget *list, const QString &name, int id)
 void addNames(QListWidget *list, QList<catalogue::NamedId> names)
 {
     const bool sorted = list->isSortingEnabled();
-    if (sorted) {
+    // Equal names go in identifier order. Names read in that order already need only this check.
+    const auto inOrder = [](const catalogue::NamedId &a, const catalogue::NamedId &b) {
+        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
+        return c < 0 || (c == 0 && a.id < b.id);
+    };
+    if (sorted && !std::is_sorted(names.cbegin(), names.cend(), inOrder)) {
         // Folded once each: comparing folded texts orders them as nameBefore does, at a
         // fraction of the cost over tens of thousands of names.
         QList<std::pair<QString, int>> keys;
         keys.reserve(names.size());
         for (int i = 0; i < names.size(); ++i)
             keys.append({names.at(i).name.toCaseFolded(), i});
-        std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::stable_sort(keys.begin(), keys.end(), [&names](const auto &a, const auto &b) {
+            const int c = a.first.compare(b.first);
+            return c < 0 || (c == 0 && names.at(a.second).id < names.at(b.second).id);
+        });
         QList<catalogue::NamedId> ordered;
         ordered.reserve(names.size());
         for (const auto &key : std::as_const(keys))
@@ -45,6 +60,9 @@ void addNames(QListWidget *list, QList<catalogue::NamedId> names)
     list->setSortingEnabled(sorted);
 }
 
-int idOf(const QListWidgetItem *item) { return item->data(Qt::UserRole).toInt(); }
+int idOf(const QListWidgetItem *item)
+{
+    return item->data(Qt::UserRole).toInt();
+}
 
 } // namespace snv::library

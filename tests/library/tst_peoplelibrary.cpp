@@ -29,6 +29,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void libraryModeDisablesSelection();
+    void availableListOrder_data();
+    void availableListOrder();
     void selectionModeLoadsTheCallersNames_data();
     void selectionModeLoadsTheCallersNames();
     void updateWithEmptySelectionEmptiesTheCard();
@@ -102,8 +104,10 @@ void TestPeopleLibrary::libraryModeDisablesSelection()
     QCOMPARE(entries(list("lstAll")), (QStringList{"Adam", "Bob", "Cy", "Dee"}));
     QCOMPARE(list("lstSelected")->count(), 0);
     QVERIFY(requireChild<QLabel>(m_window.get(), QStringLiteral("lblLabels_1"))->isHidden());
-    QCOMPARE(requireChild<QLabel>(m_window.get(), QStringLiteral("lblLabels_0"))->text(), QStringLiteral("Available list"));
-    for (const char *name : {"cmdUp", "cmdDown", "cmdUpdate", "cmdMoveItem_0", "cmdMoveItem_1", "cmdMoveItem_2", "cmdMoveItem_3"})
+    QCOMPARE(requireChild<QLabel>(m_window.get(), QStringLiteral("lblLabels_0"))->text(),
+             QStringLiteral("Available list"));
+    for (const char *name :
+         {"cmdUp", "cmdDown", "cmdUpdate", "cmdMoveItem_0", "cmdMoveItem_1", "cmdMoveItem_2", "cmdMoveItem_3"})
         QVERIFY2(!button(QLatin1String(name))->isEnabled(), name);
     QVERIFY(!list("lstSelected")->isEnabled());
     QVERIFY(!button("cmdNewPeople")->isEnabled());
@@ -112,6 +116,33 @@ void TestPeopleLibrary::libraryModeDisablesSelection()
     QCOMPARE(button("cmdMerge")->toolTip(), QStringLiteral("Merge the two selected names"));
     QCOMPARE(button("cmdDelete")->toolTip(), QStringLiteral("Delete name from Content List Library"));
     QCOMPARE(button("cmdUpdate")->toolTip(), QStringLiteral("Save the new selected names to PhotoCard"));
+}
+
+void TestPeopleLibrary::availableListOrder_data()
+{
+    QTest::addColumn<People>("rows"); // in the order they are stored
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::newRow("stored in order") << People{{"Adam", 1}, {"bob", 2}, {"Cy", 3}} << QStringList{"Adam", "bob", "Cy"}
+                                     << QList<int>{1, 2, 3};
+    QTest::newRow("case ties by identifier") << People{{"Adam", 5}, {"adam", 4}, {"ADAM", 6}, {"Bo", 1}}
+                                             << QStringList{"adam", "Adam", "ADAM", "Bo"} << QList<int>{4, 5, 6, 1};
+    QTest::newRow("beyond ASCII") << People{{"\u00e9mile", 1}, {"Zoe", 2}, {"\u00c9mile", 3}, {"\u00c9va", 4}}
+                                  << QStringList{"Zoe", "\u00e9mile", "\u00c9mile", "\u00c9va"}
+                                  << QList<int>{2, 1, 3, 4};
+}
+
+// Names sort without regard to case, beyond ASCII too; equal names stay in identifier order.
+void TestPeopleLibrary::availableListOrder()
+{
+    QFETCH(People, rows);
+    for (const auto &[name, id] : rows)
+        addPerson(id, name);
+    open(library::DisableSelection);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, ids);
+    QCOMPARE(entries(list("lstAll")), names);
+    QCOMPARE(test::ids(list("lstAll")), ids);
 }
 
 void TestPeopleLibrary::selectionModeLoadsTheCallersNames_data()
@@ -271,8 +302,12 @@ void TestPeopleLibrary::newName_data()
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("target");
-    QTest::newRow("selection mode") << "" << "Eve" << "lstSelected";
-    QTest::newRow("library mode") << "DisableSelection" << "Eve" << "lstAll";
+    QTest::newRow("selection mode") << ""
+                                    << "Eve"
+                                    << "lstSelected";
+    QTest::newRow("library mode") << "DisableSelection"
+                                  << "Eve"
+                                  << "lstAll";
     QTest::newRow("quotes and non-ASCII") << "" << QStringLiteral("Zoë O'Hara \"Z\"") << "lstSelected";
 }
 
@@ -328,7 +363,7 @@ void TestPeopleLibrary::mergeKeepsOneLinkPerCard()
     open(QString());
     QListWidget *all = list("lstAll");
     list("lstSelected")->item(0)->setSelected(true); // takes no part
-    selectRows(all, {0, 1, 2}, 2); // Adam, Bob into Dee
+    selectRows(all, {0, 1, 2}, 2);                   // Adam, Bob into Dee
     m_env->dialogs().answer(Answer::Yes);
     button("cmdMerge")->click();
 
@@ -356,7 +391,8 @@ void TestPeopleLibrary::deleteRemovesLinks()
     m_env->dialogs().answer(Answer::Yes);
     button("cmdDelete")->click();
     QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Delete Name"));
-    QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("In use by  2 PhotoCard's and  1 AlbumCard's\r\rDelete 'Adam'"));
+    QCOMPARE(m_env->dialogs().lastMessage(),
+             QStringLiteral("In use by  2 PhotoCard's and  1 AlbumCard's\r\rDelete 'Adam'"));
     QCOMPARE(column("SELECT PhotoID || ':' || PeopleID FROM PhotoPeople"), QStringList{"000001:000001"});
     QCOMPARE(column("SELECT COUNT(*) FROM SelectionPeople"), QStringList{"0"});
     QCOMPARE(column("SELECT COUNT(*) FROM People WHERE PeopleID = '000003'"), QStringList{"0"});
