@@ -48,25 +48,31 @@ QString makePictures(int count, QSize size)
     return folder;
 }
 
-QString picturePath(const QString &folder, int i) { return QStringLiteral("%1/IMG_%2.jpg").arg(folder).arg(i, 4, 10, QLatin1Char('0')); }
+QString picturePath(const QString &folder, int i)
+{
+    return QStringLiteral("%1/IMG_%2.jpg").arg(folder).arg(i, 4, 10, QLatin1Char('0'));
+}
 
 void fillAlbums(const QString &iconFolder, const QString &photoFolder)
 {
     data::Database &db = data::currentDataSet().db();
     data::Transaction tx(db);
     for (int d = 1; d <= Dividers; ++d) {
-        db.execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) VALUES (?1, ?2)"), {data::FormatID(d), QStringLiteral("Divider %1").arg(d)});
+        db.execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) VALUES (?1, ?2)"),
+                   {data::FormatID(d), QStringLiteral("Divider %1").arg(d)});
         for (int a = 0; a < AlbumsPerDivider; ++a) {
             const int n = (d - 1) * AlbumsPerDivider + a + 1;
-            db.execute(QStringLiteral("INSERT INTO Selection (SelectionID, TabID, AlbumName, AlbumSize, AlbumImage) VALUES (?1, ?2, ?3, ?4, ?5)"),
-                       {data::FormatID(n), data::FormatID(d), QStringLiteral("Album %1").arg(n), QString::number(n % 300),
-                        picturePath(iconFolder, a)});
+            db.execute(QStringLiteral("INSERT INTO Selection (SelectionID, TabID, AlbumName, AlbumSize, AlbumImage) "
+                                      "VALUES (?1, ?2, ?3, ?4, ?5)"),
+                       {data::FormatID(n), data::FormatID(d), QStringLiteral("Album %1").arg(n),
+                        QString::number(n % 300), picturePath(iconFolder, a)});
         }
     }
     for (int i = 1; i <= AlbumPhotos; ++i) {
         db.execute(QStringLiteral("UPDATE Photo SET FileName = ?2, FolderName = ?3 WHERE PhotoID = ?1"),
                    {data::FormatID(i), QFileInfo(picturePath(photoFolder, i - 1)).fileName(), photoFolder});
-        db.execute(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES ('000001', ?1)"), {data::FormatID(i)});
+        db.execute(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES ('000001', ?1)"),
+                   {data::FormatID(i)});
     }
     tx.commit();
 }
@@ -152,7 +158,8 @@ void benchThumbnails(const char *cache)
         if (screenful < 0) {
             if (screen.isEmpty() && (window->frame()->count() >= 200 || !window->isLoading()))
                 screen = firstScreenful(*window->frame());
-            if (!screen.isEmpty() && std::all_of(screen.begin(), screen.end(), [&](int i) { return window->frame()->hasPicture(i); }))
+            if (!screen.isEmpty()
+                && std::all_of(screen.begin(), screen.end(), [&](int i) { return window->frame()->hasPicture(i); }))
                 screenful = bench::millisecondsOf(total);
         }
     }

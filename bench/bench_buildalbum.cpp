@@ -19,7 +19,10 @@ using namespace snv;
 
 namespace {
 
-data::Database &db() { return data::currentDataSet().db(); }
+data::Database &db()
+{
+    return data::currentDataSet().db();
+}
 
 void fill(int cards)
 {
@@ -30,12 +33,13 @@ void fill(int cards)
     data::Statement &link = db().cached(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"));
     for (int i = 1; i <= cards; ++i) {
         const QString id = data::FormatID(i % 1000000);
-        photo.execute({id, i % 50 == 0 ? QVariant() : QVariant(data::FormatID(1 + i % 40)),
-                       QStringLiteral("%1/%2/19%3").arg(1 + i % 28).arg(1 + i % 12).arg(50 + i % 50),
-                       QStringLiteral("%1:%2").arg(i % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
-                       i % 20 == 0 ? QVariant() : QVariant(QStringLiteral("Town %1").arg(i % 300)),
-                       i % 10 == 0 ? QStringLiteral("england") : QStringLiteral("England"), QStringLiteral("IMG_%1.jpg").arg(i),
-                       QStringLiteral("/home/family/Pictures/Roll %1").arg(i / 36)});
+        photo.execute(
+            {id, i % 50 == 0 ? QVariant() : QVariant(data::FormatID(1 + i % 40)),
+             QStringLiteral("%1/%2/19%3").arg(1 + i % 28).arg(1 + i % 12).arg(50 + i % 50),
+             QStringLiteral("%1:%2").arg(i % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
+             i % 20 == 0 ? QVariant() : QVariant(QStringLiteral("Town %1").arg(i % 300)),
+             i % 10 == 0 ? QStringLiteral("england") : QStringLiteral("England"), QStringLiteral("IMG_%1.jpg").arg(i),
+             QStringLiteral("/home/family/Pictures/Roll %1").arg(i / 36)});
         for (int p = 0; p <= i % 3; ++p)
             link.execute({id, data::FormatID(1 + (i * 3 + p * 7) % 500)});
     }
@@ -77,21 +81,28 @@ int main(int argc, char **argv)
     country.texts.insert(QStringLiteral("Country"), QStringLiteral("England"));
     catalogue::AlbumCriteria people = country;
     people.people = {1, 2, 3};
-    const QString occasionTerm = QStringLiteral("(OccasionID IS NULL OR CAST(TRIM(OccasionID) AS INTEGER) <= 0 OR OccasionID = ?1 COLLATE BINARY)");
+    const QString occasionTerm = QStringLiteral(
+        "(OccasionID IS NULL OR CAST(TRIM(OccasionID) AS INTEGER) <= 0 OR OccasionID = ?1 COLLATE BINARY)");
     const QString townTerm = QStringLiteral("(Town IS NULL OR Town = ?2 COLLATE BINARY)");
     const QString countryTerm = QStringLiteral("(Country IS NULL OR Country = ?1 COLLATE BINARY)");
     catalogue::AlbumCriteria onePerson;
     onePerson.people = {1};
     // The people floor as a person would write it: the cards through the PeopleID index first.
-    const QString peopleTerm = QStringLiteral(" AND rowid IN (SELECT p.rowid FROM PhotoPeople l JOIN Photo p ON p.PhotoID = l.PhotoID "
-                                              "WHERE l.PeopleID IN (?2, ?3, ?4))");
-    const QString onePersonTerm = QStringLiteral("rowid IN (SELECT p.rowid FROM PhotoPeople l JOIN Photo p ON p.PhotoID = l.PhotoID "
-                                                 "WHERE l.PeopleID = ?1)");
+    const QString peopleTerm =
+        QStringLiteral(" AND rowid IN (SELECT p.rowid FROM PhotoPeople l JOIN Photo p ON p.PhotoID = l.PhotoID "
+                       "WHERE l.PeopleID IN (?2, ?3, ?4))");
+    const QString onePersonTerm =
+        QStringLiteral("rowid IN (SELECT p.rowid FROM PhotoPeople l JOIN Photo p ON p.PhotoID = l.PhotoID "
+                       "WHERE l.PeopleID = ?1)");
     const QList<Case> cases{
-        {"occasion and town (few cards pass)", townAndOccasion, occasionTerm + QStringLiteral(" AND ") + townTerm,
+        {"occasion and town (few cards pass)",
+         townAndOccasion,
+         occasionTerm + QStringLiteral(" AND ") + townTerm,
          {data::FormatID(8), QStringLiteral("Town 7")}},
         {"country (nine cards in ten pass)", country, countryTerm, {QStringLiteral("England")}},
-        {"country and any of three people", people, countryTerm + peopleTerm,
+        {"country and any of three people",
+         people,
+         countryTerm + peopleTerm,
          {QStringLiteral("England"), data::FormatID(1), data::FormatID(2), data::FormatID(3)}},
         {"one person", onePerson, onePersonTerm, {data::FormatID(1)}},
     };
@@ -103,19 +114,29 @@ int main(int argc, char **argv)
         QElapsedTimer made;
         made.start();
         fill(cards);
-        std::printf("%d cards with 1-3 people each (made in %.1f s); best of 3\n", cards, bench::millisecondsOf(made) / 1000);
+        std::printf("%d cards with 1-3 people each (made in %.1f s); best of 3\n", cards,
+                    bench::millisecondsOf(made) / 1000);
         const QString album = data::FormatID(1);
         for (const Case &c : cases) {
             qint64 built = 0, counted = 0;
-            const double buildMs = bestOf(3, [&] {
-                const catalogue::CardMatches matches = catalogue::findMatches(c.criteria);
-                return catalogue::compareWithAlbum(album, matches).found;
-            }, built);
-            const double sqlMs = bestOf(3, [&] {
-                return db().scalar(QStringLiteral("SELECT count(*) FROM Photo WHERE ") + c.where, c.params).toLongLong();
-            }, counted);
-            std::printf("  %-38s Build Album %8.1f ms  SQL count(*) %8.1f ms  ratio %5.2fx  (goal: <= 3x)  %lld cards%s\n", c.what,
-                        buildMs, sqlMs, buildMs / sqlMs, built, built == counted ? "" : "  COUNTS DIFFER");
+            const double buildMs = bestOf(
+                3,
+                [&] {
+                    const catalogue::CardMatches matches = catalogue::findMatches(c.criteria);
+                    return catalogue::compareWithAlbum(album, matches).found;
+                },
+                built);
+            const double sqlMs = bestOf(
+                3,
+                [&] {
+                    return db()
+                        .scalar(QStringLiteral("SELECT count(*) FROM Photo WHERE ") + c.where, c.params)
+                        .toLongLong();
+                },
+                counted);
+            std::printf(
+                "  %-38s Build Album %8.1f ms  SQL count(*) %8.1f ms  ratio %5.2fx  (goal: <= 3x)  %lld cards%s\n",
+                c.what, buildMs, sqlMs, buildMs / sqlMs, built, built == counted ? "" : "  COUNTS DIFFER");
             std::fflush(stdout);
         }
         ctx().dataSet.reset();

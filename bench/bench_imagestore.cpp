@@ -78,7 +78,8 @@ int main(int argc, char **argv)
         }
         qint64 id = 0;
         QString databaseId, thumbId;
-        data::LocateStoredImage(data::currentDataSet().workspace(), name, data::StoreHomeFolder, id, databaseId, thumbId);
+        data::LocateStoredImage(data::currentDataSet().workspace(), name, data::StoreHomeFolder, id, databaseId,
+                                thumbId);
         QFile::remove(out); // like the copy below, into a new file
         extracts << timed([&] {
             if (!data::ExtractStoredImage(id, databaseId, out))

@@ -56,8 +56,14 @@ double statusMiB(const char *field)
             return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
-double residentMiB() { return statusMiB("VmRSS:"); }
-double peakMiB() { return statusMiB("VmHWM:"); }
+double residentMiB()
+{
+    return statusMiB("VmRSS:");
+}
+double peakMiB()
+{
+    return statusMiB("VmHWM:");
+}
 void resetPeak()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
@@ -82,8 +88,7 @@ struct Figures {
 
 // Runs `step` from the event loop and keeps the loop going for `settleMs` more, timing the gaps
 // between turns of the loop: the longest gap is the longest the user waits for an answer.
-template <class Step>
-Figures measure(Step step, int settleMs = 300)
+template <class Step> Figures measure(Step step, int settleMs = 300)
 {
     resetPeak();
     Figures f;
@@ -133,14 +138,16 @@ void print(const char *what, const Figures &f, const char *goal, const char *ext
 void fill(data::Database &db, int cards)
 {
     data::Transaction tx(db);
-    data::Statement &occasion = db.cached(QStringLiteral("INSERT INTO Occasion (OccasionID, Occasion) VALUES (?1, ?2)"));
+    data::Statement &occasion =
+        db.cached(QStringLiteral("INSERT INTO Occasion (OccasionID, Occasion) VALUES (?1, ?2)"));
     for (int i = 1; i <= Occasions; ++i)
-        occasion.execute({data::FormatID(i), QStringLiteral("Occasion %1 of family %2").arg(i * 7919 % Occasions).arg(i % 97)});
+        occasion.execute(
+            {data::FormatID(i), QStringLiteral("Occasion %1 of family %2").arg(i * 7919 % Occasions).arg(i % 97)});
     data::Statement &person = db.cached(QStringLiteral("INSERT INTO People (PeopleID, Name) VALUES (?1, ?2)"));
     for (int i = 1; i <= People; ++i)
         person.execute({data::FormatID(i), QStringLiteral("Surname%1, Given%2").arg(i * 7901 % 1000).arg(i)});
-    data::Statement &photo = db.cached(QStringLiteral(
-        "INSERT INTO Photo (PhotoID, OccasionID, OccasionDate, Town, FileName, FolderName) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    data::Statement &photo = db.cached(QStringLiteral("INSERT INTO Photo (PhotoID, OccasionID, OccasionDate, Town, "
+                                                      "FileName, FolderName) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
     data::Statement &link = db.cached(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"));
     for (int i = 1; i <= cards; ++i) {
         const QString id = data::FormatID(i);
@@ -151,7 +158,8 @@ void fill(data::Database &db, int cards)
         for (int p = 0; p <= i % 3; ++p)
             link.execute({id, data::FormatID(1 + (i * 3 + p * 7) % People)});
     }
-    db.execute(QStringLiteral("INSERT INTO PhotoID (PhotoID) VALUES (?1)"), {data::FormatID(std::min(cards + 1, 999999))});
+    db.execute(QStringLiteral("INSERT INTO PhotoID (PhotoID) VALUES (?1)"),
+               {data::FormatID(std::min(cards + 1, 999999))});
     tx.commit();
 }
 
@@ -199,7 +207,8 @@ public:
     {
         setObjectName(library::PhotoCardWindow);
         for (int id : {11, 222, 3333}) {
-            auto *item = new QListWidgetItem(QStringLiteral("Surname%1, Given%2").arg(id * 7901 % 1000).arg(id), m_people);
+            auto *item =
+                new QListWidgetItem(QStringLiteral("Surname%1, Given%2").arg(id * 7901 % 1000).arg(id), m_people);
             item->setData(Qt::UserRole, id);
         }
         library::registerCallingCard(this, this);
@@ -400,11 +409,12 @@ int main(int argc, char **argv)
     double explorerHeld = 0;
     for (int round = 0; round < Rounds; ++round) {
         shell::ImageExplorer window;
-        QObject::connect(&window, &shell::ImageExplorer::photoCardExist, &window,
-                         [](const QString &file, const QString &folder, bool &exists) {
-                             exists = catalogue::countCardsOfImage(file, folder) > 0;
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            &window, &shell::ImageExplorer::photoCardExist, &window,
+            [](const QString &file, const QString &folder, bool &exists) {
+                exists = catalogue::countCardsOfImage(file, folder) > 0;
+            },
+            Qt::DirectConnection);
         window.show();
         window.showFolder(QDir::homePath());
         QApplication::processEvents();

@@ -40,7 +40,8 @@ qint64 readAll(const QStringList &files)
 void report(const char *what, int count, qint64 ms, int threads)
 {
     const double rate = ms > 0 ? count * 1000.0 / ms : 0;
-    std::printf("%-44s %6lld ms  %7.1f thumbnails/s  %6.1f per core (%d)\n", what, qlonglong(ms), rate, rate / threads, threads);
+    std::printf("%-44s %6lld ms  %7.1f thumbnails/s  %6.1f per core (%d)\n", what, qlonglong(ms), rate, rate / threads,
+                threads);
 }
 
 qint64 timeDecoder(const QStringList &files, int threads, int &decoded)
@@ -49,8 +50,9 @@ qint64 timeDecoder(const QStringList &files, int threads, int &decoded)
     pool.setMaxThreadCount(threads);
     QElapsedTimer timer;
     timer.start();
-    const QList<QImage> thumbs = QtConcurrent::blockingMapped<QList<QImage>>(
-        &pool, files, [](const QString &file) { return decodeThumbnail(file, ThumbnailFrame::thumbnailSize()); });
+    const QList<QImage> thumbs = QtConcurrent::blockingMapped<QList<QImage>>(&pool, files, [](const QString &file) {
+        return decodeThumbnail(file, ThumbnailFrame::thumbnailSize());
+    });
     const qint64 ms = timer.elapsed();
     decoded = int(std::count_if(thumbs.begin(), thumbs.end(), [](const QImage &i) { return !i.isNull(); }));
     return ms;
@@ -65,9 +67,7 @@ qint64 timeControl(const QStringList &files, int &shown, qint64 &longestStall)
     QElapsedTimer timer, beat;
     QTimer heartbeat;
     longestStall = 0;
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longestStall = qMax(longestStall, beat.restart());
-    });
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestStall = qMax(longestStall, beat.restart()); });
     timer.start();
     beat.start();
     heartbeat.start(5);
@@ -110,7 +110,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString cache = qEnvironmentVariableIsSet("SNV_BENCH_CACHE") ? qEnvironmentVariable("SNV_BENCH_CACHE")
-                                                                      : QStringLiteral(SNV_BENCH_CACHE);
+                                                                       : QStringLiteral(SNV_BENCH_CACHE);
     const QStringList files = snv::bench::photoSet(cache + QStringLiteral("/photos12mp"), PhotoCount, PhotoSize);
     const qint64 bytes = readAll(files); // warm the page cache for every contender alike
     const int cores = QThread::idealThreadCount();

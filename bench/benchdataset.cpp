@@ -55,7 +55,8 @@ QString BenchDataSet::create(int cards, bool people)
         const QString id = FormatID(i % 1000000);
         db->execute(QStringLiteral("INSERT INTO Photo (PhotoID, OccasionID, OccasionDate, Town, FileName, FolderName) "
                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
-                    {id, FormatID(1 + i % 40), QStringLiteral("%1/%2/19%3").arg(1 + i % 28).arg(1 + i % 12).arg(50 + i % 50),
+                    {id, FormatID(1 + i % 40),
+                     QStringLiteral("%1/%2/19%3").arg(1 + i % 28).arg(1 + i % 12).arg(50 + i % 50),
                      QStringLiteral("Town %1").arg(i % 300), QStringLiteral("IMG_%1.jpg").arg(i),
                      QStringLiteral("/home/family/Pictures/Roll %1").arg(i / 36)});
         if (people)

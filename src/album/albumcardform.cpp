@@ -26,8 +26,7 @@ using catalogue::Criterion;
 
 namespace {
 
-template <typename Widget>
-Widget *named(Widget *widget, const QString &name, const QString &accessibleName = {})
+template <typename Widget> Widget *named(Widget *widget, const QString &name, const QString &accessibleName = {})
 {
     widget->setObjectName(name);
     if (!accessibleName.isEmpty())
@@ -116,22 +115,27 @@ QGroupBox *occasionFrame(AlbumCardForm &form)
     form.cboOccasion->setEditable(true);
     form.cboOccasion->setInsertPolicy(QComboBox::NoInsert);
     grid->addWidget(form.cboOccasion, 0, 0, 1, 4);
-    grid->addWidget(criterionBox(form, Criterion::Occasion, QStringLiteral("chkOccasion"), QStringLiteral("Occasion")), 0, 4);
+    grid->addWidget(criterionBox(form, Criterion::Occasion, QStringLiteral("chkOccasion"), QStringLiteral("Occasion")),
+                    0, 4);
     const QStringList ends{QStringLiteral("From"), QStringLiteral("To")};
     for (int i = 0; i < 2; ++i) {
-        form.txtOccasionDate[size_t(i)] = named(newDateBox(), QStringLiteral("txtOccasionDate%1").arg(i), QStringLiteral("Date ") + ends[i]);
-        form.txtOccasionTime[size_t(i)] = named(newCheckedTimeBox(), QStringLiteral("txtOccasionTime%1").arg(i), QStringLiteral("Time ") + ends[i]);
+        form.txtOccasionDate[size_t(i)] =
+            named(newDateBox(), QStringLiteral("txtOccasionDate%1").arg(i), QStringLiteral("Date ") + ends[i]);
+        form.txtOccasionTime[size_t(i)] =
+            named(newCheckedTimeBox(), QStringLiteral("txtOccasionTime%1").arg(i), QStringLiteral("Time ") + ends[i]);
     }
     grid->addWidget(labelFor(QStringLiteral("Date From"), form.txtOccasionDate[0]), 1, 0);
     grid->addWidget(form.txtOccasionDate[0], 1, 1);
     grid->addWidget(labelFor(QStringLiteral("to"), form.txtOccasionDate[1]), 1, 2);
     grid->addWidget(form.txtOccasionDate[1], 1, 3);
-    grid->addWidget(criterionBox(form, Criterion::Date, QStringLiteral("chkOccasionDate"), QStringLiteral("Date")), 1, 4);
+    grid->addWidget(criterionBox(form, Criterion::Date, QStringLiteral("chkOccasionDate"), QStringLiteral("Date")), 1,
+                    4);
     grid->addWidget(labelFor(QStringLiteral("Time From"), form.txtOccasionTime[0]), 2, 0);
     grid->addWidget(form.txtOccasionTime[0], 2, 1);
     grid->addWidget(labelFor(QStringLiteral("to"), form.txtOccasionTime[1]), 2, 2);
     grid->addWidget(form.txtOccasionTime[1], 2, 3);
-    grid->addWidget(criterionBox(form, Criterion::Time, QStringLiteral("chkOccasionTime"), QStringLiteral("Time")), 2, 4);
+    grid->addWidget(criterionBox(form, Criterion::Time, QStringLiteral("chkOccasionTime"), QStringLiteral("Time")), 2,
+                    4);
     return frame(QStringLiteral("fraOccasion"), QStringLiteral("Occasion"), grid);
 }
 
@@ -149,7 +153,9 @@ QGroupBox *textFrame(AlbumCardForm &form, const QString &name, const QString &ti
         if (!label.isEmpty())
             grid->addWidget(labelFor(label, box), row, 0);
         grid->addWidget(box, row, 1);
-        grid->addWidget(criterionBox(form, catalogue::textCriterion(index), QStringLiteral("chk") + field, box->accessibleName()), row, 2);
+        grid->addWidget(criterionBox(form, catalogue::textCriterion(index), QStringLiteral("chk") + field,
+                                     box->accessibleName()),
+                        row, 2);
         ++row;
     }
     return frame(name, title, grid);
@@ -197,7 +203,8 @@ AlbumCardForm BuildAlbumCardForm(QMainWindow *window)
     form.lstPeopleName = named(new QListWidget, QStringLiteral("lstPeopleName"), QStringLiteral("People name's"));
     auto *people = new QGridLayout;
     people->addWidget(labelFor(QStringLiteral("People name's"), form.lstPeopleName), 0, 0);
-    people->addWidget(criterionBox(form, Criterion::People, QStringLiteral("chkPeopleName"), QStringLiteral("People")), 0, 1);
+    people->addWidget(criterionBox(form, Criterion::People, QStringLiteral("chkPeopleName"), QStringLiteral("People")),
+                      0, 1);
     people->addWidget(form.lstPeopleName, 1, 0, 1, 2);
     grid->addLayout(people, 3, 1);
     window->setCentralWidget(central);

@@ -47,9 +47,15 @@ constexpr int PlacementNumber = 20;
 constexpr int NoticeTimeout = 10000; // ms a status-bar notice stays
 const QString SelectionIdField = QStringLiteral("SelectionID");
 
-data::Recordset &albums() { return currentDataSet().selection(); }
+data::Recordset &albums()
+{
+    return currentDataSet().selection();
+}
 
-bool noCards() { return currentDataSet().db().fewerRowsThan(QStringLiteral("Photo"), 1); }
+bool noCards()
+{
+    return currentDataSet().db().fewerRowsThan(QStringLiteral("Photo"), 1);
+}
 
 // The status bar's "AlbumCard 2 of 5"; nothing for an album not stored.
 QString placeText(const QString &selectionId)
@@ -70,8 +76,8 @@ AlbumCardWindow::AlbumCardWindow(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     installWindowPlacement(this, PlacementNumber, Placement::Position);
     installHelpKey(this, helpcontext::AlbumCard);
-    m_occasionCheck = new library::OccasionBoxCheck(m_form.cboOccasion, [this] { return EditMode() != CardMode::Viewing; },
-                                                    QStringLiteral("AlbumCard, Occasion"));
+    m_occasionCheck = new library::OccasionBoxCheck(
+        m_form.cboOccasion, [this] { return EditMode() != CardMode::Viewing; }, QStringLiteral("AlbumCard, Occasion"));
     library::registerCallingCard(this, this);
     setCriteriaSelector(false);
     connectCommands();
@@ -89,9 +95,15 @@ AlbumCardWindow::AlbumCardWindow(QWidget *parent)
 
 AlbumCardWindow::~AlbumCardWindow() = default;
 
-QListWidget *AlbumCardWindow::peopleList() { return m_form.lstPeopleName; }
+QListWidget *AlbumCardWindow::peopleList()
+{
+    return m_form.lstPeopleName;
+}
 
-void AlbumCardWindow::guarded(const QString &area, const std::function<void()> &command) { data::ReportFailures(area, command); }
+void AlbumCardWindow::guarded(const QString &area, const std::function<void()> &command)
+{
+    data::ReportFailures(area, command);
+}
 
 void AlbumCardWindow::connectCommands()
 {
@@ -134,18 +146,30 @@ void AlbumCardWindow::connectCommands()
     });
     // Queued: a command of this window finishes before the window hears of what it changed.
     auto &notices = catalogue::changes();
-    connect(&notices, &catalogue::Changes::albumsChanged, this,
-            [this](const QStringList &ids) { guarded(QStringLiteral("AlbumCard, Update"), [this, ids] { albumsChanged(ids); }); },
-            Qt::QueuedConnection);
-    connect(&notices, &catalogue::Changes::albumsDeleted, this,
-            [this](const QStringList &ids) { guarded(QStringLiteral("AlbumCard, Update"), [this, ids] { albumsDeleted(ids); }); },
-            Qt::QueuedConnection);
-    connect(&notices, &catalogue::Changes::namesChanged, this, [this](const catalogue::NameChange &change) {
-        guarded(QStringLiteral("AlbumCard, Update"), [this, change] { namesChanged(change); });
-    }, Qt::QueuedConnection);
+    connect(
+        &notices, &catalogue::Changes::albumsChanged, this,
+        [this](const QStringList &ids) {
+            guarded(QStringLiteral("AlbumCard, Update"), [this, ids] { albumsChanged(ids); });
+        },
+        Qt::QueuedConnection);
+    connect(
+        &notices, &catalogue::Changes::albumsDeleted, this,
+        [this](const QStringList &ids) {
+            guarded(QStringLiteral("AlbumCard, Update"), [this, ids] { albumsDeleted(ids); });
+        },
+        Qt::QueuedConnection);
+    connect(
+        &notices, &catalogue::Changes::namesChanged, this,
+        [this](const catalogue::NameChange &change) {
+            guarded(QStringLiteral("AlbumCard, Update"), [this, change] { namesChanged(change); });
+        },
+        Qt::QueuedConnection);
 }
 
-void AlbumCardWindow::fillOccasionList() { library::FillOccasionList(m_form.cboOccasion, currentDataSet().occasion()); }
+void AlbumCardWindow::fillOccasionList()
+{
+    library::FillOccasionList(m_form.cboOccasion, currentDataSet().occasion());
+}
 
 void AlbumCardWindow::UpdateControls()
 {
@@ -331,7 +355,8 @@ void AlbumCardWindow::UpdateRecord()
     } catch (const data::EngineError &e) {
         if (album.selectionId.isEmpty() || e.number() != data::jet::RecordDeleted)
             throw;
-        const QString question = QStringLiteral("This AlbumCard was deleted in another window while you were editing it.")
+        const QString question =
+            QStringLiteral("This AlbumCard was deleted in another window while you were editing it.")
             + QLatin1Char('\r') + QStringLiteral("Save your changes as a new AlbumCard?");
         if (!askYesNo(windowTitle(), question, Answer::Yes)) {
             endEdit();
@@ -484,7 +509,8 @@ bool AlbumCardWindow::settleEdits()
                                              .buttons = Buttons::SaveDiscardCancel,
                                              .defaultAnswer = Answer::Save});
     if (answer == Answer::Save)
-        return data::ReportFailures(QStringLiteral("AlbumCard, Save"), [this] { EditOrSave(); }) && EditMode() == CardMode::Viewing;
+        return data::ReportFailures(QStringLiteral("AlbumCard, Save"), [this] { EditOrSave(); })
+            && EditMode() == CardMode::Viewing;
     if (answer == Answer::Discard)
         endEdit();
     return answer == Answer::Discard;

@@ -524,9 +524,9 @@ QString StoreImport::add(const QString &sourceFile, QString &name)
     const std::unique_ptr<QFile> source = openSource(sourceFile);
     const qint64 size = source->size();
     const auto fill = [&](Recordset &images) { StoreFileInBlob(*source, images, ImageField); };
+    // The thumbnail is made from the file already open, read again from its start.
     const auto thumbnail = [&](const QString &databaseId, qint64 imageId) {
-        const std::unique_ptr<QFile> image = OpenRegularFile(sourceFile);
-        return image ? StoreThumbnail(databaseId, imageId, *image) : NoThumbDatabase;
+        return source->seek(0) ? StoreThumbnail(databaseId, imageId, *source) : NoThumbDatabase;
     };
     return addImage(size, fill, thumbnail, name, sourceFile);
 }
