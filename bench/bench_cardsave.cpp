@@ -34,7 +34,8 @@ void saveCard(DataSet &ds, int n, qint64 &checksum)
         photo.setIndex(QString());
         photo.edit();
         photo.setValue(QStringLiteral("Town"), QStringLiteral("Town %1").arg(n));
-        photo.setValue(QStringLiteral("Note"), QStringLiteral("Saved %1 times; the note grows a little each time.").arg(n));
+        photo.setValue(QStringLiteral("Note"),
+                       QStringLiteral("Saved %1 times; the note grows a little each time.").arg(n));
         photo.update();
         ds.db().execute(QStringLiteral("DELETE FROM PhotoPeople WHERE PhotoID = ?1"), {id});
         for (int p = 0; p < People; ++p)
@@ -69,7 +70,8 @@ Outcome saves(bench::BenchDataSet &set, int count, const char *synchronous)
     if (synchronous)
         ds.db().execute(QStringLiteral("PRAGMA synchronous = ") + QString::fromLatin1(synchronous));
     Outcome outcome;
-    outcome.synchronous = QString::fromLatin1(SyncNames[ds.db().scalar(QStringLiteral("PRAGMA synchronous")).toInt() & 3]);
+    outcome.synchronous =
+        QString::fromLatin1(SyncNames[ds.db().scalar(QStringLiteral("PRAGMA synchronous")).toInt() & 3]);
     qint64 checksum = 0;
     QElapsedTimer t;
     t.start();

@@ -66,8 +66,9 @@ void walk(bench::BenchDataSet &set, int cards)
         walkSum = 0;
         rs = std::min(rs, recordsetWalk(walkSum));
     }
-    std::printf("walk %7d cards (best of 3): recordset %8.1f ms, bare sqlite3_step %8.1f ms, ratio %.2fx (goal <= 2x)%s\n", cards, rs,
-                bare, rs / bare, bareSum == walkSum ? "" : "  CHECKSUM MISMATCH");
+    std::printf(
+        "walk %7d cards (best of 3): recordset %8.1f ms, bare sqlite3_step %8.1f ms, ratio %.2fx (goal <= 2x)%s\n",
+        cards, rs, bare, rs / bare, bareSum == walkSum ? "" : "  CHECKSUM MISMATCH");
     std::printf("OpenDataSet on %d cards: %.1f ms to all shared recordsets open\n", cards, openMs);
     ctx().dataSet.reset();
 }

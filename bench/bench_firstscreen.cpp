@@ -91,11 +91,12 @@ void reportFirstScreens(const QString &photos)
         cold = std::min(cold, firstScreen(photos, onScreen));
         warm = std::min(warm, firstScreen(photos, onScreen));
     }
-    std::printf("\nFirst screen of a %d-photo folder (%dx%d JPEGs), %d thumbnails on screen, %d cores, best of 3:\n", PhotoCount,
-                PhotoSize.width(), PhotoSize.height(), onScreen, QThread::idealThreadCount());
+    std::printf("\nFirst screen of a %d-photo folder (%dx%d JPEGs), %d thumbnails on screen, %d cores, best of 3:\n",
+                PhotoCount, PhotoSize.width(), PhotoSize.height(), onScreen, QThread::idealThreadCount());
     std::printf("  %-28s %-28s %-28s\n", "no cache (as before)", "cold (empty cache)", "warm (second visit)");
     std::printf("  %-28s %-28s %-28s\n", qPrintable(QStringLiteral("%1 ms").arg(none, 0, 'f', 0)),
-                qPrintable(QStringLiteral("%1 ms").arg(cold, 0, 'f', 0)), qPrintable(QStringLiteral("%1 ms").arg(warm, 0, 'f', 0)));
+                qPrintable(QStringLiteral("%1 ms").arg(cold, 0, 'f', 0)),
+                qPrintable(QStringLiteral("%1 ms").arg(warm, 0, 'f', 0)));
 }
 
 // The old listing: the catalogue opened again for every image, and every copy flushed to disk.
@@ -106,7 +107,8 @@ double listOldWay(const QStringList &names)
     for (const QString &name : data::StoredImageNames(data::StoreHomeFolder)) {
         qint64 id = 0;
         QString databaseId, thumbId;
-        data::LocateStoredImage(data::currentDataSet().workspace(), name, data::StoreHomeFolder, id, databaseId, thumbId);
+        data::LocateStoredImage(data::currentDataSet().workspace(), name, data::StoreHomeFolder, id, databaseId,
+                                thumbId);
         QTemporaryFile copy;
         copy.open();
         copy.close();
@@ -165,7 +167,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true); // window placements go to a private settings store
     const QString cache = qEnvironmentVariableIsSet("SNV_BENCH_CACHE") ? qEnvironmentVariable("SNV_BENCH_CACHE")
-                                                                      : QStringLiteral(SNV_BENCH_CACHE);
+                                                                       : QStringLiteral(SNV_BENCH_CACHE);
     const QString photos = cache + QStringLiteral("/photos1000");
     cachedPhotoSet(photos, PhotoCount, PhotoSize);
     reportFirstScreens(photos);

@@ -37,7 +37,8 @@ QString makeImageFolder(const QString &root)
     data::Database &db = data::currentDataSet().db();
     data::Transaction tx(db);
     for (int i = 1; i <= Images; i += 2)
-        db.execute(QStringLiteral("UPDATE Photo SET FolderName = ?1 WHERE FileName = ?2"), {folder, QStringLiteral("IMG_%1.jpg").arg(i)});
+        db.execute(QStringLiteral("UPDATE Photo SET FolderName = ?1 WHERE FileName = ?2"),
+                   {folder, QStringLiteral("IMG_%1.jpg").arg(i)});
     tx.commit();
     return folder;
 }
@@ -64,10 +65,12 @@ void linkStateListing(NewPhotoSearch &window, const QString &folder)
             listType->setCurrentIndex(state); // refills the list: listing, rule and list control
             fill << bench::millisecondsOf(t);
             if (listed.size() != window.listedNames().size())
-                std::printf("  MISMATCH %lld vs %lld\n", qlonglong(listed.size()), qlonglong(window.listedNames().size()));
+                std::printf("  MISMATCH %lld vs %lld\n", qlonglong(listed.size()),
+                            qlonglong(window.listedNames().size()));
         }
         std::printf("  %-26s %5lld names: list filled in %6.1f ms (rule alone %6.1f ms), goal < 250 ms\n",
-                    qPrintable(listTypeChoices().at(state)), qlonglong(window.listedNames().size()), median(fill), median(rule));
+                    qPrintable(listTypeChoices().at(state)), qlonglong(window.listedNames().size()), median(fill),
+                    median(rule));
     }
 }
 
@@ -113,7 +116,8 @@ void subfolderSearch(NewPhotoSearch &window, const QString &root, int folders)
     const double ms = bench::millisecondsOf(total);
     std::printf("subfolder search: %d of %d folders in %.0f ms = %.0f folders/s, %lld matches; %d event-loop turns, "
                 "longest gap %.1f ms\n",
-                searched, folders, ms, searched / (ms / 1000), qlonglong(window.listedNames().size()), turns, longestGap / 1e6);
+                searched, folders, ms, searched / (ms / 1000), qlonglong(window.listedNames().size()), turns,
+                longestGap / 1e6);
 }
 
 } // namespace

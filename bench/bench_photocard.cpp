@@ -55,7 +55,8 @@ int main(int argc, char **argv)
         names += window->peopleList()->count();
     }
     const double ms = bench::millisecondsOf(t);
-    std::printf("NavRecord next + UpdateControls over %d cards: %.0f ms, %.3f ms a card, %.0f cards/s (goal: < 2 ms a card)%s\n",
+    std::printf("NavRecord next + UpdateControls over %d cards: %.0f ms, %.3f ms a card, %.0f cards/s (goal: < 2 ms a "
+                "card)%s\n",
                 cards, ms, ms / (cards - 1), (cards - 1) * 1000.0 / ms,
                 names == qint64(cards - 1) * 3 ? "" : "  PEOPLE MISSING");
     std::printf("ended on card %s\n", qPrintable(window->currentPhotoId()));

@@ -38,7 +38,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     bench::BenchDataSet set;
     set.create(100000);
-    SaveSetting(QStringLiteral("Snapvale"), QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), set.folder());
+    SaveSetting(QStringLiteral("Snapvale"), QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
+                set.folder());
     // The preparation above is not part of a start: it is taken off the figure.
     QElapsedTimer sinceStart;
     sinceStart.start();

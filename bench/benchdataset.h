@@ -21,8 +21,14 @@ private:
     QTemporaryDir m_dir;
 };
 
-inline double millisecondsOf(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
-inline double best(const QList<double> &times) { return *std::min_element(times.begin(), times.end()); }
+inline double millisecondsOf(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+inline double best(const QList<double> &times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
 
 // A file of `bytes` pseudo-random bytes (the same every run), as incompressible as a photo.
 bool writeRandomFile(const QString &path, qint64 bytes);

@@ -13,4 +13,4 @@ void dropFromPageCache(const std::vector<std::string> &files);
 // The share of the files' pages that are in the page cache now, 0 to 1.
 double residentShare(const std::vector<std::string> &files);
 
-}  // namespace snv::bench
+} // namespace snv::bench

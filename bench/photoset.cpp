@@ -20,7 +20,9 @@ QImage photoLike(quint32 seed, QSize size)
     for (int y = 0; y < photo.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
         for (int x = 0; x < photo.width(); ++x) {
-            state ^= state << 13; state ^= state >> 17; state ^= state << 5;
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
             const int n = int(state % 17) - 8;
             const QRgb p = line[x];
             line[x] = qRgb(qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255), qBound(0, qBlue(p) + n, 255));
@@ -40,8 +42,8 @@ QStringList photoSet(const QString &folder, int count, QSize size)
         if (!QFile::exists(file))
             missing << file;
     if (!missing.isEmpty()) {
-        std::printf("making %lld photos of %dx%d in %s (once)...\n", qlonglong(missing.size()), size.width(), size.height(),
-                    qPrintable(folder));
+        std::printf("making %lld photos of %dx%d in %s (once)...\n", qlonglong(missing.size()), size.width(),
+                    size.height(), qPrintable(folder));
         std::fflush(stdout);
         QtConcurrent::blockingMap(missing, [size](const QString &file) {
             const QString partial = file + QStringLiteral(".part");

@@ -12,8 +12,12 @@
 
 class QListWidget;
 
-namespace snv::catalogue { struct NameChange; }
-namespace snv::library { class OccasionBoxCheck; }
+namespace snv::catalogue {
+struct NameChange;
+}
+namespace snv::library {
+class OccasionBoxCheck;
+}
 
 namespace snv::album {
 

@@ -56,7 +56,10 @@ void AlbumIcon::setAlbumImage(const QString &file)
     m_picture->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
 }
 
-bool AlbumIcon::hasPicture() const { return !m_picture->pixmap().isNull(); }
+bool AlbumIcon::hasPicture() const
+{
+    return !m_picture->pixmap().isNull();
+}
 
 void AlbumIcon::clear()
 {

@@ -8,11 +8,17 @@
 
 namespace snv::album {
 
-QSize AlbumIconModel::pictureBox() { return intake::AlbumPictureBox; }
+QSize AlbumIconModel::pictureBox()
+{
+    return intake::AlbumPictureBox;
+}
 
 QString accessibleAlbumText(const QString &name, qint64 count)
 {
-    return QStringLiteral("%1, %2 %3").arg(name).arg(count).arg(count == 1 ? QStringLiteral("photo") : QStringLiteral("photos"));
+    return QStringLiteral("%1, %2 %3")
+        .arg(name)
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("photo") : QStringLiteral("photos"));
 }
 
 AlbumIconModel::AlbumIconModel(QObject *parent)
@@ -24,7 +30,10 @@ AlbumIconModel::AlbumIconModel(QObject *parent)
 
 AlbumIconModel::~AlbumIconModel() = default;
 
-int AlbumIconModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_albums.size()); }
+int AlbumIconModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_albums.size());
+}
 
 QVariant AlbumIconModel::data(const QModelIndex &index, int role) const
 {
@@ -87,7 +96,10 @@ void AlbumIconModel::setImage(int row, const QString &path)
     requestPicture(row);
 }
 
-bool AlbumIconModel::picturesPending() const { return m_loader->isBusy(); }
+bool AlbumIconModel::picturesPending() const
+{
+    return m_loader->isBusy();
+}
 
 // A picture that is missing or cannot be read leaves the icon without one.
 void AlbumIconModel::requestPicture(int row)

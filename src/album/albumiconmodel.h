@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QPixmap>
 
-namespace snv::shell { class ThumbnailLoader; }
+namespace snv::shell {
+class ThumbnailLoader;
+}
 
 namespace snv::album {
 

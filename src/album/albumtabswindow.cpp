@@ -116,7 +116,8 @@ void AlbumTabsWindow::buildToolbar()
                                {QStringLiteral("mnuTabDelete"), QStringLiteral("Delete Divider")}});
 }
 
-QMenu *AlbumTabsWindow::buildMenu(const QString &name, const QString &title, const QList<std::pair<QString, QString>> &items)
+QMenu *AlbumTabsWindow::buildMenu(const QString &name, const QString &title,
+                                  const QList<std::pair<QString, QString>> &items)
 {
     auto *menu = new QMenu(title, this);
     menu->setObjectName(name);
@@ -149,7 +150,8 @@ void AlbumTabsWindow::connectCommands()
         {QStringLiteral("mnuTabAdd"), &AlbumTabsWindow::addDivider},
         {QStringLiteral("mnuTabDelete"), &AlbumTabsWindow::deleteDivider}};
     for (const auto &[name, slot] : commands)
-        connect(command(name), &QAction::triggered, this, [this, name, slot] { guarded(name, [this, slot] { (this->*slot)(); }); });
+        connect(command(name), &QAction::triggered, this,
+                [this, name, slot] { guarded(name, [this, slot] { (this->*slot)(); }); });
     const auto popUp = [this](const QString &key, QMenu *menu) {
         connect(command(key), &QAction::triggered, this, [this, key, menu] {
             QWidget *button = m_toolbar->widgetForAction(command(key));
@@ -165,8 +167,10 @@ void AlbumTabsWindow::connectCommands()
         m_icons->setCurrentIndex(index);
         m_albumMenu->popup(m_icons->viewport()->mapToGlobal(pos));
     });
-    connect(m_icons, &QListView::activated, this, [this] { guarded(QStringLiteral("View"), [this] { mnuAlbumOpen(); }); });
-    connect(m_tabs, &QTabBar::currentChanged, this, [this](int position) { guarded(QStringLiteral("Divider"), [this, position] { showTab(position); }); });
+    connect(m_icons, &QListView::activated, this,
+            [this] { guarded(QStringLiteral("View"), [this] { mnuAlbumOpen(); }); });
+    connect(m_tabs, &QTabBar::currentChanged, this,
+            [this](int position) { guarded(QStringLiteral("Divider"), [this, position] { showTab(position); }); });
 }
 
 bool AlbumTabsWindow::loadDividers()
@@ -176,7 +180,8 @@ bool AlbumTabsWindow::loadDividers()
     } catch (...) {
         data::ReportCurrentFailure(AreaName + QStringLiteral(", Loading."));
         inform(windowTitle(),
-               QStringLiteral("Snapvale data & configuration files behaving unpredictably.\nWill attempt to repair and compact damaged file."),
+               QStringLiteral("Snapvale data & configuration files behaving unpredictably.\nWill attempt to repair and "
+                              "compact damaged file."),
                Icon::Critical);
         Q_EMIT dataSetDamaged();
         return false;
@@ -191,11 +196,26 @@ bool AlbumTabsWindow::loadDividers()
     return true;
 }
 
-int AlbumTabsWindow::tabCount() const { return m_tabs->count(); }
-QString AlbumTabsWindow::tabIdAt(int position) const { return m_tabs->tabData(position).toString(); }
-QString AlbumTabsWindow::shownTabId() const { return m_shownTab; }
-AlbumThumbnailsWindow *AlbumTabsWindow::thumbnailsWindow() const { return m_thumbnails; }
-void AlbumTabsWindow::selectTab(int position) { m_tabs->setCurrentIndex(position); }
+int AlbumTabsWindow::tabCount() const
+{
+    return m_tabs->count();
+}
+QString AlbumTabsWindow::tabIdAt(int position) const
+{
+    return m_tabs->tabData(position).toString();
+}
+QString AlbumTabsWindow::shownTabId() const
+{
+    return m_shownTab;
+}
+AlbumThumbnailsWindow *AlbumTabsWindow::thumbnailsWindow() const
+{
+    return m_thumbnails;
+}
+void AlbumTabsWindow::selectTab(int position)
+{
+    m_tabs->setCurrentIndex(position);
+}
 
 void AlbumTabsWindow::showTab(int position)
 {
@@ -265,7 +285,8 @@ void AlbumTabsWindow::mnuAlbumOpen()
     const QString album = selectedAlbum();
     if (album.isEmpty())
         return;
-    if (!photoCardAllowsAlbum(QStringLiteral("Save/Trash PhotoCard changes before viewing albums."), QStringLiteral("Close PhotoCard first."),
+    if (!photoCardAllowsAlbum(QStringLiteral("Save/Trash PhotoCard changes before viewing albums."),
+                              QStringLiteral("Close PhotoCard first."),
                               QStringLiteral("Close previously opened album, before you can open another album."),
                               QStringLiteral("Album already open.")))
         return;
@@ -273,7 +294,8 @@ void AlbumTabsWindow::mnuAlbumOpen()
         inform(windowTitle(), QStringLiteral("Close previously opened Album Thumbnail first."), Icon::Information);
         return;
     }
-    photocard::ShowAlbumInPhotoCard(album, selectedAlbumName(), QStringLiteral("Save/Trash PhotoCard changes before viewing albums."),
+    photocard::ShowAlbumInPhotoCard(album, selectedAlbumName(),
+                                    QStringLiteral("Save/Trash PhotoCard changes before viewing albums."),
                                     windowTitle());
 }
 
@@ -282,7 +304,8 @@ void AlbumTabsWindow::mnuAlbumThumbnailsOpen()
     const QString album = selectedAlbum();
     if (album.isEmpty())
         return;
-    if (!photoCardAllowsAlbum(QStringLiteral("Save or trash photo card changes before viewing albums."), QStringLiteral("Close PhotoCard First."),
+    if (!photoCardAllowsAlbum(QStringLiteral("Save or trash photo card changes before viewing albums."),
+                              QStringLiteral("Close PhotoCard First."),
                               QStringLiteral("Different album slideshow is open. Close it first."), QString()))
         return;
     if (m_thumbnails) {
@@ -367,8 +390,8 @@ void AlbumTabsWindow::renameDivider()
     const int position = m_tabs->currentIndex();
     if (position < 0)
         return;
-    const std::optional<QString> name =
-        dialogs().input({QStringLiteral("Rename Folder"), QStringLiteral("Enter Folder name"), m_tabs->tabText(position)});
+    const std::optional<QString> name = dialogs().input(
+        {QStringLiteral("Rename Folder"), QStringLiteral("Enter Folder name"), m_tabs->tabText(position)});
     if (!name || name->isEmpty())
         return;
     catalogue::renameDivider(tabIdAt(position), *name);

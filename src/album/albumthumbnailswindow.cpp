@@ -51,7 +51,9 @@ const QString UnsavedCard = QStringLiteral("Save or trash photo card changes bef
 void internalImageNotice()
 {
     inform(QStringLiteral("Under Construction"),
-           QStringLiteral("This is an internal image. Until next release please use Image Explorer to perform the task."), Icon::Question);
+           QStringLiteral(
+               "This is an internal image. Until next release please use Image Explorer to perform the task."),
+           Icon::Question);
 }
 
 // A stored image copied out, or a disk file that exists; empty (after telling why) otherwise.
@@ -61,14 +63,16 @@ QString readableImage(const QString &fileName, const QString &folderName, data::
         data::ExtractStatus status = data::ExtractStatus::NotFound;
         copy = data::extractForViewing(folderName, fileName, &status);
         if (status == data::ExtractStatus::NotFound)
-            inform(QStringLiteral("Error"), QStringLiteral("IIS Image does not exist in the specified virtual path."), Icon::Warning);
+            inform(QStringLiteral("Error"), QStringLiteral("IIS Image does not exist in the specified virtual path."),
+                   Icon::Warning);
         else if (status == data::ExtractStatus::Unreadable)
             inform(QStringLiteral("Error"), QStringLiteral("IIS Image is not readable."), Icon::Critical);
         return copy.path();
     }
     const QString path = shell::joinPath(folderName, fileName);
     if (!QFileInfo(path).isFile()) {
-        inform(QStringLiteral("Error"), QStringLiteral("Image file not found\nUse Photo Explorer to locate it"), Icon::Warning);
+        inform(QStringLiteral("Error"), QStringLiteral("Image file not found\nUse Photo Explorer to locate it"),
+               Icon::Warning);
         return {};
     }
     return path;
@@ -85,8 +89,9 @@ QString temporaryCopyName(const QString &extension)
 } // namespace
 
 AlbumThumbnailsWindow::AlbumThumbnailsWindow(const QString &selectionId, const QString &albumName, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_selectionId(selectionId), m_albumName(albumName), m_frame(new shell::ThumbnailFrame(this)),
-      m_count(new QLabel(this)), m_progress(new QProgressBar(this)), m_thumbCache(std::make_unique<data::ThumbnailCache>())
+    : QMainWindow(parent, Qt::Window), m_selectionId(selectionId), m_albumName(albumName),
+      m_frame(new shell::ThumbnailFrame(this)), m_count(new QLabel(this)), m_progress(new QProgressBar(this)),
+      m_thumbCache(std::make_unique<data::ThumbnailCache>())
 {
     setObjectName(QStringLiteral("frmAlbumThumbnails"));
     setWindowTitle(QStringLiteral("Album Thumbnails (") + albumName + QLatin1Char(')'));
@@ -119,7 +124,8 @@ void AlbumThumbnailsWindow::buildToolbar()
     m_toolbar->setMovable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const auto add = [this](const char *key, QStyle::StandardPixmap icon) {
-        m_toolbar->addAction(style()->standardIcon(icon), QString::fromLatin1(key))->setObjectName(QString::fromLatin1(key));
+        m_toolbar->addAction(style()->standardIcon(icon), QString::fromLatin1(key))
+            ->setObjectName(QString::fromLatin1(key));
     };
     add("Image", QStyle::SP_FileIcon);
     add("PhotoCard", QStyle::SP_FileDialogDetailedView);
@@ -131,10 +137,13 @@ void AlbumThumbnailsWindow::buildToolbar()
     m_popup->setObjectName(QStringLiteral("mnuAlbumThumbnails"));
     m_imageMenu = m_popup->addMenu(QStringLiteral("Image"));
     m_imageMenu->setObjectName(QStringLiteral("mnuImage"));
-    const std::pair<const char *, const char *> imageItems[] = {
-        {"mnuImageRename", "Rename Image File"}, {"mnuImageCopy", "Copy Image File"}, {"mnuImageMove", "Move Image File"},
-        {"mnuImageDelete", "Delete Image File"}, {"", ""}, {"mnuImageProperty", "Image Property"},
-        {"mnuImageClipboard", "Copy To Clipboard"}};
+    const std::pair<const char *, const char *> imageItems[] = {{"mnuImageRename", "Rename Image File"},
+                                                                {"mnuImageCopy", "Copy Image File"},
+                                                                {"mnuImageMove", "Move Image File"},
+                                                                {"mnuImageDelete", "Delete Image File"},
+                                                                {"", ""},
+                                                                {"mnuImageProperty", "Image Property"},
+                                                                {"mnuImageClipboard", "Copy To Clipboard"}};
     for (const auto &[name, caption] : imageItems) {
         if (!*name)
             m_imageMenu->addSeparator();
@@ -174,17 +183,25 @@ void AlbumThumbnailsWindow::connectCommands()
         connect(command(name), &QAction::triggered, this, [this, name, run] { guarded(name, run); });
     connect(command(QStringLiteral("Image")), &QAction::triggered, this,
             [this] { m_imageMenu->popup(m_toolbar->mapToGlobal(QPoint(0, m_toolbar->height()))); });
-    connect(m_frame, &shell::ThumbnailFrame::doubleClicked, this, [this] { guarded(QStringLiteral("PhotoCard"), [this] { openPhotoCard(); }); });
-    connect(m_frame, &shell::ThumbnailFrame::rightClicked, this, [this](const QString &, const QPoint &at) { m_popup->popup(at); });
+    connect(m_frame, &shell::ThumbnailFrame::doubleClicked, this,
+            [this] { guarded(QStringLiteral("PhotoCard"), [this] { openPhotoCard(); }); });
+    connect(m_frame, &shell::ThumbnailFrame::rightClicked, this,
+            [this](const QString &, const QPoint &at) { m_popup->popup(at); });
     auto &changes = catalogue::changes();
-    connect(&changes, &catalogue::Changes::cardsDeleted, this, [this](const QStringList &ids) {
-        for (const QString &id : ids)
-            forgetPhoto(id);
-    }, Qt::QueuedConnection);
-    connect(&changes, &catalogue::Changes::albumsDeleted, this, [this](const QStringList &ids) {
-        if (ids.contains(m_selectionId))
-            close();
-    }, Qt::QueuedConnection);
+    connect(
+        &changes, &catalogue::Changes::cardsDeleted, this,
+        [this](const QStringList &ids) {
+            for (const QString &id : ids)
+                forgetPhoto(id);
+        },
+        Qt::QueuedConnection);
+    connect(
+        &changes, &catalogue::Changes::albumsDeleted, this,
+        [this](const QStringList &ids) {
+            if (ids.contains(m_selectionId))
+                close();
+        },
+        Qt::QueuedConnection);
 }
 
 // A build, Which Album or Remove from Album elsewhere changes the album's list; a changed card
@@ -192,16 +209,22 @@ void AlbumThumbnailsWindow::connectCommands()
 void AlbumThumbnailsWindow::followAlbumChanges()
 {
     auto &changes = catalogue::changes();
-    connect(&changes, &catalogue::Changes::albumsChanged, this, [this](const QStringList &ids) {
-        if (ids.contains(m_selectionId))
-            guarded(QStringLiteral("Loading"), [this] { reloadAlbum(); });
-    }, Qt::QueuedConnection);
-    connect(&changes, &catalogue::Changes::cardsChanged, this, [this](const QStringList &ids) {
-        const bool shown = std::any_of(m_photos.cbegin(), m_photos.cend(),
-                                       [&](const catalogue::AlbumPhoto &p) { return ids.contains(p.photoId); });
-        if (shown)
-            guarded(QStringLiteral("Loading"), [this] { reloadAlbum(); });
-    }, Qt::QueuedConnection);
+    connect(
+        &changes, &catalogue::Changes::albumsChanged, this,
+        [this](const QStringList &ids) {
+            if (ids.contains(m_selectionId))
+                guarded(QStringLiteral("Loading"), [this] { reloadAlbum(); });
+        },
+        Qt::QueuedConnection);
+    connect(
+        &changes, &catalogue::Changes::cardsChanged, this,
+        [this](const QStringList &ids) {
+            const bool shown = std::any_of(m_photos.cbegin(), m_photos.cend(),
+                                           [&](const catalogue::AlbumPhoto &p) { return ids.contains(p.photoId); });
+            if (shown)
+                guarded(QStringLiteral("Loading"), [this] { reloadAlbum(); });
+        },
+        Qt::QueuedConnection);
 }
 
 void AlbumThumbnailsWindow::reloadAlbum()
@@ -214,9 +237,15 @@ void AlbumThumbnailsWindow::reloadAlbum()
         m_frame->select(item);
 }
 
-QString AlbumThumbnailsWindow::statusText() const { return m_count->text(); }
+QString AlbumThumbnailsWindow::statusText() const
+{
+    return m_count->text();
+}
 
-void AlbumThumbnailsWindow::showCount() { m_count->setText(QString::number(m_frame->count()) + QStringLiteral(" Image")); }
+void AlbumThumbnailsWindow::showCount()
+{
+    m_count->setText(QString::number(m_frame->count()) + QStringLiteral(" Image"));
+}
 
 void AlbumThumbnailsWindow::load()
 {
@@ -232,7 +261,10 @@ void AlbumThumbnailsWindow::load()
     loadSlice();
 }
 
-bool AlbumThumbnailsWindow::isLoading() const { return m_loading; }
+bool AlbumThumbnailsWindow::isLoading() const
+{
+    return m_loading;
+}
 
 void AlbumThumbnailsWindow::loadSlice()
 {
@@ -268,13 +300,15 @@ void AlbumThumbnailsWindow::showPicture(int item, const QString &fileName, const
     }
     qint64 imageId = 0;
     QString imageDatabaseId, thumbDatabaseId;
-    data::LocateStoredImage(data::currentDataSet().workspace(), fileName, folderName, imageId, imageDatabaseId, thumbDatabaseId);
+    data::LocateStoredImage(data::currentDataSet().workspace(), fileName, folderName, imageId, imageDatabaseId,
+                            thumbDatabaseId);
     if (imageId == 0)
         return;
     const QString copy = temporaryCopyName(ExtensionOf(fileName));
     if (copy.isEmpty())
         return;
-    if (m_thumbCache->extract(imageId, thumbDatabaseId, copy) || data::ExtractStoredImage(imageId, imageDatabaseId, copy))
+    if (m_thumbCache->extract(imageId, thumbDatabaseId, copy)
+        || data::ExtractStoredImage(imageId, imageDatabaseId, copy))
         m_frame->showFile(item, copy, shell::ThumbnailFrame::FileUse::Temporary);
     else
         QFile::remove(copy);
@@ -426,7 +460,8 @@ void AlbumThumbnailsWindow::renameImageFile()
         return;
     const QString folder = m_frame->selectedFolderName();
     const QString oldName = m_frame->selectedFileName();
-    const std::optional<QString> typed = dialogs().input({QStringLiteral("Rename image file"), QStringLiteral("Enter file name"), oldName});
+    const std::optional<QString> typed =
+        dialogs().input({QStringLiteral("Rename image file"), QStringLiteral("Enter file name"), oldName});
     if (!typed || typed->trimmed().isEmpty() || *typed == oldName)
         return;
     const QString newName = typed->trimmed();
@@ -434,7 +469,9 @@ void AlbumThumbnailsWindow::renameImageFile()
         inform(windowTitle(), QStringLiteral("A file name cannot hold \"/\"."), Icon::Warning);
         return;
     }
-    if (const QString failure = album::renameImageFile(shell::joinPath(folder, oldName), shell::joinPath(folder, newName)); !failure.isEmpty()) {
+    if (const QString failure =
+            album::renameImageFile(shell::joinPath(folder, oldName), shell::joinPath(folder, newName));
+        !failure.isEmpty()) {
         inform(windowTitle(), failure, Icon::Warning);
         return;
     }
@@ -449,8 +486,9 @@ QString AlbumThumbnailsWindow::fileDialogTarget(bool move)
     FileRequest request;
     request.mode = FileMode::Save;
     request.title = move ? QStringLiteral("Move To") : QStringLiteral("Copy To");
-    request.filter = extension.isEmpty() ? QStringLiteral("All Files|*.*")
-                                         : QStringLiteral("%1 Image|*.%2|All Files|*.*").arg(extension.toUpper(), extension.toLower());
+    request.filter = extension.isEmpty()
+        ? QStringLiteral("All Files|*.*")
+        : QStringLiteral("%1 Image|*.%2|All Files|*.*").arg(extension.toUpper(), extension.toLower());
     request.fileName = name;
     request.defaultSuffix = extension;
     const std::optional<QString> target = dialogs().chooseFile(request);
@@ -480,7 +518,8 @@ void AlbumThumbnailsWindow::copyOrMoveImageFile(bool move)
     const QString target = fileDialogTarget(move);
     if (target.isEmpty())
         return;
-    if (const QString failure = move ? moveImageFile(source, target) : copyImageFile(source, target); !failure.isEmpty()) {
+    if (const QString failure = move ? moveImageFile(source, target) : copyImageFile(source, target);
+        !failure.isEmpty()) {
         inform(windowTitle(), failure, Icon::Warning);
         return;
     }

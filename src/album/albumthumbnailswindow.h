@@ -14,8 +14,12 @@ class QMenu;
 class QProgressBar;
 class QToolBar;
 
-namespace snv::data { class ThumbnailCache; }
-namespace snv::shell { class ThumbnailFrame; }
+namespace snv::data {
+class ThumbnailCache;
+}
+namespace snv::shell {
+class ThumbnailFrame;
+}
 
 namespace snv::album {
 

@@ -18,7 +18,8 @@ AlbumCardWindow *albumCardWindow()
     if (!IsWindowLoaded(library::AlbumCardWindow))
         return nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<AlbumCardWindow *>(w); window && window->objectName() == library::AlbumCardWindow)
+        if (auto *window = qobject_cast<AlbumCardWindow *>(w);
+            window && window->objectName() == library::AlbumCardWindow)
             return window;
     return nullptr;
 }

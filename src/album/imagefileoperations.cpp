@@ -14,7 +14,10 @@ namespace snv::album {
 
 namespace {
 
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 bool samePath(const QString &a, const QString &b)
 {

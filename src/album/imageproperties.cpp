@@ -44,12 +44,16 @@ QList<ImageProperty> imageProperties(const QString &path)
     const QDateTime taken = shell::dateTaken(path);
     return {{QStringLiteral("File"), file.fileName()},
             {QStringLiteral("Folder"), QDir::toNativeSeparators(file.absolutePath())},
-            {QStringLiteral("Size"), QLocale::system().formattedDataSize(file.size()) + QStringLiteral(" (%1 bytes)").arg(file.size())},
+            {QStringLiteral("Size"),
+             QLocale::system().formattedDataSize(file.size()) + QStringLiteral(" (%1 bytes)").arg(file.size())},
             {QStringLiteral("Type"), typeName(info.ImageType())},
-            {QStringLiteral("Dimensions"), read ? QStringLiteral("%1 x %2").arg(info.Width()).arg(info.Height()) : QStringLiteral("Unknown")},
-            {QStringLiteral("Colour depth"), read ? QStringLiteral("%1 bits").arg(info.Depth()) : QStringLiteral("Unknown")},
+            {QStringLiteral("Dimensions"),
+             read ? QStringLiteral("%1 x %2").arg(info.Width()).arg(info.Height()) : QStringLiteral("Unknown")},
+            {QStringLiteral("Colour depth"),
+             read ? QStringLiteral("%1 bits").arg(info.Depth()) : QStringLiteral("Unknown")},
             {QStringLiteral("Modified"), QLocale::system().toString(file.lastModified(), QLocale::ShortFormat)},
-            {QStringLiteral("Date taken"), taken.isValid() ? QLocale::system().toString(taken, QLocale::ShortFormat) : QStringLiteral("Unknown")}};
+            {QStringLiteral("Date taken"),
+             taken.isValid() ? QLocale::system().toString(taken, QLocale::ShortFormat) : QStringLiteral("Unknown")}};
 }
 
 ImagePropertiesDialog::ImagePropertiesDialog(const QString &path, QWidget *parent) : QDialog(parent)

@@ -17,7 +17,10 @@ namespace {
 
 constexpr int PlacementNumber = 25;
 
-QString plain(qint64 n) { return QString::number(n); }
+QString plain(qint64 n)
+{
+    return QString::number(n);
+}
 
 // The reduced forms: the options go; a new set or a shorter list asks "Save search", a set
 // that changes nothing is only told.
@@ -48,7 +51,8 @@ void describeOldList(ResultTexts &t, const catalogue::BuildCounts &c)
                 status = strForm(common) + QStringLiteral(" of them already exist");
                 if (existing - common > 0) {
                     t.originalSearch[1] = strForm(common) + QStringLiteral(" Photo in the new search");
-                    t.originalSearch[2] = strForm(existing - common) + QStringLiteral(" Photo don't match the new search");
+                    t.originalSearch[2] =
+                        strForm(existing - common) + QStringLiteral(" Photo don't match the new search");
                 } else {
                     t.originalSearch[1] = QStringLiteral(" All of them in the new search");
                     t.originalSearch[2].clear();
@@ -92,7 +96,10 @@ QLabel *line(QGridLayout *grid, int row, int column, const QString &text, bool s
 
 } // namespace
 
-QString strForm(qint64 n) { return n >= 0 ? QLatin1Char(' ') + plain(n) : plain(n); }
+QString strForm(qint64 n)
+{
+    return n >= 0 ? QLatin1Char(' ') + plain(n) : plain(n);
+}
 
 ResultTexts describeResult(const catalogue::BuildCounts &c)
 {
@@ -100,7 +107,8 @@ ResultTexts describeResult(const catalogue::BuildCounts &c)
     t.chooseOption = QStringLiteral("Choose option:");
     t.ok = QStringLiteral("OK");
     t.cancel = QStringLiteral("Cancel");
-    t.newSearch[0] = c.found == 0 ? QStringLiteral("No match") : strForm(c.found) + QStringLiteral(" Photo found in total");
+    t.newSearch[0] =
+        c.found == 0 ? QStringLiteral("No match") : strForm(c.found) + QStringLiteral(" Photo found in total");
     if (c.found > 0 && c.withoutOccasion > 0)
         t.newSearch[0] += QStringLiteral(" (%1 without an occasion)").arg(c.withoutOccasion);
     if (c.found == 0)
@@ -114,10 +122,12 @@ ResultTexts describeResult(const catalogue::BuildCounts &c)
     }
     t.option1 = QStringLiteral("Add to the original list and you will have ") + strForm(c.existing + c.found - c.common)
         + QStringLiteral(" photo in total :");
-    t.option1Lines = {plain(c.existing - c.common) + QStringLiteral(" from previous search, that don't match the new search, plus"),
+    t.option1Lines = {plain(c.existing - c.common)
+                          + QStringLiteral(" from previous search, that don't match the new search, plus"),
                       plain(c.common) + QStringLiteral(" that match's the new search and"),
                       plain(c.found - c.common) + QStringLiteral(" new photo")};
-    t.option2 = QStringLiteral("Overwrite the original list and you will have ") + plain(c.found) + QStringLiteral(" photo in total");
+    t.option2 = QStringLiteral("Overwrite the original list and you will have ") + plain(c.found)
+        + QStringLiteral(" photo in total");
     t.option2Lines = {plain(c.common) + QStringLiteral(" photo that already exist and"),
                       plain(c.found - c.common) + QStringLiteral(" photo that wasn't on the original list")};
     return t;
@@ -137,8 +147,10 @@ SelectionResultDialog::SelectionResultDialog(const catalogue::BuildCounts &count
     line(lines, 0, 0, QStringLiteral("New search:"));
     line(lines, 0, 1, QStringLiteral("Original search:"));
     for (int i = 0; i < 3; ++i) {
-        line(lines, i + 1, 0, t.newSearch[size_t(i)], i < 2 || t.newSearchLine3Shown)->setObjectName(QStringLiteral("lblNewSearch%1").arg(i + 1));
-        line(lines, i + 1, 1, t.originalSearch[size_t(i)])->setObjectName(QStringLiteral("lblOriginalSearch%1").arg(i + 1));
+        line(lines, i + 1, 0, t.newSearch[size_t(i)], i < 2 || t.newSearchLine3Shown)
+            ->setObjectName(QStringLiteral("lblNewSearch%1").arg(i + 1));
+        line(lines, i + 1, 1, t.originalSearch[size_t(i)])
+            ->setObjectName(QStringLiteral("lblOriginalSearch%1").arg(i + 1));
     }
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(lines);

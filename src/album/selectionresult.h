@@ -25,7 +25,7 @@ enum class ResultForm {
 // Every text of the dialog for one set of counts.
 struct ResultTexts {
     ResultForm form = ResultForm::Full;
-    std::array<QString, 3> newSearch;      // lblNewSearch 1 to 3
+    std::array<QString, 3> newSearch; // lblNewSearch 1 to 3
     bool newSearchLine3Shown = true;
     std::array<QString, 3> originalSearch; // lblOriginalSearch 1 to 3
     QString chooseOption;                  // lblChooseOption (hidden in the acknowledgement form)

@@ -20,8 +20,8 @@ constexpr int PlacementNumber = 19;
 WhichAlbumDialog::WhichAlbumDialog(const QString &photoId, QWidget *parent)
     : QDialog(parent), m_photoId(photoId), m_albums(catalogue::membershipsOfCard(photoId)), m_list(new QListWidget),
       m_count(new QLabel), m_selectedOnly(new QCheckBox(QStringLiteral("Selected Albums Only"))),
-      m_selectAll(new QPushButton(QStringLiteral("Select All"))), m_deselectAll(new QPushButton(QStringLiteral("De-Select All"))),
-      m_ok(new QPushButton(QStringLiteral("OK")))
+      m_selectAll(new QPushButton(QStringLiteral("Select All"))),
+      m_deselectAll(new QPushButton(QStringLiteral("De-Select All"))), m_ok(new QPushButton(QStringLiteral("OK")))
 {
     setObjectName(QStringLiteral("frmWhichAlbum"));
     setWindowTitle(QStringLiteral("Which Album"));

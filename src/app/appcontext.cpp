@@ -15,7 +15,10 @@ std::unique_ptr<AppContext> &holder()
 }
 } // namespace
 
-AppContext &ctx() { return *holder(); }
+AppContext &ctx()
+{
+    return *holder();
+}
 
 void EndProgram(int exitCode)
 {
@@ -23,7 +26,10 @@ void EndProgram(int exitCode)
     ctx().endProgram(exitCode);
 }
 
-void resetContext() { holder() = std::make_unique<AppContext>(); }
+void resetContext()
+{
+    holder() = std::make_unique<AppContext>();
+}
 
 QString UserDataFolder()
 {

@@ -13,7 +13,9 @@ class QIODevice;
 #include <memory>
 
 class QWidget;
-namespace snv::data { class DataSet; }
+namespace snv::data {
+class DataSet;
+}
 
 namespace snv {
 
@@ -24,11 +26,11 @@ struct LentCardCommands {
 
 struct AppContext {
     QString appTitle = QStringLiteral("Snapvale");
-    QString dataPath;     // data-set folder, always ending in a separator
-    QString installPath;  // install folder, always ending in a separator
-    QString programFolder; // read-only program files: templates, workgroup file, help
-    QString startFolder;  // current directory once the data set was opened
-    QString userDataFolder; // where a first start puts the data set; see UserDataFolder()
+    QString dataPath;             // data-set folder, always ending in a separator
+    QString installPath;          // install folder, always ending in a separator
+    QString programFolder;        // read-only program files: templates, workgroup file, help
+    QString startFolder;          // current directory once the data set was opened
+    QString userDataFolder;       // where a first start puts the data set; see UserDataFolder()
     QString thumbnailCacheFolder; // the shared thumbnail cache; empty for the user's own
 
     // Open data set (workspace, database, shared recordsets); replaced on every open.

@@ -42,7 +42,7 @@ int fullYear(const QString &part)
 
 // Year, month and day as a text writes them, before checking that they make a date.
 struct DateFields {
-    int parts = 0; // how many parts the text has
+    int parts = 0;         // how many parts the text has
     bool readable = false; // numbers (or a month name) where each part belongs
     int year = 0, month = 0, day = 0;
 };

@@ -50,7 +50,10 @@ Dialogs *setDialogs(Dialogs *d)
     return previous;
 }
 
-void setDefaultDialogs(Dialogs *d) { defaultDialogs = d; }
+void setDefaultDialogs(Dialogs *d)
+{
+    defaultDialogs = d;
+}
 
 void inform(const QString &title, const QString &text, Icon icon)
 {
@@ -59,8 +62,8 @@ void inform(const QString &title, const QString &text, Icon icon)
 
 bool askYesNo(const QString &title, const QString &text, Answer defaultAnswer, Icon icon)
 {
-    return dialogs().message({.title = title, .text = text, .icon = icon, .buttons = Buttons::YesNo,
-                              .defaultAnswer = defaultAnswer})
+    return dialogs().message(
+               {.title = title, .text = text, .icon = icon, .buttons = Buttons::YesNo, .defaultAnswer = defaultAnswer})
         == Answer::Yes;
 }
 

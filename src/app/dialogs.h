@@ -22,7 +22,7 @@ struct MessageRequest {
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     std::optional<Answer> defaultAnswer; // first button when not set
-    int helpContext = 0; // not 0: the box also offers Help, opening this help topic
+    int helpContext = 0;                 // not 0: the box also offers Help, opening this help topic
 };
 
 struct InputRequest {
@@ -36,10 +36,10 @@ enum class FileMode { Open, Save, Folder };
 struct FileRequest {
     FileMode mode = FileMode::Open;
     QString title;
-    QString filter;   // "Description|*.a;*.b|Other|*.c" as the callers build it
+    QString filter; // "Description|*.a;*.b|Other|*.c" as the callers build it
     int filterIndex = 1;
-    QString folder;   // starting folder, empty for the current one
-    QString fileName; // proposed file name
+    QString folder;                // starting folder, empty for the current one
+    QString fileName;              // proposed file name
     QString defaultSuffix;         // added to a typed name that has no extension
     bool confirmOverwrite = false; // Save: ask before choosing an existing file
 };

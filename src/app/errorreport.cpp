@@ -17,7 +17,8 @@ QString errorReportText(const QString &area, qint64 number, const QString &descr
         rule,
         QStringLiteral("Please report the area, number and error above, with anything else you "
                        "think relevant, by e-mail to support@snapvale.org."),
-    }.join(QStringLiteral("\r\n"));
+    }
+        .join(QStringLiteral("\r\n"));
 }
 
 void ErrorReport(const QString &area, qint64 number, const QString &description)
@@ -35,7 +36,10 @@ void ErrorReport(const QString &area, qint64 number, const QString &description)
 void ReportSetupProblem(const QString &text, const QString &title)
 {
     try {
-        dialogs().message({.title = title.isEmpty() ? ctx().appTitle : title, .text = text, .icon = Icon::Critical, .buttons = Buttons::Ok});
+        dialogs().message({.title = title.isEmpty() ? ctx().appTitle : title,
+                           .text = text,
+                           .icon = Icon::Critical,
+                           .buttons = Buttons::Ok});
     } catch (...) {
         // As the error report: the last resort never fails visibly.
     }

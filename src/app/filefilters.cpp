@@ -15,7 +15,8 @@ struct FilterEntry {
 // The nine image entries come first, in the order of the flag positions.
 constexpr int ImageEntryCount = 9;
 constexpr std::array<FilterEntry, 11> Entries{{
-    {"graphic", "All Files(*.gif,*.bmp,*.jpg,*.jpeg,*.ico,*.cur,*.wmf,*.emf)|*.gif;*.bmp;*.jpg;*.jpeg;*.ico;*.cur;*.wmf;*.emf|"},
+    {"graphic",
+     "All Files(*.gif,*.bmp,*.jpg,*.jpeg,*.ico,*.cur,*.wmf,*.emf)|*.gif;*.bmp;*.jpg;*.jpeg;*.ico;*.cur;*.wmf;*.emf|"},
     {"all", "All Files (*.*)|*.*|"},
     {"gif", "Graphics Interchange Format (.gif)|*.gif|"},
     {"bmp", "Windows Bitmap (*.bmp)|*.bmp|"},

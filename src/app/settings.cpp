@@ -9,8 +9,7 @@ namespace snv {
 SettingsError::SettingsError(std::int32_t number, const QString &description, const QString &setupProblem)
     : std::runtime_error(description.toStdString()), m_number(number), m_description(description),
       m_setupProblem(setupProblem)
-{
-}
+{}
 
 namespace {
 
@@ -37,10 +36,10 @@ Location checked(const QString &appName, const QString &section, const QString &
 // One store per application name: HKxx\SOFTWARE\<app> on Windows, <config>/<app>.conf elsewhere.
 std::unique_ptr<QSettings> openStore(const QString &app, SettingScope scope)
 {
-    auto store = std::make_unique<QSettings>(QSettings::NativeFormat,
-                                             scope == SettingScope::Machine ? QSettings::SystemScope
-                                                                            : QSettings::UserScope,
-                                             app);
+    auto store =
+        std::make_unique<QSettings>(QSettings::NativeFormat,
+                                    scope == SettingScope::Machine ? QSettings::SystemScope : QSettings::UserScope,
+                                    app);
     // The user scope must not see machine values through QSettings' fallback.
     store->setFallbacksEnabled(false);
     return store;
@@ -85,13 +84,14 @@ QString fileProblem(const QSettings &store)
 void throwOnStatus(const QSettings &store, const QString &description)
 {
     if (store.status() != QSettings::NoError)
-        throw SettingsError(SettingsError::StoreFailure + std::int32_t(store.status()), description, fileProblem(store));
+        throw SettingsError(SettingsError::StoreFailure + std::int32_t(store.status()), description,
+                            fileProblem(store));
 }
 
 } // namespace
 
-QString GetSetting(const QString &appName, const QString &section, const QString &key,
-                   const QString &defaultValue, SettingScope scope)
+QString GetSetting(const QString &appName, const QString &section, const QString &key, const QString &defaultValue,
+                   SettingScope scope)
 {
     const Location at = checked(appName, section, key);
     auto store = openStore(at.app, scope);
@@ -108,8 +108,8 @@ QString GetSetting(const QString &appName, const QString &section, const QString
     return value.toString();
 }
 
-void SaveSetting(const QString &appName, const QString &section, const QString &key,
-                 const QString &value, SettingScope scope)
+void SaveSetting(const QString &appName, const QString &section, const QString &key, const QString &value,
+                 SettingScope scope)
 {
     const Location at = checked(appName, section, key);
     auto store = openStore(at.app, scope);

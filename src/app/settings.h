@@ -34,9 +34,9 @@ private:
 
 enum class SettingScope { User, Machine };
 
-QString GetSetting(const QString &appName, const QString &section, const QString &key,
-                   const QString &defaultValue = {}, SettingScope scope = SettingScope::User);
-void SaveSetting(const QString &appName, const QString &section, const QString &key,
-                 const QString &value, SettingScope scope = SettingScope::User);
+QString GetSetting(const QString &appName, const QString &section, const QString &key, const QString &defaultValue = {},
+                   SettingScope scope = SettingScope::User);
+void SaveSetting(const QString &appName, const QString &section, const QString &key, const QString &value,
+                 SettingScope scope = SettingScope::User);
 
 } // namespace snv

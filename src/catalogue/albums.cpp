@@ -17,23 +17,35 @@ namespace snv::catalogue {
 
 namespace {
 
-data::Database &db() { return data::currentDataSet().db(); }
+data::Database &db()
+{
+    return data::currentDataSet().db();
+}
 
 // The Selection fields of the date and time criteria: from and to.
 const QStringList RangeFields = {QStringLiteral("OccasionDateFrom"), QStringLiteral("OccasionDateTo"),
                                  QStringLiteral("OccasionTimeFrom"), QStringLiteral("OccasionTimeTo")};
 
 // Every criteria field of Selection, in the order they are read and stored.
-QStringList criteriaFields() { return RangeFields + CriteriaTextFields(); }
+QStringList criteriaFields()
+{
+    return RangeFields + CriteriaTextFields();
+}
 
-QVariant storedText(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+QVariant storedText(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
 
 [[noreturn]] void albumGone()
 {
     throw data::EngineError(data::jet::RecordDeleted, QStringLiteral("Record is deleted."));
 }
 
-QList<QString *> rangeTexts(AlbumCriteria &c) { return {&c.dateFrom, &c.dateTo, &c.timeFrom, &c.timeTo}; }
+QList<QString *> rangeTexts(AlbumCriteria &c)
+{
+    return {&c.dateFrom, &c.dateTo, &c.timeFrom, &c.timeTo};
+}
 
 QVariantList criteriaValues(const AlbumCriteria &c)
 {
@@ -46,7 +58,8 @@ QVariantList criteriaValues(const AlbumCriteria &c)
 QStringList albumsOf(const QString &photoId)
 {
     QStringList albums;
-    auto rows = db().openQuery(QStringLiteral("SELECT DISTINCT SelectionID FROM SelectionPhoto WHERE PhotoID = ?1"), {photoId});
+    auto rows =
+        db().openQuery(QStringLiteral("SELECT DISTINCT SelectionID FROM SelectionPhoto WHERE PhotoID = ?1"), {photoId});
     for (; !rows->eof(); rows->moveNext())
         albums << rows->text(0);
     return albums;
@@ -54,7 +67,9 @@ QStringList albumsOf(const QString &photoId)
 
 bool albumExists(const QString &selectionId)
 {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE SelectionID = ?1"), {selectionId}).toLongLong() > 0;
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE SelectionID = ?1"), {selectionId})
+               .toLongLong()
+        > 0;
 }
 
 } // namespace
@@ -100,7 +115,8 @@ QString saveAlbum(const Album &album)
     data::Transaction tx(db());
     const QString id = adding ? data::NextID(QStringLiteral("SelectionID")) : album.selectionId;
     const AlbumCriteria &c = album.criteria;
-    QVariantList values{id, storedText(cutAlbumName(album.name)), c.occasion ? QVariant(data::FormatID(*c.occasion)) : QVariant()};
+    QVariantList values{id, storedText(cutAlbumName(album.name)),
+                        c.occasion ? QVariant(data::FormatID(*c.occasion)) : QVariant()};
     values << criteriaValues(c);
     const QStringList fields = criteriaFields();
     if (adding) {
@@ -270,9 +286,10 @@ qint64 storeBuild(const QString &selectionId, const QStringList &matches, BuildA
 
 QList<Membership> membershipsOfCard(const QString &photoId)
 {
-    auto rows = db().openQuery(QStringLiteral("SELECT s.SelectionID, s.AlbumName, s.TabID, EXISTS (SELECT 1 FROM SelectionPhoto p "
-                                              "WHERE p.SelectionID = s.SelectionID AND p.PhotoID = ?1) "
-                                              "FROM Selection s ORDER BY s.AlbumName, s.SelectionID"),
+    auto rows = db().openQuery(QStringLiteral(
+                                   "SELECT s.SelectionID, s.AlbumName, s.TabID, EXISTS (SELECT 1 FROM SelectionPhoto p "
+                                   "WHERE p.SelectionID = s.SelectionID AND p.PhotoID = ?1) "
+                                   "FROM Selection s ORDER BY s.AlbumName, s.SelectionID"),
                                {photoId});
     QList<Membership> albums;
     for (; !rows->eof(); rows->moveNext()) {
@@ -307,7 +324,8 @@ void setMembershipsOfCard(const QString &photoId, const QStringList &selectionId
     for (const QString &album : selectionIds) {
         if (before.contains(album) || joined.contains(album) || !after.contains(album))
             continue;
-        db().execute(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"), {album, photoId});
+        db().execute(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"),
+                     {album, photoId});
         joined.insert(album);
     }
     const QSet<QString> changed = (before - after) + (after - before);

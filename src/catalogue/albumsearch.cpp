@@ -16,7 +16,10 @@ namespace snv::catalogue {
 
 namespace {
 
-data::Database &db() { return data::currentDataSet().db(); }
+data::Database &db()
+{
+    return data::currentDataSet().db();
+}
 
 // How one criterion takes part in a search.
 enum class Use { Ignore, Test, RequireEmpty };
@@ -40,7 +43,10 @@ struct Field {
 
     bool empty() const { return null || size == 0; }
     QByteArray bytes() const { return QByteArray::fromRawData(data, size); }
-    bool operator==(const QByteArray &text) const { return !null && size == text.size() && std::memcmp(data, text.constData(), size_t(size)) == 0; }
+    bool operator==(const QByteArray &text) const
+    {
+        return !null && size == text.size() && std::memcmp(data, text.constData(), size_t(size)) == 0;
+    }
 };
 
 Field fieldOf(sqlite3_stmt *row, int column)
@@ -107,8 +113,7 @@ std::optional<int> minuteOf(const QString &text)
 }
 
 // Stored dates and times repeat a great deal: each distinct text is read once.
-template <typename T>
-class ReadOnce {
+template <typename T> class ReadOnce {
 public:
     explicit ReadOnce(std::optional<T> (*read)(const QString &)) : m_read(read) {}
     std::optional<T> operator()(const Field &f)
@@ -241,8 +246,9 @@ private:
     void readLinked(const QList<int> &people)
     {
         data::Statement linked(db().handle(),
-                               QStringLiteral("SELECT pp.PhotoID, p.rowid FROM PhotoPeople pp LEFT JOIN Photo p "
-                                              "ON p.PhotoID = pp.PhotoID WHERE pp.PeopleID IN (?1, ?2, ?3, ?4, ?5, ?6)"));
+                               QStringLiteral(
+                                   "SELECT pp.PhotoID, p.rowid FROM PhotoPeople pp LEFT JOIN Photo p "
+                                   "ON p.PhotoID = pp.PhotoID WHERE pp.PeopleID IN (?1, ?2, ?3, ?4, ?5, ?6)"));
         std::vector<qint64> rowids;
         for (int person : people) {
             linked.reset();
@@ -303,13 +309,17 @@ private:
 
 const QStringList &CriteriaTextFields()
 {
-    static const QStringList fields{QStringLiteral("AlbumRef"), QStringLiteral("AlbumPageRef"), QStringLiteral("AlbumPhotoRef"),
-                                    QStringLiteral("FilmRef"),  QStringLiteral("FilmPhotoRef"), QStringLiteral("Address"),
-                                    QStringLiteral("Town"),     QStringLiteral("Country")};
+    static const QStringList fields{QStringLiteral("AlbumRef"),      QStringLiteral("AlbumPageRef"),
+                                    QStringLiteral("AlbumPhotoRef"), QStringLiteral("FilmRef"),
+                                    QStringLiteral("FilmPhotoRef"),  QStringLiteral("Address"),
+                                    QStringLiteral("Town"),          QStringLiteral("Country")};
     return fields;
 }
 
-Criterion textCriterion(int textIndex) { return Criterion(int(Criterion::AlbumRef) + textIndex); }
+Criterion textCriterion(int textIndex)
+{
+    return Criterion(int(Criterion::AlbumRef) + textIndex);
+}
 
 qint32 sixDigitNumber(const char *text, qsizetype size)
 {

@@ -18,7 +18,20 @@ class TaskControl;
 namespace snv::catalogue {
 
 // The criteria of an AlbumCard, in the order of its check boxes.
-enum class Criterion { Occasion, Date, Time, AlbumRef, AlbumPageRef, AlbumPhotoRef, FilmRef, FilmPhotoRef, Address, Town, Country, People };
+enum class Criterion {
+    Occasion,
+    Date,
+    Time,
+    AlbumRef,
+    AlbumPageRef,
+    AlbumPhotoRef,
+    FilmRef,
+    FilmPhotoRef,
+    Address,
+    Town,
+    Country,
+    People
+};
 inline constexpr int CriterionCount = 12;
 
 // The Photo (and Selection) fields of the eight text criteria, in the order they are tested.
@@ -27,9 +40,9 @@ const QStringList &CriteriaTextFields();
 Criterion textCriterion(int textIndex);
 
 struct AlbumCriteria {
-    std::optional<int> occasion; // OccasionID as a number
-    QString dateFrom, dateTo;    // day/month/year texts
-    QString timeFrom, timeTo;    // times of day
+    std::optional<int> occasion;   // OccasionID as a number
+    QString dateFrom, dateTo;      // day/month/year texts
+    QString timeFrom, timeTo;      // times of day
     QHash<QString, QString> texts; // by field name; empty text: not applied
     QList<int> people;             // PeopleIDs: a card passes when it shows any of them
     // The Criteria Selector. Off: every filled criterion applies, and a card whose field is

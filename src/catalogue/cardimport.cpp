@@ -12,7 +12,10 @@ using data::Database;
 
 namespace {
 
-Database &db() { return data::currentDataSet().db(); }
+Database &db()
+{
+    return data::currentDataSet().db();
+}
 
 // `text` no longer than the defined size of `table`.`field` (memo fields have none).
 QString cutToField(const QString &table, const QString &field, const QString &text)
@@ -23,7 +26,10 @@ QString cutToField(const QString &table, const QString &field, const QString &te
     return text;
 }
 
-QVariant storedText(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+QVariant storedText(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
 
 // The occasion's identifier; `added` is set when a new occasion was made for it.
 QString occasionNamed(const QString &name, QList<int> &added)
@@ -43,9 +49,10 @@ QString occasionNamed(const QString &name, QList<int> &added)
 QString personNamed(const QString &name, QList<int> &added)
 {
     const QString cut = cutToField(QStringLiteral("People"), QStringLiteral("Name"), name);
-    const QVariant found = db().scalar(QStringLiteral("SELECT PeopleID FROM People WHERE Name = ?1 AND PeopleID IS NOT NULL "
-                                                      "ORDER BY PeopleID LIMIT 1"),
-                                       {cut});
+    const QVariant found =
+        db().scalar(QStringLiteral("SELECT PeopleID FROM People WHERE Name = ?1 AND PeopleID IS NOT NULL "
+                                   "ORDER BY PeopleID LIMIT 1"),
+                    {cut});
     if (!found.isNull())
         return found.toString();
     const QString id = data::NextID(QStringLiteral("PeopleID"));
@@ -72,7 +79,8 @@ QString addImportedCard(const ImportedCard &card)
     const QString photoId = data::NextID(QStringLiteral("PhotoID"));
     QList<int> newOccasions, newPeople;
     QStringList columns{QStringLiteral("PhotoID"), QStringLiteral("OccasionID")};
-    QVariantList values{photoId, card.occasion.isEmpty() ? QVariant() : QVariant(occasionNamed(card.occasion, newOccasions))};
+    QVariantList values{photoId,
+                        card.occasion.isEmpty() ? QVariant() : QVariant(occasionNamed(card.occasion, newOccasions))};
     // Column names come from the table's own definition, never from the caller's text.
     for (const data::FieldDef &f : db().tableDef(QStringLiteral("Photo")).fields) {
         const auto it = card.fields.constFind(f.name);
@@ -84,7 +92,8 @@ QString addImportedCard(const ImportedCard &card)
     QStringList marks;
     for (int i = 1; i <= values.size(); ++i)
         marks << QStringLiteral("?%1").arg(i);
-    db().execute(QStringLiteral("INSERT INTO Photo (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+    db().execute(QStringLiteral("INSERT INTO Photo (%1) VALUES (%2)")
+                     .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                  values);
     QStringList linked;
     for (const QString &name : card.people) {
@@ -93,7 +102,8 @@ QString addImportedCard(const ImportedCard &card)
         const QString personId = personNamed(name, newPeople);
         if (linked.contains(personId))
             continue;
-        db().execute(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"), {photoId, personId});
+        db().execute(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"),
+                     {photoId, personId});
         linked << personId;
     }
     tx.commit();

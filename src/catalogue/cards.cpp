@@ -18,16 +18,24 @@ using data::Database;
 
 namespace {
 
-Database &db() { return data::currentDataSet().db(); }
+Database &db()
+{
+    return data::currentDataSet().db();
+}
 
 // The Photo fields a card's text boxes hold, in the order they are stored.
-const QStringList TextFields = {
-    QStringLiteral("OccasionDate"), QStringLiteral("OccasionTime"), QStringLiteral("AlbumRef"),
-    QStringLiteral("AlbumPageRef"), QStringLiteral("AlbumPhotoRef"), QStringLiteral("FilmRef"),
-    QStringLiteral("FilmPhotoRef"), QStringLiteral("Address"), QStringLiteral("Town"),
-    QStringLiteral("Country"), QStringLiteral("Note"), QStringLiteral("FileName"), QStringLiteral("FolderName")};
+const QStringList TextFields = {QStringLiteral("OccasionDate"),  QStringLiteral("OccasionTime"),
+                                QStringLiteral("AlbumRef"),      QStringLiteral("AlbumPageRef"),
+                                QStringLiteral("AlbumPhotoRef"), QStringLiteral("FilmRef"),
+                                QStringLiteral("FilmPhotoRef"),  QStringLiteral("Address"),
+                                QStringLiteral("Town"),          QStringLiteral("Country"),
+                                QStringLiteral("Note"),          QStringLiteral("FileName"),
+                                QStringLiteral("FolderName")};
 
-QVariant storedText(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+QVariant storedText(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
 
 QStringList column(const QString &sql, const QVariantList &params)
 {
@@ -61,7 +69,8 @@ QString isImage(const QString &folder, int folderParam, int fileParam)
 
 QStringList cardsOfImage(const QString &fileName, const QString &folderName)
 {
-    return column(QStringLiteral("SELECT PhotoID FROM Photo WHERE ") + isImage(folderName, 1, 2) + QStringLiteral(" ORDER BY rowid"),
+    return column(QStringLiteral("SELECT PhotoID FROM Photo WHERE ") + isImage(folderName, 1, 2)
+                      + QStringLiteral(" ORDER BY rowid"),
                   {folderName, fileName});
 }
 
@@ -135,7 +144,8 @@ void deleteCard(const QString &photoId)
 void removeCardFromAlbum(const QString &selectionId, const QString &photoId)
 {
     data::Transaction tx(db());
-    db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1 AND PhotoID = ?2"), {selectionId, photoId});
+    db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE SelectionID = ?1 AND PhotoID = ?2"),
+                 {selectionId, photoId});
     recountAlbums({selectionId});
     tx.commit();
     changes().announceAlbums({selectionId}, {});
@@ -156,7 +166,9 @@ qint64 countWithoutOccasion(const QStringList &photoIds)
 qint64 countCardsOfImage(const QString &fileName, const QString &folderName)
 {
     // Asked for every file a folder lists: prepared once.
-    return db().cachedScalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE ") + isImage(folderName, 1, 2), {folderName, fileName})
+    return db()
+        .cachedScalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE ") + isImage(folderName, 1, 2),
+                      {folderName, fileName})
         .toLongLong();
 }
 
@@ -177,7 +189,8 @@ QString addCardForImage(const QString &fileName, const QString &folderName, cons
     return id;
 }
 
-void renameImageOfCards(const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder)
+void renameImageOfCards(const QString &oldFile, const QString &oldFolder, const QString &newFile,
+                        const QString &newFolder)
 {
     data::Transaction tx(db());
     const QStringList ids = cardsOfImage(oldFile, oldFolder);
@@ -196,7 +209,8 @@ void announceImageGone(const QString &fileName, const QString &folderName)
 
 void relinkCard(const QString &photoId, const QString &fileName, const QString &folderName)
 {
-    db().execute(QStringLiteral("UPDATE Photo SET FileName = ?1, FolderName = ?2 WHERE PhotoID = ?3"), {fileName, folderName, photoId});
+    db().execute(QStringLiteral("UPDATE Photo SET FileName = ?1, FolderName = ?2 WHERE PhotoID = ?3"),
+                 {fileName, folderName, photoId});
     changes().announceCards({}, {photoId}, {});
 }
 

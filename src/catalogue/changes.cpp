@@ -29,7 +29,10 @@ void Changes::announceCards(const QStringList &added, const QStringList &changed
         Q_EMIT cardsDeleted(deleted);
 }
 
-void Changes::announceNames(const NameChange &change) { Q_EMIT namesChanged(change); }
+void Changes::announceNames(const NameChange &change)
+{
+    Q_EMIT namesChanged(change);
+}
 
 void Changes::announceAlbums(const QStringList &changed, const QStringList &deleted)
 {

@@ -45,7 +45,10 @@ Q_SIGNALS:
     void albumsDeleted(const QStringList &selectionIds);
 };
 
-inline Changes &changes() { return Changes::instance(); }
+inline Changes &changes()
+{
+    return Changes::instance();
+}
 
 } // namespace snv::catalogue
 

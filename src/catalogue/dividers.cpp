@@ -12,7 +12,10 @@ using data::Database;
 
 namespace {
 
-Database &db() { return data::currentDataSet().db(); }
+Database &db()
+{
+    return data::currentDataSet().db();
+}
 
 QStringList column(const QString &sql, const QVariantList &params)
 {
@@ -22,7 +25,10 @@ QStringList column(const QString &sql, const QVariantList &params)
     return values;
 }
 
-QVariant storedText(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+QVariant storedText(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
 
 // AlbumSize holds decimal text; Null, negative or unreadable counts read as 0.
 qint64 countOf(const QString &text)
@@ -50,7 +56,8 @@ QString cutName(const QString &name)
 QList<Divider> dividers()
 {
     QList<Divider> list;
-    auto rows = db().openQuery(QStringLiteral("SELECT TabID, TabName FROM Tab ORDER BY COALESCE(TabName, '') COLLATE NOCASE, TabID"));
+    auto rows = db().openQuery(
+        QStringLiteral("SELECT TabID, TabName FROM Tab ORDER BY COALESCE(TabName, '') COLLATE NOCASE, TabID"));
     for (; !rows->eof(); rows->moveNext())
         list << Divider{rows->text(0), rows->text(1)};
     return list;
@@ -123,22 +130,26 @@ QString dividerOfAlbum(const QString &selectionId)
 
 QString albumName(const QString &selectionId)
 {
-    return db().scalar(QStringLiteral("SELECT AlbumName FROM Selection WHERE SelectionID = ?1"), {selectionId}).toString();
+    return db()
+        .scalar(QStringLiteral("SELECT AlbumName FROM Selection WHERE SelectionID = ?1"), {selectionId})
+        .toString();
 }
 
 void renameAlbum(const QString &selectionId, const QString &name)
 {
-    updateAlbum(QStringLiteral("UPDATE Selection SET AlbumName = ?2 WHERE SelectionID = ?1"), selectionId, storedText(cutName(name)));
+    updateAlbum(QStringLiteral("UPDATE Selection SET AlbumName = ?2 WHERE SelectionID = ?1"), selectionId,
+                storedText(cutName(name)));
 }
 
-void moveAlbum(const QString &selectionId, const QString &tabId) 
+void moveAlbum(const QString &selectionId, const QString &tabId)
 {
     updateAlbum(QStringLiteral("UPDATE Selection SET TabID = ?2 WHERE SelectionID = ?1"), selectionId, tabId);
 }
 
 void setAlbumImage(const QString &selectionId, const QString &imagePath)
 {
-    updateAlbum(QStringLiteral("UPDATE Selection SET AlbumImage = ?2 WHERE SelectionID = ?1"), selectionId, storedText(imagePath));
+    updateAlbum(QStringLiteral("UPDATE Selection SET AlbumImage = ?2 WHERE SelectionID = ?1"), selectionId,
+                storedText(imagePath));
 }
 
 QList<AlbumPhoto> albumPhotos(const QString &selectionId)
@@ -149,13 +160,16 @@ QList<AlbumPhoto> albumPhotos(const QString &selectionId)
                                               "WHERE s.SelectionID = ?1 ORDER BY s.rowid"),
                                {selectionId});
     for (; !rows->eof(); rows->moveNext())
-        photos << AlbumPhoto{rows->text(0), rows->text(1), rows->text(2), !rows->value(1).isNull() && !rows->value(2).isNull()};
+        photos << AlbumPhoto{rows->text(0), rows->text(1), rows->text(2),
+                             !rows->value(1).isNull() && !rows->value(2).isNull()};
     return photos;
 }
 
 qint64 albumPhotoCount(const QString &selectionId)
 {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto WHERE SelectionID = ?1"), {selectionId}).toLongLong();
+    return db()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto WHERE SelectionID = ?1"), {selectionId})
+        .toLongLong();
 }
 
 } // namespace snv::catalogue

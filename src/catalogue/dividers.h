@@ -54,8 +54,8 @@ void setAlbumImage(const QString &selectionId, const QString &imagePath);
 
 struct AlbumPhoto {
     QString photoId;
-    QString fileName;   // empty when Null
-    QString folderName; // empty when Null
+    QString fileName;    // empty when Null
+    QString folderName;  // empty when Null
     bool linked = false; // FileName and FolderName are both not Null
 };
 // The photos of an album, in the order the album lists them.

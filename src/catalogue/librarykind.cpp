@@ -4,7 +4,10 @@
 
 namespace snv::catalogue {
 
-data::Recordset &LibraryKind::recordset() const { return (data::currentDataSet().*shared)(); }
+data::Recordset &LibraryKind::recordset() const
+{
+    return (data::currentDataSet().*shared)();
+}
 
 const LibraryKind &occasionKind()
 {

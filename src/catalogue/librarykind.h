@@ -19,8 +19,8 @@ struct ReferenceTable {
 };
 
 struct LibraryKind {
-    QString table;     // "Occasion" / "People"
-    QString idField;   // also the name of the free-identifier table and of the NextID kind
+    QString table;   // "Occasion" / "People"
+    QString idField; // also the name of the free-identifier table and of the NextID kind
     QString nameField;
     ReferenceTable photoCards, albumCards;
     data::Recordset &(data::DataSet::*shared)(); // the shared table recordset

@@ -24,7 +24,8 @@ Note noteFrom(const data::Recordset &row)
 NotesStore::NotesStore(data::Workspace &workspace, const QString &folder, const QString &fileName)
 {
     data::CreateDatabaseFromTemplate(workspace, fileName, folder);
-    m_db = workspace.openDatabase(QDir(folder).filePath(fileName), {true, false, false}, data::engineCredentials().connectText());
+    m_db = workspace.openDatabase(QDir(folder).filePath(fileName), {true, false, false},
+                                  data::engineCredentials().connectText());
 }
 
 NotesStore::~NotesStore() = default;
@@ -42,7 +43,8 @@ QList<Note> NotesStore::children(qint64 parentId) const
 
 Note NotesStore::note(qint64 id) const
 {
-    auto rows = m_db->openQuery(QStringLiteral("SELECT NoteID, ParentID, Title, Body FROM Note WHERE NoteID = ?1"), {id});
+    auto rows =
+        m_db->openQuery(QStringLiteral("SELECT NoteID, ParentID, Title, Body FROM Note WHERE NoteID = ?1"), {id});
     return rows->eof() ? Note() : noteFrom(*rows);
 }
 
@@ -50,9 +52,11 @@ qint64 NotesStore::add(qint64 parentId, const QString &title)
 {
     data::Transaction transaction(*m_db);
     const qint64 id = m_db->scalar(QStringLiteral("SELECT COALESCE(MAX(NoteID), 0) + 1 FROM Note")).toLongLong();
-    const qint64 position = m_db->scalar(QStringLiteral("SELECT COALESCE(MAX(Position), 0) + 1 FROM Note WHERE ParentID = ?1"),
-                                         {parentId}).toLongLong();
-    m_db->execute(QStringLiteral("INSERT INTO Note (NoteID, ParentID, Position, Title, Body) VALUES (?1, ?2, ?3, ?4, '')"),
+    const qint64 position =
+        m_db->scalar(QStringLiteral("SELECT COALESCE(MAX(Position), 0) + 1 FROM Note WHERE ParentID = ?1"), {parentId})
+            .toLongLong();
+    m_db->execute(QStringLiteral(
+                      "INSERT INTO Note (NoteID, ParentID, Position, Title, Body) VALUES (?1, ?2, ?3, ?4, '')"),
                   {id, parentId, position, title});
     transaction.commit();
     return id;

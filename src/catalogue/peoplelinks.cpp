@@ -15,19 +15,22 @@ struct LinkSql {
 
 const LinkSql &sqlOf(PeopleLinks links)
 {
-    static const LinkSql card{
-        QStringLiteral("SELECT l.PeopleID FROM PhotoPeople l JOIN People p ON p.PeopleID = l.PeopleID WHERE l.PhotoID = ?1 ORDER BY l.rowid"),
-        QStringLiteral("DELETE FROM PhotoPeople WHERE PhotoID = ?1"),
-        QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)")};
-    static const LinkSql album{
-        QStringLiteral("SELECT l.PeopleID FROM SelectionPeople l JOIN People p ON p.PeopleID = l.PeopleID WHERE l.SelectionID = ?1 "
-                       "ORDER BY l.rowid"),
-        QStringLiteral("DELETE FROM SelectionPeople WHERE SelectionID = ?1"),
-        QStringLiteral("INSERT INTO SelectionPeople (SelectionID, PeopleID) VALUES (?1, ?2)")};
+    static const LinkSql card{QStringLiteral("SELECT l.PeopleID FROM PhotoPeople l JOIN People p ON p.PeopleID = "
+                                             "l.PeopleID WHERE l.PhotoID = ?1 ORDER BY l.rowid"),
+                              QStringLiteral("DELETE FROM PhotoPeople WHERE PhotoID = ?1"),
+                              QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)")};
+    static const LinkSql album{QStringLiteral("SELECT l.PeopleID FROM SelectionPeople l JOIN People p ON p.PeopleID = "
+                                              "l.PeopleID WHERE l.SelectionID = ?1 "
+                                              "ORDER BY l.rowid"),
+                               QStringLiteral("DELETE FROM SelectionPeople WHERE SelectionID = ?1"),
+                               QStringLiteral("INSERT INTO SelectionPeople (SelectionID, PeopleID) VALUES (?1, ?2)")};
     return links == PeopleLinks::OfCard ? card : album;
 }
 
-data::Database &db() { return data::currentDataSet().db(); }
+data::Database &db()
+{
+    return data::currentDataSet().db();
+}
 
 } // namespace
 
@@ -47,7 +50,8 @@ void writePeopleLinks(PeopleLinks links, const QString &key, const QList<int> &p
     QList<int> written;
     for (int id : people) {
         const QString text = data::FormatID(id);
-        if (written.contains(id) || db().scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE PeopleID = ?1"), {text}).toInt() == 0)
+        if (written.contains(id)
+            || db().scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE PeopleID = ?1"), {text}).toInt() == 0)
             continue;
         db().execute(sql.insert, {key, text});
         written << id;

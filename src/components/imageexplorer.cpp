@@ -113,10 +113,14 @@ void ImageExplorer::buildActions()
         &ImageExplorer::importImages);
     layout()->addWidget(toolbar);
     layout()->addWidget(storeToolbar);
-    connect(m_thumbs, &ThumbnailFrame::rightClicked, menu, [menu](const QString &, const QPoint &pos) { menu->popup(pos); });
+    connect(m_thumbs, &ThumbnailFrame::rightClicked, menu,
+            [menu](const QString &, const QPoint &pos) { menu->popup(pos); });
 }
 
-void ImageExplorer::setDataPath(const QString &dataPath) { m_dataPath = dataPath; }
+void ImageExplorer::setDataPath(const QString &dataPath)
+{
+    m_dataPath = dataPath;
+}
 
 void ImageExplorer::showEvent(QShowEvent *event)
 {
@@ -268,7 +272,8 @@ void ImageExplorer::renameImage()
     if (newName.isEmpty() || newName == oldName)
         return;
     // A typed name stays in its folder: no separators, no "." or "..".
-    if (newName.contains(QLatin1Char('/')) || newName.contains(QDir::separator()) || newName == QLatin1String(".") || newName == QLatin1String("..")) {
+    if (newName.contains(QLatin1Char('/')) || newName.contains(QDir::separator()) || newName == QLatin1String(".")
+        || newName == QLatin1String("..")) {
         inform(renameTitle, tr("A file name cannot contain a folder."), Icon::Warning);
         return;
     }
@@ -306,7 +311,9 @@ void ImageExplorer::deleteImage()
         return;
     QString failure;
     if (!moveToTrash(joinPath(folder, name), failure)) {
-        inform(deleteTitle, tr("Image file %1 could not be moved to the trash, so it was not deleted.").arg(name) + QStringLiteral("\n") + failure,
+        inform(deleteTitle,
+               tr("Image file %1 could not be moved to the trash, so it was not deleted.").arg(name)
+                   + QStringLiteral("\n") + failure,
                Icon::Warning);
         return;
     }
@@ -328,12 +335,16 @@ void ImageExplorer::printImage()
     const QString folder = m_thumbs->selectedFolderName();
     const QString name = m_thumbs->selectedFileName();
     // A stored image is printed from a temporary copy, removed once printed.
-    const data::TemporaryImageFile copy = IsVirtualFolder(folder) ? data::extractForViewing(folder, name) : data::TemporaryImageFile();
+    const data::TemporaryImageFile copy =
+        IsVirtualFolder(folder) ? data::extractForViewing(folder, name) : data::TemporaryImageFile();
     m_print->print(copy.isValid() ? copy.path() : joinPath(folder, name), name);
     Q_EMIT imagePrint();
 }
 
-void ImageExplorer::showStoreHome() { showFolder(data::StoreHomeFolder); }
+void ImageExplorer::showStoreHome()
+{
+    showFolder(data::StoreHomeFolder);
+}
 
 void ImageExplorer::importImages()
 {
@@ -354,7 +365,8 @@ void ImageExplorer::importImages()
     const QStringList &failures = importer.failures();
     if (!failures.isEmpty())
         inform(QStringLiteral("Import Image"),
-               QStringLiteral("Attempt to add image to Internal Imaging System failed.") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')),
+               QStringLiteral("Attempt to add image to Internal Imaging System failed.") + QLatin1Char('\n')
+                   + failures.join(QLatin1Char('\n')),
                Icon::Critical);
     m_status->setText(tr("%n image(s) imported to %1", nullptr, importer.imported()).arg(data::StoreHomeFolder));
 }

@@ -48,7 +48,8 @@ public Q_SLOTS:
     void importImages();
 
 Q_SIGNALS:
-    void imageRenamed(const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder);
+    void imageRenamed(const QString &oldFile, const QString &oldFolder, const QString &newFile,
+                      const QString &newFolder);
     void imageDeleted(const QString &file, const QString &folder);
     void photoCardAdd(const QString &file, const QString &folder, bool quiet);
     // After the last file of several added at once.

@@ -54,7 +54,8 @@ bool moveToTrash(const QString &path, QString &failure)
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     // Where the home trash cannot be made, QFile::moveToTrash (Qt 6.4) moves the file into a
     // "files" folder of the current directory and reports success: make sure it exists first.
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
     if (!QFileInfo(trash).isDir()) {
         if (!QDir().mkpath(trash)) {
             failure = QStringLiteral("There is no trash folder (%1).").arg(QDir::toNativeSeparators(trash));

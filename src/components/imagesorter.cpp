@@ -44,7 +44,9 @@ void sortImages(QList<ImageEntry> &entries, SortKey key)
     QCollator collator;
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto byName = [&](const ImageEntry &a, const ImageEntry &b) { return collator.compare(a.fileName, b.fileName) < 0; };
+    const auto byName = [&](const ImageEntry &a, const ImageEntry &b) {
+        return collator.compare(a.fileName, b.fileName) < 0;
+    };
     std::stable_sort(entries.begin(), entries.end(), [&](const ImageEntry &a, const ImageEntry &b) {
         if (key == SortKey::DateTaken && a.dateTaken != b.dateTaken)
             return a.dateTaken < b.dateTaken;
@@ -55,7 +57,8 @@ void sortImages(QList<ImageEntry> &entries, SortKey key)
 }
 
 ImageSorter::ImageSorter(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmImageSorter"), tr("Image Sorter"), SorterPlacement, helpcontext::ImageSorter, parent),
+    : ToolWindow(QStringLiteral("frmImageSorter"), tr("Image Sorter"), SorterPlacement, helpcontext::ImageSorter,
+                 parent),
       m_folder(new QLineEdit), m_sortBy(new QComboBox), m_list(new QTreeWidget)
 {
     buildControls();
@@ -117,9 +120,8 @@ void ImageSorter::buildControls()
             reload();
     });
     connect(m_sortBy, &QComboBox::currentIndexChanged, this, &ImageSorter::fillList);
-    connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
-        Q_EMIT viewImage(pathOf(item->text(0)), item->text(0));
-    });
+    connect(m_list, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem *item) { Q_EMIT viewImage(pathOf(item->text(0)), item->text(0)); });
 }
 
 void ImageSorter::show(int mode)
@@ -136,11 +138,20 @@ void ImageSorter::setFolder(const QString &folder)
     reload();
 }
 
-QString ImageSorter::folder() const { return m_folder->text(); }
+QString ImageSorter::folder() const
+{
+    return m_folder->text();
+}
 
-void ImageSorter::setSortKey(SortKey key) { m_sortBy->setCurrentIndex(int(key)); }
+void ImageSorter::setSortKey(SortKey key)
+{
+    m_sortBy->setCurrentIndex(int(key));
+}
 
-SortKey ImageSorter::sortKey() const { return SortKey(m_sortBy->currentIndex()); }
+SortKey ImageSorter::sortKey() const
+{
+    return SortKey(m_sortBy->currentIndex());
+}
 
 QStringList ImageSorter::fileNames() const
 {
@@ -150,7 +161,10 @@ QStringList ImageSorter::fileNames() const
     return names;
 }
 
-QString ImageSorter::pathOf(const QString &fileName) const { return QDir(folder()).filePath(fileName); }
+QString ImageSorter::pathOf(const QString &fileName) const
+{
+    return QDir(folder()).filePath(fileName);
+}
 
 void ImageSorter::browse()
 {

@@ -23,7 +23,8 @@
 namespace snv::shell {
 
 namespace {
-constexpr std::array ZoomSteps{0.05, 0.1, 0.17, 0.25, 0.33, 0.5, 0.67, 0.75, 1.0, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0, 12.0, 16.0};
+constexpr std::array ZoomSteps{0.05, 0.1, 0.17, 0.25, 0.33, 0.5, 0.67, 0.75, 1.0,
+                               1.5,  2.0, 3.0,  4.0,  6.0,  8.0, 12.0, 16.0};
 constexpr std::array SlideSeconds{2, 3, 5, 8, 10, 15, 30, 60};
 const QString SlideshowSection = QStringLiteral("Slideshow");
 const QString SecondsKey = QStringLiteral("Seconds");
@@ -123,7 +124,8 @@ void ImageViewer::addZoomKeys()
     const auto key = [this](const QKeySequence &sequence, auto act) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, act);
     };
-    for (const QKeySequence &in : {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn)})
+    for (const QKeySequence &in :
+         {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn)})
         key(in, [this] { zoomBy(1); });
     for (const QKeySequence &out : {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)})
         key(out, [this] { zoomBy(-1); });
@@ -333,7 +335,8 @@ void ImageViewer::redraw()
     if (m_image.isNull())
         return;
     const QSize size = shownSize();
-    const QImage shown = size == m_image.size() ? m_image : m_image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage shown =
+        size == m_image.size() ? m_image : m_image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_picture->setPixmap(QPixmap::fromImage(shown));
     m_picture->resize(shown.size());
     m_zoomLevel->setText(zoomText());

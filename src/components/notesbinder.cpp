@@ -31,7 +31,8 @@ constexpr int IdRole = Qt::UserRole + 1;
 } // namespace
 
 NotesBinder::NotesBinder(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmNotesBinder"), tr("Notes Binder"), NotesPlacement, helpcontext::NotesBinder, parent),
+    : ToolWindow(QStringLiteral("frmNotesBinder"), tr("Notes Binder"), NotesPlacement, helpcontext::NotesBinder,
+                 parent),
       m_tree(new QTreeWidget), m_title(new QLineEdit), m_body(new QPlainTextEdit)
 {
     buildControls();
@@ -122,7 +123,10 @@ void NotesBinder::fillTree(QTreeWidgetItem *parent, qint64 parentId)
         parent->setExpanded(true);
 }
 
-qint64 NotesBinder::idOf(const QTreeWidgetItem *item) const { return item ? item->data(0, IdRole).toLongLong() : 0; }
+qint64 NotesBinder::idOf(const QTreeWidgetItem *item) const
+{
+    return item ? item->data(0, IdRole).toLongLong() : 0;
+}
 
 void NotesBinder::addNote()
 {

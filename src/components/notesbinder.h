@@ -13,10 +13,11 @@ class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace snv::catalogue { class NotesStore; }
+namespace snv::catalogue {
+class NotesStore;
+}
 
 namespace snv::shell {
-
 
 class NotesBinder : public ToolWindow {
     Q_OBJECT

@@ -26,7 +26,8 @@ const QString openFilter = QStringLiteral("Images|*.jpg;*.jpeg;*.png;*.bmp;*.gif
 }
 
 PrintPreview::PrintPreview(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmPrintPreview"), tr("Print Preview"), PrintPreviewPlacement, helpcontext::PrintPreview, parent),
+    : ToolWindow(QStringLiteral("frmPrintPreview"), tr("Print Preview"), PrintPreviewPlacement,
+                 helpcontext::PrintPreview, parent),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       m_preview(new QPrintPreviewWidget(m_printer.get()))
 {
@@ -74,7 +75,8 @@ bool PrintPreview::print(const QString &file, const QString &caption)
     QImage image = device ? reader.read() : QImage();
     if (image.isNull()) {
         const QString why = device ? reader.errorString() : tr("It is not a file that can be opened.");
-        inform(tr("Print Preview"), tr("The image file %1 cannot be read.").arg(file) + QStringLiteral("\n") + why, Icon::Warning);
+        inform(tr("Print Preview"), tr("The image file %1 cannot be read.").arg(file) + QStringLiteral("\n") + why,
+               Icon::Warning);
         return false;
     }
     m_image = image;
@@ -86,7 +88,10 @@ bool PrintPreview::print(const QString &file, const QString &caption)
     return true;
 }
 
-int PrintPreview::pageCount() const { return m_preview->pageCount(); }
+int PrintPreview::pageCount() const
+{
+    return m_preview->pageCount();
+}
 
 void PrintPreview::render(QPrinter *printer) const
 {

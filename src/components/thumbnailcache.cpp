@@ -55,16 +55,17 @@ QImage readCurrent(const QString &folder, const QString &fileName, const QFileIn
 
 QString thumbnailName(const QString &uri)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
+    return QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex())
+        + QStringLiteral(".png");
 }
 
 } // namespace
 
 ThumbnailCache::ThumbnailCache(const QString &root)
-    : m_root(root.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/thumbnails")
+    : m_root(root.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                     + QStringLiteral("/thumbnails")
                             : root)
-{
-}
+{}
 
 QString ThumbnailCache::uriOf(const QString &path)
 {

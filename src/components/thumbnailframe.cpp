@@ -44,7 +44,10 @@ private:
     const ThumbnailFrame *m_frame;
 };
 
-QSize ThumbnailFrame::thumbnailSize() { return {128, 96}; }
+QSize ThumbnailFrame::thumbnailSize()
+{
+    return {128, 96};
+}
 
 QSize ThumbnailFrame::cellSize() const
 {
@@ -95,8 +98,10 @@ ThumbnailFrame::ThumbnailFrame(QWidget *parent)
 
     connect(m_loader, &ThumbnailLoader::decoded, this, &ThumbnailFrame::onDecoded);
     connect(m_loader, &ThumbnailLoader::idle, this, &ThumbnailFrame::loadingFinished);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *i) { Q_EMIT clicked(i->data(KeyRole).toString()); });
-    connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *i) { Q_EMIT doubleClicked(i->data(KeyRole).toString()); });
+    connect(m_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *i) { Q_EMIT clicked(i->data(KeyRole).toString()); });
+    connect(m_list, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *i) { Q_EMIT doubleClicked(i->data(KeyRole).toString()); });
     connect(m_list, &QWidget::customContextMenuRequested, this, &ThumbnailFrame::onContextMenu);
 }
 
@@ -147,7 +152,10 @@ void ThumbnailFrame::stopLoading()
     m_decoding.clear();
 }
 
-bool ThumbnailFrame::isLoading() const { return m_loader->isBusy(); }
+bool ThumbnailFrame::isLoading() const
+{
+    return m_loader->isBusy();
+}
 
 void ThumbnailFrame::removeItem(int item)
 {
@@ -198,7 +206,10 @@ bool ThumbnailFrame::isMarked(int item) const
     return i && i->data(MarkedRole).toBool();
 }
 
-int ThumbnailFrame::count() const { return m_list->count(); }
+int ThumbnailFrame::count() const
+{
+    return m_list->count();
+}
 
 QList<int> ThumbnailFrame::items() const
 {
@@ -216,11 +227,23 @@ int ThumbnailFrame::findKey(const QString &key) const
     return -1;
 }
 
-QString ThumbnailFrame::key(int item) const { return textOf(item, KeyRole); }
-QString ThumbnailFrame::fileName(int item) const { return textOf(item, FileRole); }
-QString ThumbnailFrame::folderName(int item) const { return textOf(item, FolderRole); }
+QString ThumbnailFrame::key(int item) const
+{
+    return textOf(item, KeyRole);
+}
+QString ThumbnailFrame::fileName(int item) const
+{
+    return textOf(item, FileRole);
+}
+QString ThumbnailFrame::folderName(int item) const
+{
+    return textOf(item, FolderRole);
+}
 
-bool ThumbnailFrame::hasPicture(int item) const { return pictureSize(item).isValid(); }
+bool ThumbnailFrame::hasPicture(int item) const
+{
+    return pictureSize(item).isValid();
+}
 
 QSize ThumbnailFrame::pictureSize(int item) const
 {
@@ -228,9 +251,15 @@ QSize ThumbnailFrame::pictureSize(int item) const
     return i ? i->data(PictureRole).toSize() : QSize();
 }
 
-void ThumbnailFrame::setKeptPictures(int count) { m_pictures.setMaxCost(std::max(1, count)); }
+void ThumbnailFrame::setKeptPictures(int count)
+{
+    m_pictures.setMaxCost(std::max(1, count));
+}
 
-int ThumbnailFrame::heldPictures() const { return int(m_pictures.size() + m_keptPictures.size()); }
+int ThumbnailFrame::heldPictures() const
+{
+    return int(m_pictures.size() + m_keptPictures.size());
+}
 
 QIcon ThumbnailFrame::pictureOf(int item) const
 {
@@ -247,9 +276,18 @@ QIcon ThumbnailFrame::pictureOf(int item) const
     return blankIcon();
 }
 
-QString ThumbnailFrame::selectedKey() const { return textOf(selectedItem(), KeyRole); }
-QString ThumbnailFrame::selectedFileName() const { return textOf(selectedItem(), FileRole); }
-QString ThumbnailFrame::selectedFolderName() const { return textOf(selectedItem(), FolderRole); }
+QString ThumbnailFrame::selectedKey() const
+{
+    return textOf(selectedItem(), KeyRole);
+}
+QString ThumbnailFrame::selectedFileName() const
+{
+    return textOf(selectedItem(), FileRole);
+}
+QString ThumbnailFrame::selectedFolderName() const
+{
+    return textOf(selectedItem(), FolderRole);
+}
 
 int ThumbnailFrame::selectedItem() const
 {
@@ -275,7 +313,10 @@ void ThumbnailFrame::select(int item)
         m_list->setCurrentItem(i);
 }
 
-QListWidgetItem *ThumbnailFrame::itemOf(int item) const { return m_items.value(item, nullptr); }
+QListWidgetItem *ThumbnailFrame::itemOf(int item) const
+{
+    return m_items.value(item, nullptr);
+}
 
 int ThumbnailFrame::handleOf(const QListWidgetItem *item) const
 {

@@ -50,7 +50,7 @@ public:
     bool isMarked(int item) const;
 
     int count() const;
-    QList<int> items() const; // in display order
+    QList<int> items() const;              // in display order
     int findKey(const QString &key) const; // -1 when absent
     QString key(int item) const;
     QString fileName(int item) const;

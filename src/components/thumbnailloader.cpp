@@ -14,8 +14,7 @@ ThumbnailLoader::ThumbnailLoader(QSize box, QObject *parent)
     : QObject(parent), m_box(box), m_cache(ctx().thumbnailCacheFolder),
       // Two per thread keeps every core busy while results travel back to the interface.
       m_maxRunning(2 * qMax(1, QThreadPool::globalInstance()->maxThreadCount()))
-{
-}
+{}
 
 ThumbnailLoader::~ThumbnailLoader()
 {
@@ -66,8 +65,8 @@ void ThumbnailLoader::start(const Request &request)
 
 void ThumbnailLoader::onFinished(QFutureWatcher<QImage> *watcher)
 {
-    const auto it = std::find_if(m_running.begin(), m_running.end(),
-                                 [watcher](const Running &r) { return r.watcher == watcher; });
+    const auto it =
+        std::find_if(m_running.begin(), m_running.end(), [watcher](const Running &r) { return r.watcher == watcher; });
     if (it == m_running.end())
         return;
     const Running done = *it;

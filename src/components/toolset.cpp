@@ -17,15 +17,17 @@ ToolSet::ToolSet(const QString &appTitle, const QString &dataPath)
       m_notes(std::make_unique<NotesBinder>()), m_print(std::make_unique<PrintPreview>()),
       m_sorter(std::make_unique<ImageSorter>())
 {
-    for (ToolWindow *tool : std::initializer_list<ToolWindow *>{m_explorer.get(), m_viewer.get(), m_notes.get(), m_print.get(), m_sorter.get()})
+    for (ToolWindow *tool : std::initializer_list<ToolWindow *>{m_explorer.get(), m_viewer.get(), m_notes.get(),
+                                                                m_print.get(), m_sorter.get()})
         tool->setAppTitle(appTitle);
     m_explorer->setDataPath(dataPath);
     m_notes->setDataPath(dataPath);
     m_print->setDataPath(dataPath);
-    QObject::connect(m_sorter.get(), &ImageSorter::viewImage, m_viewer.get(), [viewer = m_viewer.get()](const QString &path, const QString &name) {
-        viewer->prepare();
-        viewer->display(path, name);
-    });
+    QObject::connect(m_sorter.get(), &ImageSorter::viewImage, m_viewer.get(),
+                     [viewer = m_viewer.get()](const QString &path, const QString &name) {
+                         viewer->prepare();
+                         viewer->display(path, name);
+                     });
     running = this;
 }
 
@@ -37,10 +39,14 @@ ToolSet::~ToolSet()
 
 void ToolSet::closeAll()
 {
-    for (ToolWindow *tool : std::initializer_list<ToolWindow *>{m_explorer.get(), m_viewer.get(), m_notes.get(), m_print.get(), m_sorter.get()})
+    for (ToolWindow *tool : std::initializer_list<ToolWindow *>{m_explorer.get(), m_viewer.get(), m_notes.get(),
+                                                                m_print.get(), m_sorter.get()})
         tool->close();
 }
 
-ToolSet *ToolSet::current() { return running; }
+ToolSet *ToolSet::current()
+{
+    return running;
+}
 
 } // namespace snv::shell

@@ -10,7 +10,13 @@ class ToolWindow : public QWidget {
     Q_OBJECT
 public:
     // Placement numbers of the tools (settings "Dialog\D<number>"), after the program's own windows.
-    enum PlacementNumber { ExplorerPlacement = 40, ViewerPlacement, PrintPreviewPlacement, SorterPlacement, NotesPlacement };
+    enum PlacementNumber {
+        ExplorerPlacement = 40,
+        ViewerPlacement,
+        PrintPreviewPlacement,
+        SorterPlacement,
+        NotesPlacement
+    };
 
     ToolWindow(const QString &objectName, const QString &toolName, int placementNumber, int helpContext,
                QWidget *parent = nullptr);

@@ -55,14 +55,12 @@ bool salvageTable(Database &from, Database &to, const QString &table)
             lastGood = in->bookmark();
         }
         return true;
-    } catch (const EngineError &) {
-    }
+    } catch (const EngineError &) {}
     QList<Row> tail;
     try {
         for (in->moveLast(); !in->bof() && in->bookmark() > lastGood; in->movePrevious())
             tail.prepend(readRow(*in, fields));
-    } catch (const EngineError &) {
-    }
+    } catch (const EngineError &) {}
     for (const Row &row : std::as_const(tail))
         writeRow(*out, fields, row);
     return false;

@@ -11,7 +11,10 @@
 
 namespace snv::data {
 
-QString Credentials::connectText() const { return ConnectText{user, databasePassword}.toString(); }
+QString Credentials::connectText() const
+{
+    return ConnectText{user, databasePassword}.toString();
+}
 
 namespace {
 QString shippedValue(const QString &defaultsFile, const QString &section, const QString &key)
@@ -53,7 +56,8 @@ Credentials shippedCredentials(const QString &defaultsFile)
 
 QString defaultPcfKey()
 {
-    return settingWithDefault(ctx().programFolder + QStringLiteral("Defaults.ini"), QStringLiteral("PCF"), QStringLiteral("Default Key"));
+    return settingWithDefault(ctx().programFolder + QStringLiteral("Defaults.ini"), QStringLiteral("PCF"),
+                              QStringLiteral("Default Key"));
 }
 
 Credentials engineCredentials()

@@ -16,10 +16,12 @@ namespace snv::data {
 
 DataSet::DataSet(std::unique_ptr<Workspace> workspace, std::unique_ptr<Database> db)
     : m_workspace(std::move(workspace)), m_db(std::move(db)), m_imageStore(std::make_unique<ImageStoreCache>())
-{
-}
+{}
 
-DataSet::~DataSet() { close(); }
+DataSet::~DataSet()
+{
+    close();
+}
 
 Recordset *DataSet::identifierTable(const QString &kind)
 {
@@ -87,9 +89,9 @@ void DataSet::openAlbumPhotos(const QString &selectionId, bool separate)
 
 void DataSet::close()
 {
-    for (auto *rs : {&m_photo, &m_photoPeople, &m_people, &m_occasion, &m_photoIds, &m_occasionIds, &m_peopleIds,
-                     &m_selection, &m_selectionIds, &m_selectionPhoto, &m_selectionPeople, &m_tab, &m_parameter,
-                     &m_albumPhotos})
+    for (auto *rs :
+         {&m_photo, &m_photoPeople, &m_people, &m_occasion, &m_photoIds, &m_occasionIds, &m_peopleIds, &m_selection,
+          &m_selectionIds, &m_selectionPhoto, &m_selectionPeople, &m_tab, &m_parameter, &m_albumPhotos})
         rs->reset();
     if (m_db)
         m_db->close();
@@ -124,8 +126,9 @@ void mendAlbumDividers(Database &db)
     db.execute(QStringLiteral("INSERT INTO Tab (TabID, TabName) SELECT ?1, NULL WHERE NOT EXISTS (SELECT 1 FROM Tab)"),
                {FormatID(1)});
     db.execute(
-        QStringLiteral("UPDATE Selection SET TabID = (SELECT TabID FROM Tab ORDER BY COALESCE(TabName, '') COLLATE NOCASE, TabID "
-                       "LIMIT 1)")
+        QStringLiteral(
+            "UPDATE Selection SET TabID = (SELECT TabID FROM Tab ORDER BY COALESCE(TabName, '') COLLATE NOCASE, TabID "
+            "LIMIT 1)")
         + orphans);
     tx.commit();
 }
@@ -157,14 +160,15 @@ void OpenDataSetFile()
             if (e.number() != jet::InputTableMissing)
                 throw;
             throw EngineError(e.number(), e.description(),
-                              QStringLiteral("'%1' is not a complete Snapvale data set: it was left unfinished or damaged. "
-                                             "Locate another data set, or choose New in another folder.")
+                              QStringLiteral(
+                                  "'%1' is not a complete Snapvale data set: it was left unfinished or damaged. "
+                                  "Locate another data set, or choose New in another folder.")
                                   .arg(path));
         }
         mendAlbumDividers(dataSet->db());
         app.startFolder = app.programFolder;
-        const QString appPath = GetSetting(QStringLiteral("Snapvale"), QStringLiteral("General"), QStringLiteral("AppPath"),
-                                           QString(), SettingScope::Machine);
+        const QString appPath = GetSetting(QStringLiteral("Snapvale"), QStringLiteral("General"),
+                                           QStringLiteral("AppPath"), QString(), SettingScope::Machine);
         app.installPath = appPath.isEmpty() ? app.programFolder : QDir(appPath).absolutePath() + QLatin1Char('/');
         app.dataSet = std::move(dataSet);
     } catch (const EngineError &e) {
@@ -174,11 +178,20 @@ void OpenDataSetFile()
     }
 }
 
-void OpenPhotoTable() { currentDataSet().openPhotoTable(); }
+void OpenPhotoTable()
+{
+    currentDataSet().openPhotoTable();
+}
 
-void OpenAlbumPhotos(const QString &selectionId, bool separate) { currentDataSet().openAlbumPhotos(selectionId, separate); }
+void OpenAlbumPhotos(const QString &selectionId, bool separate)
+{
+    currentDataSet().openAlbumPhotos(selectionId, separate);
+}
 
-QString FieldText(const Recordset &recordset, const QString &fieldName) { return recordset.text(fieldName); }
+QString FieldText(const Recordset &recordset, const QString &fieldName)
+{
+    return recordset.text(fieldName);
+}
 
 void SetCallingCard(const QString &windowName)
 {

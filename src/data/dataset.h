@@ -47,9 +47,8 @@ public:
 private:
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<Database> m_db;
-    std::unique_ptr<Recordset> m_photo, m_photoPeople, m_people, m_occasion, m_photoIds, m_occasionIds,
-        m_peopleIds, m_selection, m_selectionIds, m_selectionPhoto, m_selectionPeople, m_tab, m_parameter,
-        m_albumPhotos;
+    std::unique_ptr<Recordset> m_photo, m_photoPeople, m_people, m_occasion, m_photoIds, m_occasionIds, m_peopleIds,
+        m_selection, m_selectionIds, m_selectionPhoto, m_selectionPeople, m_tab, m_parameter, m_albumPhotos;
     std::unique_ptr<ImageStoreCache> m_imageStore;
     bool m_photoAlbum = false;
 };

@@ -18,12 +18,16 @@ namespace {
 
 [[noreturn]] void diskFailure(const QString &what, const QString &path)
 {
-    throw EngineError(jet::DiskIo, QStringLiteral("%1 '%2': %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errno))));
+    throw EngineError(jet::DiskIo,
+                      QStringLiteral("%1 '%2': %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 } // namespace
 
-QString BuildingNameFor(const QString &path) { return path + QStringLiteral(".building"); }
+QString BuildingNameFor(const QString &path)
+{
+    return path + QStringLiteral(".building");
+}
 
 void FlushToDisk(const QString &path)
 {
@@ -68,7 +72,8 @@ void CopyFileDurably(const QString &from, const QString &to)
     QFile::remove(building);
     QFile source(from);
     if (!source.copy(building))
-        throw EngineError(jet::DiskIo, QStringLiteral("Could not copy '%1' to '%2': %3").arg(from, to, source.errorString()));
+        throw EngineError(jet::DiskIo,
+                          QStringLiteral("Could not copy '%1' to '%2': %3").arg(from, to, source.errorString()));
     // Copies of read-only installed files must be writable in the data set.
     QFile::setPermissions(building, QFile::permissions(building) | QFileDevice::WriteOwner);
     FlushToDisk(building);

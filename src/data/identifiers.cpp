@@ -65,16 +65,23 @@ QVariant nextIdentifier(const QString &kind, const QVariant &id)
     static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
     const QString text = id.toString();
     if (!sixDigits.match(text).hasMatch() || text.toInt() == 0)
-        throw EngineError(jet::Unspecified, QStringLiteral("The %1 table holds \"%2\", which is not a six-digit identifier.").arg(kind, text));
+        throw EngineError(
+            jet::Unspecified,
+            QStringLiteral("The %1 table holds \"%2\", which is not a six-digit identifier.").arg(kind, text));
     const int next = text.toInt() + 1;
     if (next > LastIdentifier)
-        throw EngineError(jet::Unspecified, QStringLiteral("No more %1 identifiers can be issued: the six-digit range is used up.").arg(kind),
-                          fullCatalogue(kind));
+        throw EngineError(
+            jet::Unspecified,
+            QStringLiteral("No more %1 identifiers can be issued: the six-digit range is used up.").arg(kind),
+            fullCatalogue(kind));
     return FormatID(next);
 }
 } // namespace
 
-QString FormatID(int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
+QString FormatID(int n)
+{
+    return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
 
 QString NextID(const QString &kind)
 {
@@ -87,7 +94,8 @@ QString NextID(const QString &kind)
 qint64 NextImageID(Recordset &ids)
 {
     ids.setIndex(QStringLiteral("ImageID"));
-    return issue(ids, QStringLiteral("ImageID"), qint64(1), [](const QVariant &id) { return id.toLongLong() + 1; }).toLongLong();
+    return issue(ids, QStringLiteral("ImageID"), qint64(1), [](const QVariant &id) { return id.toLongLong() + 1; })
+        .toLongLong();
 }
 
 QString ParameterValue(Database &db, int number, const std::optional<QString> &value)

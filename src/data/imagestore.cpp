@@ -48,9 +48,15 @@ std::pair<quint64, quint64> fileIdentity(const QString &path)
     return {info.st_dev, info.st_ino};
 }
 
-ImageStoreCache &cache() { return currentDataSet().imageStoreCache(); }
+ImageStoreCache &cache()
+{
+    return currentDataSet().imageStoreCache();
+}
 
-QString storePath(const QString &fileName) { return QDir(ctx().dataPath).filePath(fileName); }
+QString storePath(const QString &fileName)
+{
+    return QDir(ctx().dataPath).filePath(fileName);
+}
 
 // The catalogue and thumbnail databases get small rows on every import.
 bool loggedWhileHeld(const QString &fileName)
@@ -75,7 +81,10 @@ std::unique_ptr<Database> OpenStoreFile(const QString &fileName, Workspace &work
     return db;
 }
 
-std::unique_ptr<Database> OpenStoreFile(const QString &fileName) { return OpenStoreFile(fileName, currentDataSet().workspace()); }
+std::unique_ptr<Database> OpenStoreFile(const QString &fileName)
+{
+    return OpenStoreFile(fileName, currentDataSet().workspace());
+}
 
 namespace {
 
@@ -131,7 +140,8 @@ void writeBlobToFile(const QString &outFile, const Blob &blob, CopyKind kind)
     QFileDevice &out = kept ? static_cast<QFileDevice &>(saved) : plain;
     // A throwaway copy goes into the empty file reserved for it: truncating a file makes some
     // file systems (ext4) flush it when it closes, which is the cost it avoids.
-    const QIODevice::OpenMode mode = kept ? QIODevice::WriteOnly : QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Append;
+    const QIODevice::OpenMode mode =
+        kept ? QIODevice::WriteOnly : QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Append;
     if (!out.open(mode | QIODevice::Unbuffered))
         fileFailure(QStringLiteral("Cannot write"), outFile, out.errorString());
     const auto failed = [&] {
@@ -158,9 +168,13 @@ void writeBlobToFile(const QString &outFile, const Blob &blob, CopyKind kind)
 QString folderKey(Database &catalogue, const QString &virtualPath)
 {
     QString key = RootKey;
-    const QStringList segments = virtualPath.mid(StoreHomeFolder.size() + 1).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    const QStringList segments =
+        virtualPath.mid(StoreHomeFolder.size() + 1).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     for (const QString &segment : segments) {
-        key = catalogue.scalar(QStringLiteral("SELECT KeyID FROM Folder WHERE ParentID = ?1 AND FolderName = ?2"), {key, segment}).toString();
+        key = catalogue
+                  .scalar(QStringLiteral("SELECT KeyID FROM Folder WHERE ParentID = ?1 AND FolderName = ?2"),
+                          {key, segment})
+                  .toString();
         if (key.isEmpty())
             return {};
     }
@@ -202,7 +216,9 @@ QString storedImageThumbnail(const QString &imageDatabaseId, qint64 imageId)
 void removeImageBytes(const QString &imageDatabaseId, qint64 imageId)
 {
     try {
-        imageTable(imageDatabaseId).database().execute(QStringLiteral("DELETE FROM Image WHERE ImageID = ?1"), {imageId});
+        imageTable(imageDatabaseId)
+            .database()
+            .execute(QStringLiteral("DELETE FROM Image WHERE ImageID = ?1"), {imageId});
     } catch (const EngineError &) {
         // Unreferenced either way: the next import with this id replaces the row.
     }
@@ -233,9 +249,10 @@ void addImageProperties(Database &catalogue, qint64 imageId, const QString &data
                         const QString &name, const QString &sourceFile, qint64 size)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    catalogue.execute(QStringLiteral("INSERT INTO ImageProperties (KeyID, ImageID, ThumbDatabaseID, ImageDatabaseID, ImageName, "
-                                     "Created, Modified, Accessed, FileSize, FileType, SourceFile) "
-                                     "VALUES (?1, ?2, ?9, ?3, ?4, ?5, ?5, ?5, ?6, ?7, ?8)"),
+    catalogue.execute(QStringLiteral(
+                          "INSERT INTO ImageProperties (KeyID, ImageID, ThumbDatabaseID, ImageDatabaseID, ImageName, "
+                          "Created, Modified, Accessed, FileSize, FileType, SourceFile) "
+                          "VALUES (?1, ?2, ?9, ?3, ?4, ?5, ?5, ?5, ?6, ?7, ?8)"),
                       {RootKey, imageId, databaseId, name, now, size, ExtensionOf(name), sourceFile, thumbId});
 }
 
@@ -245,7 +262,8 @@ const QString ViewingLockName = QStringLiteral(".lock");
 // Holds `folder`'s lock file while the descriptor stays open; -1 when another run holds it.
 int lockViewingFolder(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder + QLatin1Char('/') + ViewingLockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(folder + QLatin1Char('/') + ViewingLockName).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return -1;
@@ -257,10 +275,12 @@ int lockViewingFolder(const QString &folder)
 void clearStaleViewingFolders()
 {
     const QDir temp(QDir::tempPath());
-    for (const QFileInfo &info : temp.entryInfoList({ViewingFolderPattern + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &info :
+         temp.entryInfoList({ViewingFolderPattern + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString folder = info.absoluteFilePath();
         // A folder just made by another run has no lock yet for a moment.
-        if (!QFileInfo::exists(folder + QLatin1Char('/') + ViewingLockName) && info.lastModified().secsTo(QDateTime::currentDateTime()) < 60)
+        if (!QFileInfo::exists(folder + QLatin1Char('/') + ViewingLockName)
+            && info.lastModified().secsTo(QDateTime::currentDateTime()) < 60)
             continue;
         const int fd = lockViewingFolder(folder);
         if (fd < 0)
@@ -273,7 +293,10 @@ void clearStaleViewingFolders()
 QString viewingFolderPath;
 std::mutex viewingFolderMutex;
 
-void removeViewingFolder() { QDir(viewingFolderPath).removeRecursively(); }
+void removeViewingFolder()
+{
+    QDir(viewingFolderPath).removeRecursively();
+}
 
 // This run's folder for viewing copies, locked for as long as the process lives.
 QString viewingFolder()
@@ -281,7 +304,8 @@ QString viewingFolder()
     std::lock_guard guard(viewingFolderMutex);
     if (viewingFolderPath.isEmpty()) {
         clearStaleViewingFolders();
-        QByteArray name = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + ViewingFolderPattern + QStringLiteral("XXXXXX"));
+        QByteArray name =
+            QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + ViewingFolderPattern + QStringLiteral("XXXXXX"));
         if (!::mkdtemp(name.data()) || lockViewingFolder(QFile::decodeName(name)) < 0)
             return QDir::tempPath();
         viewingFolderPath = QFile::decodeName(name);
@@ -292,7 +316,10 @@ QString viewingFolder()
 
 } // namespace
 
-bool ImageDatabaseFull(qint64 fileLength, qint64 limit) { return fileLength > limit; }
+bool ImageDatabaseFull(qint64 fileLength, qint64 limit)
+{
+    return fileLength > limit;
+}
 
 QString ImageDatabaseFileName(const QString &imageDatabaseId)
 {
@@ -336,7 +363,10 @@ QString UniqueStoredName(const QString &name, const std::function<bool(const QSt
     }
 }
 
-void SetImageDatabaseLimit(qint64 limit) { imageDatabaseLimit = limit; }
+void SetImageDatabaseLimit(qint64 limit)
+{
+    imageDatabaseLimit = limit;
+}
 
 ImageStoreCache::ImageStoreCache() = default;
 ImageStoreCache::~ImageStoreCache() = default;
@@ -409,8 +439,8 @@ void ReleaseImageStoreCache()
         ctx().dataSet->imageStoreCache().release();
 }
 
-void LocateStoredImage(Workspace &workspace, const QString &imageName, const QString &virtualPath,
-                       qint64 &imageId, QString &imageDatabaseId, QString &thumbDatabaseId)
+void LocateStoredImage(Workspace &workspace, const QString &imageName, const QString &virtualPath, qint64 &imageId,
+                       QString &imageDatabaseId, QString &thumbDatabaseId)
 {
     imageId = 0;
     const QString path = storePath(StoreCatalogueFileName);
@@ -420,9 +450,10 @@ void LocateStoredImage(Workspace &workspace, const QString &imageName, const QSt
     const QString key = folderKey(*catalogue, virtualPath);
     if (key.isEmpty())
         return;
-    auto found = catalogue->openQuery(QStringLiteral("SELECT ImageID, ImageDatabaseID, ThumbDatabaseID FROM ImageProperties "
-                                                     "WHERE KeyID = ?1 AND ImageName = ?2"),
-                                      {key, imageName});
+    auto found =
+        catalogue->openQuery(QStringLiteral("SELECT ImageID, ImageDatabaseID, ThumbDatabaseID FROM ImageProperties "
+                                            "WHERE KeyID = ?1 AND ImageName = ?2"),
+                             {key, imageName});
     if (found->eof())
         return;
     imageId = found->value(0).toLongLong();
@@ -502,7 +533,10 @@ void StoreFileInBlob(QFile &in, Recordset &record, const QString &field)
     }
 }
 
-QString ImportImageToStore(const QString &sourceFile, QString &name) { return StoreImport().add(sourceFile, name); }
+QString ImportImageToStore(const QString &sourceFile, QString &name)
+{
+    return StoreImport().add(sourceFile, name);
+}
 
 QString ImportImageToStore(qint64 size, const ImageWriter &write, QString &name, const QString &source)
 {
@@ -584,8 +618,12 @@ QString StoreImport::addImage(qint64 size, const std::function<void(Recordset &i
     const QString thumbId = thumbnail(databaseId, imageId);
     try {
         const QString stored = UniqueStoredName(name, [&](const QString &candidate) {
-            return catalogue.scalar(QStringLiteral("SELECT COUNT(*) FROM ImageProperties WHERE KeyID = ?1 AND ImageName = ?2"),
-                                    {RootKey, candidate}).toLongLong() > 0;
+            return catalogue
+                       .scalar(QStringLiteral(
+                                   "SELECT COUNT(*) FROM ImageProperties WHERE KeyID = ?1 AND ImageName = ?2"),
+                               {RootKey, candidate})
+                       .toLongLong()
+                > 0;
         });
         addImageProperties(catalogue, imageId, databaseId, thumbId, stored, sourceFile, size);
         tx.commit();
@@ -607,10 +645,15 @@ void ReclaimUnlistedImages(Workspace &workspace)
         const QString databaseId = file.mid(4, 4);
         auto images = OpenStoreFile(file, workspace);
         QVariantList unlisted;
-        for (auto rows = images->openQuery(QStringLiteral("SELECT ImageID FROM Image")); !rows->eof(); rows->moveNext()) {
+        for (auto rows = images->openQuery(QStringLiteral("SELECT ImageID FROM Image")); !rows->eof();
+             rows->moveNext()) {
             const QVariant id = rows->value(0);
-            if (catalogue->scalar(QStringLiteral("SELECT COUNT(*) FROM ImageProperties WHERE ImageDatabaseID = ?1 AND ImageID = ?2"),
-                                  {databaseId, id}).toLongLong() == 0)
+            if (catalogue
+                    ->scalar(QStringLiteral(
+                                 "SELECT COUNT(*) FROM ImageProperties WHERE ImageDatabaseID = ?1 AND ImageID = ?2"),
+                             {databaseId, id})
+                    .toLongLong()
+                == 0)
                 unlisted << id;
         }
         for (const QVariant &id : std::as_const(unlisted))
@@ -667,14 +710,18 @@ TemporaryImageFile &TemporaryImageFile::operator=(TemporaryImageFile &&other) no
     return *this;
 }
 
-QString TemporaryImageFile::release() { return std::exchange(m_path, QString()); }
+QString TemporaryImageFile::release()
+{
+    return std::exchange(m_path, QString());
+}
 
 TemporaryImageFile extractForViewing(const QString &folderName, const QString &fileName, ExtractStatus *status)
 {
     StoredImage image{folderName, fileName};
     try {
         QString thumbId;
-        LocateStoredImage(currentDataSet().workspace(), fileName, folderName, image.imageId, image.imageDatabaseId, thumbId);
+        LocateStoredImage(currentDataSet().workspace(), fileName, folderName, image.imageId, image.imageDatabaseId,
+                          thumbId);
     } catch (const EngineError &) {
         // A catalogue that cannot be read: the image cannot be found.
     }

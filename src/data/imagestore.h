@@ -125,7 +125,7 @@ private:
     QString addImage(qint64 size, const std::function<void(Recordset &images)> &fill, const ThumbnailMaker &thumbnail,
                      QString &name, const QString &source);
 
-    QString m_readyImageFile;              // the image database checked and made in this import
+    QString m_readyImageFile; // the image database checked and made in this import
 };
 
 // Deletes image rows that no catalogue row refers to (left by an import cut short after the

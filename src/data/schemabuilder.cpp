@@ -19,8 +19,10 @@ namespace {
 TableDef tableFromTemplate(Database &rows, const QString &key, const QString &table)
 {
     TableDef def{table, {}, {}};
-    auto fields = rows.openQuery(QStringLiteral("SELECT * FROM TableStructure WHERE DatabaseName = ?1 AND TableName = ?2 ORDER BY rowid"),
-                                 {key, table});
+    auto fields =
+        rows.openQuery(QStringLiteral(
+                           "SELECT * FROM TableStructure WHERE DatabaseName = ?1 AND TableName = ?2 ORDER BY rowid"),
+                       {key, table});
     for (; !fields->eof(); fields->moveNext()) {
         const int attributes = fields->value(QStringLiteral("FieldAttributes")).toInt();
         def.fields << FieldDef{fields->text(QStringLiteral("FieldName")),
@@ -29,8 +31,10 @@ TableDef tableFromTemplate(Database &rows, const QString &key, const QString &ta
                                fields->value(QStringLiteral("AllowZeroLength")).toBool()};
     }
     // Consecutive rows with the same index name make one index, fields in row order.
-    auto indexes = rows.openQuery(QStringLiteral("SELECT * FROM TableIndex WHERE DatabaseName = ?1 AND TableName = ?2 ORDER BY rowid"),
-                                  {key, table});
+    auto indexes =
+        rows.openQuery(QStringLiteral(
+                           "SELECT * FROM TableIndex WHERE DatabaseName = ?1 AND TableName = ?2 ORDER BY rowid"),
+                       {key, table});
     for (; !indexes->eof(); indexes->moveNext()) {
         const QString name = indexes->text(QStringLiteral("IndexName"));
         if (def.indexes.isEmpty() || def.indexes.last().name != name)
@@ -45,7 +49,9 @@ void copyTemplate(const QString &to)
     RemoveDatabaseFile(to);
     QFile source(ctx().programFolder + TemplateFileName);
     if (!source.copy(to))
-        throw EngineError(jet::DiskIo, QStringLiteral("Could not copy '%1' to '%2': %3").arg(source.fileName(), to, source.errorString()));
+        throw EngineError(
+            jet::DiskIo,
+            QStringLiteral("Could not copy '%1' to '%2': %3").arg(source.fileName(), to, source.errorString()));
     // Copies of read-only installed files must be writable in the data set.
     QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
 }
@@ -54,7 +60,8 @@ void buildTables(Workspace &workspace, const QString &targetPath, const QString 
 {
     const QString connect = engineCredentials().connectText();
     auto target = workspace.openDatabase(targetPath, {}, connect);
-    auto rows = workspace.openDatabase(WithTrailingSeparator(ctx().dataPath) + TemplateRowsFileName, {false, true, false}, connect);
+    auto rows = workspace.openDatabase(WithTrailingSeparator(ctx().dataPath) + TemplateRowsFileName,
+                                       {false, true, false}, connect);
     auto tables = rows->openQuery(QStringLiteral("SELECT TableName FROM TableStructure WHERE DatabaseName = ?1 "
                                                  "GROUP BY TableName ORDER BY MIN(rowid)"),
                                   {databaseKey});
@@ -79,11 +86,16 @@ void buildTablesAsDataDefinition(Workspace &workspace, const QString &targetPath
 int TemplateTypeCode(const QString &typeName)
 {
     static const QHash<QString, FieldType> codes{
-        {QStringLiteral("dbBoolean"), FieldType::Boolean}, {QStringLiteral("dbByte"), FieldType::Byte},
-        {QStringLiteral("dbInteger"), FieldType::Integer}, {QStringLiteral("dbLong"), FieldType::Long},
-        {QStringLiteral("dbSingle"), FieldType::Single},   {QStringLiteral("dbDouble"), FieldType::Double},
-        {QStringLiteral("dbDate"), FieldType::Date},       {QStringLiteral("dbText"), FieldType::Text},
-        {QStringLiteral("dbLongBinary"), FieldType::LongBinary}, {QStringLiteral("dbMemo"), FieldType::Memo},
+        {QStringLiteral("dbBoolean"), FieldType::Boolean},
+        {QStringLiteral("dbByte"), FieldType::Byte},
+        {QStringLiteral("dbInteger"), FieldType::Integer},
+        {QStringLiteral("dbLong"), FieldType::Long},
+        {QStringLiteral("dbSingle"), FieldType::Single},
+        {QStringLiteral("dbDouble"), FieldType::Double},
+        {QStringLiteral("dbDate"), FieldType::Date},
+        {QStringLiteral("dbText"), FieldType::Text},
+        {QStringLiteral("dbLongBinary"), FieldType::LongBinary},
+        {QStringLiteral("dbMemo"), FieldType::Memo},
     };
     return int(codes.value(typeName, FieldType::Unknown));
 }
@@ -122,8 +134,9 @@ bool LeftUnfinished(Workspace &workspace, const QString &path)
     // Not read-only: a journal left by a write cut short is rolled back first.
     auto db = workspace.openDatabase(path, {}, connect);
     bool missing = false;
-    auto tables = rows->openQuery(QStringLiteral("SELECT DISTINCT TableName FROM TableStructure WHERE DatabaseName = ?1"),
-                                  {TemplateKeyFor(path)});
+    auto tables =
+        rows->openQuery(QStringLiteral("SELECT DISTINCT TableName FROM TableStructure WHERE DatabaseName = ?1"),
+                        {TemplateKeyFor(path)});
     for (; !tables->eof(); tables->moveNext()) {
         const QString table = tables->text(0);
         if (!db->hasTable(table))

@@ -40,7 +40,10 @@ QString startingFolder()
 }
 
 // The drive (mount point) that holds `path`.
-QString driveOf(const QString &path) { return QStorageInfo(path).rootPath(); }
+QString driveOf(const QString &path)
+{
+    return QStorageInfo(path).rootPath();
+}
 
 QLabel *pictureBox(QWidget *parent, const char *name, const QString &spokenName, QSize size)
 {
@@ -144,7 +147,10 @@ AlbumImageBrowser::AlbumImageBrowser(QWidget *parent, const QString &folder)
 
 AlbumImageBrowser::~AlbumImageBrowser() = default;
 
-QString AlbumImageBrowser::folder() const { return m_fileModel->rootPath(); }
+QString AlbumImageBrowser::folder() const
+{
+    return m_fileModel->rootPath();
+}
 
 void AlbumImageBrowser::setFolder(const QString &folder)
 {
@@ -193,7 +199,10 @@ void AlbumImageBrowser::preview(const QString &fileName)
     m_size->setText(QStringLiteral("%1*%2").arg(size.width()).arg(size.height()));
 }
 
-QString AlbumImageBrowser::sizeText() const { return m_size->text(); }
+QString AlbumImageBrowser::sizeText() const
+{
+    return m_size->text();
+}
 
 QString AlbumImageBrowser::selectedFile() const
 {
@@ -250,8 +259,7 @@ void AlbumImageBrowser::restorePosition()
         const int left = data::ParameterValue(db, data::parameter::AlbumImageLeft).toInt(&leftOk);
         if (topOk || leftOk)
             move(leftOk ? left : x(), topOk ? top : y());
-    } catch (const data::EngineError &) {
-    }
+    } catch (const data::EngineError &) {}
 }
 
 void AlbumImageBrowser::savePosition()
@@ -260,8 +268,7 @@ void AlbumImageBrowser::savePosition()
         data::Database &db = data::currentDataSet().db();
         data::ParameterValue(db, data::parameter::AlbumImageTop, QString::number(y()));
         data::ParameterValue(db, data::parameter::AlbumImageLeft, QString::number(x()));
-    } catch (const data::EngineError &) {
-    }
+    } catch (const data::EngineError &) {}
 }
 
 QString AlbumImageBrowser::browse(QWidget *parent)

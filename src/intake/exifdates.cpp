@@ -21,8 +21,9 @@ std::optional<QDateTime> ExifDateTaken(const QString &path)
 bool ExifDatesEnabled()
 {
     try {
-        return GetSetting(ctx().appTitle, QStringLiteral("PhotoCard"), QStringLiteral("ExifDates"), QStringLiteral("1")).trimmed()
-               != QLatin1String("0");
+        return GetSetting(ctx().appTitle, QStringLiteral("PhotoCard"), QStringLiteral("ExifDates"), QStringLiteral("1"))
+                   .trimmed()
+            != QLatin1String("0");
     } catch (const SettingsError &) {
         return true;
     }

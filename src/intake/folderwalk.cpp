@@ -13,7 +13,10 @@ void pushReversed(QStringList &stack, const QStringList &folders)
 }
 } // namespace
 
-FolderWalk::FolderWalk(const QString &startFolder) { pushReversed(m_pending, subfolders(startFolder)); }
+FolderWalk::FolderWalk(const QString &startFolder)
+{
+    pushReversed(m_pending, subfolders(startFolder));
+}
 
 std::optional<QString> FolderWalk::next()
 {

@@ -54,7 +54,8 @@ bool hasCard(data::Recordset &photo, const QString &folderName, const QString &n
 
 } // namespace
 
-QStringList namesByLinkState(data::Recordset &photo, const QString &folderName, const QStringList &names, LinkState state)
+QStringList namesByLinkState(data::Recordset &photo, const QString &folderName, const QStringList &names,
+                             LinkState state)
 {
     if (state == LinkState::All)
         return names;

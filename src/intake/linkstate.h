@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace snv::data { class Recordset; }
+namespace snv::data {
+class Recordset;
+}
 
 namespace snv::intake {
 
@@ -14,7 +16,8 @@ enum class LinkState { NotLinked = 0, All = 1, Linked = 2 };
 // The names of `names` (files of `folderName`, in the form stored with a PhotoCard) that belong
 // in a list of `state`, in their order. `photo` is the Photo table; its index and position are
 // put back afterwards.
-QStringList namesByLinkState(data::Recordset &photo, const QString &folderName, const QStringList &names, LinkState state);
+QStringList namesByLinkState(data::Recordset &photo, const QString &folderName, const QStringList &names,
+                             LinkState state);
 // The same over the shared Photo recordset, or over a table of its own while the shared one
 // holds an album (an album's cards cannot be sought by index).
 QStringList namesByLinkState(const QString &folderName, const QStringList &names, LinkState state);

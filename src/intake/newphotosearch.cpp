@@ -69,8 +69,7 @@ void keepValue(const QString &key, const QString &value)
 }
 
 // Runs `body` with the flag set, clearing it however the body ends.
-template <typename Body>
-void whileSet(bool &flag, Body body)
+template <typename Body> void whileSet(bool &flag, Body body)
 {
     const bool before = std::exchange(flag, true);
     struct Restore {
@@ -213,7 +212,10 @@ void NewPhotoSearch::applyPurpose()
     m_listType->setEnabled(!finding);
 }
 
-QString NewPhotoSearch::currentFolder() const { return m_folders->filePath(m_tree->currentIndex()); }
+QString NewPhotoSearch::currentFolder() const
+{
+    return m_folders->filePath(m_tree->currentIndex());
+}
 
 void NewPhotoSearch::showFolder(const QString &folder)
 {
@@ -398,7 +400,6 @@ void NewPhotoSearch::startOrStopSubfolderSearch()
     }
     m_subFolder->setText(QStringLiteral("&Stop"));
     startSearch(); // searching from now on, so that a second click stops it
-
 }
 
 void NewPhotoSearch::stopSearch()

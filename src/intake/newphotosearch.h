@@ -56,9 +56,9 @@ public:
     bool isSearching() const { return m_searching; }
 
 public Q_SLOTS:
-    void select();          // cmdSelect, double click on List
-    void closeSearch();     // cmdClose: FileName becomes "" and the window hides
-    void openFileDialog();  // cmdWCDOpen
+    void select();                     // cmdSelect, double click on List
+    void closeSearch();                // cmdClose: FileName becomes "" and the window hides
+    void openFileDialog();             // cmdWCDOpen
     void startOrStopSubfolderSearch(); // cmdSubFolder
     void stopSearch();
     void reject() override; // Escape and the frame's close button: as cmdClose, or Stop while searching

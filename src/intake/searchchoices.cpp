@@ -35,7 +35,8 @@ QList<FileTypeChoice> readableTypes()
             continue;
         named.insert(patterns.first());
         const QString name = type.isValid() && !type.comment().isEmpty() ? type.comment() : QString::fromLatin1(mime);
-        types.append({name + QStringLiteral(" (") + patterns.join(QStringLiteral(", ")) + QLatin1Char(')'), patterns.join(QLatin1Char(';'))});
+        types.append({name + QStringLiteral(" (") + patterns.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                      patterns.join(QLatin1Char(';'))});
         all << patterns;
     }
     // Formats read by content whose MIME type the reader does not list.
@@ -71,7 +72,8 @@ QString fileTypeFilter()
 
 QStringList listTypeChoices()
 {
-    return {QStringLiteral("Not Linked Images"), QStringLiteral("All Linked and Not Linked"), QStringLiteral("Linked Images")};
+    return {QStringLiteral("Not Linked Images"), QStringLiteral("All Linked and Not Linked"),
+            QStringLiteral("Linked Images")};
 }
 
 QStringList filesMatching(const QString &folder, const QString &pattern)

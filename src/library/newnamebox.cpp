@@ -10,8 +10,8 @@
 
 namespace snv::library {
 
-NewNameBox::NewNameBox(const catalogue::LibraryKind &kind, QLineEdit *box, QPushButton *newButton, QList<QListWidget *> lists,
-                       std::function<QListWidget *()> target)
+NewNameBox::NewNameBox(const catalogue::LibraryKind &kind, QLineEdit *box, QPushButton *newButton,
+                       QList<QListWidget *> lists, std::function<QListWidget *()> target)
     : QObject(box), m_kind(kind), m_box(box), m_new(newButton), m_lists(std::move(lists)), m_target(std::move(target))
 {
     m_new->setEnabled(false);

@@ -12,8 +12,7 @@
 namespace snv::library {
 
 OccasionLibraryWindow::OccasionLibraryWindow(QWidget *parent)
-    : QDialog(parent),
-      m_all(makeNameList(this, QStringLiteral("lstAll"), QStringLiteral("Occasions"), true)),
+    : QDialog(parent), m_all(makeNameList(this, QStringLiteral("lstAll"), QStringLiteral("Occasions"), true)),
       m_commands(catalogue::occasionKind(), m_all)
 {
     setUpLibraryWindow(this, QStringLiteral("frmOccasion"), QStringLiteral("Occasion Library"), 12,

@@ -3,7 +3,9 @@
 
 class QComboBox;
 
-namespace snv::data { class Recordset; }
+namespace snv::data {
+class Recordset;
+}
 
 namespace snv::library {
 

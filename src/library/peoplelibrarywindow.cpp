@@ -63,11 +63,9 @@ QStringList namesIn(const QListWidget *list)
 } // namespace
 
 PeopleLibraryWindow::PeopleLibraryWindow(QWidget *parent)
-    : QDialog(parent),
-      m_all(makeNameList(this, QStringLiteral("lstAll"), QStringLiteral("Available list"), true)),
+    : QDialog(parent), m_all(makeNameList(this, QStringLiteral("lstAll"), QStringLiteral("Available list"), true)),
       m_selected(makeNameList(this, QStringLiteral("lstSelected"), QStringLiteral("Selected list"), false)),
-      m_selectedLabel(new QLabel(QStringLiteral("Selected list"), this)),
-      m_commands(catalogue::peopleKind(), m_all)
+      m_selectedLabel(new QLabel(QStringLiteral("Selected list"), this)), m_commands(catalogue::peopleKind(), m_all)
 {
     setUpLibraryWindow(this, QStringLiteral("frmPeople"), QStringLiteral("Content Names Library"), 21,
                        helpcontext::PeopleLibrary);
@@ -81,12 +79,14 @@ PeopleLibraryWindow::PeopleLibraryWindow(QWidget *parent)
         connect(m_move[i], &QPushButton::clicked, this, [this, i] { moveItem(Move(i)); });
     }
     m_up = makeButton(this, QStringLiteral("cmdUp"), QStringLiteral("\u25B2"), QStringLiteral("Move the name up"));
-    m_down = makeButton(this, QStringLiteral("cmdDown"), QStringLiteral("\u25BC"), QStringLiteral("Move the name down"));
+    m_down =
+        makeButton(this, QStringLiteral("cmdDown"), QStringLiteral("\u25BC"), QStringLiteral("Move the name down"));
     m_up->setAccessibleName(m_up->toolTip());
     m_down->setAccessibleName(m_down->toolTip());
     for (QPushButton *arrow : {m_move[0], m_move[1], m_move[2], m_move[3], m_up, m_down})
         arrow->setFixedWidth(48);
-    m_merge = makeButton(this, QStringLiteral("cmdMerge"), QStringLiteral("&Merge"), QStringLiteral("Merge the two selected names"));
+    m_merge = makeButton(this, QStringLiteral("cmdMerge"), QStringLiteral("&Merge"),
+                         QStringLiteral("Merge the two selected names"));
     m_rename = makeButton(this, QStringLiteral("cmdRename"), QStringLiteral("&Rename"));
     m_delete = makeButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"),
                           QStringLiteral("Delete name from Content List Library"));
@@ -157,7 +157,10 @@ void PeopleLibraryWindow::buildLayout(QWidget *newBox, QPushButton *newButton)
     grid->addLayout(commands, 3, 0, 1, 4);
 }
 
-bool PeopleLibraryWindow::selecting() const { return m_tag != DisableSelection; }
+bool PeopleLibraryWindow::selecting() const
+{
+    return m_tag != DisableSelection;
+}
 
 void PeopleLibraryWindow::Load_List()
 {
@@ -177,8 +180,12 @@ void PeopleLibraryWindow::Load_List()
 void PeopleLibraryWindow::moveItem(Move move)
 {
     switch (move) {
-    case OneRight: moveOne(m_all, m_selected); break;
-    case OneLeft: moveOne(m_selected, m_all); break;
+    case OneRight:
+        moveOne(m_all, m_selected);
+        break;
+    case OneLeft:
+        moveOne(m_selected, m_all);
+        break;
     case AllRight:
         moveAll(m_all, m_selected);
         m_selected->setCurrentRow(0);
@@ -190,8 +197,14 @@ void PeopleLibraryWindow::moveItem(Move move)
     }
 }
 
-void PeopleLibraryWindow::moveUp() { shift(m_selected, -1); }
-void PeopleLibraryWindow::moveDown() { shift(m_selected, 1); }
+void PeopleLibraryWindow::moveUp()
+{
+    shift(m_selected, -1);
+}
+void PeopleLibraryWindow::moveDown()
+{
+    shift(m_selected, 1);
+}
 
 void PeopleLibraryWindow::updateCallingCard()
 {

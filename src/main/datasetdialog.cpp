@@ -30,12 +30,16 @@ QString dataSetInfoText(bool firstUse, const QString &dataPath)
     return QStringList{
         firstUse ? QStringLiteral("Preparing to use for the first time.")
                  : QStringLiteral("Data set is not in the specified folder ") + dataPath,
-        QStringLiteral("Click Locate to locate an existing Snapvale data set. Perhaps shared data set in Shared folder or,"),
+        QStringLiteral(
+            "Click Locate to locate an existing Snapvale data set. Perhaps shared data set in Shared folder or,"),
         QStringLiteral("Click New to create a new Snapvale data set."),
-        QStringLiteral("Don't create a data set in your own (home folder) if you would like to share it with other users."),
-        QStringLiteral("When creating new data set. Its good idea to create it in a separate folder. That way you can easily "
-                       "identify Snapvale data set and can always move folder to any other location by the file manager."),
-    }.join(QLatin1Char('\n'));
+        QStringLiteral(
+            "Don't create a data set in your own (home folder) if you would like to share it with other users."),
+        QStringLiteral(
+            "When creating new data set. Its good idea to create it in a separate folder. That way you can easily "
+            "identify Snapvale data set and can always move folder to any other location by the file manager."),
+    }
+        .join(QLatin1Char('\n'));
 }
 
 DataSetDialog::DataSetDialog(QWidget *parent) : QDialog(parent), m_info(new QLabel(this))
@@ -64,7 +68,10 @@ DataSetDialog::DataSetDialog(QWidget *parent) : QDialog(parent), m_info(new QLab
     installHelpKey(this, helpcontext::DataSet);
 }
 
-void DataSetDialog::UserInfo(bool firstUse) { m_info->setText(dataSetInfoText(firstUse, ctx().dataPath)); }
+void DataSetDialog::UserInfo(bool firstUse)
+{
+    m_info->setText(dataSetInfoText(firstUse, ctx().dataPath));
+}
 
 void DataSetDialog::showEvent(QShowEvent *event)
 {
@@ -102,7 +109,10 @@ std::optional<QString> DataSetDialog::chooseDataSetFile(bool save, const QString
 }
 
 // The data set is always "Snapvale.cfg" in the folder of the chosen file.
-static QString folderOf(const QString &file) { return QFileInfo(file).absolutePath() + QLatin1Char('/'); }
+static QString folderOf(const QString &file)
+{
+    return QFileInfo(file).absolutePath() + QLatin1Char('/');
+}
 
 void DataSetDialog::locate()
 {
@@ -157,7 +167,10 @@ void DataSetDialog::cancel()
 }
 
 // Closing the window or pressing Escape leaves without a data set: the program ends.
-void DataSetDialog::reject() { cancel(); }
+void DataSetDialog::reject()
+{
+    cancel();
+}
 
 void DataSetDialog::closeEvent(QCloseEvent *event)
 {

@@ -98,7 +98,6 @@ std::optional<qint64> parseLength(QByteArrayView digits, qint64 limit)
 
 PcfError::PcfError(Kind kind, const QString &description)
     : std::runtime_error(description.toStdString()), m_kind(kind), m_description(description)
-{
-}
+{}
 
 } // namespace snv::pcf

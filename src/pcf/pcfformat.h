@@ -29,8 +29,20 @@ inline const QByteArray SignatureName = QByteArrayLiteral("Snapvale");
 
 // The card texts of header positions 1 to 13, in file order.
 enum TextPosition {
-    OccasionDate, OccasionTime, OccasionName, FilmRef, FilmPhotoRef, AlbumRef, AlbumPageRef,
-    AlbumPhotoRef, Address, Town, Country, FileName, FolderName, CardTextCount
+    OccasionDate,
+    OccasionTime,
+    OccasionName,
+    FilmRef,
+    FilmPhotoRef,
+    AlbumRef,
+    AlbumPageRef,
+    AlbumPhotoRef,
+    Address,
+    Town,
+    Country,
+    FileName,
+    FolderName,
+    CardTextCount
 };
 
 struct PcfCard {
@@ -72,9 +84,9 @@ std::optional<qint64> parseLength(QByteArrayView digits, qint64 limit);
 class PcfError : public std::runtime_error {
 public:
     enum Kind {
-        Corrupted,   // not a PCF file, or lengths that do not fit the file
-        ReadFailed,  // the device could not be read
-        WriteFailed, // the device could not be written
+        Corrupted,     // not a PCF file, or lengths that do not fit the file
+        ReadFailed,    // the device could not be read
+        WriteFailed,   // the device could not be written
         Unscramblable, // no size line without 0x7F exists for this key (see sizeLine)
     };
     PcfError(Kind kind, const QString &description);

@@ -22,7 +22,10 @@ constexpr qint64 LongestHeader = 4096;
 
 PcfReader::PcfReader(QIODevice &in, QByteArray key) : m_in(in), m_key(std::move(key)) {}
 
-qint64 PcfReader::remaining() const { return m_in.size() - m_in.pos(); }
+qint64 PcfReader::remaining() const
+{
+    return m_in.size() - m_in.pos();
+}
 
 void PcfReader::seekTo(qint64 position)
 {
@@ -118,7 +121,10 @@ void PcfReader::readHead()
     m_password = fromCp1252(readText(m_layout.passwordLength));
 }
 
-bool PcfReader::passwordMatches(const QString &typed) const { return typed == m_password; }
+bool PcfReader::passwordMatches(const QString &typed) const
+{
+    return typed == m_password;
+}
 
 PcfCard PcfReader::readCard()
 {

@@ -9,8 +9,8 @@ namespace snv::pcf {
 
 struct PcfExport {
     PcfCard card;
-    bool cardTexts = true; // false: only the image's file name and folder are written
-    QString password;      // empty: none
+    bool cardTexts = true;      // false: only the image's file name and folder are written
+    QString password;           // empty: none
     QIODevice *image = nullptr; // open for reading at its start; null: no image
 };
 

@@ -18,7 +18,7 @@ CardImageFile LocateCardImage(const QString &folder, const QString &fileName)
         image.path = image.temporary.path();
         if (status != data::ExtractStatus::Extracted || !image.temporary.isValid())
             image.problem = status == data::ExtractStatus::Unreadable ? ImageProblem::StoredUnreadable
-                                                                       : ImageProblem::StoredMissing;
+                                                                      : ImageProblem::StoredMissing;
         return image;
     }
     image.path = JoinPath(folder, fileName);
@@ -33,8 +33,9 @@ void TellImageProblem(ImageProblem problem, const QString &caption, bool printin
     const QString error = QStringLiteral("Error");
     switch (problem) {
     case ImageProblem::NotLinked:
-        inform(caption, QStringLiteral("PhotoCard is not Linked to an image file.") + cr
-                            + QStringLiteral("Use Photo Explorer to locate and link."));
+        inform(caption,
+               QStringLiteral("PhotoCard is not Linked to an image file.") + cr
+                   + QStringLiteral("Use Photo Explorer to locate and link."));
         break;
     case ImageProblem::StoredMissing:
         inform(error, QStringLiteral("IIS Image does not exist in the specified virtual path."), Icon::Warning);
@@ -44,7 +45,8 @@ void TellImageProblem(ImageProblem problem, const QString &caption, bool printin
         break;
     case ImageProblem::DiskMissing:
         if (printing)
-            inform(error, QStringLiteral("Image file not found") + cr + QStringLiteral("Use Photo Explorer to locate it"),
+            inform(error,
+                   QStringLiteral("Image file not found") + cr + QStringLiteral("Use Photo Explorer to locate it"),
                    Icon::Warning);
         break;
     case ImageProblem::None:

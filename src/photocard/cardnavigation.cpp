@@ -81,7 +81,10 @@ bool StandsOnDeleted(const data::Recordset &set)
     }
 }
 
-bool MoveToCard(data::Recordset &set, const QString &photoId) { return MoveToKey(set, QStringLiteral("PhotoID"), photoId); }
+bool MoveToCard(data::Recordset &set, const QString &photoId)
+{
+    return MoveToKey(set, QStringLiteral("PhotoID"), photoId);
+}
 
 bool MoveToKey(data::Recordset &set, const QString &field, const QString &key)
 {

@@ -6,7 +6,9 @@
 
 #include <QString>
 
-namespace snv::data { class Recordset; }
+namespace snv::data {
+class Recordset;
+}
 
 namespace snv::photocard {
 

@@ -12,8 +12,7 @@
 
 namespace snv::photocard {
 
-CardPreview::CardPreview(QWidget *parent)
-    : QLabel(parent), m_loader(new shell::ThumbnailLoader(pictureBox(), this))
+CardPreview::CardPreview(QWidget *parent) : QLabel(parent), m_loader(new shell::ThumbnailLoader(pictureBox(), this))
 {
     setObjectName(QStringLiteral("picPreview"));
     setAccessibleName(QStringLiteral("Image preview"));
@@ -29,7 +28,10 @@ CardPreview::CardPreview(QWidget *parent)
 
 CardPreview::~CardPreview() = default;
 
-QSize CardPreview::pictureBox() { return {240, 180}; }
+QSize CardPreview::pictureBox()
+{
+    return {240, 180};
+}
 
 void CardPreview::follow(QLineEdit *folderBox, QLineEdit *fileBox)
 {
@@ -40,7 +42,8 @@ void CardPreview::follow(QLineEdit *folderBox, QLineEdit *fileBox)
         m_followPending = true;
         QTimer::singleShot(0, this, [this, folderBox, fileBox] {
             m_followPending = false;
-            data::ReportFailures(QStringLiteral("PhotoCard, Preview"), [&] { showImage(folderBox->text(), fileBox->text()); });
+            data::ReportFailures(QStringLiteral("PhotoCard, Preview"),
+                                 [&] { showImage(folderBox->text(), fileBox->text()); });
         });
     };
     connect(folderBox, &QLineEdit::textChanged, this, changed);
@@ -93,12 +96,23 @@ void CardPreview::setState(State state, const QString &detail)
     m_state = state;
     QString text;
     switch (state) {
-    case State::NotLinked: text = QStringLiteral("No image linked"); break;
-    case State::Loading: text = QStringLiteral("Loading image…"); break;
-    case State::LostLink: text = QStringLiteral("Lost link: image file not found"); break;
-    case State::StoredMissing: text = QStringLiteral("Lost link: stored image not found"); break;
-    case State::Unreadable: text = QStringLiteral("The image cannot be shown"); break;
-    case State::Shown: break;
+    case State::NotLinked:
+        text = QStringLiteral("No image linked");
+        break;
+    case State::Loading:
+        text = QStringLiteral("Loading image…");
+        break;
+    case State::LostLink:
+        text = QStringLiteral("Lost link: image file not found");
+        break;
+    case State::StoredMissing:
+        text = QStringLiteral("Lost link: stored image not found");
+        break;
+    case State::Unreadable:
+        text = QStringLiteral("The image cannot be shown");
+        break;
+    case State::Shown:
+        break;
     }
     if (state != State::Shown)
         setText(state == State::LostLink || state == State::StoredMissing

@@ -7,7 +7,9 @@
 
 class QLineEdit;
 
-namespace snv::shell { class ThumbnailLoader; }
+namespace snv::shell {
+class ThumbnailLoader;
+}
 
 namespace snv::photocard {
 

@@ -58,11 +58,20 @@ QByteArray PcfKey()
     return pcf::toCp1252(key);
 }
 
-QString PcfVersion() { return QStringLiteral(SNV_VERSION_STRING); }
+QString PcfVersion()
+{
+    return QStringLiteral(SNV_VERSION_STRING);
+}
 
-QString PcfFolder() { return GetSetting(ctx().appTitle, CdlSection, PcfPathKey); }
+QString PcfFolder()
+{
+    return GetSetting(ctx().appTitle, CdlSection, PcfPathKey);
+}
 
-void RememberPcfFolder(const QString &chosenFile) { SaveSetting(ctx().appTitle, CdlSection, PcfPathKey, FolderOf(chosenFile)); }
+void RememberPcfFolder(const QString &chosenFile)
+{
+    SaveSetting(ctx().appTitle, CdlSection, PcfPathKey, FolderOf(chosenFile));
+}
 
 pcf::PcfCard PcfCardFromForm(const PhotoCardForm &form)
 {

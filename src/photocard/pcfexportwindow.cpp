@@ -29,8 +29,7 @@ namespace {
 
 const QString cr(QLatin1Char('\r'));
 
-template <typename W>
-W *named(W *widget, const QString &name)
+template <typename W> W *named(W *widget, const QString &name)
 {
     widget->setObjectName(name);
     return widget;
@@ -119,9 +118,8 @@ void PcfExportWindow::buildControls()
 
     connect(m_chkImage, &QCheckBox::toggled, this, &PcfExportWindow::imageTicked);
     connect(m_chkPhotoCard, &QCheckBox::toggled, this, &PcfExportWindow::updateExportButton);
-    connect(m_cmdExport, &QPushButton::clicked, this, [this] {
-        data::ReportFailures(QStringLiteral("PhotoCard Export"), [this] { exportFile(); });
-    });
+    connect(m_cmdExport, &QPushButton::clicked, this,
+            [this] { data::ReportFailures(QStringLiteral("PhotoCard Export"), [this] { exportFile(); }); });
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -171,18 +169,23 @@ void PcfExportWindow::updateExportButton()
 bool PcfExportWindow::textsFit()
 {
     if (!pcf::fitsCp1252(m_txtPassword->text())) {
-        inform(windowTitle(), QStringLiteral("The password can hold only the letters, digits and signs of Western "
-                                             "European languages. Please choose another one."),
+        inform(windowTitle(),
+               QStringLiteral("The password can hold only the letters, digits and signs of Western "
+                              "European languages. Please choose another one."),
                Icon::Warning);
         return false;
     }
     const QStringList outside = TextsOutsideCp1252(m_card, !m_chkPhotoCard->isChecked());
     if (outside.isEmpty())
         return true;
-    const QString question = QStringLiteral("A PCF file cannot carry some characters of: ") + outside.join(QStringLiteral(", "))
-        + QLatin1Char('.') + cr + cr + QStringLiteral("Choose OK to write each of them as \"?\", or Cancel to stop.");
-    return dialogs().message({.title = windowTitle(), .text = question, .icon = Icon::Warning,
-                              .buttons = Buttons::OkCancel, .defaultAnswer = Answer::Cancel})
+    const QString question = QStringLiteral("A PCF file cannot carry some characters of: ")
+        + outside.join(QStringLiteral(", ")) + QLatin1Char('.') + cr + cr
+        + QStringLiteral("Choose OK to write each of them as \"?\", or Cancel to stop.");
+    return dialogs().message({.title = windowTitle(),
+                              .text = question,
+                              .icon = Icon::Warning,
+                              .buttons = Buttons::OkCancel,
+                              .defaultAnswer = Answer::Cancel})
         == Answer::Ok;
 }
 
@@ -194,8 +197,9 @@ void PcfExportWindow::exportFile()
                               .title = QStringLiteral("Export"),
                               .filter = PcfFilter,
                               .folder = PcfFolder(),
-                              .fileName = m_status == ImageStatus::Ready ? NameWithoutExtension(m_card.texts[pcf::FileName])
-                                                                         : QStringLiteral("Untitled"),
+                              .fileName = m_status == ImageStatus::Ready
+                                  ? NameWithoutExtension(m_card.texts[pcf::FileName])
+                                  : QStringLiteral("Untitled"),
                               .defaultSuffix = QStringLiteral("pcf"),
                               .confirmOverwrite = true};
     const std::optional<QString> path = dialogs().chooseFile(request);
@@ -214,7 +218,7 @@ bool PcfExportWindow::write(const QString &path)
     what.cardTexts = m_chkPhotoCard->isChecked();
     what.password = m_txtPassword->text();
     if (m_chkImage->isChecked()) { // only a ready image can be ticked
-        m_image->seek(0); // a failed seek shows as a failed read
+        m_image->seek(0);          // a failed seek shows as a failed read
         what.image = m_image.get();
     }
     QString failure;
@@ -228,7 +232,8 @@ bool PcfExportWindow::write(const QString &path)
         try {
             if (!out.open(QIODevice::WriteOnly))
                 throw pcf::PcfError(pcf::PcfError::WriteFailed, out.errorString());
-            pcf::writePcf(out, what, key, PcfVersion(), [this](qint64 done, qint64 total) { showProgress(done, total); });
+            pcf::writePcf(out, what, key, PcfVersion(),
+                          [this](qint64 done, qint64 total) { showProgress(done, total); });
             if (!out.commit())
                 throw pcf::PcfError(pcf::PcfError::WriteFailed, out.errorString());
         } catch (const pcf::PcfError &e) {

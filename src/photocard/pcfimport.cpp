@@ -46,9 +46,11 @@ std::optional<QString> choosePcfFile()
 bool passwordGiven(const pcf::PcfReader &reader)
 {
     const QString prompt = QStringLiteral("This PCF File is protected by a password.") + cr
-        + QStringLiteral("Password is Case Sensitive and can contain spaces.") + cr + cr + QStringLiteral("Enter password.");
+        + QStringLiteral("Password is Case Sensitive and can contain spaces.") + cr + cr
+        + QStringLiteral("Enter password.");
     for (;;) {
-        const auto typed = dialogs().password({.mode = PasswordMode::Verify, .title = QStringLiteral("PCF File Pawword"), .prompt = prompt});
+        const auto typed = dialogs().password(
+            {.mode = PasswordMode::Verify, .title = QStringLiteral("PCF File Pawword"), .prompt = prompt});
         if (!typed || typed->isEmpty())
             return false;
         if (reader.passwordMatches(*typed))
@@ -73,8 +75,9 @@ void imageToStore(pcf::PcfReader &reader, const QString &photoId, const QString 
 // The save dialog's filter entry for the file's extension ("JPG" -> 5); 1 (all images) else.
 int filterIndexFor(const QString &extension)
 {
-    static const QHash<QString, int> indexes{{QStringLiteral("GIF"), 3}, {QStringLiteral("BMP"), 4}, {QStringLiteral("JPG"), 5},
-                                             {QStringLiteral("JPE"), 5}, {QStringLiteral("ICO"), 6}, {QStringLiteral("CUR"), 7},
+    static const QHash<QString, int> indexes{{QStringLiteral("GIF"), 3}, {QStringLiteral("BMP"), 4},
+                                             {QStringLiteral("JPG"), 5}, {QStringLiteral("JPE"), 5},
+                                             {QStringLiteral("ICO"), 6}, {QStringLiteral("CUR"), 7},
                                              {QStringLiteral("WMF"), 8}, {QStringLiteral("EMF"), 9}};
     return indexes.value(extension.toUpper(), 1);
 }
@@ -83,7 +86,8 @@ FileRequest imageSaveRequest(const pcf::PcfCard &card)
 {
     const QString name = card.texts[pcf::FileName];
     const QString folder = card.texts[pcf::FolderName];
-    const QString extension = name.size() > 3 && name.at(name.size() - 4) == QLatin1Char('.') ? name.right(3) : QString();
+    const QString extension =
+        name.size() > 3 && name.at(name.size() - 4) == QLatin1Char('.') ? name.right(3) : QString();
     return {.mode = FileMode::Save,
             .title = QStringLiteral("Import"),
             .filter = ImageFilterByFlags(QStringLiteral("YYYYYYYYY")),
@@ -132,8 +136,11 @@ void importImage(pcf::PcfReader &reader, const QString &photoId, const pcf::PcfC
     const QString question = QStringLiteral("Import Image to Internal Imaging System @Home Virtual Folder?") + cr
         + QStringLiteral("or click 'No' if you want to save image to a file.") + cr
         + QStringLiteral("or click 'Cencel' to abort importing image.");
-    const Answer answer = dialogs().message({.title = ImageTitle, .text = question, .icon = Icon::Question,
-                                             .buttons = Buttons::YesNoCancel, .helpContext = helpcontext::PcfImport});
+    const Answer answer = dialogs().message({.title = ImageTitle,
+                                             .text = question,
+                                             .icon = Icon::Question,
+                                             .buttons = Buttons::YesNoCancel,
+                                             .helpContext = helpcontext::PcfImport});
     if (answer == Answer::Yes)
         imageToStore(reader, photoId, card.texts[pcf::FileName], pcfFile);
     else if (answer == Answer::No)
@@ -150,7 +157,8 @@ QString ImportPCF()
     RememberPcfFolder(*path);
     const std::unique_ptr<QFile> file = OpenRegularFile(*path);
     if (!file) {
-        inform(ReadErrorTitle, QDir::toNativeSeparators(*path) + QStringLiteral(" cannot be opened: it is not a readable file."),
+        inform(ReadErrorTitle,
+               QDir::toNativeSeparators(*path) + QStringLiteral(" cannot be opened: it is not a readable file."),
                Icon::Critical);
         return {};
     }

@@ -5,7 +5,6 @@
 #include "data/dataset.h"
 #include "photocardwindow.h"
 
-
 namespace snv::photocard {
 
 namespace {
@@ -32,7 +31,8 @@ PhotoCardWindow *photoCardWindow(bool create)
 bool ShowPhotoCard(const QString &photoId)
 {
     // Unsaved edits belong to the card shown; an album gives way to the catalogue.
-    if (PhotoCardWindow *loaded = photoCardWindow(false); loaded && (loaded->EditMode() != CardMode::Viewing || loaded->showsAlbum())) {
+    if (PhotoCardWindow *loaded = photoCardWindow(false);
+        loaded && (loaded->EditMode() != CardMode::Viewing || loaded->showsAlbum())) {
         if (!loaded->close())
             return false; // the user stayed with the card being edited
     }
@@ -83,6 +83,9 @@ bool ShowAlbumInPhotoCard(const QString &selectionId, const QString &albumName, 
     return true;
 }
 
-LentCardCommands &lentCardCommands() { return ctx().lentCardCommands; }
+LentCardCommands &lentCardCommands()
+{
+    return ctx().lentCardCommands;
+}
 
 } // namespace snv::photocard

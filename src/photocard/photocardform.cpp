@@ -26,8 +26,7 @@ namespace snv::photocard {
 
 namespace {
 
-template <typename Box>
-Box *named(Box *box, const QString &name, const QString &accessibleName = {})
+template <typename Box> Box *named(Box *box, const QString &name, const QString &accessibleName = {})
 {
     box->setObjectName(name);
     if (!accessibleName.isEmpty())
@@ -90,9 +89,11 @@ void buildMenu(QMainWindow *window, PhotoCardForm &form)
 {
     form.menu = named(window->menuBar()->addMenu(QStringLiteral("Photo &Card")), QStringLiteral("mnuPhotoCard"));
     QMenu *m = form.menu;
-    form.contentNames = menuItem(m, QStringLiteral("mnuPhotoCardContentNames"), QStringLiteral("Content Names Library"));
+    form.contentNames =
+        menuItem(m, QStringLiteral("mnuPhotoCardContentNames"), QStringLiteral("Content Names Library"));
     form.deleteCard = menuItem(m, QStringLiteral("mnuPhotoCardDelete"), QStringLiteral("Delete PhotoCard"));
-    form.removeFromAlbum = menuItem(m, QStringLiteral("mnuPhotoCardRemoveFromAlbum"), QStringLiteral("Remove from Album"));
+    form.removeFromAlbum =
+        menuItem(m, QStringLiteral("mnuPhotoCardRemoveFromAlbum"), QStringLiteral("Remove from Album"));
     form.linkImage = menuItem(m, QStringLiteral("mnuPhotoCardLinkImage"), QStringLiteral("Link Image"));
     m->addSeparator();
     form.whichAlbum = menuItem(m, QStringLiteral("mnuPhotoCardWhichAlbum"), QStringLiteral("&Which Album"));

@@ -43,8 +43,8 @@ PhotoCardWindow::PhotoCardWindow(QWidget *parent)
     resize(760, 600);
     installWindowPlacement(this, 11, Placement::PositionAndSize);
     installHelpKey(this, helpcontext::PhotoCard);
-    m_occasionCheck = new library::OccasionBoxCheck(m_form.cboOccasion, [this] { return EditMode() != CardMode::Viewing; },
-                                                    QStringLiteral("PhotoCard, Occasion"));
+    m_occasionCheck = new library::OccasionBoxCheck(
+        m_form.cboOccasion, [this] { return EditMode() != CardMode::Viewing; }, QStringLiteral("PhotoCard, Occasion"));
     m_form.lstPeopleName->viewport()->installEventFilter(this);
     m_form.picPreview->follow(m_form.txtFolderName, m_form.txtFileName);
     library::registerCallingCard(this, this);
@@ -91,31 +91,45 @@ void PhotoCardWindow::connectCommands()
     // The button beside the content list is the menu's Content Names Library.
     connect(m_form.contentNames, &QAction::enabledChanged, m_form.cmdEditPeople, &QWidget::setEnabled);
     connect(m_form.cmdEditPeople, &QPushButton::clicked, m_form.contentNames, &QAction::trigger);
-    connect(m_form.picPreview, &CardPreview::clicked, this, [this] { guarded(QStringLiteral("PhotoCard, View"), [this] { ViewPicture(); }); });
+    connect(m_form.picPreview, &CardPreview::clicked, this,
+            [this] { guarded(QStringLiteral("PhotoCard, View"), [this] { ViewPicture(); }); });
     on(m_form.printImage, QStringLiteral("PhotoCard, Print Image"), [this] { PrintImage(); });
     on(m_form.importPcf, QStringLiteral("PhotoCard, Import"), [this] { importCard(); });
     on(m_form.exportPcf, QStringLiteral("PhotoCard, Export"), [this] { exportCard(); });
     connectLentCommands();
     // Queued: a command of this window finishes before the window hears of what it changed.
     auto &notices = catalogue::changes();
-    connect(&notices, &catalogue::Changes::cardsAdded, this, [this] { guarded(QStringLiteral("PhotoCard, Update"), [this] { cardsAdded(); }); },
-            Qt::QueuedConnection);
+    connect(
+        &notices, &catalogue::Changes::cardsAdded, this,
+        [this] { guarded(QStringLiteral("PhotoCard, Update"), [this] { cardsAdded(); }); }, Qt::QueuedConnection);
     auto cardsChanged = [this](const QStringList &ids) {
         guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { cardsChangedElsewhere(ids); });
     };
     connect(&notices, &catalogue::Changes::cardsChanged, this, cardsChanged, Qt::QueuedConnection);
-    connect(&notices, &catalogue::Changes::cardsDeleted, this, [this](const QStringList &ids) {
-        guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { cardsDeletedElsewhere(ids); });
-    }, Qt::QueuedConnection);
-    connect(&notices, &catalogue::Changes::albumsChanged, this, [this](const QStringList &ids) {
-        guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { albumsChangedElsewhere(ids); });
-    }, Qt::QueuedConnection);
-    connect(&notices, &catalogue::Changes::albumsDeleted, this, [this](const QStringList &ids) {
-        guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { albumsDeletedElsewhere(ids); });
-    }, Qt::QueuedConnection);
-    connect(&notices, &catalogue::Changes::namesChanged, this, [this](const catalogue::NameChange &change) {
-        guarded(QStringLiteral("PhotoCard, Update"), [this, change] { namesChanged(change); });
-    }, Qt::QueuedConnection);
+    connect(
+        &notices, &catalogue::Changes::cardsDeleted, this,
+        [this](const QStringList &ids) {
+            guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { cardsDeletedElsewhere(ids); });
+        },
+        Qt::QueuedConnection);
+    connect(
+        &notices, &catalogue::Changes::albumsChanged, this,
+        [this](const QStringList &ids) {
+            guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { albumsChangedElsewhere(ids); });
+        },
+        Qt::QueuedConnection);
+    connect(
+        &notices, &catalogue::Changes::albumsDeleted, this,
+        [this](const QStringList &ids) {
+            guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { albumsDeletedElsewhere(ids); });
+        },
+        Qt::QueuedConnection);
+    connect(
+        &notices, &catalogue::Changes::namesChanged, this,
+        [this](const catalogue::NameChange &change) {
+            guarded(QStringLiteral("PhotoCard, Update"), [this, change] { namesChanged(change); });
+        },
+        Qt::QueuedConnection);
 }
 
 void PhotoCardWindow::connectLentCommands()
@@ -133,10 +147,19 @@ void PhotoCardWindow::guarded(const QString &area, const std::function<void()> &
     data::ReportFailures(area, command);
 }
 
-bool PhotoCardWindow::showsAlbum() const { return currentDataSet().photoShowsAlbum(); }
+bool PhotoCardWindow::showsAlbum() const
+{
+    return currentDataSet().photoShowsAlbum();
+}
 
-QString PhotoCardWindow::imageFileName() const { return m_form.txtFileName->text(); }
-QString PhotoCardWindow::imageFolderName() const { return m_form.txtFolderName->text(); }
+QString PhotoCardWindow::imageFileName() const
+{
+    return m_form.txtFileName->text();
+}
+QString PhotoCardWindow::imageFolderName() const
+{
+    return m_form.txtFolderName->text();
+}
 
 void PhotoCardWindow::fillOccasionList()
 {
@@ -295,7 +318,8 @@ bool PhotoCardWindow::UpdateRecord()
     } catch (const data::EngineError &e) {
         if (adding || e.number() != data::jet::RecordDeleted)
             throw;
-        const QString question = QStringLiteral("This PhotoCard was deleted in another window while you were editing it.")
+        const QString question =
+            QStringLiteral("This PhotoCard was deleted in another window while you were editing it.")
             + QLatin1Char('\r') + QStringLiteral("Save your changes as a new PhotoCard?");
         if (!askYesNo(caption(), question, Answer::Yes))
             return false;
@@ -325,7 +349,8 @@ bool PhotoCardWindow::settleEdits()
                                              .buttons = Buttons::SaveDiscardCancel,
                                              .defaultAnswer = Answer::Save});
     if (answer == Answer::Save)
-        return data::ReportFailures(QStringLiteral("PhotoCard, Save"), [this] { EditOrSave(); }) && EditMode() == CardMode::Viewing;
+        return data::ReportFailures(QStringLiteral("PhotoCard, Save"), [this] { EditOrSave(); })
+            && EditMode() == CardMode::Viewing;
     if (answer == Answer::Discard)
         returnToViewing();
     return answer == Answer::Discard;
@@ -358,9 +383,21 @@ void PhotoCardWindow::setLinkedImage(const QString &fileName, const QString &fol
     m_form.txtFolderName->setText(folderName);
 }
 
-QString PhotoCardWindow::occasionDate() const { return m_form.txtOccasionDate->text(); }
-QString PhotoCardWindow::occasionTime() const { return m_form.txtOccasionTime->text(); }
-void PhotoCardWindow::setOccasionDate(const QString &date) { m_form.txtOccasionDate->setText(date); }
-void PhotoCardWindow::setOccasionTime(const QString &time) { m_form.txtOccasionTime->setText(time); }
+QString PhotoCardWindow::occasionDate() const
+{
+    return m_form.txtOccasionDate->text();
+}
+QString PhotoCardWindow::occasionTime() const
+{
+    return m_form.txtOccasionTime->text();
+}
+void PhotoCardWindow::setOccasionDate(const QString &date)
+{
+    m_form.txtOccasionDate->setText(date);
+}
+void PhotoCardWindow::setOccasionTime(const QString &time)
+{
+    m_form.txtOccasionTime->setText(time);
+}
 
 } // namespace snv::photocard

@@ -14,8 +14,13 @@
 #include <memory>
 #include <optional>
 
-namespace snv::shell { class ImageViewer; class PrintPreview; }
-namespace snv::catalogue { struct NameChange; }
+namespace snv::shell {
+class ImageViewer;
+class PrintPreview;
+} // namespace snv::shell
+namespace snv::catalogue {
+struct NameChange;
+}
 
 namespace snv::photocard {
 

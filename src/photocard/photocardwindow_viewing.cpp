@@ -44,8 +44,8 @@ void PhotoCardWindow::ViewPicture()
     // A slideshow goes on past a card without its picture; the viewer says it cannot show it.
     const bool asking = !viewer().slideshow().isRunning();
     if (asking && image.problem == ImageProblem::DiskMissing) {
-        const QString question = QStringLiteral("Image file not found") + QLatin1Char('\r')
-            + QStringLiteral("Would like to search for it?");
+        const QString question =
+            QStringLiteral("Image file not found") + QLatin1Char('\r') + QStringLiteral("Would like to search for it?");
         if (!askYesNo(QStringLiteral("Lost Link"), question))
             return;
         const auto found = recoverLostLink();

@@ -38,10 +38,11 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     title->setObjectName(QStringLiteral("lblTitle"));
     auto *version = new QLabel(versionText(), this);
     version->setObjectName(QStringLiteral("lblVersion"));
-    auto *description = new QLabel(QStringLiteral("Photo Album & Image Management Software. Plus Tools") + QLatin1Char('\n')
-                                       + QStringLiteral("Image Explorer with Internal Imaging System.") + QLatin1Char('\n')
-                                       + QStringLiteral("QRN as Multi Level Notes Binder and more."),
-                                   this);
+    auto *description =
+        new QLabel(QStringLiteral("Photo Album & Image Management Software. Plus Tools") + QLatin1Char('\n')
+                       + QStringLiteral("Image Explorer with Internal Imaging System.") + QLatin1Char('\n')
+                       + QStringLiteral("QRN as Multi Level Notes Binder and more."),
+                   this);
     description->setObjectName(QStringLiteral("lblDescription"));
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -59,7 +60,8 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     connect(sysInfo, &QPushButton::clicked, this, &AboutBox::StartSysInfo);
 
     auto *text = new QVBoxLayout;
-    for (QWidget *w : {static_cast<QWidget *>(title), static_cast<QWidget *>(version), static_cast<QWidget *>(description)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(title), static_cast<QWidget *>(version), static_cast<QWidget *>(description)})
         text->addWidget(w);
     auto *top = new QHBoxLayout;
     top->addWidget(logo, 0, Qt::AlignTop);
@@ -85,7 +87,8 @@ void AboutBox::StartSysInfo()
         if (!path.isEmpty() && QProcess::startDetached(path, {}))
             return;
     }
-    dialogs().message({ctx().appTitle, QStringLiteral("System Information Is Unavailable At This Time"), Icon::None, Buttons::Ok, {}});
+    dialogs().message(
+        {ctx().appTitle, QStringLiteral("System Information Is Unavailable At This Time"), Icon::None, Buttons::Ok, {}});
 }
 
 } // namespace snv::shell

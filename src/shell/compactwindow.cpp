@@ -77,7 +77,10 @@ bool CompactWindow::closeOtherWindows()
     return true;
 }
 
-static qint64 dataSetFileSize() { return QFileInfo(ctx().dataPath + data::DataSetFileName).size(); }
+static qint64 dataSetFileSize()
+{
+    return QFileInfo(ctx().dataPath + data::DataSetFileName).size();
+}
 
 void CompactWindow::reportRepair(const QStringList &damagedTables)
 {
@@ -85,8 +88,8 @@ void CompactWindow::reportRepair(const QStringList &damagedTables)
         return;
     inform(QStringLiteral("Compact and Repair"),
            QStringLiteral("Snapvale data file was damaged and has been repaired.") + QLatin1Char('\r')
-               + QStringLiteral("Records that could not be read are missing from: ") + damagedTables.join(QStringLiteral(", "))
-               + QLatin1Char('.'),
+               + QStringLiteral("Records that could not be read are missing from: ")
+               + damagedTables.join(QStringLiteral(", ")) + QLatin1Char('.'),
            Icon::Warning);
 }
 

@@ -16,7 +16,10 @@ namespace {
 using data::ParameterValue;
 namespace parameter = data::parameter;
 
-data::Database &db() { return data::currentDataSet().db(); }
+data::Database &db()
+{
+    return data::currentDataSet().db();
+}
 
 // The leading number of a text, as a stored switch is read ("1", " 2x" -> 2, "on" -> 0).
 int leadingNumber(const QString &text)
@@ -89,7 +92,9 @@ bool admitAtStart()
             break;
         }
         if (tried == StartTries) {
-            inform(title, QStringLiteral("The content password was wrong %1 times. Snapvale will close.").arg(StartTries), Icon::Critical);
+            inform(title,
+                   QStringLiteral("The content password was wrong %1 times. Snapvale will close.").arg(StartTries),
+                   Icon::Critical);
             return false;
         }
         inform(title, QStringLiteral("The content password is wrong. Please try again."), Icon::Warning);

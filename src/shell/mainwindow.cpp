@@ -89,7 +89,8 @@ QIcon buttonIcon(const ToolbarButton &b)
 bool toolbarOnTop()
 {
     try {
-        return GetSetting(ctx().appTitle, QStringLiteral("Toolbar"), QStringLiteral("AlwaysOnTop"), QStringLiteral("0")).trimmed()
+        return GetSetting(ctx().appTitle, QStringLiteral("Toolbar"), QStringLiteral("AlwaysOnTop"), QStringLiteral("0"))
+                   .trimmed()
             == QLatin1String("1");
     } catch (const SettingsError &) {
         return false;
@@ -271,7 +272,8 @@ QAction *MainWindow::menuItem(const QString &name) const
 void MainWindow::dropDown(const QString &toolbarKey, QMenu *menu)
 {
     QWidget *button = m_toolbar->widgetForAction(toolbarAction(toolbarKey));
-    const QPoint below(button->mapTo(this, QPoint(0, 0)).x(), m_toolbar->mapTo(this, QPoint(0, m_toolbar->height())).y());
+    const QPoint below(button->mapTo(this, QPoint(0, 0)).x(),
+                       m_toolbar->mapTo(this, QPoint(0, m_toolbar->height())).y());
     menu->popup(mapToGlobal(below));
 }
 
@@ -308,16 +310,16 @@ void MainWindow::connectCommands()
         m_tools->sorter().show(0);
     });
     for (const char *key : {"Tools", "Mail", "Library", "Help"})
-        on(toolbarAction(QString::fromLatin1(key)), [this, key] {
-            dropDown(QString::fromLatin1(key), menu(QStringLiteral("mnu") + QString::fromLatin1(key)));
-        });
+        on(toolbarAction(QString::fromLatin1(key)),
+           [this, key] { dropDown(QString::fromLatin1(key), menu(QStringLiteral("mnu") + QString::fromLatin1(key))); });
 
     on(menuItem(QStringLiteral("mnuCaptionReduce")), &MainWindow::toggleReduced);
     on(menuItem(QStringLiteral("mnuCaptionMinimize")), &QWidget::showMinimized);
     on(menuItem(QStringLiteral("mnuCaptionClose")), &QWidget::close);
     on(menuItem(QStringLiteral("mnuTellAFriend")), [] { openLink(tellAFriendLink(), LinkKind::Mail); });
     on(menuItem(QStringLiteral("mnuNewEmail")), [] { openLink(QStringLiteral("mailto:"), LinkKind::Mail); });
-    on(menuItem(QStringLiteral("mnuInternetBrowser")), [] { openLink(QStringLiteral("about:blank"), LinkKind::Browser); });
+    on(menuItem(QStringLiteral("mnuInternetBrowser")),
+       [] { openLink(QStringLiteral("about:blank"), LinkKind::Browser); });
     on(menuItem(QStringLiteral("mnuWWWHomepage")), [] { openLink(HomePage, LinkKind::Browser); });
     on(menuItem(QStringLiteral("mnuHelpTopic")), [] { ShowHelpContents(); });
     on(menuItem(QStringLiteral("mnuHelpAbout")), &MainWindow::showAbout);
@@ -348,21 +350,24 @@ void MainWindow::connectExplorer()
                     photoCardAdd(card, file, folder, quiet, windowTitle(), &m_addAnotherForAll);
                 });
             });
-    connect(&explorer, &ImageExplorer::photoCardExist, this,
-            [area](const QString &file, const QString &folder, bool &exists) {
-                data::ReportFailures(area, [&] { exists = photoCardCount(file, folder) > 0; });
-            },
-            Qt::DirectConnection);
-    connect(&explorer, &ImageExplorer::photoCardCount, this,
-            [area](const QString &file, const QString &folder, int &count) {
-                data::ReportFailures(area, [&] { count = photoCardCount(file, folder); });
-            },
-            Qt::DirectConnection);
-    connect(&explorer, &ImageExplorer::photoCardID, this,
-            [area](const QString &file, const QString &folder, QString &id) {
-                data::ReportFailures(area, [&] { id = photoCardId(file, folder, id); });
-            },
-            Qt::DirectConnection);
+    connect(
+        &explorer, &ImageExplorer::photoCardExist, this,
+        [area](const QString &file, const QString &folder, bool &exists) {
+            data::ReportFailures(area, [&] { exists = photoCardCount(file, folder) > 0; });
+        },
+        Qt::DirectConnection);
+    connect(
+        &explorer, &ImageExplorer::photoCardCount, this,
+        [area](const QString &file, const QString &folder, int &count) {
+            data::ReportFailures(area, [&] { count = photoCardCount(file, folder); });
+        },
+        Qt::DirectConnection);
+    connect(
+        &explorer, &ImageExplorer::photoCardID, this,
+        [area](const QString &file, const QString &folder, QString &id) {
+            data::ReportFailures(area, [&] { id = photoCardId(file, folder, id); });
+        },
+        Qt::DirectConnection);
     connect(&explorer, &ImageExplorer::photoCardOpen, this,
             [&card, area](const QString &id) { data::ReportFailures(area, [&] { photoCardOpen(card, id); }); });
     connect(&m_tools->viewer(), &ImageViewer::thumbNav, this, [&card](int direction) {
@@ -437,13 +442,17 @@ void MainWindow::compactDataFile()
     }
 }
 
-void MainWindow::showAbout() { (new AboutBox(this))->show(); }
+void MainWindow::showAbout()
+{
+    (new AboutBox(this))->show();
+}
 
 album::AlbumTabsWindow *MainWindow::showAlbums()
 {
     if (!m_albums) {
         m_albums = new album::AlbumTabsWindow;
-        connect(m_albums, &album::AlbumTabsWindow::dataSetDamaged, this, &MainWindow::compactDataFile, Qt::QueuedConnection);
+        connect(m_albums, &album::AlbumTabsWindow::dataSetDamaged, this, &MainWindow::compactDataFile,
+                Qt::QueuedConnection);
         if (!m_albums->loadDividers()) {
             m_albums->close();
             return nullptr;
@@ -465,8 +474,10 @@ bool MainWindow::openAfterStart()
     // Tool windows open at the last exit open again; a failure leaves the rest to open.
     const auto loaded = [](const char *key, const char *fallback) {
         try {
-            return GetSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QString::fromLatin1(key), QString::fromLatin1(fallback))
-                       .trimmed() == QLatin1String("1");
+            return GetSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QString::fromLatin1(key),
+                              QString::fromLatin1(fallback))
+                       .trimmed()
+                == QLatin1String("1");
         } catch (...) {
             return false;
         }
@@ -487,14 +498,12 @@ bool MainWindow::openAfterStart()
     for (const auto &tool : opening) {
         try {
             tool.second();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     if (loaded("Album", "0")) {
         try {
             showAlbums();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return true;
 }
@@ -537,7 +546,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         for (QWidget *window : WindowsLastOpenedFirst())
             windows << window;
         for (const QPointer<QWidget> &window : windows) // closing one may take another with it
-            if (window && window != this && window->isVisible() && !qobject_cast<ToolWindow *>(window) && !window->close()) {
+            if (window && window != this && window->isVisible() && !qobject_cast<ToolWindow *>(window)
+                && !window->close()) {
                 event->ignore(); // a window with unsaved changes asked to stay
                 return;
             }

@@ -15,7 +15,9 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
-namespace snv::album { class AlbumTabsWindow; }
+namespace snv::album {
+class AlbumTabsWindow;
+}
 
 namespace snv::shell {
 

@@ -17,7 +17,10 @@ const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-int photoCardCount(const QString &file, const QString &folder) { return int(catalogue::countCardsOfImage(file, folder)); }
+int photoCardCount(const QString &file, const QString &folder)
+{
+    return int(catalogue::countCardsOfImage(file, folder));
+}
 
 QString photoCardId(const QString &file, const QString &folder, const QString &unchanged)
 {
@@ -25,8 +28,7 @@ QString photoCardId(const QString &file, const QString &folder, const QString &u
     return id.isEmpty() ? unchanged : id;
 }
 
-void imageRenamed(const QString &oldFile, const QString &oldFolder, const QString &newFile,
-                  const QString &newFolder)
+void imageRenamed(const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder)
 {
     catalogue::renameImageOfCards(oldFile, oldFolder, newFile, newFolder);
 }
@@ -64,17 +66,18 @@ QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &fo
     const int exist = photoCardCount(file, folder);
     if (exist > 0) {
         const QString count = QString::number(exist);
-        const QString text = quiet ? QStringLiteral("Image File: ") + file + CrLf + QStringLiteral(" In Folder: ") + folder + CrLf + CrLf
-                                         + count + QStringLiteral(" PhotoCard already exist with same image.") + CrLf + CrLf
-                                         + QStringLiteral("Add another PhotoCard ?")
-                                   : count + QStringLiteral(" PhotoCard already exist with same image.") + QStringLiteral("\r\r")
-                                         + QStringLiteral("Add another PhotoCard ?");
+        const QString text = quiet ? QStringLiteral("Image File: ") + file + CrLf + QStringLiteral(" In Folder: ")
+                + folder + CrLf + CrLf + count + QStringLiteral(" PhotoCard already exist with same image.") + CrLf
+                + CrLf + QStringLiteral("Add another PhotoCard ?")
+                                   : count + QStringLiteral(" PhotoCard already exist with same image.")
+                + QStringLiteral("\r\r") + QStringLiteral("Add another PhotoCard ?");
         if (!addAnother(caption, text, quiet ? forAll : nullptr))
             return {};
     }
     // The date and time the photo was taken come with it when the image records them.
     const std::optional<intake::CardDates> taken = intake::prefillCardDates(folder, file);
-    const QString id = catalogue::addCardForImage(file, folder, taken ? taken->date : QString(), taken ? taken->time : QString());
+    const QString id =
+        catalogue::addCardForImage(file, folder, taken ? taken->date : QString(), taken ? taken->time : QString());
 
     const QString section = QStringLiteral("PhotoCard");
     const QString key = QStringLiteral("AddedRemotely");
@@ -83,7 +86,9 @@ QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &fo
     if (quiet)
         return id;
     // An open card window hears of the new card itself and stays on the card it shows.
-    if (askYesNo(caption, QStringLiteral("PhotoCard created.") + CrLf + CrLf + QStringLiteral("Open PhotoCard to enter image details.")))
+    if (askYesNo(caption,
+                 QStringLiteral("PhotoCard created.") + CrLf + CrLf
+                     + QStringLiteral("Open PhotoCard to enter image details.")))
         photoCardOpen(card, QString());
     return id;
 }

@@ -17,7 +17,10 @@ public:
     CardMode editMode() const override { return loaded() ? photoCardWindow(false)->EditMode() : CardMode::Viewing; }
     bool showsAlbum() const override { return loaded() && photoCardWindow(false)->showsAlbum(); }
     QString imageFileName() const override { return loaded() ? photoCardWindow(false)->imageFileName() : QString(); }
-    QString imageFolderName() const override { return loaded() ? photoCardWindow(false)->imageFolderName() : QString(); }
+    QString imageFolderName() const override
+    {
+        return loaded() ? photoCardWindow(false)->imageFolderName() : QString();
+    }
     void updateControls() override { photoCardWindow(true)->UpdateControls(); }
     void enableDisable(bool enable) override { photoCardWindow(true)->EnableDisable(enable); }
     void navRecord(Nav direction) override
@@ -51,6 +54,9 @@ public:
 
 } // namespace
 
-std::unique_ptr<PhotoCardPort> makePhotoCardPort() { return std::make_unique<PhotoCardWindowPort>(); }
+std::unique_ptr<PhotoCardPort> makePhotoCardPort()
+{
+    return std::make_unique<PhotoCardWindowPort>();
+}
 
 } // namespace snv::shell

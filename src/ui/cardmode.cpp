@@ -67,12 +67,24 @@ using Drawing = std::function<void(QPainter &)>;
 const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> all{
-        {QStringLiteral("First"), [](QPainter &p) { p.drawPolygon(triangle(6, 18)); p.drawRect(QRectF(3, 5, 2, 14)); }},
+        {QStringLiteral("First"),
+         [](QPainter &p) {
+             p.drawPolygon(triangle(6, 18));
+             p.drawRect(QRectF(3, 5, 2, 14));
+         }},
         {QStringLiteral("Previous"), [](QPainter &p) { p.drawPolygon(triangle(6, 18)); }},
         {QStringLiteral("Next"), [](QPainter &p) { p.drawPolygon(triangle(18, 6)); }},
-        {QStringLiteral("Last"), [](QPainter &p) { p.drawPolygon(triangle(18, 6)); p.drawRect(QRectF(19, 5, 2, 14)); }},
+        {QStringLiteral("Last"),
+         [](QPainter &p) {
+             p.drawPolygon(triangle(18, 6));
+             p.drawRect(QRectF(19, 5, 2, 14));
+         }},
         {QStringLiteral("NewBlank"), [](QPainter &p) { page(p, 6, 4); }},
-        {QStringLiteral("NewCopy"), [](QPainter &p) { page(p, 3, 2); page(p, 9, 7); }},
+        {QStringLiteral("NewCopy"),
+         [](QPainter &p) {
+             page(p, 3, 2);
+             page(p, 9, 7);
+         }},
         {QStringLiteral("Edit"),
          [](QPainter &p) {
              page(p, 3, 4);
@@ -87,7 +99,11 @@ const QHash<QString, Drawing> &drawings()
              p.drawRect(QRectF(7, 13, 10, 7));
          }},
         {QStringLiteral("Trash"), [](QPainter &p) { bin(p); }},
-        {QStringLiteral("Delete"), [](QPainter &p) { page(p, 3, 3); cross(p); }},
+        {QStringLiteral("Delete"),
+         [](QPainter &p) {
+             page(p, 3, 3);
+             cross(p);
+         }},
         {QStringLiteral("Name"),
          [](QPainter &p) {
              p.drawEllipse(QPointF(12, 8), 4, 4);
@@ -100,7 +116,12 @@ const QHash<QString, Drawing> &drawings()
              p.drawRect(QRectF(3, 5, 7, 3));
          }},
         {QStringLiteral("View"), [](QPainter &p) { eye(p); }},
-        {QStringLiteral("Remove"), [](QPainter &p) { page(p, 3, 3); p.setPen(QPen(Alert, 3)); p.drawLine(QPointF(12, 17), QPointF(22, 17)); }},
+        {QStringLiteral("Remove"),
+         [](QPainter &p) {
+             page(p, 3, 3);
+             p.setPen(QPen(Alert, 3));
+             p.drawLine(QPointF(12, 17), QPointF(22, 17));
+         }},
     };
     return all;
 }
@@ -132,14 +153,20 @@ void SetCardImage(QAction *action, const QString &key)
     action->setProperty("image", key);
 }
 
-void SetCardTip(QAction *action, const QString &tip) { SetToolTipWithShortcut(action, tip); }
+void SetCardTip(QAction *action, const QString &tip)
+{
+    SetToolTipWithShortcut(action, tip);
+}
 
 QString CardModeText(CardMode mode)
 {
     switch (mode) {
-    case CardMode::Editing: return QStringLiteral("Edit Mode");
-    case CardMode::New: return QStringLiteral("New Card");
-    default: return QStringLiteral("View Mode (read-only)");
+    case CardMode::Editing:
+        return QStringLiteral("Edit Mode");
+    case CardMode::New:
+        return QStringLiteral("New Card");
+    default:
+        return QStringLiteral("View Mode (read-only)");
     }
 }
 
@@ -157,7 +184,8 @@ void ShowAsReadOnly(QWidget *box, bool readOnly)
 
 CardModeButtons::CardModeButtons(QAction *newBlank, QAction *newCopyTrash, QAction *editSave, QLabel *modeLabel)
     : m_newBlank(newBlank), m_newCopyTrash(newCopyTrash), m_editSave(editSave),
-      m_copyTip(ToolTipWithoutShortcut(newCopyTrash)), m_editTip(ToolTipWithoutShortcut(editSave)), m_modeLabel(modeLabel)
+      m_copyTip(ToolTipWithoutShortcut(newCopyTrash)), m_editTip(ToolTipWithoutShortcut(editSave)),
+      m_modeLabel(modeLabel)
 {
     end();
 }

@@ -17,8 +17,8 @@ QString withoutBracketedTail(const QString &description)
 QString qtEntry(const QString &description, const QString &patterns)
 {
     const QStringList list = patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    return withoutBracketedTail(description.trimmed()) + QStringLiteral(" (")
-        + list.join(QLatin1Char(' ')).trimmed() + QLatin1Char(')');
+    return withoutBracketedTail(description.trimmed()) + QStringLiteral(" (") + list.join(QLatin1Char(' ')).trimmed()
+        + QLatin1Char(')');
 }
 
 } // namespace

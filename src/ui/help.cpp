@@ -102,13 +102,25 @@ QString helpPageFor(int contextId)
     return topics.value(contextId, contents);
 }
 
-void ShowHelpTopic(int contextId) { showHelpPage(helpPageFor(contextId)); }
+void ShowHelpTopic(int contextId)
+{
+    showHelpPage(helpPageFor(contextId));
+}
 
-void ShowHelpContents() { showHelpPage(helpPageFor(ContentsTopic)); }
+void ShowHelpContents()
+{
+    showHelpPage(helpPageFor(ContentsTopic));
+}
 
-void SetHelpContext(QWidget *window, int contextId) { window->setProperty("helpContext", contextId); }
+void SetHelpContext(QWidget *window, int contextId)
+{
+    window->setProperty("helpContext", contextId);
+}
 
-int HelpContextOf(const QWidget *window) { return window->property("helpContext").toInt(); }
+int HelpContextOf(const QWidget *window)
+{
+    return window->property("helpContext").toInt();
+}
 
 void installHelpKey(QWidget *window, int contextId)
 {

@@ -23,8 +23,7 @@ QLineEdit *maskedEntry(const QString &name, const QString &accessibleName, QWidg
 }
 } // namespace
 
-PasswordDialog::PasswordDialog(const PasswordRequest &request, QWidget *parent)
-    : QDialog(parent), m_mode(request.mode)
+PasswordDialog::PasswordDialog(const PasswordRequest &request, QWidget *parent) : QDialog(parent), m_mode(request.mode)
 {
     setObjectName(QStringLiteral("dlgPassword"));
     setWindowTitle(request.title);
@@ -53,14 +52,17 @@ PasswordDialog::PasswordDialog(const PasswordRequest &request, QWidget *parent)
     updateOkButton();
 }
 
-QString PasswordDialog::password() const { return m_password->text(); }
+QString PasswordDialog::password() const
+{
+    return m_password->text();
+}
 
 // A new password must be typed twice alike; an empty one is refused so that protection can
 // never be left on without a password.
 void PasswordDialog::updateOkButton()
 {
-    const bool ok = m_mode == PasswordMode::Verify
-        || (!m_password->text().isEmpty() && m_password->text() == m_confirm->text());
+    const bool ok =
+        m_mode == PasswordMode::Verify || (!m_password->text().isEmpty() && m_password->text() == m_confirm->text());
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(ok);
 }
 

@@ -22,11 +22,16 @@ namespace {
 QMessageBox::Icon qtIcon(Icon icon)
 {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::None: break;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -34,13 +39,20 @@ QMessageBox::Icon qtIcon(Icon icon)
 QMessageBox::StandardButton qtButton(Answer answer)
 {
     switch (answer) {
-    case Answer::Ok: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
-    case Answer::Retry: return QMessageBox::Retry;
-    case Answer::Save: return QMessageBox::Save;
-    case Answer::Discard: return QMessageBox::Discard;
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Retry:
+        return QMessageBox::Retry;
+    case Answer::Save:
+        return QMessageBox::Save;
+    case Answer::Discard:
+        return QMessageBox::Discard;
     case Answer::YesToAll:
         return QMessageBox::YesToAll;
     case Answer::NoToAll:
@@ -141,8 +153,9 @@ Answer QtDialogs::message(const MessageRequest &request)
 std::optional<QString> QtDialogs::input(const InputRequest &request)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title, WithPlainLineEnds(request.prompt),
-                                               QLineEdit::Normal, request.defaultText, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), request.title, WithPlainLineEnds(request.prompt),
+                              QLineEdit::Normal, request.defaultText, &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 

@@ -8,8 +8,7 @@
 
 namespace snv {
 
-TypeAhead::TypeAhead(QLineEdit *box, Completer complete)
-    : QObject(box), m_box(box), m_complete(std::move(complete))
+TypeAhead::TypeAhead(QLineEdit *box, Completer complete) : QObject(box), m_box(box), m_complete(std::move(complete))
 {
     box->installEventFilter(this);
     // Only the user's edits complete: text set by the program (a record shown) is left as it is.

@@ -61,8 +61,10 @@ struct Stored {
 Stored read(const QWidget *window, const QString &section, Placement placement)
 {
     const QRect client = window->geometry();
-    Stored stored{{readNumber(section, QStringLiteral("Left"), client.x()), readNumber(section, QStringLiteral("Top"), client.y())},
-                  client.size(), storedState(window),
+    Stored stored{{readNumber(section, QStringLiteral("Left"), client.x()),
+                   readNumber(section, QStringLiteral("Top"), client.y())},
+                  client.size(),
+                  storedState(window),
                   !GetSetting(ctx().appTitle, section, QStringLiteral("Left")).isEmpty()};
     if (placement == Placement::PositionAndSize) {
         stored.size = QSize(readNumber(section, QStringLiteral("Width"), client.width()),
@@ -123,8 +125,9 @@ void save(const QWidget *window, const QString &section, Placement placement)
 std::pair<qint64, qint64> closeness(const QRect &screen, const QRect &frame)
 {
     const QRect overlap = screen.intersected(frame);
-    const QPoint apart = frame.center() - QPoint(std::clamp(frame.center().x(), screen.left(), screen.right()),
-                                                 std::clamp(frame.center().y(), screen.top(), screen.bottom()));
+    const QPoint apart = frame.center()
+        - QPoint(std::clamp(frame.center().x(), screen.left(), screen.right()),
+                 std::clamp(frame.center().y(), screen.top(), screen.bottom()));
     return {-qint64(overlap.width()) * overlap.height(), qint64(apart.manhattanLength())};
 }
 
@@ -158,8 +161,7 @@ protected:
             m_restoring = true; // the restore's own resize must not save half-applied values
             restoreWindowPlacement(m_window, m_number, m_placement);
             m_restoring = false;
-        }
-        else if (event->type() == QEvent::Hide || (event->type() == QEvent::Resize && resizedWhileShownNormal()))
+        } else if (event->type() == QEvent::Hide || (event->type() == QEvent::Resize && resizedWhileShownNormal()))
             saveWindowPlacement(m_window, m_number, m_placement);
         return false;
     }
@@ -184,7 +186,10 @@ void openClearOfToolbar(QWidget *window)
     new ToolbarClearance(window);
 }
 
-QString placementSection(int dialogNumber) { return QStringLiteral("Dialog\\D%1").arg(dialogNumber); }
+QString placementSection(int dialogNumber)
+{
+    return QStringLiteral("Dialog\\D%1").arg(dialogNumber);
+}
 
 void installWindowPlacement(QWidget *window, int dialogNumber, Placement placement)
 {
@@ -195,22 +200,21 @@ void restoreWindowPlacement(QWidget *window, int dialogNumber, Placement placeme
 {
     try {
         restore(window, placementSection(dialogNumber), placement);
-    } catch (const SettingsError &) {
-    }
+    } catch (const SettingsError &) {}
 }
 
 void saveWindowPlacement(QWidget *window, int dialogNumber, Placement placement)
 {
     try {
         save(window, placementSection(dialogNumber), placement);
-    } catch (const SettingsError &) {
-    }
+    } catch (const SettingsError &) {}
 }
 
 QRect placeOnScreen(const QRect &client, const QMargins &frame, const QList<QRect> &screens)
 {
     const QRect outer = client.marginsAdded(frame);
-    if (screens.isEmpty() || std::any_of(screens.cbegin(), screens.cend(), [&](const QRect &s) { return s.contains(outer); }))
+    if (screens.isEmpty()
+        || std::any_of(screens.cbegin(), screens.cend(), [&](const QRect &s) { return s.contains(outer); }))
         return client;
     const QRect target = *std::min_element(screens.cbegin(), screens.cend(), [&](const QRect &a, const QRect &b) {
         return closeness(a, outer) < closeness(b, outer);
@@ -287,10 +291,14 @@ QMargins frameMargins(const QWidget *window)
 void resizeToFit(QWidget *window, const QSize &size)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    window->resize(screen ? size.boundedTo(screen->availableGeometry().marginsRemoved(frameMargins(window)).size()) : size);
+    window->resize(screen ? size.boundedTo(screen->availableGeometry().marginsRemoved(frameMargins(window)).size())
+                          : size);
 }
 
-void setFrameGeometry(QWidget *window, const QRect &frame) { window->setGeometry(frame.marginsRemoved(frameMargins(window))); }
+void setFrameGeometry(QWidget *window, const QRect &frame)
+{
+    window->setGeometry(frame.marginsRemoved(frameMargins(window)));
+}
 
 bool hasStoredPlacement(int dialogNumber)
 {

@@ -28,9 +28,8 @@ public:
 
     bool closedForGood(const QWidget *window) const
     {
-        return window->isHidden() && std::any_of(m_closed.cbegin(), m_closed.cend(), [&](const QPointer<QWidget> &w) {
-                   return w == window;
-               });
+        return window->isHidden()
+            && std::any_of(m_closed.cbegin(), m_closed.cend(), [&](const QPointer<QWidget> &w) { return w == window; });
     }
 
 protected:

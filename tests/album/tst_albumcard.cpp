@@ -37,8 +37,7 @@ class TestAlbumCard : public QObject {
     QStringList m_changedAlbums; // announced as changed
 
     AlbumCardWindow *window() { return albumCardWindow(); }
-    template <typename T = QWidget>
-    T *control(const QString &name) { return requireChild<T>(window(), name); }
+    template <typename T = QWidget> T *control(const QString &name) { return requireChild<T>(window(), name); }
     void press(const QString &name)
     {
         auto *action = control<QAction>(name);
@@ -54,19 +53,22 @@ class TestAlbumCard : public QObject {
     }
     QString albumField(const QString &id, const QString &field)
     {
-        return f.db().scalar(QStringLiteral("SELECT %1 FROM Selection WHERE SelectionID = ?1").arg(field), {id}).toString();
+        return f.db()
+            .scalar(QStringLiteral("SELECT %1 FROM Selection WHERE SelectionID = ?1").arg(field), {id})
+            .toString();
     }
     QStringList listOf(const QString &id)
     {
         QStringList ids;
-        auto rows = f.db().openQuery(QStringLiteral("SELECT PhotoID FROM SelectionPhoto WHERE SelectionID = ?1 ORDER BY rowid"), {id});
+        auto rows =
+            f.db().openQuery(QStringLiteral("SELECT PhotoID FROM SelectionPhoto WHERE SelectionID = ?1 ORDER BY rowid"),
+                             {id});
         for (; !rows->eof(); rows->moveNext())
             ids << rows->text(0);
         return ids;
     }
     // Runs `act` on the modal dialog of type D as soon as it is shown.
-    template <typename D>
-    void whenShown(std::function<void(D *)> act)
+    template <typename D> void whenShown(std::function<void(D *)> act)
     {
         auto *timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, [timer, act] {
@@ -191,14 +193,25 @@ private Q_SLOTS:
         const QString date = QStringLiteral("\rCorrect the date or clear it, then save again.");
         const QString time = QStringLiteral("\rCorrect the time or clear it, then save again.");
         const QString notATime = QStringLiteral("Write it as hours and minutes, for example 14:30.");
-        QTest::newRow("31st of February") << "txtOccasionDate0" << "OccasionDateFrom" << "31/02/2004"
-                                          << "The Date \"31/02/2004\" is not a date. February 2004 has no day 31." + date;
-        QTest::newRow("a year") << "txtOccasionDate1" << "OccasionDateTo" << "2004"
-                                << "The Date \"2004\" is not a date. A date needs a day, a month and a year: write it as "
-                                   "day/month/year, for example 25/12/1998." + date;
-        QTest::newRow("a dot in the time") << "txtOccasionTime0" << "OccasionTimeFrom" << "10.30"
+        QTest::newRow("31st of February")
+            << "txtOccasionDate0"
+            << "OccasionDateFrom"
+            << "31/02/2004"
+            << "The Date \"31/02/2004\" is not a date. February 2004 has no day 31." + date;
+        QTest::newRow("a year")
+            << "txtOccasionDate1"
+            << "OccasionDateTo"
+            << "2004"
+            << "The Date \"2004\" is not a date. A date needs a day, a month and a year: write it as "
+               "day/month/year, for example 25/12/1998."
+                + date;
+        QTest::newRow("a dot in the time") << "txtOccasionTime0"
+                                           << "OccasionTimeFrom"
+                                           << "10.30"
                                            << "The Time \"10.30\" is not a time. " + notATime + time;
-        QTest::newRow("hour 25") << "txtOccasionTime1" << "OccasionTimeTo" << "25:00"
+        QTest::newRow("hour 25") << "txtOccasionTime1"
+                                 << "OccasionTimeTo"
+                                 << "25:00"
                                  << "The Time \"25:00\" is not a time. " + notATime + time;
     }
     void unreadableDateOrTimeIsRefusedOnSave()
@@ -222,7 +235,8 @@ private Q_SLOTS:
         QCOMPARE(window()->EditMode(), CardMode::Editing);
         QCOMPARE(edit->text(), typed);
         QCOMPARE(edit->selectedText(), typed);
-        QVERIFY(f.db().scalar(QStringLiteral("SELECT %1 FROM Selection WHERE SelectionID = ?1").arg(column), {a}).isNull());
+        QVERIFY(
+            f.db().scalar(QStringLiteral("SELECT %1 FROM Selection WHERE SelectionID = ?1").arg(column), {a}).isNull());
 
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
@@ -237,7 +251,8 @@ private Q_SLOTS:
         f.db().execute(QStringLiteral("UPDATE Selection SET Country = 'Wales' WHERE SelectionID = ?1"), {a});
         ShowAlbumCard(a);
         press(QStringLiteral("Edit-Save"));
-        QCOMPARE(control<QAction>(QStringLiteral("NewCopy-Trash"))->property("image").toString(), QStringLiteral("Trash"));
+        QCOMPARE(control<QAction>(QStringLiteral("NewCopy-Trash"))->property("image").toString(),
+                 QStringLiteral("Trash"));
         type(QStringLiteral("txtCountry"), QStringLiteral("Spain"));
         press(QStringLiteral("NewCopy-Trash"));
         QCOMPARE(text(QStringLiteral("txtCountry")), QStringLiteral("Wales"));
@@ -265,7 +280,8 @@ private Q_SLOTS:
         press(QStringLiteral("Edit-Save"));
         QVERIFY(f.dialogs().lastMessage().contains(QStringLiteral("deleted in another window")));
         QCOMPARE(window()->EditMode(), CardMode::Viewing);
-        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE AlbumName = 'Grandma''s \"80th\"'")), keep ? 1 : 0);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE AlbumName = 'Grandma''s \"80th\"'")),
+                 keep ? 1 : 0);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE SelectionID = ?1"), {a}), 0);
     }
 
@@ -400,7 +416,8 @@ private Q_SLOTS:
         f.dialogs().answer(Answer::Yes);
         press(QStringLiteral("Edit-Save"));
         QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Add new Occasion"));
-        const QString id = f.db().scalar(QStringLiteral("SELECT OccasionID FROM Occasion WHERE Occasion = 'Graduation'")).toString();
+        const QString id =
+            f.db().scalar(QStringLiteral("SELECT OccasionID FROM Occasion WHERE Occasion = 'Graduation'")).toString();
         QVERIFY(!id.isEmpty());
         QCOMPARE(albumField(a, QStringLiteral("OccasionID")), id);
     }

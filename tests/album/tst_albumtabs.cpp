@@ -104,7 +104,8 @@ private Q_SLOTS:
         dialogs().answer(Answer::Ok);
         QVERIFY(!m_window->loadDividers());
         QCOMPARE(dialogs().lastMessage(),
-                 QStringLiteral("Snapvale data & configuration files behaving unpredictably.\nWill attempt to repair and compact damaged file."));
+                 QStringLiteral("Snapvale data & configuration files behaving unpredictably.\nWill attempt to repair "
+                                "and compact damaged file."));
         QCOMPARE(dialogs().asked().last().message.icon, Icon::Critical);
         QCOMPARE(damaged.count(), 1);
     }
@@ -114,7 +115,8 @@ private Q_SLOTS:
         test::addDivider(First, QStringLiteral("Family"));
         test::addDivider(Second, QStringLiteral("Holidays"));
         test::addAlbumOnDivider(First, QStringLiteral("Zoo"), QStringLiteral("1"));
-        test::addAlbumOnDivider(First, QStringLiteral("Beach"), QStringLiteral("3"), m_env->root() + QStringLiteral("/gone.jpg"));
+        test::addAlbumOnDivider(First, QStringLiteral("Beach"), QStringLiteral("3"),
+                                m_env->root() + QStringLiteral("/gone.jpg"));
         test::addAlbumOnDivider(Second, QStringLiteral("Rome"));
         openWindow();
         QCOMPARE(shownNames(), (QStringList{QStringLiteral("Beach"), QStringLiteral("Zoo")}));
@@ -139,7 +141,8 @@ private Q_SLOTS:
         const QString id = catalogue::saveAlbum(album);
         QTRY_COMPARE(shownNames(), QStringList{QStringLiteral("Coast")});
         catalogue::storeBuild(id, {photo}, catalogue::BuildAnswer::Overwrite);
-        QTRY_COMPARE(m_window->icons()->index(0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Coast, 1 photo"));
+        QTRY_COMPARE(m_window->icons()->index(0).data(Qt::AccessibleTextRole).toString(),
+                     QStringLiteral("Coast, 1 photo"));
     }
 
     void anAlbumPictureIsShownFittedIntoTheIconBox()
@@ -168,8 +171,10 @@ private Q_SLOTS:
         const QString picture = m_env->root() + QStringLiteral("/pic.png");
         QVERIFY(QImage(300, 300, QImage::Format_RGB32).save(picture));
         test::addDivider(First);
-        test::addAlbumOnDivider(First, QStringLiteral("Alps"), QStringLiteral("12"), pictureFirst ? QVariant(picture) : QVariant());
-        test::addAlbumOnDivider(First, QStringLiteral("Beach"), QStringLiteral("3"), pictureFirst ? QVariant() : QVariant(picture));
+        test::addAlbumOnDivider(First, QStringLiteral("Alps"), QStringLiteral("12"),
+                                pictureFirst ? QVariant(picture) : QVariant());
+        test::addAlbumOnDivider(First, QStringLiteral("Beach"), QStringLiteral("3"),
+                                pictureFirst ? QVariant() : QVariant(picture));
         openWindow();
         m_window->show();
         QListView *view = m_window->iconView();
@@ -181,7 +186,8 @@ private Q_SLOTS:
             // What the style needs for this item drawn with a picture and its two lines.
             QStyleOptionViewItem option;
             option.initFrom(view);
-            option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+            option.features =
+                QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
             option.text = index.data(Qt::DisplayRole).toString();
             option.icon = QIcon(QPixmap(view->iconSize()));
             option.decorationSize = view->iconSize();
@@ -190,7 +196,8 @@ private Q_SLOTS:
             const QRect shown = view->visualRect(index);
             option.rect = shown;
             const QSize needed = view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view);
-            QVERIFY2(shown.height() >= needed.height(), qPrintable(QStringLiteral("row %1: %2 < %3").arg(row).arg(shown.height()).arg(needed.height())));
+            QVERIFY2(shown.height() >= needed.height(),
+                     qPrintable(QStringLiteral("row %1: %2 < %3").arg(row).arg(shown.height()).arg(needed.height())));
             QVERIFY(shown.height() >= view->iconSize().height() + 2 * view->fontMetrics().lineSpacing());
         }
     }
@@ -203,7 +210,8 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII") << QStringLiteral("Été à Łódź") << QStringLiteral("Été à Łódź");
         QTest::newRow("200 characters") << QString(200, QLatin1Char('z')) << QString(50, QLatin1Char('z'));
         // Characters, as the AlbumCard counts them: an emoji is one, not two UTF-16 units.
-        QTest::newRow("60 emoji") << QStringLiteral("\U0001F600").repeated(60) << QStringLiteral("\U0001F600").repeated(50);
+        QTest::newRow("60 emoji") << QStringLiteral("\U0001F600").repeated(60)
+                                  << QStringLiteral("\U0001F600").repeated(50);
     }
     void renamingKeepsTheIconInPlaceAndStoresTheNameCut()
     {
@@ -338,7 +346,8 @@ private Q_SLOTS:
         openWindow();
         bool opened = false;
         ctx().showAlbumCard = [&](const QString &) { opened = true; };
-        for (const char *name : {"mnuAlbumRename", "mnuAlbumMove", "mnuAlbumIcone", "mnuAlbumDelete", "View", "Thumbnail", "AlbumCard"})
+        for (const char *name :
+             {"mnuAlbumRename", "mnuAlbumMove", "mnuAlbumIcone", "mnuAlbumDelete", "View", "Thumbnail", "AlbumCard"})
             trigger(name);
         QVERIFY(dialogs().asked().isEmpty());
         QVERIFY(!opened);
@@ -401,8 +410,9 @@ private Q_SLOTS:
         QCOMPARE(dialogs().asked().at(0).message.text, QStringLiteral("Delete the selected Album Divider"));
         QCOMPARE(dialogs().asked().at(0).message.defaultAnswer, std::optional<Answer>(Answer::No));
         QCOMPARE(dialogs().asked().at(1).message.text,
-                 QStringLiteral("Album divider contains Albums\nDeleting it will permanently delete albums currently on the album "
-                                "divider\nDo you want to delete the album divider ?"));
+                 QStringLiteral(
+                     "Album divider contains Albums\nDeleting it will permanently delete albums currently on the album "
+                     "divider\nDo you want to delete the album divider ?"));
         QCOMPARE(m_window->tabCount(), dividersLeft);
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Tab")), dividersLeft);
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Selection")), dividersLeft - 1);

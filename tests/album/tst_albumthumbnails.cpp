@@ -35,7 +35,8 @@ using test::rowCount;
 
 namespace {
 const QString Tab = QStringLiteral("000001");
-const QString Notice = QStringLiteral("This is an internal image. Until next release please use Image Explorer to perform the task.");
+const QString Notice =
+    QStringLiteral("This is an internal image. Until next release please use Image Explorer to perform the task.");
 } // namespace
 
 class TestAlbumThumbnails : public QObject {
@@ -54,7 +55,10 @@ private:
     ThumbnailFrame &frame() { return *m_window->frame(); }
     QString cardField(const QString &photoId, const char *field)
     {
-        return data::currentDataSet().db().scalar(QStringLiteral("SELECT %1 FROM Photo WHERE PhotoID = ?1").arg(QLatin1String(field)), {photoId}).toString();
+        return data::currentDataSet()
+            .db()
+            .scalar(QStringLiteral("SELECT %1 FROM Photo WHERE PhotoID = ?1").arg(QLatin1String(field)), {photoId})
+            .toString();
     }
     QString addAlbumOnDivider(const QString &name = QStringLiteral("Summer"))
     {
@@ -249,11 +253,14 @@ private Q_SLOTS:
         dialogs().answer(second);
         trigger("mnuPhotoCardDelete");
         QCOMPARE(dialogs().asked().at(0).message.text, QStringLiteral("Delete PhotoCard "));
-        QCOMPARE(dialogs().asked().at(1).message.text, QStringLiteral("PhotoCard is part of 2 more album\n\nDelete PhotoCard ?"));
+        QCOMPARE(dialogs().asked().at(1).message.text,
+                 QStringLiteral("PhotoCard is part of 2 more album\n\nDelete PhotoCard ?"));
         QCOMPARE(dialogs().asked().at(1).message.defaultAnswer, std::optional<Answer>(Answer::No));
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Photo")), photosLeft);
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto")), 3 * photosLeft);
-        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE AlbumSize = ?1"), {QString::number(photosLeft)}), 3);
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE AlbumSize = ?1"),
+                          {QString::number(photosLeft)}),
+                 3);
         QCOMPARE(frame().count(), photosLeft);
         QVERIFY(QFile::exists(pic(QStringLiteral("a.jpg")))); // the image file is not the card
     }
@@ -271,10 +278,13 @@ private Q_SLOTS:
         dialogs().answer(Answer::Yes);
         trigger("mnuImageDelete");
         QVERIFY(dialogs().asked().at(0).message.text.contains(QStringLiteral("It can be got back from the trash.")));
-        QCOMPARE(dialogs().asked().at(1).message.text, QStringLiteral("PhotoCard is part of 2 more album\n\nDelete Image File ?"));
+        QCOMPARE(dialogs().asked().at(1).message.text,
+                 QStringLiteral("PhotoCard is part of 2 more album\n\nDelete Image File ?"));
         QVERIFY(!QFile::exists(pic(QStringLiteral("a.jpg"))));
         int trashed = 0;
-        for (QDirIterator it(home(), {QStringLiteral("a.jpg")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        for (QDirIterator it(home(), {QStringLiteral("a.jpg")}, QDir::Files | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+             it.hasNext(); it.next())
             ++trashed;
         QCOMPARE(trashed, 1);
         QCOMPARE(cardField(photo, "FileName"), QStringLiteral("a.jpg"));
@@ -359,7 +369,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("move to a missing folder") << QStringLiteral("mnuImageMove") << QStringLiteral("/nonexistent-folder/x.jpg");
+        QTest::newRow("move to a missing folder")
+            << QStringLiteral("mnuImageMove") << QStringLiteral("/nonexistent-folder/x.jpg");
         QTest::newRow("rename onto another file") << QStringLiteral("mnuImageRename") << QStringLiteral("b.jpg");
     }
     void aFailedMoveOrRenameChangesNoCard()
@@ -428,11 +439,14 @@ private Q_SLOTS:
         QFETCH(bool, maker);
         QFETCH(QString, thumbDatabase);
         if (maker)
-            ctx().makeThumbnail = [](QIODevice &image) { return shell::encodedThumbnail(image, ThumbnailFrame::thumbnailSize()); };
+            ctx().makeThumbnail = [](QIODevice &image) {
+                return shell::encodedThumbnail(image, ThumbnailFrame::thumbnailSize());
+            };
         const QString name = storeImage(pic(QStringLiteral("a.jpg")));
         qint64 imageId = 0;
         QString imageDatabase, thumbId;
-        data::LocateStoredImage(data::currentDataSet().workspace(), name, data::StoreHomeFolder, imageId, imageDatabase, thumbId);
+        data::LocateStoredImage(data::currentDataSet().workspace(), name, data::StoreHomeFolder, imageId, imageDatabase,
+                                thumbId);
         QCOMPARE(thumbId, thumbDatabase);
         data::ThumbnailCache cache;
         const QString out = m_env->root() + QStringLiteral("/thumb.jpg");
@@ -443,7 +457,9 @@ private Q_SLOTS:
 
     void aStoredImageShowsItsThumbnailWithoutTheWholeImage()
     {
-        ctx().makeThumbnail = [](QIODevice &image) { return shell::encodedThumbnail(image, ThumbnailFrame::thumbnailSize()); };
+        ctx().makeThumbnail = [](QIODevice &image) {
+            return shell::encodedThumbnail(image, ThumbnailFrame::thumbnailSize());
+        };
         const QString photo = addPhotoInAlbum(storeImage(pic(QStringLiteral("a.jpg"))), data::StoreHomeFolder);
         data::ReleaseImageStoreCache();
         QVERIFY(QFile::remove(m_env->dataFolder() + data::ImageDatabaseFileName(QStringLiteral("0001"))));

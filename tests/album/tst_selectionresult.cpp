@@ -34,43 +34,54 @@ private Q_SLOTS:
         const QString add = QStringLiteral("Add to the original list and you will have %1 photo in total :");
         const QString overwrite = QStringLiteral("Overwrite the original list and you will have %1 photo in total");
         QTest::newRow("no match, no list") << 0LL << 0LL << 0LL << ResultForm::Acknowledgement
-                                           << QStringList{"No match", "", ""} << QStringList{"NON", "", ""} << "Yes" << "OK"
-                                           << add.arg(" 0") << overwrite.arg("0");
+                                           << QStringList{"No match", "", ""} << QStringList{"NON", "", ""} << "Yes"
+                                           << "OK" << add.arg(" 0") << overwrite.arg("0");
         QTest::newRow("no match, a list") << 0LL << 3LL << 0LL << ResultForm::Acknowledgement
-                                          << QStringList{"No match", "", ""} << QStringList{" 3 Photo", "", ""} << "Yes" << "OK"
-                                          << add.arg(" 3") << overwrite.arg("0");
-        QTest::newRow("first build of 12") << 12LL << 0LL << 0LL << ResultForm::Question
-                                           << QStringList{" 12 Photo found in total", "", ""} << QStringList{"NON", "", ""} << "Yes"
-                                           << "No" << add.arg(" 12") << overwrite.arg("12");
+                                          << QStringList{"No match", "", ""} << QStringList{" 3 Photo", "", ""} << "Yes"
+                                          << "OK" << add.arg(" 3") << overwrite.arg("0");
+        QTest::newRow("first build of 12")
+            << 12LL << 0LL << 0LL << ResultForm::Question << QStringList{" 12 Photo found in total", "", ""}
+            << QStringList{"NON", "", ""} << "Yes"
+            << "No" << add.arg(" 12") << overwrite.arg("12");
         QTest::newRow("10 listed, 12 found, 8 in common")
-            << 12LL << 10LL << 8LL << ResultForm::Full << QStringList{" 12 Photo found in total", " 8 of them already exist", " 4 New photo"}
-            << QStringList{" 10 Photo", " 8 Photo in the new search", " 2 Photo don't match the new search"} << "OK" << "Cancel"
-            << add.arg(" 14") << overwrite.arg("12");
+            << 12LL << 10LL << 8LL << ResultForm::Full
+            << QStringList{" 12 Photo found in total", " 8 of them already exist", " 4 New photo"}
+            << QStringList{" 10 Photo", " 8 Photo in the new search", " 2 Photo don't match the new search"} << "OK"
+            << "Cancel" << add.arg(" 14") << overwrite.arg("12");
         QTest::newRow("5 listed, 3 found, all listed")
             << 3LL << 5LL << 3LL << ResultForm::Question << QStringList{" 3 Photo found in total", "They all exist", ""}
-            << QStringList{" 5 Photo", "", ""} << "Overrwrite ?" << "No" << add.arg(" 5") << overwrite.arg("3");
+            << QStringList{" 5 Photo", "", ""} << "Overrwrite ?"
+            << "No" << add.arg(" 5") << overwrite.arg("3");
         QTest::newRow("the same set") << 4LL << 4LL << 4LL << ResultForm::Acknowledgement
                                       << QStringList{" 4 Photo found in total", "They all exist", ""}
-                                      << QStringList{" 4 Photo", "Same photo set", ""} << "Yes" << "OK" << add.arg(" 4") << overwrite.arg("4");
+                                      << QStringList{" 4 Photo", "Same photo set", ""} << "Yes"
+                                      << "OK" << add.arg(" 4") << overwrite.arg("4");
         QTest::newRow("the same single photo") << 1LL << 1LL << 1LL << ResultForm::Acknowledgement
                                                << QStringList{" 1 Photo found in total", "Already exist", ""}
-                                               << QStringList{" 1 Photo", "Same photo set", ""} << "Yes" << "OK" << add.arg(" 1")
-                                               << overwrite.arg("1");
-        QTest::newRow("one listed, in the new search") << 3LL << 1LL << 1LL << ResultForm::Full
-                                                       << QStringList{" 3 Photo found in total", "One already exist", " 2 New photo"}
-                                                       << QStringList{" 1 Photo", "In the new search", ""} << "OK" << "Cancel"
-                                                       << add.arg(" 3") << overwrite.arg("3");
-        QTest::newRow("one new") << 1LL << 2LL << 0LL << ResultForm::Full << QStringList{" 1 Photo found in total", "New", " 1 New photo"}
-                                 << QStringList{" 2 Photo", "", ""} << "OK" << "Cancel" << add.arg(" 3") << overwrite.arg("1");
-        QTest::newRow("all new") << 5LL << 2LL << 0LL << ResultForm::Full << QStringList{" 5 Photo found in total", "All new", " 5 New photo"}
-                                 << QStringList{" 2 Photo", "", ""} << "OK" << "Cancel" << add.arg(" 7") << overwrite.arg("5");
+                                               << QStringList{" 1 Photo", "Same photo set", ""} << "Yes"
+                                               << "OK" << add.arg(" 1") << overwrite.arg("1");
+        QTest::newRow("one listed, in the new search")
+            << 3LL << 1LL << 1LL << ResultForm::Full
+            << QStringList{" 3 Photo found in total", "One already exist", " 2 New photo"}
+            << QStringList{" 1 Photo", "In the new search", ""} << "OK"
+            << "Cancel" << add.arg(" 3") << overwrite.arg("3");
+        QTest::newRow("one new") << 1LL << 2LL << 0LL << ResultForm::Full
+                                 << QStringList{" 1 Photo found in total", "New", " 1 New photo"}
+                                 << QStringList{" 2 Photo", "", ""} << "OK"
+                                 << "Cancel" << add.arg(" 3") << overwrite.arg("1");
+        QTest::newRow("all new") << 5LL << 2LL << 0LL << ResultForm::Full
+                                 << QStringList{" 5 Photo found in total", "All new", " 5 New photo"}
+                                 << QStringList{" 2 Photo", "", ""} << "OK"
+                                 << "Cancel" << add.arg(" 7") << overwrite.arg("5");
         QTest::newRow("a photo listed twice counts twice")
-            << 1LL << 2LL << 2LL << ResultForm::Full << QStringList{" 1 Photo found in total", " 2 of them already exist", "-1 New photo"}
-            << QStringList{" 2 Photo", " All of them in the new search", ""} << "OK" << "Cancel" << add.arg(" 1") << overwrite.arg("1");
+            << 1LL << 2LL << 2LL << ResultForm::Full
+            << QStringList{" 1 Photo found in total", " 2 of them already exist", "-1 New photo"}
+            << QStringList{" 2 Photo", " All of them in the new search", ""} << "OK"
+            << "Cancel" << add.arg(" 1") << overwrite.arg("1");
         QTest::newRow("past 32,767") << 40000LL << 40000LL << 40000LL << ResultForm::Acknowledgement
                                      << QStringList{" 40000 Photo found in total", "They all exist", ""}
-                                     << QStringList{" 40000 Photo", "Same photo set", ""} << "Yes" << "OK" << add.arg(" 40000")
-                                     << overwrite.arg("40000");
+                                     << QStringList{" 40000 Photo", "Same photo set", ""} << "Yes"
+                                     << "OK" << add.arg(" 40000") << overwrite.arg("40000");
     }
     // Cards without an occasion pass an album's occasion; the first line says how many did.
     void theFirstLineSaysHowManyHaveNoOccasion_data()

@@ -11,7 +11,8 @@
 using namespace snv;
 
 namespace {
-const QString Entry1 = "All Files(*.gif,*.bmp,*.jpg,*.jpeg,*.ico,*.cur,*.wmf,*.emf)|*.gif;*.bmp;*.jpg;*.jpeg;*.ico;*.cur;*.wmf;*.emf|";
+const QString Entry1 =
+    "All Files(*.gif,*.bmp,*.jpg,*.jpeg,*.ico,*.cur,*.wmf,*.emf)|*.gif;*.bmp;*.jpg;*.jpeg;*.ico;*.cur;*.wmf;*.emf|";
 const QString Entry2 = "All Files (*.*)|*.*|";
 const QString Entry3 = "Graphics Interchange Format (.gif)|*.gif|";
 const QString Entry4 = "Windows Bitmap (*.bmp)|*.bmp|";
@@ -33,15 +34,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("joined");
-        QTest::newRow("backslash folder with separator") << "C:\\Photos\\" << "a.jpg" << "C:\\Photos\\a.jpg";
-        QTest::newRow("backslash folder without") << "C:\\Photos" << "a.jpg" << "C:\\Photos\\a.jpg";
-        QTest::newRow("virtual folder") << "@:\\Home" << "a.jpg" << "@:\\Home\\a.jpg";
-        QTest::newRow("virtual subfolder") << "@:\\Home\\Trips\\" << "b.gif" << "@:\\Home\\Trips\\b.gif";
-        QTest::newRow("disk folder") << "/home/ann/Photos" << "a.jpg" << "/home/ann/Photos/a.jpg";
-        QTest::newRow("disk folder with separator") << "/home/ann/Photos/" << "a.jpg" << "/home/ann/Photos/a.jpg";
-        QTest::newRow("root") << "/" << "a.jpg" << "/a.jpg";
-        QTest::newRow("relative") << "Photos" << "a.jpg" << "Photos/a.jpg";
-        QTest::newRow("no folder") << "" << "a.jpg" << "a.jpg";
+        QTest::newRow("backslash folder with separator") << "C:\\Photos\\"
+                                                         << "a.jpg"
+                                                         << "C:\\Photos\\a.jpg";
+        QTest::newRow("backslash folder without") << "C:\\Photos"
+                                                  << "a.jpg"
+                                                  << "C:\\Photos\\a.jpg";
+        QTest::newRow("virtual folder") << "@:\\Home"
+                                        << "a.jpg"
+                                        << "@:\\Home\\a.jpg";
+        QTest::newRow("virtual subfolder") << "@:\\Home\\Trips\\"
+                                           << "b.gif"
+                                           << "@:\\Home\\Trips\\b.gif";
+        QTest::newRow("disk folder") << "/home/ann/Photos"
+                                     << "a.jpg"
+                                     << "/home/ann/Photos/a.jpg";
+        QTest::newRow("disk folder with separator") << "/home/ann/Photos/"
+                                                    << "a.jpg"
+                                                    << "/home/ann/Photos/a.jpg";
+        QTest::newRow("root") << "/"
+                              << "a.jpg"
+                              << "/a.jpg";
+        QTest::newRow("relative") << "Photos"
+                                  << "a.jpg"
+                                  << "Photos/a.jpg";
+        QTest::newRow("no folder") << ""
+                                   << "a.jpg"
+                                   << "a.jpg";
     }
 
     void joinPath()
@@ -57,13 +76,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("backslash path") << "C:\\Photos\\a.jpg" << "C:\\Photos" << "a.jpg";
-        QTest::newRow("disk path") << "/home/ann/a.jpg" << "/home/ann" << "a.jpg";
-        QTest::newRow("virtual path") << "@:\\Home\\Trips\\b.gif" << "@:\\Home\\Trips" << "b.gif";
-        QTest::newRow("no separator") << "name.txt" << "name.txt" << "name.txt";
-        QTest::newRow("trailing separator") << "/home/ann/" << "/home/ann" << "";
-        QTest::newRow("mixed separators") << "C:\\Photos/2020\\a.jpg" << "C:\\Photos/2020" << "a.jpg";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("backslash path") << "C:\\Photos\\a.jpg"
+                                        << "C:\\Photos"
+                                        << "a.jpg";
+        QTest::newRow("disk path") << "/home/ann/a.jpg"
+                                   << "/home/ann"
+                                   << "a.jpg";
+        QTest::newRow("virtual path") << "@:\\Home\\Trips\\b.gif"
+                                      << "@:\\Home\\Trips"
+                                      << "b.gif";
+        QTest::newRow("no separator") << "name.txt"
+                                      << "name.txt"
+                                      << "name.txt";
+        QTest::newRow("trailing separator") << "/home/ann/"
+                                            << "/home/ann"
+                                            << "";
+        QTest::newRow("mixed separators") << "C:\\Photos/2020\\a.jpg"
+                                          << "C:\\Photos/2020"
+                                          << "a.jpg";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
 
     void pathParts()
@@ -80,13 +113,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("withoutExtension");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("two dots") << "archive.tar.gz" << "archive.tar" << "gz";
-        QTest::newRow("none") << "README" << "README" << "";
-        QTest::newRow("plain") << "a.jpg" << "a" << "jpg";
-        QTest::newRow("trailing dot") << "photo." << "photo" << "";
-        QTest::newRow("dot file") << ".hidden" << "" << "hidden";
-        QTest::newRow("dot only in folder") << "/home/ann.b/photo" << "/home/ann.b/photo" << "";
-        QTest::newRow("full path") << "C:\\My.Photos\\a.jpeg" << "C:\\My.Photos\\a" << "jpeg";
+        QTest::newRow("two dots") << "archive.tar.gz"
+                                  << "archive.tar"
+                                  << "gz";
+        QTest::newRow("none") << "README"
+                              << "README"
+                              << "";
+        QTest::newRow("plain") << "a.jpg"
+                               << "a"
+                               << "jpg";
+        QTest::newRow("trailing dot") << "photo."
+                                      << "photo"
+                                      << "";
+        QTest::newRow("dot file") << ".hidden"
+                                  << ""
+                                  << "hidden";
+        QTest::newRow("dot only in folder") << "/home/ann.b/photo"
+                                            << "/home/ann.b/photo"
+                                            << "";
+        QTest::newRow("full path") << "C:\\My.Photos\\a.jpeg"
+                                   << "C:\\My.Photos\\a"
+                                   << "jpeg";
     }
 
     void extensions()
@@ -121,14 +168,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileB");
         QTest::addColumn<bool>("onDisk"); // true: compares as the disk does, else without regard to case
         QTest::addColumn<bool>("sameIgnoringCase");
-        QTest::newRow("same disk file") << "/p" << "a.jpg" << "/p" << "a.jpg" << true << true;
-        QTest::newRow("file name case") << "/p" << "a.jpg" << "/p" << "a.JPG" << true << true;
-        QTest::newRow("folder case") << "/p/Trip" << "a.jpg" << "/p/trip" << "a.jpg" << true << true;
-        QTest::newRow("other file") << "/p" << "a.jpg" << "/p" << "b.jpg" << true << false;
-        QTest::newRow("other folder") << "/p" << "a.jpg" << "/q" << "a.jpg" << true << false;
-        QTest::newRow("store name case") << "@:\\Home\\Trip" << "a.jpg" << "@:\\Home\\Trip" << "A.JPG" << false << true;
-        QTest::newRow("store folder case") << "@:\\Home\\Trip" << "a.jpg" << "@:\\HOME\\trip" << "a.jpg" << false << true;
-        QTest::newRow("store other file") << "@:\\Home" << "a.jpg" << "@:\\Home" << "b.jpg" << false << false;
+        QTest::newRow("same disk file") << "/p"
+                                        << "a.jpg"
+                                        << "/p"
+                                        << "a.jpg" << true << true;
+        QTest::newRow("file name case") << "/p"
+                                        << "a.jpg"
+                                        << "/p"
+                                        << "a.JPG" << true << true;
+        QTest::newRow("folder case") << "/p/Trip"
+                                     << "a.jpg"
+                                     << "/p/trip"
+                                     << "a.jpg" << true << true;
+        QTest::newRow("other file") << "/p"
+                                    << "a.jpg"
+                                    << "/p"
+                                    << "b.jpg" << true << false;
+        QTest::newRow("other folder") << "/p"
+                                      << "a.jpg"
+                                      << "/q"
+                                      << "a.jpg" << true << false;
+        QTest::newRow("store name case") << "@:\\Home\\Trip"
+                                         << "a.jpg"
+                                         << "@:\\Home\\Trip"
+                                         << "A.JPG" << false << true;
+        QTest::newRow("store folder case") << "@:\\Home\\Trip"
+                                           << "a.jpg"
+                                           << "@:\\HOME\\trip"
+                                           << "a.jpg" << false << true;
+        QTest::newRow("store other file") << "@:\\Home"
+                                          << "a.jpg"
+                                          << "@:\\Home"
+                                          << "b.jpg" << false << false;
     }
     void imagePathsCompare()
     {
@@ -161,9 +232,12 @@ private Q_SLOTS:
         QTest::newRow("YN gives entry 1 only") << "YN" << Entry1;
         QTest::newRow("short text") << "NNY" << Entry3;
         QTest::newRow("every other") << "NYNYNYNYN" << Entry2 + Entry4 + Entry6 + Entry8;
-        QTest::newRow("lower case y is not Y") << "yyyyyyyyy" << "";
-        QTest::newRow("tenth position ignored") << "NNNNNNNNNY" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("lower case y is not Y") << "yyyyyyyyy"
+                                               << "";
+        QTest::newRow("tenth position ignored") << "NNNNNNNNNY"
+                                                << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void imageFilterByFlags()
@@ -182,9 +256,10 @@ private Q_SLOTS:
         QTest::newRow("ignores case") << "JPG,BMP" << Entry4 + Entry5;
         QTest::newRow("plain substrings") << "small icons" << Entry2 + Entry6;
         QTest::newRow("every keyword") << "graphic all gif bmp jpg ico cur wmf emf txt rtf"
-                                       << Entry1 + Entry2 + Entry3 + Entry4 + Entry5 + Entry6 + Entry7 + Entry8
-                + Entry9 + TextEntry + RtfEntry;
-        QTest::newRow("nothing known") << "png" << "";
+                                       << Entry1 + Entry2 + Entry3 + Entry4 + Entry5 + Entry6 + Entry7 + Entry8 + Entry9
+                + TextEntry + RtfEntry;
+        QTest::newRow("nothing known") << "png"
+                                       << "";
     }
 
     void filterByKeywords()

@@ -73,12 +73,24 @@ private Q_SLOTS:
         // Signed 32-bit numbers: 0x800403E8 is -2147220504.
         QTest::addColumn<qint32>("number");
         QTest::addColumn<QString>("description");
-        QTest::newRow("app empty") << "" << "General" << "Key" << -2147220504 << "AppName may not be empty";
-        QTest::newRow("app blanks") << "   " << "General" << "Key" << -2147220504 << "AppName may not be empty";
-        QTest::newRow("app checked first") << " " << " " << " " << -2147220504 << "AppName may not be empty";
-        QTest::newRow("section blanks") << "Snapvale" << "  " << "Key" << -2147220503 << "Section may not be empty";
-        QTest::newRow("section before key") << "Snapvale" << "" << "" << -2147220503 << "Section may not be empty";
-        QTest::newRow("key blanks") << "Snapvale" << "General" << "\t " << -2147220502 << "Key may not be empty";
+        QTest::newRow("app empty") << ""
+                                   << "General"
+                                   << "Key" << -2147220504 << "AppName may not be empty";
+        QTest::newRow("app blanks") << "   "
+                                    << "General"
+                                    << "Key" << -2147220504 << "AppName may not be empty";
+        QTest::newRow("app checked first") << " "
+                                           << " "
+                                           << " " << -2147220504 << "AppName may not be empty";
+        QTest::newRow("section blanks") << "Snapvale"
+                                        << "  "
+                                        << "Key" << -2147220503 << "Section may not be empty";
+        QTest::newRow("section before key") << "Snapvale"
+                                            << ""
+                                            << "" << -2147220503 << "Section may not be empty";
+        QTest::newRow("key blanks") << "Snapvale"
+                                    << "General"
+                                    << "\t " << -2147220502 << "Key may not be empty";
     }
 
     void blankNamesAreRefused()
@@ -111,9 +123,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("writeKey");
         QTest::addColumn<QString>("readSection");
         QTest::addColumn<QString>("readKey");
-        QTest::newRow("key") << "General\\Loaded" << "Printpreview" << "General\\Loaded" << "PrintPreview";
-        QTest::newRow("section") << "General\\Loaded" << "QRN" << "general\\LOADED" << "qrn";
-        QTest::newRow("deep section") << "Dialog\\D20" << "Left" << "DIALOG\\d20" << "LEFT";
+        QTest::newRow("key") << "General\\Loaded"
+                             << "Printpreview"
+                             << "General\\Loaded"
+                             << "PrintPreview";
+        QTest::newRow("section") << "General\\Loaded"
+                                 << "QRN"
+                                 << "general\\LOADED"
+                                 << "qrn";
+        QTest::newRow("deep section") << "Dialog\\D20"
+                                      << "Left"
+                                      << "DIALOG\\d20"
+                                      << "LEFT";
     }
 
     void namesMatchWithoutLetterCase()

@@ -45,7 +45,8 @@ class TestAlbums : public QObject {
     }
     static QStringList listOf(const QString &albumId)
     {
-        return column(QStringLiteral("SELECT PhotoID FROM SelectionPhoto WHERE SelectionID = ?1 ORDER BY rowid"), {albumId});
+        return column(QStringLiteral("SELECT PhotoID FROM SelectionPhoto WHERE SelectionID = ?1 ORDER BY rowid"),
+                      {albumId});
     }
     static QString sizeOf(const QString &albumId)
     {
@@ -54,8 +55,9 @@ class TestAlbums : public QObject {
     // Every album's stored size beside its number of rows.
     static void verifySizesMatchRows()
     {
-        auto rows = db().openQuery(QStringLiteral("SELECT SelectionID, AlbumSize, (SELECT COUNT(*) FROM SelectionPhoto p "
-                                                  "WHERE p.SelectionID = s.SelectionID) FROM Selection s"));
+        auto rows =
+            db().openQuery(QStringLiteral("SELECT SelectionID, AlbumSize, (SELECT COUNT(*) FROM SelectionPhoto p "
+                                          "WHERE p.SelectionID = s.SelectionID) FROM Selection s"));
         for (; !rows->eof(); rows->moveNext())
             QCOMPARE(rows->text(1), rows->text(2));
     }
@@ -90,13 +92,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::newRow("quotes") << QStringLiteral("Grandma's \"80th\"") << QStringLiteral("Grandma's \"80th\"");
-        QTest::newRow("letters beyond ASCII") << QStringLiteral("Été à Noël, Ærø, Łódź") << QStringLiteral("Été à Noël, Ærø, Łódź");
+        QTest::newRow("letters beyond ASCII")
+            << QStringLiteral("Été à Noël, Ærø, Łódź") << QStringLiteral("Été à Noël, Ærø, Łódź");
         QTest::newRow("200 characters") << QString(200, QLatin1Char('x')) << QString(50, QLatin1Char('x'));
         QString faces;
         for (int i = 0; i < 60; ++i)
             faces += QString::fromUcs4(U"\U0001F600");
         QTest::newRow("characters outside the basic plane") << faces << faces.left(100);
-        QTest::newRow("SQL in the name") << QStringLiteral("x'); DROP TABLE Selection; --") << QStringLiteral("x'); DROP TABLE Selection; --");
+        QTest::newRow("SQL in the name") << QStringLiteral("x'); DROP TABLE Selection; --")
+                                         << QStringLiteral("x'); DROP TABLE Selection; --");
     }
     void aNewAlbumKeepsItsNameCutTo50()
     {
@@ -123,8 +127,10 @@ private Q_SLOTS:
         QCOMPARE(stored->tabId, beach);
         QCOMPARE(stored->size, 0);
         QCOMPARE(stored->criteria.people, QList<int>{ann});
-        QCOMPARE(column(QStringLiteral("SELECT Town FROM Selection WHERE SelectionID = ?1"), {id}), QStringList{QStringLiteral("<null>")});
-        QCOMPARE(column(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {id}), QStringList{QStringLiteral("0")});
+        QCOMPARE(column(QStringLiteral("SELECT Town FROM Selection WHERE SelectionID = ?1"), {id}),
+                 QStringList{QStringLiteral("<null>")});
+        QCOMPARE(column(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {id}),
+                 QStringList{QStringLiteral("0")});
         QCOMPARE(m_changedAlbums, QStringList{id});
     }
 
@@ -149,13 +155,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("add");
         QTest::addColumn<QList<int>>("after");
         QTest::addColumn<qint64>("common");
-        QTest::newRow("first build") << QList<int>{} << QList<int>{0, 1, 2} << false << QList<int>{0, 1, 2} << qint64(0);
-        QTest::newRow("add the new ones") << QList<int>{5, 0, 1} << QList<int>{1, 2, 3} << true << QList<int>{5, 0, 1, 2, 3} << qint64(1);
-        QTest::newRow("overwrite") << QList<int>{5, 0, 1} << QList<int>{1, 2, 3} << false << QList<int>{1, 2, 3} << qint64(1);
-        QTest::newRow("a card listed twice counts twice") << QList<int>{1, 1, 4} << QList<int>{1, 2} << true << QList<int>{1, 1, 4, 2}
-                                                          << qint64(2);
-        QTest::newRow("overwrite with fewer") << QList<int>{0, 1, 2, 3, 4} << QList<int>{0, 1, 2} << false << QList<int>{0, 1, 2}
-                                              << qint64(3);
+        QTest::newRow("first build") << QList<int>{} << QList<int>{0, 1, 2} << false << QList<int>{0, 1, 2}
+                                     << qint64(0);
+        QTest::newRow("add the new ones")
+            << QList<int>{5, 0, 1} << QList<int>{1, 2, 3} << true << QList<int>{5, 0, 1, 2, 3} << qint64(1);
+        QTest::newRow("overwrite") << QList<int>{5, 0, 1} << QList<int>{1, 2, 3} << false << QList<int>{1, 2, 3}
+                                   << qint64(1);
+        QTest::newRow("a card listed twice counts twice")
+            << QList<int>{1, 1, 4} << QList<int>{1, 2} << true << QList<int>{1, 1, 4, 2} << qint64(2);
+        QTest::newRow("overwrite with fewer")
+            << QList<int>{0, 1, 2, 3, 4} << QList<int>{0, 1, 2} << false << QList<int>{0, 1, 2} << qint64(3);
     }
     void aBuildAddsOrOverwrites()
     {
@@ -171,7 +180,8 @@ private Q_SLOTS:
                 list << ids[n];
             return list;
         };
-        const QString a = test::addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), idsOf(old));
+        const QString a =
+            test::addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), idsOf(old));
         const BuildCounts counts = compareWithAlbum(a, idsOf(matches));
         QCOMPARE(counts.found, matches.size());
         QCOMPARE(counts.existing, old.size());
@@ -265,8 +275,10 @@ private Q_SLOTS:
     void sizesEqualRowsAfterEveryChange()
     {
         const QStringList ids = cards(3);
-        const QString twice = test::addAlbum(QStringLiteral("Twice"), QStringLiteral("7"), QStringLiteral("000001"), {ids[0], ids[0], ids[1]});
-        const QString other = test::addAlbum(QStringLiteral("Other"), QStringLiteral("1"), QStringLiteral("000001"), {ids[2]});
+        const QString twice = test::addAlbum(QStringLiteral("Twice"), QStringLiteral("7"), QStringLiteral("000001"),
+                                             {ids[0], ids[0], ids[1]});
+        const QString other =
+            test::addAlbum(QStringLiteral("Other"), QStringLiteral("1"), QStringLiteral("000001"), {ids[2]});
         deleteCard(ids[0]);
         QCOMPARE(sizeOf(twice), QStringLiteral("1"));
         verifySizesMatchRows();
@@ -280,7 +292,8 @@ private Q_SLOTS:
     void membershipsListEveryAlbumAndRedrawOnlyChangedTabs()
     {
         const QStringList ids = cards(2);
-        const QString t1 = test::addTab(QStringLiteral("One")), t2 = test::addTab(QStringLiteral("Two")), t3 = test::addTab(QStringLiteral("Three"));
+        const QString t1 = test::addTab(QStringLiteral("One")), t2 = test::addTab(QStringLiteral("Two")),
+                      t3 = test::addTab(QStringLiteral("Three"));
         const QString kept = test::addAlbum(QStringLiteral("Kept"), QStringLiteral("2"), t1, {ids[0], ids[1]});
         const QString left = test::addAlbum(QStringLiteral("Left"), QStringLiteral("1"), t2, {ids[0]});
         const QString joined = test::addAlbum(QVariant(), QVariant(), t3); // no name, no size
@@ -307,13 +320,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("event");
-        QTest::newRow("build, overwrite") << "overwrite" << "SelectionPhoto" << "INSERT";
-        QTest::newRow("build, add") << "add" << "Selection" << "UPDATE";
-        QTest::newRow("memberships") << "memberships" << "SelectionPhoto" << "INSERT";
-        QTest::newRow("delete card") << "delete card" << "Photo" << "DELETE";
-        QTest::newRow("delete album") << "delete album" << "SelectionPhoto" << "DELETE";
-        QTest::newRow("save album") << "save album" << "SelectionPeople" << "INSERT";
-        QTest::newRow("remove from album") << "remove" << "Selection" << "UPDATE";
+        QTest::newRow("build, overwrite") << "overwrite"
+                                          << "SelectionPhoto"
+                                          << "INSERT";
+        QTest::newRow("build, add") << "add"
+                                    << "Selection"
+                                    << "UPDATE";
+        QTest::newRow("memberships") << "memberships"
+                                     << "SelectionPhoto"
+                                     << "INSERT";
+        QTest::newRow("delete card") << "delete card"
+                                     << "Photo"
+                                     << "DELETE";
+        QTest::newRow("delete album") << "delete album"
+                                      << "SelectionPhoto"
+                                      << "DELETE";
+        QTest::newRow("save album") << "save album"
+                                    << "SelectionPeople"
+                                    << "INSERT";
+        QTest::newRow("remove from album") << "remove"
+                                           << "Selection"
+                                           << "UPDATE";
     }
     void aFailureHalfWayChangesNothing()
     {
@@ -323,7 +350,8 @@ private Q_SLOTS:
         const QStringList ids = cards(3);
         test::addPerson(1, QStringLiteral("Ann"));
         const QString a = test::addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), {ids[0]});
-        const QString b = test::addAlbum(QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("000001"), {ids[0], ids[1]});
+        const QString b =
+            test::addAlbum(QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("000001"), {ids[0], ids[1]});
         const QString before = snapshot();
         test::failOn(table, event);
         QSignalSpy changed(&changes(), &Changes::albumsChanged);

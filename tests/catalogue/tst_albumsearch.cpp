@@ -26,14 +26,17 @@ namespace {
 struct Photo {
     QVariant occasion, date, time;
     QHash<QString, QVariant> texts;
-    QList<int> people;  // linked as six digits
+    QList<int> people; // linked as six digits
     QStringList links; // PeopleIDs as older programs or hand edits stored them
 };
 
 // People 1 to this number exist; links may name others.
 constexpr int PeopleCount = 9;
 
-bool isEmpty(const QVariant &v) { return v.isNull() || v.toString().isEmpty(); }
+bool isEmpty(const QVariant &v)
+{
+    return v.isNull() || v.toString().isEmpty();
+}
 
 // A stored identifier as a number: digits only.
 std::optional<qint64> number(const QString &stored)
@@ -61,9 +64,16 @@ bool reference(const AlbumCriteria &c, const Photo &p)
     const auto occasion = number(p.occasion.toString());
     const bool holdsOccasion = !p.occasion.toString().trimmed().isEmpty() && (!occasion || *occasion > 0);
     switch (use(Criterion::Occasion, c.occasion.has_value())) {
-    case Test: if (holdsOccasion && occasion != *c.occasion) return false; break;
-    case Empty: if (holdsOccasion) return false; break;
-    case Ignore: break;
+    case Test:
+        if (holdsOccasion && occasion != *c.occasion)
+            return false;
+        break;
+    case Empty:
+        if (holdsOccasion)
+            return false;
+        break;
+    case Ignore:
+        break;
     }
     const bool datesUsed = !c.selector || c.ticked.test(size_t(Criterion::Date));
     const QDate from = datesUsed ? day(c.dateFrom) : QDate(), to = datesUsed ? day(c.dateTo) : QDate();
@@ -73,8 +83,12 @@ bool reference(const AlbumCriteria &c, const Photo &p)
         if (photoDay.isValid() && ((from.isValid() && photoDay < from) || (to.isValid() && photoDay > to)))
             return false;
         break;
-    case Empty: if (!isEmpty(p.date)) return false; break;
-    case Ignore: break;
+    case Empty:
+        if (!isEmpty(p.date))
+            return false;
+        break;
+    case Ignore:
+        break;
     }
     const QTime fromTime = time(c.timeFrom), toTime = time(c.timeTo), photoTime = time(p.time);
     switch (use(Criterion::Time, fromTime.isValid() || toTime.isValid())) {
@@ -92,16 +106,27 @@ bool reference(const AlbumCriteria &c, const Photo &p)
             }
         }
         break;
-    case Empty: if (!isEmpty(p.time)) return false; break;
-    case Ignore: break;
+    case Empty:
+        if (!isEmpty(p.time))
+            return false;
+        break;
+    case Ignore:
+        break;
     }
     for (int i = 0; i < CriteriaTextFields().size(); ++i) {
         const QString field = CriteriaTextFields()[i];
         const QVariant value = p.texts.value(field);
         switch (use(textCriterion(i), !c.text(field).isEmpty())) {
-        case Test: if (!value.isNull() && value.toString() != c.text(field)) return false; break;
-        case Empty: if (!isEmpty(value)) return false; break;
-        case Ignore: break;
+        case Test:
+            if (!value.isNull() && value.toString() != c.text(field))
+                return false;
+            break;
+        case Empty:
+            if (!isEmpty(value))
+                return false;
+            break;
+        case Ignore:
+            break;
         }
     }
     QList<qint64> linked(p.people.cbegin(), p.people.cend());
@@ -111,11 +136,15 @@ bool reference(const AlbumCriteria &c, const Photo &p)
     bool anyListed = false;
     for (int person : c.people)
         anyListed = anyListed || linked.contains(person);
-    const bool anyoneExisting = std::any_of(linked.cbegin(), linked.cend(), [](qint64 id) { return id >= 1 && id <= PeopleCount; });
+    const bool anyoneExisting =
+        std::any_of(linked.cbegin(), linked.cend(), [](qint64 id) { return id >= 1 && id <= PeopleCount; });
     switch (use(Criterion::People, !c.people.isEmpty())) {
-    case Test: return anyListed;
-    case Empty: return !anyoneExisting;
-    case Ignore: return true;
+    case Test:
+        return anyListed;
+    case Empty:
+        return !anyoneExisting;
+    case Ignore:
+        return true;
     }
     return true;
 }
@@ -228,42 +257,62 @@ private Q_SLOTS:
 
         AlbumCriteria fromTime = none;
         fromTime.timeFrom = QStringLiteral("10:00");
-        QTest::newRow("from time, no days: a minute early") << fromTime << dated(QStringLiteral("05/05/1990"), QStringLiteral("09:59")) << false;
-        QTest::newRow("from time, no days: on the minute") << fromTime << dated(QStringLiteral("05/05/1990"), QStringLiteral("10:00")) << true;
+        QTest::newRow("from time, no days: a minute early")
+            << fromTime << dated(QStringLiteral("05/05/1990"), QStringLiteral("09:59")) << false;
+        QTest::newRow("from time, no days: on the minute")
+            << fromTime << dated(QStringLiteral("05/05/1990"), QStringLiteral("10:00")) << true;
         QTest::newRow("from time, no days: no time") << fromTime << dated(QStringLiteral("05/05/1990")) << true;
-        QTest::newRow("from time, no days: time without a date") << fromTime << dated({}, QStringLiteral("09:00")) << false;
+        QTest::newRow("from time, no days: time without a date")
+            << fromTime << dated({}, QStringLiteral("09:00")) << false;
 
         AlbumCriteria dayAndTime = from;
         dayAndTime.timeFrom = QStringLiteral("10:00");
-        QTest::newRow("from day and time: early on the day") << dayAndTime << dated(QStringLiteral("01/02/2004"), QStringLiteral("09:00")) << false;
-        QTest::newRow("from day and time: early the next day") << dayAndTime << dated(QStringLiteral("02/02/2004"), QStringLiteral("09:00")) << true;
-        QTest::newRow("from day and time: a card without a date is held to the time") << dayAndTime << dated({}, QStringLiteral("09:00")) << false;
+        QTest::newRow("from day and time: early on the day")
+            << dayAndTime << dated(QStringLiteral("01/02/2004"), QStringLiteral("09:00")) << false;
+        QTest::newRow("from day and time: early the next day")
+            << dayAndTime << dated(QStringLiteral("02/02/2004"), QStringLiteral("09:00")) << true;
+        QTest::newRow("from day and time: a card without a date is held to the time")
+            << dayAndTime << dated({}, QStringLiteral("09:00")) << false;
 
         AlbumCriteria range = dayAndTime;
         range.dateTo = QStringLiteral("03/02/2004");
         range.timeTo = QStringLiteral("12:00");
-        QTest::newRow("range: a day between at night") << range << dated(QStringLiteral("02/02/2004"), QStringLiteral("23:00")) << true;
-        QTest::newRow("range: the last minute") << range << dated(QStringLiteral("03/02/2004"), QStringLiteral("12:00")) << true;
-        QTest::newRow("range: a minute after") << range << dated(QStringLiteral("03/02/2004"), QStringLiteral("12:01")) << false;
-        QTest::newRow("range: the first minute") << range << dated(QStringLiteral("01/02/2004"), QStringLiteral("10:00")) << true;
-        QTest::newRow("range: the day after") << range << dated(QStringLiteral("04/02/2004"), QStringLiteral("08:00")) << false;
+        QTest::newRow("range: a day between at night")
+            << range << dated(QStringLiteral("02/02/2004"), QStringLiteral("23:00")) << true;
+        QTest::newRow("range: the last minute")
+            << range << dated(QStringLiteral("03/02/2004"), QStringLiteral("12:00")) << true;
+        QTest::newRow("range: a minute after")
+            << range << dated(QStringLiteral("03/02/2004"), QStringLiteral("12:01")) << false;
+        QTest::newRow("range: the first minute")
+            << range << dated(QStringLiteral("01/02/2004"), QStringLiteral("10:00")) << true;
+        QTest::newRow("range: the day after")
+            << range << dated(QStringLiteral("04/02/2004"), QStringLiteral("08:00")) << false;
 
         AlbumCriteria window = none;
         window.timeFrom = QStringLiteral("10:00");
         window.timeTo = QStringLiteral("12:00");
-        QTest::newRow("daily window: inside") << window << dated(QStringLiteral("07/07/1977"), QStringLiteral("11:00")) << true;
-        QTest::newRow("daily window: after") << window << dated(QStringLiteral("07/07/1977"), QStringLiteral("12:01")) << false;
+        QTest::newRow("daily window: inside")
+            << window << dated(QStringLiteral("07/07/1977"), QStringLiteral("11:00")) << true;
+        QTest::newRow("daily window: after")
+            << window << dated(QStringLiteral("07/07/1977"), QStringLiteral("12:01")) << false;
         AlbumCriteria night = none;
         night.timeFrom = QStringLiteral("22:00");
         night.timeTo = QStringLiteral("02:00");
-        QTest::newRow("through midnight: late evening") << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("23:30")) << true;
+        QTest::newRow("through midnight: late evening")
+            << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("23:30")) << true;
         QTest::newRow("through midnight: small hours") << night << dated({}, QStringLiteral("01:15")) << true;
-        QTest::newRow("through midnight: the first minute") << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("22:00")) << true;
-        QTest::newRow("through midnight: the last minute") << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("02:00")) << true;
-        QTest::newRow("through midnight: afternoon") << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("15:00")) << false;
-        QTest::newRow("through midnight: a minute after") << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("02:01")) << false;
-        QTest::newRow("date with a time after it: the day before") << from << dated(QStringLiteral("31/01/2004 10:00")) << false;
-        QTest::newRow("date with a time after it: on the day") << to << dated(QStringLiteral("01/02/2004 23:59")) << true;
+        QTest::newRow("through midnight: the first minute")
+            << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("22:00")) << true;
+        QTest::newRow("through midnight: the last minute")
+            << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("02:00")) << true;
+        QTest::newRow("through midnight: afternoon")
+            << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("15:00")) << false;
+        QTest::newRow("through midnight: a minute after")
+            << night << dated(QStringLiteral("07/07/1977"), QStringLiteral("02:01")) << false;
+        QTest::newRow("date with a time after it: the day before")
+            << from << dated(QStringLiteral("31/01/2004 10:00")) << false;
+        QTest::newRow("date with a time after it: on the day")
+            << to << dated(QStringLiteral("01/02/2004 23:59")) << true;
 
         AlbumCriteria paris = none;
         paris.texts.insert(Town, QStringLiteral("Paris"));
@@ -274,7 +323,8 @@ private Q_SLOTS:
         QTest::newRow("town: empty text is not Null") << paris << inTown(QStringLiteral("")) << false;
         AlbumCriteria zurich = none;
         zurich.texts.insert(Town, QStringLiteral("Zürich \"Süd\""));
-        QTest::newRow("town: letters beyond ASCII, quotes") << zurich << inTown(QStringLiteral("Zürich \"Süd\"")) << true;
+        QTest::newRow("town: letters beyond ASCII, quotes")
+            << zurich << inTown(QStringLiteral("Zürich \"Süd\"")) << true;
         QTest::newRow("town: other case beyond ASCII") << zurich << inTown(QStringLiteral("zürich \"süd\"")) << false;
 
         AlbumCriteria two = none;
@@ -298,20 +348,34 @@ private Q_SLOTS:
         QTest::newRow("occasion: zero is none") << wedding << ofOccasion(QStringLiteral("000000")) << true;
 
         QTest::newRow("selector: ticked empty town, Null") << ticked(none, {Criterion::Town}) << inTown({}) << true;
-        QTest::newRow("selector: ticked empty town, a town") << ticked(none, {Criterion::Town}) << inTown(QStringLiteral("Rome")) << false;
+        QTest::newRow("selector: ticked empty town, a town")
+            << ticked(none, {Criterion::Town}) << inTown(QStringLiteral("Rome")) << false;
         QTest::newRow("selector: ticked empty date, none") << ticked(none, {Criterion::Date}) << dated({}) << true;
-        QTest::newRow("selector: ticked empty date, dated") << ticked(none, {Criterion::Date}) << dated(QStringLiteral("01/01/2000")) << false;
-        QTest::newRow("selector: ticked empty time, timed") << ticked(none, {Criterion::Time}) << dated({}, QStringLiteral("08:00")) << false;
-        QTest::newRow("selector: ticked empty people, nobody") << ticked(none, {Criterion::People}) << showing({}) << true;
-        QTest::newRow("selector: ticked empty people, someone") << ticked(none, {Criterion::People}) << showing({5}) << false;
-        QTest::newRow("selector: ticked empty people, someone stored without zeros") << ticked(none, {Criterion::People}) << linkedAs({QStringLiteral("5")}) << false;
-        QTest::newRow("selector: ticked empty people, a person who no longer exists") << ticked(none, {Criterion::People}) << linkedAs({QStringLiteral("000042")}) << true;
-        QTest::newRow("selector: ticked empty occasion, letters") << ticked(none, {Criterion::Occasion}) << ofOccasion(QStringLiteral("1abc")) << false;
-        QTest::newRow("selector: ticked empty occasion, deleted one") << ticked(none, {Criterion::Occasion}) << ofOccasion(QStringLiteral(" ")) << true;
-        QTest::newRow("selector: ticked empty occasion, an occasion") << ticked(none, {Criterion::Occasion}) << ofOccasion(QStringLiteral("000002")) << false;
-        QTest::newRow("selector: unticked filled town is ignored") << ticked(paris, {}) << inTown(QStringLiteral("London")) << true;
-        QTest::newRow("selector: ticked filled town as without it") << ticked(paris, {Criterion::Town}) << inTown({}) << true;
-        QTest::newRow("selector: unticked date leaves a daily window") << ticked(dayAndTime, {Criterion::Time}) << dated(QStringLiteral("05/05/2005"), QStringLiteral("09:00")) << false;
+        QTest::newRow("selector: ticked empty date, dated")
+            << ticked(none, {Criterion::Date}) << dated(QStringLiteral("01/01/2000")) << false;
+        QTest::newRow("selector: ticked empty time, timed")
+            << ticked(none, {Criterion::Time}) << dated({}, QStringLiteral("08:00")) << false;
+        QTest::newRow("selector: ticked empty people, nobody")
+            << ticked(none, {Criterion::People}) << showing({}) << true;
+        QTest::newRow("selector: ticked empty people, someone")
+            << ticked(none, {Criterion::People}) << showing({5}) << false;
+        QTest::newRow("selector: ticked empty people, someone stored without zeros")
+            << ticked(none, {Criterion::People}) << linkedAs({QStringLiteral("5")}) << false;
+        QTest::newRow("selector: ticked empty people, a person who no longer exists")
+            << ticked(none, {Criterion::People}) << linkedAs({QStringLiteral("000042")}) << true;
+        QTest::newRow("selector: ticked empty occasion, letters")
+            << ticked(none, {Criterion::Occasion}) << ofOccasion(QStringLiteral("1abc")) << false;
+        QTest::newRow("selector: ticked empty occasion, deleted one")
+            << ticked(none, {Criterion::Occasion}) << ofOccasion(QStringLiteral(" ")) << true;
+        QTest::newRow("selector: ticked empty occasion, an occasion")
+            << ticked(none, {Criterion::Occasion}) << ofOccasion(QStringLiteral("000002")) << false;
+        QTest::newRow("selector: unticked filled town is ignored")
+            << ticked(paris, {}) << inTown(QStringLiteral("London")) << true;
+        QTest::newRow("selector: ticked filled town as without it")
+            << ticked(paris, {Criterion::Town}) << inTown({}) << true;
+        QTest::newRow("selector: unticked date leaves a daily window")
+            << ticked(dayAndTime, {Criterion::Time}) << dated(QStringLiteral("05/05/2005"), QStringLiteral("09:00"))
+            << false;
         QTest::newRow("selector off: empty town asks nothing") << none << inTown(QStringLiteral("Rome")) << true;
     }
 
@@ -340,14 +404,18 @@ private Q_SLOTS:
         QFETCH(int, peopleOneIn);
         QRandomGenerator random(20040201);
         const auto pick = [&](const QVariantList &values) { return values.at(random.bounded(int(values.size()))); };
-        const QVariantList dates{QVariant(), QStringLiteral("31/01/2004"), QStringLiteral("01/02/2004"), QStringLiteral("02/02/2004"),
-                                 QStringLiteral("03/02/2004")};
+        const QVariantList dates{QVariant(), QStringLiteral("31/01/2004"), QStringLiteral("01/02/2004"),
+                                 QStringLiteral("02/02/2004"), QStringLiteral("03/02/2004")};
         const QVariantList storedDates = dates + QVariantList{QStringLiteral("02/02/2004 10:00")};
-        const QVariantList times{QVariant(), QStringLiteral("09:59"), QStringLiteral("10:00"), QStringLiteral("12:00"), QStringLiteral("12:01")};
-        const QVariantList texts{QVariant(), QStringLiteral(""), QStringLiteral("Paris"), QStringLiteral("paris"), QStringLiteral("Zürich")};
-        const QVariantList occasions{QVariant(), QStringLiteral(" "), QStringLiteral("000001"), QStringLiteral("000002"),
-                                     QStringLiteral("2"), QStringLiteral("1abc")};
-        const QVariantList links{QStringLiteral("1"), QStringLiteral("0003"), QStringLiteral("2x"), QStringLiteral("000042")};
+        const QVariantList times{QVariant(), QStringLiteral("09:59"), QStringLiteral("10:00"), QStringLiteral("12:00"),
+                                 QStringLiteral("12:01")};
+        const QVariantList texts{QVariant(), QStringLiteral(""), QStringLiteral("Paris"), QStringLiteral("paris"),
+                                 QStringLiteral("Zürich")};
+        const QVariantList occasions{
+            QVariant(),          QStringLiteral(" "),   QStringLiteral("000001"), QStringLiteral("000002"),
+            QStringLiteral("2"), QStringLiteral("1abc")};
+        const QVariantList links{QStringLiteral("1"), QStringLiteral("0003"), QStringLiteral("2x"),
+                                 QStringLiteral("000042")};
         QList<std::pair<QString, Photo>> photos;
         for (int i = 0; i < 400; ++i) {
             Photo p;

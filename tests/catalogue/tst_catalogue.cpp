@@ -81,7 +81,8 @@ private Q_SLOTS:
             saveCard(card);
             QFAIL("a card was added to a full catalogue");
         } catch (const data::EngineError &e) {
-            QVERIFY2(e.setupProblem().startsWith(QStringLiteral("The catalogue is full: Snapvale numbers its PhotoCards")),
+            QVERIFY2(e.setupProblem().startsWith(
+                         QStringLiteral("The catalogue is full: Snapvale numbers its PhotoCards")),
                      qPrintable(e.setupProblem()));
         }
         QCOMPARE(count("SELECT COUNT(*) FROM Photo"), 0);
@@ -101,7 +102,8 @@ private Q_SLOTS:
 
     void nameCommandsAnnounceWhatTheyDid()
     {
-        const int ann = person(QStringLiteral("Ann")), anna = person(QStringLiteral("Anna")), bart = person(QStringLiteral("Bart"));
+        const int ann = person(QStringLiteral("Ann")), anna = person(QStringLiteral("Anna")),
+                  bart = person(QStringLiteral("Bart"));
         QSignalSpy spy(&changes(), &Changes::namesChanged);
         mergeNames(peopleKind(), ann, {anna});
         QVERIFY(renameName(peopleKind(), QStringLiteral("Bart"), QStringLiteral("Bert")));
@@ -132,13 +134,15 @@ private Q_SLOTS:
 
     void imageEventsChangeEveryCardOfTheFile()
     {
-        const QString a = addCardForImage(QStringLiteral("a.jpg"), QStringLiteral("/pics"), QStringLiteral("01/02/1999"));
+        const QString a =
+            addCardForImage(QStringLiteral("a.jpg"), QStringLiteral("/pics"), QStringLiteral("01/02/1999"));
         const QString b = addCardForImage(QStringLiteral("a.jpg"), QStringLiteral("/pics"));
         addCardForImage(QStringLiteral("b.jpg"), QStringLiteral("/pics"));
         QCOMPARE(countCardsOfImage(QStringLiteral("a.jpg"), QStringLiteral("/pics")), 2);
         QCOMPARE(readCard(a)->field(QStringLiteral("OccasionDate")), QStringLiteral("01/02/1999"));
         QSignalSpy changed(&changes(), &Changes::cardsChanged);
-        renameImageOfCards(QStringLiteral("a.jpg"), QStringLiteral("/pics"), QStringLiteral("c.jpg"), QStringLiteral("/new"));
+        renameImageOfCards(QStringLiteral("a.jpg"), QStringLiteral("/pics"), QStringLiteral("c.jpg"),
+                           QStringLiteral("/new"));
         QCOMPARE(changed.at(0).at(0).toStringList(), (QStringList{a, b}));
         QCOMPARE(firstCardOfImage(QStringLiteral("c.jpg"), QStringLiteral("/new")), a);
     }
@@ -151,12 +155,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("askedFolder");
         QTest::addColumn<QString>("askedFile");
-        QTest::newRow("same spelling") << "/pics" << "a.jpg" << "/pics" << "a.jpg";
-        QTest::newRow("file name case") << "/pics" << "a.jpg" << "/pics" << "a.JPG";
-        QTest::newRow("folder case") << "/Pics" << "a.jpg" << "/pics" << "a.jpg";
-        QTest::newRow("store name case") << "@:\\Home\\Trip" << "a.jpg" << "@:\\Home\\Trip" << "A.JPG";
-        QTest::newRow("store folder case") << "@:\\Home\\Trip" << "a.jpg" << "@:\\home\\TRIP" << "a.jpg";
-        QTest::newRow("other file") << "/pics" << "a.jpg" << "/pics" << "b.jpg";
+        QTest::newRow("same spelling") << "/pics"
+                                       << "a.jpg"
+                                       << "/pics"
+                                       << "a.jpg";
+        QTest::newRow("file name case") << "/pics"
+                                        << "a.jpg"
+                                        << "/pics"
+                                        << "a.JPG";
+        QTest::newRow("folder case") << "/Pics"
+                                     << "a.jpg"
+                                     << "/pics"
+                                     << "a.jpg";
+        QTest::newRow("store name case") << "@:\\Home\\Trip"
+                                         << "a.jpg"
+                                         << "@:\\Home\\Trip"
+                                         << "A.JPG";
+        QTest::newRow("store folder case") << "@:\\Home\\Trip"
+                                           << "a.jpg"
+                                           << "@:\\home\\TRIP"
+                                           << "a.jpg";
+        QTest::newRow("other file") << "/pics"
+                                    << "a.jpg"
+                                    << "/pics"
+                                    << "b.jpg";
     }
     void cardsOfAnImageFollowTheFileNameRule()
     {
@@ -188,7 +210,8 @@ private Q_SLOTS:
         const QString lower = addCardForImage(QStringLiteral("a.jpg"), QStringLiteral("/pics"));
         const QString upper = addCardForImage(QStringLiteral("a.JPG"), QStringLiteral("/pics"));
         QCOMPARE(firstCardOfImage(QStringLiteral("a.JPG"), QStringLiteral("/pics")), upper);
-        renameImageOfCards(QStringLiteral("a.jpg"), QStringLiteral("/pics"), QStringLiteral("b.jpg"), QStringLiteral("/pics"));
+        renameImageOfCards(QStringLiteral("a.jpg"), QStringLiteral("/pics"), QStringLiteral("b.jpg"),
+                           QStringLiteral("/pics"));
         QCOMPARE(readCard(lower)->field(QStringLiteral("FileName")), QStringLiteral("b.jpg"));
         QCOMPARE(readCard(upper)->field(QStringLiteral("FileName")), QStringLiteral("a.JPG"));
     }
@@ -202,7 +225,8 @@ private Q_SLOTS:
         QCOMPARE(inPics.size(), 2);
         QCOMPARE(inPics.at(1).photoId, b);
         QCOMPARE(inPics.at(1).fileName, QStringLiteral("b.jpg"));
-        QCOMPARE(cardsInFolder(QStringLiteral("/PICS")).size(), PathCase(QStringLiteral("/pics")) == Qt::CaseSensitive ? 0 : 2);
+        QCOMPARE(cardsInFolder(QStringLiteral("/PICS")).size(),
+                 PathCase(QStringLiteral("/pics")) == Qt::CaseSensitive ? 0 : 2);
         QSignalSpy changed(&changes(), &Changes::cardsChanged);
         moveCardsToFolder({a}, QStringLiteral("/moved"));
         QCOMPARE(changed.at(0).at(0).toStringList(), QStringList{a});

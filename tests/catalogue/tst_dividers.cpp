@@ -48,8 +48,8 @@ private Q_SLOTS:
         QTest::newRow("gapless") << QStringList{"000001", "000002", "000003"} << QStringLiteral("000004");
         QTest::newRow("gap in the middle") << QStringList{"000001", "000002", "000004"} << QStringLiteral("000003");
         QTest::newRow("first missing") << QStringList{"000002", "000003"} << QStringLiteral("000001");
-        QTest::newRow("past nine") << QStringList{"000001", "000002", "000003", "000004", "000005", "000006", "000007",
-                                                  "000008", "000009", "000010"}
+        QTest::newRow("past nine") << QStringList{"000001", "000002", "000003", "000004", "000005",
+                                                  "000006", "000007", "000008", "000009", "000010"}
                                    << QStringLiteral("000011");
     }
     void newDividerTakesTheLowestUnusedNumber()
@@ -72,8 +72,10 @@ private Q_SLOTS:
         // Characters, as the AlbumCard counts them: a character of two UTF-16 units is one.
         QTest::newRow("emoji at the cut") << QString(49, QLatin1Char('a')) + QStringLiteral("\U0001F600zz")
                                           << QString(49, QLatin1Char('a')) + QStringLiteral("\U0001F600");
-        QTest::newRow("60 emoji") << QStringLiteral("\U0001F600").repeated(60) << QStringLiteral("\U0001F600").repeated(50);
-        QTest::newRow("SQL text") << QStringLiteral("x'); DROP TABLE Tab; --") << QStringLiteral("x'); DROP TABLE Tab; --");
+        QTest::newRow("60 emoji") << QStringLiteral("\U0001F600").repeated(60)
+                                  << QStringLiteral("\U0001F600").repeated(50);
+        QTest::newRow("SQL text") << QStringLiteral("x'); DROP TABLE Tab; --")
+                                  << QStringLiteral("x'); DROP TABLE Tab; --");
     }
     void namesAreStoredAsTypedUpToFiftyCharacters()
     {
@@ -91,7 +93,8 @@ private Q_SLOTS:
     {
         test::addDivider(QStringLiteral("000001"));
         test::addDivider(QStringLiteral("000002"));
-        test::addAlbumOnDivider(QStringLiteral("000001"), QStringLiteral("Zoo"), QStringLiteral("12"), QStringLiteral("/pics/zoo.jpg"));
+        test::addAlbumOnDivider(QStringLiteral("000001"), QStringLiteral("Zoo"), QStringLiteral("12"),
+                                QStringLiteral("/pics/zoo.jpg"));
         test::addAlbumOnDivider(QStringLiteral("000001"), QStringLiteral("Beach"), QVariant());
         test::addAlbumOnDivider(QStringLiteral("000001"), QStringLiteral("Moon"), QStringLiteral("-3"));
         test::addAlbumOnDivider(QStringLiteral("000002"), QStringLiteral("Elsewhere"));

@@ -31,7 +31,10 @@ private:
     QString m_folder;
 
     ThumbnailFrame &thumbs() { return *test::requireChild<ThumbnailFrame>(m_explorer, QStringLiteral("Thumb")); }
-    void trigger(const char *action) { test::requireChild<QAction>(m_explorer, QString::fromLatin1(action))->trigger(); }
+    void trigger(const char *action)
+    {
+        test::requireChild<QAction>(m_explorer, QString::fromLatin1(action))->trigger();
+    }
     QStringList listedNames()
     {
         QStringList names;
@@ -137,7 +140,8 @@ private Q_SLOTS:
         m_env->dialogs().answer(Answer::Ok);
         trigger("mnuImageImport");
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Import Image"));
-        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Attempt to add image to Internal Imaging System failed.\na.jpg: ")));
+        QVERIFY(m_env->dialogs().lastMessage().startsWith(
+            QStringLiteral("Attempt to add image to Internal Imaging System failed.\na.jpg: ")));
         QCOMPARE(data::StoredImageNames(data::StoreHomeFolder), QStringList());
     }
 };

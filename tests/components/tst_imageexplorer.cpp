@@ -36,8 +36,8 @@ private:
     QSet<QString> m_withCards; // "file|folder" of the files that have a PhotoCard
     QString m_cardId;          // the answer to PhotoCardID
     QStringList m_renamed, m_deleted;
-    int m_cardsOfFile = 0;     // the answer to PhotoCardCount
-    QByteArray m_home;         // HOME before the test: the desktop's trash lives under HOME
+    int m_cardsOfFile = 0; // the answer to PhotoCardCount
+    QByteArray m_home;     // HOME before the test: the desktop's trash lives under HOME
 
     // The desktop's trash lives under the test's own home.
     QString home() const { return m_env->root() + QStringLiteral("/home"); }
@@ -58,7 +58,10 @@ private:
         return -1;
     }
     void selectOnly(const QString &name) { thumbs().select(itemNamed(name)); }
-    void trigger(const char *action) { test::requireChild<QAction>(m_explorer, QString::fromLatin1(action))->trigger(); }
+    void trigger(const char *action)
+    {
+        test::requireChild<QAction>(m_explorer, QString::fromLatin1(action))->trigger();
+    }
 
 private Q_SLOTS:
     void init()
@@ -84,19 +87,26 @@ private Q_SLOTS:
         m_explorer = std::make_unique<ImageExplorer>();
         m_explorer->setAppTitle(QStringLiteral("Snapvale"));
         connect(m_explorer.get(), &ImageExplorer::photoCardExist, this,
-                [this](const QString &file, const QString &folder, bool &exists) { exists = m_withCards.contains(file + QLatin1Char('|') + folder); });
+                [this](const QString &file, const QString &folder, bool &exists) {
+                    exists = m_withCards.contains(file + QLatin1Char('|') + folder);
+                });
         connect(m_explorer.get(), &ImageExplorer::photoCardCount, this,
                 [this](const QString &, const QString &, int &count) { count = m_cardsOfFile; });
         connect(m_explorer.get(), &ImageExplorer::photoCardID, this,
-                [this](const QString &, const QString &, QString &id) { if (!m_cardId.isEmpty()) id = m_cardId; });
-        connect(m_explorer.get(), &ImageExplorer::imageRenamed, this, [this](const QString &a, const QString &b, const QString &c, const QString &d) {
-            m_renamed = {a, b, c, d};
-            QVERIFY(QFile::exists(d + QLatin1Char('/') + c)); // the file was renamed before the event
-        });
-        connect(m_explorer.get(), &ImageExplorer::imageDeleted, this, [this](const QString &file, const QString &folder) {
-            m_deleted = {file, folder};
-            QVERIFY(!QFile::exists(folder + QLatin1Char('/') + file));
-        });
+                [this](const QString &, const QString &, QString &id) {
+                    if (!m_cardId.isEmpty())
+                        id = m_cardId;
+                });
+        connect(m_explorer.get(), &ImageExplorer::imageRenamed, this,
+                [this](const QString &a, const QString &b, const QString &c, const QString &d) {
+                    m_renamed = {a, b, c, d};
+                    QVERIFY(QFile::exists(d + QLatin1Char('/') + c)); // the file was renamed before the event
+                });
+        connect(m_explorer.get(), &ImageExplorer::imageDeleted, this,
+                [this](const QString &file, const QString &folder) {
+                    m_deleted = {file, folder};
+                    QVERIFY(!QFile::exists(folder + QLatin1Char('/') + file));
+                });
         m_explorer->showFolder(dir);
     }
     void cleanup()
@@ -243,7 +253,9 @@ private Q_SLOTS:
     {
         QSignalSpy added(m_explorer.get(), &ImageExplorer::photoCardAdd);
         connect(m_explorer.get(), &ImageExplorer::photoCardAdd, this,
-                [this](const QString &file, const QString &folder, bool) { m_withCards << file + QLatin1Char('|') + folder; });
+                [this](const QString &file, const QString &folder, bool) {
+                    m_withCards << file + QLatin1Char('|') + folder;
+                });
         selectOnly(QStringLiteral("a.jpg"));
         trigger("mnuPhotoCardAdd");
         QCOMPARE(added.size(), 1);
@@ -315,8 +327,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("newName");
         QTest::addColumn<QString>("message");
-        QTest::newRow("target exists") << QStringLiteral("b.jpg") << QStringLiteral("A file named b.jpg already exists.");
-        QTest::newRow("into another folder") << QStringLiteral("../a.jpg") << QStringLiteral("A file name cannot contain a folder.");
+        QTest::newRow("target exists") << QStringLiteral("b.jpg")
+                                       << QStringLiteral("A file named b.jpg already exists.");
+        QTest::newRow("into another folder")
+            << QStringLiteral("../a.jpg") << QStringLiteral("A file name cannot contain a folder.");
     }
     void failedRenameRaisesNothing()
     {
@@ -346,8 +360,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("cards");
         QTest::addColumn<QString>("cardsSentence");
         QTest::newRow("no card") << 0 << QString();
-        QTest::newRow("one card") << 1 << "\n\n1 PhotoCard(s) use this image file; they keep its name and show it as a lost link.";
-        QTest::newRow("three cards") << 3 << "\n\n3 PhotoCard(s) use this image file; they keep its name and show it as a lost link.";
+        QTest::newRow("one card")
+            << 1 << "\n\n1 PhotoCard(s) use this image file; they keep its name and show it as a lost link.";
+        QTest::newRow("three cards")
+            << 3 << "\n\n3 PhotoCard(s) use this image file; they keep its name and show it as a lost link.";
     }
     void deleteMovesTheFileToTheTrashThenRaisesTheEvent()
     {
@@ -359,8 +375,9 @@ private Q_SLOTS:
         trigger("mnuImageDelete");
         const MessageRequest asked = m_env->dialogs().asked().at(0).message;
         QCOMPARE(asked.defaultAnswer, std::optional<Answer>(Answer::No));
-        QCOMPARE(asked.text, QStringLiteral("Image file c.png will be moved to the trash.") + cardsSentence
-                                 + QStringLiteral("\n\nDelete Image File ?"));
+        QCOMPARE(asked.text,
+                 QStringLiteral("Image file c.png will be moved to the trash.") + cardsSentence
+                     + QStringLiteral("\n\nDelete Image File ?"));
         QCOMPARE(m_deleted, (QStringList{QStringLiteral("c.png"), m_folder}));
         QCOMPARE(trashed(QStringLiteral("c.png")).size(), 1); // recoverable from the trash
         QCOMPARE(thumbs().count(), 2);
@@ -377,7 +394,8 @@ private Q_SLOTS:
         m_env->dialogs().answer(Answer::Ok);
         m_explorer->deleteImage();
         QCOMPARE(m_env->dialogs().asked().size(), 2);
-        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Image file c.png could not be moved to the trash, so it was not deleted.")));
+        QVERIFY(m_env->dialogs().lastMessage().startsWith(
+            QStringLiteral("Image file c.png could not be moved to the trash, so it was not deleted.")));
         QVERIFY(m_deleted.isEmpty());
         QVERIFY(QFile::exists(m_folder + QStringLiteral("/c.png")));
         QCOMPARE(thumbs().count(), 3);

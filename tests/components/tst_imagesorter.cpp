@@ -63,8 +63,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<SortKey>("key");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("name, numbers as numbers, any case") << SortKey::Name << QStringList{"a2.jpg", "B1.jpg", "b10.jpg"};
-        QTest::newRow("date taken, file time without EXIF") << SortKey::DateTaken << QStringList{"b10.jpg", "B1.jpg", "a2.jpg"};
+        QTest::newRow("name, numbers as numbers, any case")
+            << SortKey::Name << QStringList{"a2.jpg", "B1.jpg", "b10.jpg"};
+        QTest::newRow("date taken, file time without EXIF")
+            << SortKey::DateTaken << QStringList{"b10.jpg", "B1.jpg", "a2.jpg"};
         QTest::newRow("size") << SortKey::Size << QStringList{"B1.jpg", "b10.jpg", "a2.jpg"};
     }
     void ordersTheFolder()
@@ -174,7 +176,8 @@ private Q_SLOTS:
         for (int column = 0; column < list->columnCount(); ++column)
             for (int row = 0; row < list->topLevelItemCount(); ++row) {
                 const QString text = list->topLevelItem(row)->text(column);
-                QVERIFY2(list->header()->sectionSize(column) > list->fontMetrics().horizontalAdvance(text), qPrintable(text + QStringLiteral(" is cut off")));
+                QVERIFY2(list->header()->sectionSize(column) > list->fontMetrics().horizontalAdvance(text),
+                         qPrintable(text + QStringLiteral(" is cut off")));
             }
     }
 
@@ -222,7 +225,8 @@ private Q_SLOTS:
         QSignalSpy listed(&sorter, &ImageSorter::listed);
         sorter.setFolder(m_folder);
         QVERIFY(listed.wait());
-        test::requireChild<QLineEdit>(sorter, QStringLiteral("txtFolder"))->setFocus(); // leaving it unchanged lists nothing again
+        test::requireChild<QLineEdit>(sorter, QStringLiteral("txtFolder"))
+            ->setFocus(); // leaving it unchanged lists nothing again
         QTreeWidget *list = test::requireChild<QTreeWidget>(sorter, QStringLiteral("lstImages"));
         QTreeWidgetItem *row = list->findItems(QStringLiteral("a2.jpg"), Qt::MatchExactly, 0).constFirst();
         const QPoint at = list->visualItemRect(row).center();

@@ -45,7 +45,10 @@ private:
         return path;
     }
     QSize pictureSize() { return test::requireChild<QLabel>(m_viewer, QStringLiteral("picImage"))->pixmap().size(); }
-    QSize viewport() { return test::requireChild<QScrollArea>(m_viewer, QStringLiteral("scrImage"))->maximumViewportSize(); }
+    QSize viewport()
+    {
+        return test::requireChild<QScrollArea>(m_viewer, QStringLiteral("scrImage"))->maximumViewportSize();
+    }
 
 private Q_SLOTS:
     void init()
@@ -244,7 +247,9 @@ private Q_SLOTS:
     void unreadableFileIsSaid()
     {
         QVERIFY(!m_viewer->display(m_env->root() + QStringLiteral("/missing.jpg"), QStringLiteral("missing.jpg")));
-        QVERIFY(test::requireChild<QLabel>(m_viewer, QStringLiteral("picImage"))->text().contains(QStringLiteral("missing.jpg")));
+        QVERIFY(test::requireChild<QLabel>(m_viewer, QStringLiteral("picImage"))
+                    ->text()
+                    .contains(QStringLiteral("missing.jpg")));
     }
 
     void onlyRegularFilesAreRead_data()

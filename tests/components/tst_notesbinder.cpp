@@ -25,7 +25,10 @@ class TestNotesBinder : public QObject {
 private:
     std::unique_ptr<test::TestEnvironment> m_env;
 
-    static void click(QWidget &w, const char *name) { QTest::mouseClick(test::requireChild<QPushButton>(w, name), Qt::LeftButton); }
+    static void click(QWidget &w, const char *name)
+    {
+        QTest::mouseClick(test::requireChild<QPushButton>(w, name), Qt::LeftButton);
+    }
     static void type(QWidget &w, const QString &title, const QString &body)
     {
         auto *titleBox = test::requireChild<QLineEdit>(w, "txtTitle");
@@ -82,7 +85,8 @@ private Q_SLOTS:
         {
             NotesStore store(currentDataSet().workspace(), m_env->dataFolder());
             const qint64 parent = store.add(0, QStringLiteral("Parent"));
-            store.save(store.add(parent, QStringLiteral("Child")), QStringLiteral("Child"), QStringLiteral("kept text"));
+            store.save(store.add(parent, QStringLiteral("Child")), QStringLiteral("Child"),
+                       QStringLiteral("kept text"));
         }
         NotesBinder binder;
         binder.setDataPath(m_env->dataFolder());

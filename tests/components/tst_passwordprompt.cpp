@@ -28,7 +28,8 @@ private Q_SLOTS:
         for (bool hashed : {true, false}) {
             const char *form = hashed ? "hash" : "plain";
             QTest::addRow("%s, right", form) << hashed << std::optional<QString>(QStringLiteral("Secret 1")) << true;
-            QTest::addRow("%s, other case", form) << hashed << std::optional<QString>(QStringLiteral("secret 1")) << false;
+            QTest::addRow("%s, other case", form)
+                << hashed << std::optional<QString>(QStringLiteral("secret 1")) << false;
             QTest::addRow("%s, wrong", form) << hashed << std::optional<QString>(QStringLiteral("nope")) << false;
             QTest::addRow("%s, empty", form) << hashed << std::optional<QString>(QString()) << false;
             QTest::addRow("%s, cancelled", form) << hashed << std::optional<QString>() << false;
@@ -39,7 +40,8 @@ private Q_SLOTS:
         QFETCH(bool, hashed);
         QFETCH(std::optional<QString>, entry);
         QFETCH(bool, accepted);
-        const QString stored = hashed ? hashPassword(QStringLiteral("Secret 1"), HashCost::Light) : QStringLiteral("Secret 1");
+        const QString stored =
+            hashed ? hashPassword(QStringLiteral("Secret 1"), HashCost::Light) : QStringLiteral("Secret 1");
         m_env->dialogs().answerText(entry);
         bool result = !accepted;
         PasswordPrompt().verify(stored, result);

@@ -30,7 +30,10 @@ QImage marker(QSize size = {128, 96})
     return image;
 }
 
-bool isMarker(const QImage &image) { return !image.isNull() && image.pixelColor(image.width() / 2, image.height() / 2) == QColor(Qt::red); }
+bool isMarker(const QImage &image)
+{
+    return !image.isNull() && image.pixelColor(image.width() / 2, image.height() / 2) == QColor(Qt::red);
+}
 } // namespace
 
 class TestThumbnailCache : public QObject {
@@ -56,17 +59,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("uri");
-        QTest::newRow("plain") << "/home/ann/Pictures/a.jpg" << "file:///home/ann/Pictures/a.jpg";
-        QTest::newRow("blank and hash") << "/home/ann/My photos/#1.jpg" << "file:///home/ann/My%20photos/%231.jpg";
-        QTest::newRow("accent") << "/home/ann/Ärzte.png" << "file:///home/ann/%C3%84rzte.png";
+        QTest::newRow("plain") << "/home/ann/Pictures/a.jpg"
+                               << "file:///home/ann/Pictures/a.jpg";
+        QTest::newRow("blank and hash") << "/home/ann/My photos/#1.jpg"
+                                        << "file:///home/ann/My%20photos/%231.jpg";
+        QTest::newRow("accent") << "/home/ann/Ärzte.png"
+                                << "file:///home/ann/%C3%84rzte.png";
     }
     void namesFilesAsFileManagersDo()
     {
         QFETCH(QString, path);
         QFETCH(QString, uri);
         QCOMPARE(ThumbnailCache::uriOf(path), uri);
-        const QString md5 = QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex());
-        QCOMPARE(cache().normalPath(path), m_env->thumbnailFolder() + QStringLiteral("/normal/") + md5 + QStringLiteral(".png"));
+        const QString md5 =
+            QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex());
+        QCOMPARE(cache().normalPath(path),
+                 m_env->thumbnailFolder() + QStringLiteral("/normal/") + md5 + QStringLiteral(".png"));
     }
 
     void aMissDecodesAndKeepsATaggedThumbnail()
@@ -79,9 +87,11 @@ private Q_SLOTS:
         const QImage stored = kept.read();
         QCOMPARE(stored.size(), QSize(128, 96));
         QCOMPARE(stored.text(QStringLiteral("Thumb::URI")), ThumbnailCache::uriOf(path));
-        QCOMPARE(stored.text(QStringLiteral("Thumb::MTime")), QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
+        QCOMPARE(stored.text(QStringLiteral("Thumb::MTime")),
+                 QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
         // Private to the user, and nothing half-written left beside it.
-        QCOMPARE(QFileInfo(m_env->thumbnailFolder() + QStringLiteral("/normal")).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(m_env->thumbnailFolder() + QStringLiteral("/normal")).permissions() & 0x0077,
+                 QFileDevice::Permissions());
         QCOMPARE(QDir(m_env->thumbnailFolder() + QStringLiteral("/normal")).entryList(QDir::Files).size(), 1);
     }
 
@@ -130,7 +140,8 @@ private Q_SLOTS:
         const QFileInfo file(path);
         QImage kept = marker();
         kept.setText(QStringLiteral("Thumb::URI"), ThumbnailCache::uriOf(otherUri ? path + QStringLiteral("x") : path));
-        kept.setText(QStringLiteral("Thumb::MTime"), QString::number(file.lastModified().toSecsSinceEpoch() - mtimeShift));
+        kept.setText(QStringLiteral("Thumb::MTime"),
+                     QString::number(file.lastModified().toSecsSinceEpoch() - mtimeShift));
         kept.setText(QStringLiteral("Thumb::Size"), QString::number(file.size() + sizeShift));
         QVERIFY(QDir().mkpath(m_env->thumbnailFolder() + QStringLiteral("/normal")));
         QVERIFY(kept.save(cache().normalPath(path), "PNG"));
@@ -171,7 +182,8 @@ private Q_SLOTS:
         ThumbnailFrame frame;
         QSignalSpy finished(&frame, &ThumbnailFrame::loadingFinished);
         frame.showFile(frame.prepare(kept, QStringLiteral("kept.jpg"), m_env->root()), kept);
-        frame.showFile(frame.prepare(temporary, QStringLiteral("copy.jpg"), m_env->root()), temporary, ThumbnailFrame::FileUse::Temporary);
+        frame.showFile(frame.prepare(temporary, QStringLiteral("copy.jpg"), m_env->root()), temporary,
+                       ThumbnailFrame::FileUse::Temporary);
         QVERIFY(finished.wait(test::PictureTimeoutMs));
         QVERIFY(QFileInfo::exists(cache().normalPath(kept)));
         // A temporary copy's URI names nothing worth remembering.

@@ -28,7 +28,10 @@ private:
         return path;
     }
 
-    static QListWidget *list(ThumbnailFrame &frame) { return test::requireChild<QListWidget>(frame, QStringLiteral("lstThumbnails")); }
+    static QListWidget *list(ThumbnailFrame &frame)
+    {
+        return test::requireChild<QListWidget>(frame, QStringLiteral("lstThumbnails"));
+    }
 
 private Q_SLOTS:
     void init() { m_env = std::make_unique<test::TestEnvironment>(); }
@@ -222,12 +225,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         const QString longName = QStringLiteral("Grandmother and grandfather at the seaside in the summer of 1962.jpg");
         for (int i = 0; i < 6; ++i)
-            frame.setMarked(frame.prepare(QString::number(i), i % 2 ? QStringLiteral("a.jpg") : longName, QStringLiteral("/f")), i % 3 == 0);
+            frame.setMarked(frame.prepare(QString::number(i), i % 2 ? QStringLiteral("a.jpg") : longName,
+                                          QStringLiteral("/f")),
+                            i % 3 == 0);
         QListWidget *view = list(frame);
         QFont bold = view->font();
         bold.setBold(true);
         // A cell holds the picture and two lines of the name.
-        QVERIFY(frame.cellSize().height() >= ThumbnailFrame::thumbnailSize().height() + 2 * QFontMetrics(bold).lineSpacing());
+        QVERIFY(frame.cellSize().height()
+                >= ThumbnailFrame::thumbnailSize().height() + 2 * QFontMetrics(bold).lineSpacing());
         QCOMPARE(view->gridSize(), frame.cellSize());
         QTRY_VERIFY_WITH_TIMEOUT(view->visualItemRect(view->item(5)).isValid(), test::PictureTimeoutMs);
         for (int a = 0; a < view->count(); ++a)

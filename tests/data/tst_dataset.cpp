@@ -48,14 +48,15 @@ private Q_SLOTS:
         QVERIFY(m_env->openNewDataSet());
         QVERIFY(m_env->dialogs().asked().isEmpty());
         QCOMPARE(db().tableNames(),
-                 (QStringList{"Occasion", "OccasionID", "Parameter", "People", "PeopleID", "Photo", "PhotoID", "PhotoPeople",
-                              "Selection", "SelectionID", "SelectionPeople", "SelectionPhoto", "Tab"}));
+                 (QStringList{"Occasion", "OccasionID", "Parameter", "People", "PeopleID", "Photo", "PhotoID",
+                              "PhotoPeople", "Selection", "SelectionID", "SelectionPeople", "SelectionPhoto", "Tab"}));
         QStringList photoFields;
         for (const FieldDef &f : db().tableDef(QStringLiteral("Photo")).fields)
             photoFields << f.name;
-        QCOMPARE(photoFields, (QStringList{"PhotoID", "OccasionID", "OccasionDate", "OccasionTime", "AlbumRef", "AlbumPageRef",
-                                           "AlbumPhotoRef", "FilmRef", "FilmPhotoRef", "Address", "Town", "Country", "Note",
-                                           "FileName", "FolderName"}));
+        QCOMPARE(photoFields,
+                 (QStringList{"PhotoID", "OccasionID", "OccasionDate", "OccasionTime", "AlbumRef", "AlbumPageRef",
+                              "AlbumPhotoRef", "FilmRef", "FilmPhotoRef", "Address", "Town", "Country", "Note",
+                              "FileName", "FolderName"}));
         bool folderFile = false;
         for (const IndexDef &ix : db().tableDef(QStringLiteral("Photo")).indexes)
             folderFile |= ix.name == QLatin1String("FolderFile") && ix.fields == QStringList{"FolderName", "FileName"};
@@ -73,7 +74,8 @@ private Q_SLOTS:
         QVERIFY(m_env->openNewDataSet());
         ctx().dataSet.reset();
         QProcess sqlite;
-        sqlite.start(QStringLiteral("sqlite3"), {m_env->dataFolder() + DataSetFileName, QStringLiteral(".indexes Photo")});
+        sqlite.start(QStringLiteral("sqlite3"),
+                     {m_env->dataFolder() + DataSetFileName, QStringLiteral(".indexes Photo")});
         QVERIFY(sqlite.waitForFinished());
         QVERIFY2(sqlite.exitCode() == 0, sqlite.readAllStandardError().constData());
         QVERIFY(sqlite.readAllStandardOutput().contains("Photo.FolderFile"));
@@ -105,7 +107,8 @@ private Q_SLOTS:
         QVERIFY(!ReportFailures(QStringLiteral("Snapvale Data Set"),
                                 [&] { CreateDatabaseFromTemplate(*ws, DataSetFileName, m_env->dataFolder()); }));
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Data File"));
-        QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Template setup configuration file is missing.\r")));
+        QVERIFY(m_env->dialogs().lastMessage().startsWith(
+            QStringLiteral("Template setup configuration file is missing.\r")));
         QVERIFY(!QFile::exists(m_env->dataFolder() + DataSetFileName));
     }
 
@@ -116,8 +119,9 @@ private Q_SLOTS:
         QTemporaryDir other;
         ctx().dataPath = other.path() + QStringLiteral("/not-there/");
         m_env->dialogs().answer(Answer::Ok);
-        QVERIFY(!ReportFailures(QStringLiteral("Snapvale Data Set"),
-                                [&] { CreateDatabaseFromTemplate(*ws, QStringLiteral("snvi0001.dat"), m_env->dataFolder()); }));
+        QVERIFY(!ReportFailures(QStringLiteral("Snapvale Data Set"), [&] {
+            CreateDatabaseFromTemplate(*ws, QStringLiteral("snvi0001.dat"), m_env->dataFolder());
+        }));
         QVERIFY(!QFile::exists(m_env->dataFolder() + QStringLiteral("snvi0001.dat")));
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
         // The copy into the missing data path failed: reported under the file it was making.
@@ -128,11 +132,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("key");
-        QTest::newRow("data set") << "Snapvale.cfg" << "Snapvale.cfg";
-        QTest::newRow("image db") << "snvi0007.dat" << "snvi.dat";
-        QTest::newRow("thumb db") << "/x/y/snvt0001.dat" << "snvt.dat";
-        QTest::newRow("notes") << "Family.QRN" << "QRN";
-        QTest::newRow("catalogue") << "Explore.cfg" << "Explore.cfg";
+        QTest::newRow("data set") << "Snapvale.cfg"
+                                  << "Snapvale.cfg";
+        QTest::newRow("image db") << "snvi0007.dat"
+                                  << "snvi.dat";
+        QTest::newRow("thumb db") << "/x/y/snvt0001.dat"
+                                  << "snvt.dat";
+        QTest::newRow("notes") << "Family.QRN"
+                               << "QRN";
+        QTest::newRow("catalogue") << "Explore.cfg"
+                                   << "Explore.cfg";
     }
 
     void templateKeys()
@@ -146,9 +155,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("code");
-        const QList<std::pair<const char *, int>> codes{{"dbBoolean", 1}, {"dbByte", 2},  {"dbInteger", 3},    {"dbLong", 4},
-                                                        {"dbSingle", 6},  {"dbDouble", 7}, {"dbDate", 8},      {"dbText", 10},
-                                                        {"dbLongBinary", 11}, {"dbMemo", 12}, {"dbCurrency", 0}, {"", 0}};
+        const QList<std::pair<const char *, int>> codes{{"dbBoolean", 1}, {"dbByte", 2},     {"dbInteger", 3},
+                                                        {"dbLong", 4},    {"dbSingle", 6},   {"dbDouble", 7},
+                                                        {"dbDate", 8},    {"dbText", 10},    {"dbLongBinary", 11},
+                                                        {"dbMemo", 12},   {"dbCurrency", 0}, {"", 0}};
         for (const auto &[name, code] : codes)
             QTest::newRow(name) << QString::fromLatin1(name) << code;
     }
@@ -174,20 +184,24 @@ private Q_SLOTS:
     {
         QVERIFY(m_env->openNewDataSet());
         QCOMPARE(NextID(QStringLiteral("PhotoID")), QStringLiteral("000001"));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(PhotoID) FROM PhotoID")).toString(), QStringLiteral("000002"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(PhotoID) FROM PhotoID")).toString(),
+                 QStringLiteral("000002"));
         db().execute(QStringLiteral("DELETE FROM PeopleID"));
         db().execute(QStringLiteral("INSERT INTO PeopleID VALUES ('000010'), ('000004')"));
         QCOMPARE(NextID(QStringLiteral("PeopleID")), QStringLiteral("000004"));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(PeopleID) FROM PeopleID")).toString(), QStringLiteral("000010"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(PeopleID) FROM PeopleID")).toString(),
+                 QStringLiteral("000010"));
         QCOMPARE(NextID(QStringLiteral("PeopleID")), QStringLiteral("000010"));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(PeopleID) FROM PeopleID")).toString(), QStringLiteral("000011"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(PeopleID) FROM PeopleID")).toString(),
+                 QStringLiteral("000011"));
         QCOMPARE(NextID(QStringLiteral("TabID")), QString());
         QCOMPARE(FormatID(7), QStringLiteral("000007"));
         QCOMPARE(FormatID(123456), QStringLiteral("123456"));
         db().execute(QStringLiteral("INSERT INTO SelectionID VALUES ('999999')"));
         // The counter cannot grow to seven digits: the kind is full and nothing changes.
         QVERIFY_THROWS_EXCEPTION(EngineError, NextID(QStringLiteral("SelectionID")));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(SelectionID) FROM SelectionID")).toString(), QStringLiteral("999999"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(SelectionID) FROM SelectionID")).toString(),
+                 QStringLiteral("999999"));
     }
 
     void identifierTableThatCannotIssueIsRefused_data()
@@ -209,7 +223,10 @@ private Q_SLOTS:
         for (const QString &row : rows)
             db().execute(QStringLiteral("INSERT INTO SelectionID VALUES (?1)"), {row});
         auto held = [] {
-            return db().scalar(QStringLiteral("SELECT group_concat(SelectionID) FROM (SELECT SelectionID FROM SelectionID ORDER BY 1)")).toString();
+            return db()
+                .scalar(QStringLiteral(
+                    "SELECT group_concat(SelectionID) FROM (SELECT SelectionID FROM SelectionID ORDER BY 1)"))
+                .toString();
         };
         const QString before = held();
         try {
@@ -226,7 +243,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("card identifier") << QStringLiteral("PhotoID") << QStringLiteral("000001") << QStringLiteral("000002");
+        QTest::newRow("card identifier") << QStringLiteral("PhotoID") << QStringLiteral("000001")
+                                         << QStringLiteral("000002");
         QTest::newRow("image identifier") << QStringLiteral("ImageID") << QStringLiteral("1") << QStringLiteral("2");
     }
 
@@ -263,7 +281,8 @@ private Q_SLOTS:
         ParameterValue(db(), 239, QStringLiteral("key with 'quotes' and \"doubles\""));
         QCOMPARE(ParameterValue(db(), 239), QStringLiteral("key with 'quotes' and \"doubles\""));
         ParameterValue(db(), 239, QString());
-        QCOMPARE(db().scalar(QStringLiteral("SELECT Parameter FROM Parameter WHERE Dummy = 239")).toString(), QStringLiteral("-"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Parameter FROM Parameter WHERE Dummy = 239")).toString(),
+                 QStringLiteral("-"));
         QCOMPARE(ParameterValue(db(), 239), QString());
         QCOMPARE(ParameterValue(db(), 9, ParameterNotPassed), QString());
     }
@@ -295,15 +314,23 @@ private Q_SLOTS:
         // trailing separator) and the user's settings file.
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("text");
-        QTest::newRow("read-only data set") << "read-only" << "Snapvale cannot write to '%dataSnapvale.cfg': the file is read-only.";
-        QTest::newRow("read-only data folder") << "read-only folder" << "Snapvale cannot write to '%folder': the folder is read-only.";
-        QTest::newRow("Defaults.ini missing") << "no defaults" << "The program file Defaults.ini is missing from '%program'.";
-        QTest::newRow("another program's database") << "foreign database" << "'%dataSnapvale.cfg' is not a Snapvale data set.";
-        QTest::newRow("not a database") << "not a database" << "'%dataSnapvale.cfg' is not a Snapvale data set.";
-        QTest::newRow("settings file is a folder")
-            << "settings folder" << "The settings file '%settings' is a folder, not a file. Move or rename that folder, then start Snapvale again.";
-        QTest::newRow("settings file is damaged") << "settings damaged" << "The settings file '%settings' is damaged.";
-        QTest::newRow("full disk") << "full disk" << "Snapvale cannot write to '%dataSnapvale.cfg': the disk is full.";
+        QTest::newRow("read-only data set") << "read-only"
+                                            << "Snapvale cannot write to '%dataSnapvale.cfg': the file is read-only.";
+        QTest::newRow("read-only data folder") << "read-only folder"
+                                               << "Snapvale cannot write to '%folder': the folder is read-only.";
+        QTest::newRow("Defaults.ini missing") << "no defaults"
+                                              << "The program file Defaults.ini is missing from '%program'.";
+        QTest::newRow("another program's database") << "foreign database"
+                                                    << "'%dataSnapvale.cfg' is not a Snapvale data set.";
+        QTest::newRow("not a database") << "not a database"
+                                        << "'%dataSnapvale.cfg' is not a Snapvale data set.";
+        QTest::newRow("settings file is a folder") << "settings folder"
+                                                   << "The settings file '%settings' is a folder, not a file. Move or "
+                                                      "rename that folder, then start Snapvale again.";
+        QTest::newRow("settings file is damaged") << "settings damaged"
+                                                  << "The settings file '%settings' is damaged.";
+        QTest::newRow("full disk") << "full disk"
+                                   << "Snapvale cannot write to '%dataSnapvale.cfg': the disk is full.";
     }
 
     void setupProblemsAreToldPlainly()
@@ -351,10 +378,12 @@ private Q_SLOTS:
         const MessageRequest shown = m_env->dialogs().asked().first().message;
         QCOMPARE(shown.title, QStringLiteral("Snapvale"));
         QCOMPARE(shown.icon, Icon::Critical);
-        QCOMPARE(shown.text, QString(text).replace(QStringLiteral("%folder"), QFileInfo(m_env->dataFolder()).absolutePath())
-                                 .replace(QStringLiteral("%data"), m_env->dataFolder())
-                                 .replace(QStringLiteral("%program"), program.path())
-                                 .replace(QStringLiteral("%settings"), settings));
+        QCOMPARE(shown.text,
+                 QString(text)
+                     .replace(QStringLiteral("%folder"), QFileInfo(m_env->dataFolder()).absolutePath())
+                     .replace(QStringLiteral("%data"), m_env->dataFolder())
+                     .replace(QStringLiteral("%program"), program.path())
+                     .replace(QStringLiteral("%settings"), settings));
         QCOMPARE(m_env->endedWith(), -1);
     }
 
@@ -429,7 +458,8 @@ private Q_SLOTS:
         m_env->dialogs().answer(Answer::Ok);
         QVERIFY(!OpenDataSet(true));
         QCOMPARE(m_env->dialogs().lastMessage(),
-                 QStringLiteral("Snapvale data file already open.\rPossible cause: You may already have a copy of Snapvale running.\rError No.: 3356"));
+                 QStringLiteral("Snapvale data file already open.\rPossible cause: You may already have a copy of "
+                                "Snapvale running.\rError No.: 3356"));
         QCOMPARE(m_env->endedWith(), 1);
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished());
@@ -441,7 +471,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_env->openNewDataSet());
         ctx().dataSet.reset();
-        SaveSetting(ctx().appTitle, QStringLiteral("Engine"), QStringLiteral("Database Password"), QStringLiteral("wrong"));
+        SaveSetting(ctx().appTitle, QStringLiteral("Engine"), QStringLiteral("Database Password"),
+                    QStringLiteral("wrong"));
         m_env->dialogs().answer(Answer::Ok);
         QVERIFY(!OpenDataSet(true));
         // A setup problem, told in plain words with the way out, not sent to support.

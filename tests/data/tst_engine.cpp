@@ -56,7 +56,9 @@ private:
     static inline const sqlite3_io_methods s_methods = {
         1,
         [](sqlite3_file *f) { return of(f)->real()->pMethods->xClose(of(f)->real()); },
-        [](sqlite3_file *f, void *b, int n, sqlite3_int64 at) { return of(f)->real()->pMethods->xRead(of(f)->real(), b, n, at); },
+        [](sqlite3_file *f, void *b, int n, sqlite3_int64 at) {
+            return of(f)->real()->pMethods->xRead(of(f)->real(), b, n, at);
+        },
         [](sqlite3_file *f, const void *b, int n, sqlite3_int64 at) {
             return failing ? SQLITE_FULL : of(f)->real()->pMethods->xWrite(of(f)->real(), b, n, at);
         },
@@ -66,7 +68,9 @@ private:
         [](sqlite3_file *f, int lock) { return of(f)->real()->pMethods->xLock(of(f)->real(), lock); },
         [](sqlite3_file *f, int lock) { return of(f)->real()->pMethods->xUnlock(of(f)->real(), lock); },
         [](sqlite3_file *f, int *out) { return of(f)->real()->pMethods->xCheckReservedLock(of(f)->real(), out); },
-        [](sqlite3_file *f, int op, void *arg) { return of(f)->real()->pMethods->xFileControl(of(f)->real(), op, arg); },
+        [](sqlite3_file *f, int op, void *arg) {
+            return of(f)->real()->pMethods->xFileControl(of(f)->real(), op, arg);
+        },
         [](sqlite3_file *f) { return of(f)->real()->pMethods->xSectorSize(of(f)->real()); },
         [](sqlite3_file *f) { return of(f)->real()->pMethods->xDeviceCharacteristics(of(f)->real()); },
     };
@@ -134,7 +138,8 @@ private Q_SLOTS:
         QTest::newRow("natural order") << QString() << QStringList{"carol", "Alice", "bob", "Dora"};
         QTest::newRow("by id") << QStringLiteral("PeopleID") << QStringList{"Alice", "bob", "carol", "Dora"};
         // Null sorts first; text compares without regard to case.
-        QTest::newRow("two fields with null") << QStringLiteral("town_name") << QStringList{"Alice", "Dora", "bob", "carol"};
+        QTest::newRow("two fields with null")
+            << QStringLiteral("town_name") << QStringList{"Alice", "Dora", "bob", "carol"};
     }
 
     void walksInIndexOrder()
@@ -205,11 +210,14 @@ private Q_SLOTS:
         QTest::newRow(">= exact") << "PeopleID" << int(SeekOp::GreaterOrEqual) << QVariantList{"000003"} << "carol";
         QTest::newRow(">= between") << "PeopleID" << int(SeekOp::GreaterOrEqual) << QVariantList{"0000025"} << "carol";
         QTest::newRow(">= beyond") << "PeopleID" << int(SeekOp::GreaterOrEqual) << QVariantList{"000005"} << "";
-        QTest::newRow("equal ignores case") << "Town_Name" << int(SeekOp::Equal) << QVariantList{"YORK", "CAROL"} << "carol";
+        QTest::newRow("equal ignores case")
+            << "Town_Name" << int(SeekOp::Equal) << QVariantList{"YORK", "CAROL"} << "carol";
         QTest::newRow("equal on a prefix") << "Town_Name" << int(SeekOp::Equal) << QVariantList{"york"} << "bob";
         QTest::newRow("equal null") << "Town_Name" << int(SeekOp::Equal) << QVariantList{QVariant()} << "Alice";
-        QTest::newRow(">= two fields") << "Town_Name" << int(SeekOp::GreaterOrEqual) << QVariantList{"York", "bz"} << "carol";
-        QTest::newRow(">= two fields next group") << "Town_Name" << int(SeekOp::GreaterOrEqual) << QVariantList{"Bath", "E"} << "bob";
+        QTest::newRow(">= two fields") << "Town_Name" << int(SeekOp::GreaterOrEqual) << QVariantList{"York", "bz"}
+                                       << "carol";
+        QTest::newRow(">= two fields next group")
+            << "Town_Name" << int(SeekOp::GreaterOrEqual) << QVariantList{"Bath", "E"} << "bob";
     }
 
     void seek()
@@ -310,8 +318,8 @@ private Q_SLOTS:
             for (bool byRecordset : {false, true})
                 for (bool replaced : {false, true})
                     for (const char *write : {"update", "update begun before", "delete"})
-                        QTest::addRow("%s, by %s%s, %s", dynaset ? "dynaset" : "table", byRecordset ? "recordset" : "statement",
-                                      replaced ? ", replaced" : "", write)
+                        QTest::addRow("%s, by %s%s, %s", dynaset ? "dynaset" : "table",
+                                      byRecordset ? "recordset" : "statement", replaced ? ", replaced" : "", write)
                             << dynaset << byRecordset << replaced << QString::fromLatin1(write);
     }
 
@@ -346,7 +354,11 @@ private Q_SLOTS:
         }
         if (replaced)
             m_db->execute(QStringLiteral("INSERT INTO People VALUES ('000005', 'Eve', 'Ely')"));
-        const QString expected = m_db->scalar(QStringLiteral("SELECT group_concat(Name || ifnull(Town, '')) FROM (SELECT * FROM People ORDER BY PeopleID)")).toString();
+        const QString expected =
+            m_db
+                ->scalar(QStringLiteral(
+                    "SELECT group_concat(Name || ifnull(Town, '')) FROM (SELECT * FROM People ORDER BY PeopleID)"))
+                .toString();
 
         try {
             if (write == QLatin1String("delete")) {
@@ -361,7 +373,10 @@ private Q_SLOTS:
         } catch (const EngineError &e) {
             QCOMPARE(e.number(), jet::RecordDeleted);
         }
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat(Name || ifnull(Town, '')) FROM (SELECT * FROM People ORDER BY PeopleID)")).toString(),
+        QCOMPARE(m_db
+                     ->scalar(QStringLiteral(
+                         "SELECT group_concat(Name || ifnull(Town, '')) FROM (SELECT * FROM People ORDER BY PeopleID)"))
+                     .toString(),
                  expected);
         rs->movePrevious();
         QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("carol"));
@@ -403,7 +418,9 @@ private Q_SLOTS:
     {
         auto rs = m_db->openTable(QStringLiteral("People"));
         rs->setIndex(QStringLiteral("PeopleID"));
-        auto inYork = [](const Recordset &r) { return r.text(QStringLiteral("Town")).toLower() == QLatin1String("york"); };
+        auto inYork = [](const Recordset &r) {
+            return r.text(QStringLiteral("Town")).toLower() == QLatin1String("york");
+        };
         QVERIFY(rs->findFirst(inYork));
         QCOMPARE(rs->text(QStringLiteral("Name")), QStringLiteral("bob"));
         QVERIFY(rs->findNext(inYork));
@@ -419,7 +436,8 @@ private Q_SLOTS:
 
     void dynasetEditsItsTable()
     {
-        auto q = m_db->openQuery(QStringLiteral("SELECT * FROM People WHERE Town = ?1 ORDER BY PeopleID"), {QStringLiteral("YORK")});
+        auto q = m_db->openQuery(QStringLiteral("SELECT * FROM People WHERE Town = ?1 ORDER BY PeopleID"),
+                                 {QStringLiteral("YORK")});
         QCOMPARE(q->kind(), RecordsetKind::Dynaset);
         QCOMPARE(q->recordCount(), 2);
         QCOMPARE(walk(*q, QStringLiteral("Name")), (QStringList{"bob", "carol"}));
@@ -428,7 +446,8 @@ private Q_SLOTS:
         q->setValue(QStringLiteral("Town"), QStringLiteral("Hull"));
         q->update();
         QCOMPARE(q->text(QStringLiteral("Town")), QStringLiteral("Hull"));
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Town FROM People WHERE PeopleID = '000002'")).toString(), QStringLiteral("Hull"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Town FROM People WHERE PeopleID = '000002'")).toString(),
+                 QStringLiteral("Hull"));
         q->moveNext();
         q->deleteRecord();
         QCOMPARE(q->recordCount(), 1);
@@ -446,7 +465,10 @@ private Q_SLOTS:
 
     void longBinaryInChunks()
     {
-        m_db->createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
+        m_db->createTable(
+            {QStringLiteral("Image"),
+             {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}},
+             {}});
         QByteArray bytes;
         for (int i = 0; i < 300000; ++i)
             bytes.append(char(i * 7));
@@ -479,7 +501,10 @@ private Q_SLOTS:
     {
         QFETCH(qint64, writePiece);
         QFETCH(qint64, readPiece);
-        m_db->createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
+        m_db->createTable(
+            {QStringLiteral("Image"),
+             {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}},
+             {}});
         QByteArray first(300000, Qt::Uninitialized);
         for (int i = 0; i < first.size(); ++i)
             first[i] = char(i * 7 + i / 251);
@@ -515,8 +540,12 @@ private Q_SLOTS:
     {
         FailingWrites disk;
         Database db(m_dir.filePath(QStringLiteral("blob.db")), {true, false, true});
-        db.createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
-        db.execute(QStringLiteral("INSERT INTO Image (rowid, ImageID, Image) VALUES (1, 1, ?1)"), {QVariant::fromValue(ZeroBlob{8192})});
+        db.createTable(
+            {QStringLiteral("Image"),
+             {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}},
+             {}});
+        db.execute(QStringLiteral("INSERT INTO Image (rowid, ImageID, Image) VALUES (1, 1, ?1)"),
+                   {QVariant::fromValue(ZeroBlob{8192})});
         auto rs = db.openTable(QStringLiteral("Image"));
         FailingWrites::failing = true;
         try {
@@ -534,7 +563,10 @@ private Q_SLOTS:
 
     void longBinaryOfARowDeletedElsewhereReadsAsDeleted()
     {
-        m_db->createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
+        m_db->createTable(
+            {QStringLiteral("Image"),
+             {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}},
+             {}});
         m_db->execute(QStringLiteral("INSERT INTO Image (ImageID, Image) VALUES (1, ?1)"), {QByteArray("abc")});
         auto q = m_db->openQuery(QStringLiteral("SELECT ImageID, Image FROM Image"));
         QCOMPARE(q->getChunk(QStringLiteral("Image"), 0, 3), QByteArray("abc"));
@@ -549,14 +581,19 @@ private Q_SLOTS:
 
     void streamingBlobRefusesWhatItCannotDo()
     {
-        m_db->createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
-        m_db->execute(QStringLiteral("INSERT INTO Image (rowid, ImageID, Image) VALUES (1, 1, ?1)"), {QVariant::fromValue(ZeroBlob{10})});
+        m_db->createTable(
+            {QStringLiteral("Image"),
+             {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}},
+             {}});
+        m_db->execute(QStringLiteral("INSERT INTO Image (rowid, ImageID, Image) VALUES (1, 1, ?1)"),
+                      {QVariant::fromValue(ZeroBlob{10})});
         char bytes[11] = {};
         Blob reader = m_db->openBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, false);
-        QVERIFY_THROWS_EXCEPTION(EngineError, reader.read(5, bytes, 6)); // beyond the end
+        QVERIFY_THROWS_EXCEPTION(EngineError, reader.read(5, bytes, 6));  // beyond the end
         QVERIFY_THROWS_EXCEPTION(EngineError, reader.write(0, bytes, 1)); // opened for reading
         QVERIFY_THROWS_EXCEPTION(EngineError, reader.reopen(99));         // no such row
-        QVERIFY_THROWS_EXCEPTION(EngineError, m_db->openBlob(QStringLiteral("Image"), QStringLiteral("Image"), 7, false));
+        QVERIFY_THROWS_EXCEPTION(EngineError,
+                                 m_db->openBlob(QStringLiteral("Image"), QStringLiteral("Image"), 7, false));
         // The chunk functions read what there is.
         QCOMPARE(m_db->readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, 8, 100).size(), 2);
         QCOMPARE(m_db->readBlob(QStringLiteral("Image"), QStringLiteral("Image"), 1, 20, 100).size(), 0);
@@ -564,7 +601,10 @@ private Q_SLOTS:
 
     void recordsetOpensItsCurrentValue()
     {
-        m_db->createTable({QStringLiteral("Image"), {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}}, {}});
+        m_db->createTable(
+            {QStringLiteral("Image"),
+             {{QStringLiteral("ImageID"), FieldType::Long}, {QStringLiteral("Image"), FieldType::LongBinary}},
+             {}});
         auto rs = m_db->openTable(QStringLiteral("Image"));
         rs->addNew();
         rs->setValue(QStringLiteral("ImageID"), 1);
@@ -615,18 +655,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("commit");
         QTest::addColumn<int>("count");
         QTest::newRow("inserts") << QStringList{"INSERT INTO People VALUES ('000005', 'Eve', NULL)",
-                                                "INSERT INTO People VALUES ('000006', 'Fay', NULL)"} << true << 6;
+                                                "INSERT INTO People VALUES ('000006', 'Fay', NULL)"}
+                                 << true << 6;
         QTest::newRow("delete with a condition") << QStringList{"DELETE FROM People WHERE Town IS NULL"} << true << 3;
         QTest::newRow("delete of every row") << QStringList{"DELETE FROM People"} << true << 0;
-        QTest::newRow("replace of a row") << QStringList{"INSERT OR REPLACE INTO People (rowid, PeopleID) VALUES (1, '000007')"}
-                                          << true << 4;
+        QTest::newRow("replace of a row")
+            << QStringList{"INSERT OR REPLACE INTO People (rowid, PeopleID) VALUES (1, '000007')"} << true << 4;
         QTest::newRow("updates") << QStringList{"UPDATE People SET Town = 'Ely'"} << true << 4;
-        QTest::newRow("rolled back") << QStringList{"DELETE FROM People", "INSERT INTO People VALUES ('000005', 'Eve', NULL)"}
+        QTest::newRow("rolled back") << QStringList{"DELETE FROM People",
+                                                    "INSERT INTO People VALUES ('000005', 'Eve', NULL)"}
                                      << false << 4;
         // The second row collides, so the first one is put back too.
         QTest::newRow("statement failing half way")
             << QStringList{"INSERT INTO People (rowid, PeopleID) VALUES (10, '000010'), (1, '000011')"} << true << 4;
-        QTest::newRow("other table") << QStringList{"CREATE TABLE Other (x)", "INSERT INTO Other VALUES (1)"} << true << 4;
+        QTest::newRow("other table") << QStringList{"CREATE TABLE Other (x)", "INSERT INTO Other VALUES (1)"} << true
+                                     << 4;
     }
 
     void countFollowsEveryChange()
@@ -641,8 +684,7 @@ private Q_SLOTS:
             for (const QString &sql : statements) {
                 try {
                     m_db->execute(sql);
-                } catch (const EngineError &) {
-                }
+                } catch (const EngineError &) {}
             }
             if (commit)
                 tx.commit();
@@ -748,7 +790,8 @@ private Q_SLOTS:
         q->edit();
         q->setValue(QStringLiteral("Name"), QStringLiteral("Dora"));
         q->update();
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM People WHERE PeopleID = '000004'")).toString(), QStringLiteral("Dora"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM People WHERE PeopleID = '000004'")).toString(),
+                 QStringLiteral("Dora"));
         q->moveNext(); // 000003
         q->deleteRecord();
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE PeopleID = '000003'")).toInt(), 0);
@@ -825,8 +868,10 @@ private Q_SLOTS:
         QTest::newRow("one statement") << first << 0 << 3;
         QTest::newRow("closing semicolon") << first + QStringLiteral(";\n") << 0 << 3;
         QTest::newRow("closing comment") << first + QStringLiteral("; -- the first one") << 0 << 3;
-        QTest::newRow("second statement") << first + QStringLiteral("; DELETE FROM People") << jet::CharactersAfterEnd << 4;
-        QTest::newRow("second after comment") << first + QStringLiteral("; /* x */ DELETE FROM People") << jet::CharactersAfterEnd << 4;
+        QTest::newRow("second statement")
+            << first + QStringLiteral("; DELETE FROM People") << jet::CharactersAfterEnd << 4;
+        QTest::newRow("second after comment")
+            << first + QStringLiteral("; /* x */ DELETE FROM People") << jet::CharactersAfterEnd << 4;
     }
 
     // Text after the statement is refused, not silently left unrun.

@@ -46,7 +46,8 @@ private:
         return test::writeRandomFile(path, size) ? path : QString();
     }
 
-    void startChild(QProcess &child, const QStringList &arguments, const QString &testPoint = {}, const QString &tempFolder = {}) const
+    void startChild(QProcess &child, const QStringList &arguments, const QString &testPoint = {},
+                    const QString &tempFolder = {}) const
     {
         test::startDataChild(child, m_env->root(), m_env->dataFolder(), arguments, testPoint, tempFolder);
     }
@@ -69,8 +70,8 @@ private:
     static QStringList photoIds()
     {
         QStringList ids;
-        for (auto rows = currentDataSet().db().openQuery(QStringLiteral("SELECT PhotoID FROM Photo ORDER BY PhotoID")); !rows->eof();
-             rows->moveNext())
+        for (auto rows = currentDataSet().db().openQuery(QStringLiteral("SELECT PhotoID FROM Photo ORDER BY PhotoID"));
+             !rows->eof(); rows->moveNext())
             ids << rows->text(0);
         return ids;
     }
@@ -167,8 +168,9 @@ private Q_SLOTS:
             closeDataSet();
         }
         QProcess child;
-        startChild(child, dataSet ? QStringList{QStringLiteral("import"), image, QString::number(limit), QStringLiteral("1")}
-                                  : QStringList{QStringLiteral("new")},
+        startChild(child,
+                   dataSet ? QStringList{QStringLiteral("import"), image, QString::number(limit), QStringLiteral("1")}
+                           : QStringList{QStringLiteral("new")},
                    QStringLiteral("template.table:kill"));
         QVERIFY(child.waitForFinished());
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -193,9 +195,10 @@ private Q_SLOTS:
         QProcess writer;
         writer.start(QStringLiteral("sqlite3"), {building});
         QVERIFY(writer.waitForStarted());
-        writer.write("PRAGMA journal_mode = DELETE;\nCREATE TABLE Folder (x);\nPRAGMA cache_size = 1;\nBEGIN;\n"
-                     "CREATE TABLE Filler (x);\nWITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
-                     "INSERT INTO Filler SELECT randomblob(1000) FROM n;\n.print written\n");
+        writer.write(
+            "PRAGMA journal_mode = DELETE;\nCREATE TABLE Folder (x);\nPRAGMA cache_size = 1;\nBEGIN;\n"
+            "CREATE TABLE Filler (x);\nWITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+            "INSERT INTO Filler SELECT randomblob(1000) FROM n;\n.print written\n");
         while (!writer.readAllStandardOutput().contains("written"))
             QVERIFY(writer.waitForReadyRead());
         writer.kill();
@@ -379,7 +382,8 @@ private Q_SLOTS:
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         const auto imageRows = [this] {
             return Database(dataFile(QStringLiteral("snvi0001.dat")), {false, true, false})
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM Image")).toInt();
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM Image"))
+                .toInt();
         };
         QCOMPARE(imageRows(), 2);
         CompactDataSetFile();
@@ -553,7 +557,8 @@ private Q_SLOTS:
             Database db(path, {false, true, false});
             pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
             QVariantList leaves;
-            for (auto rows = db.openQuery(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Photo' AND pagetype = 'leaf' ORDER BY pageno"));
+            for (auto rows = db.openQuery(QStringLiteral(
+                     "SELECT pageno FROM dbstat WHERE name = 'Photo' AND pagetype = 'leaf' ORDER BY pageno"));
                  !rows->eof(); rows->moveNext())
                 leaves << rows->value(0);
             QVERIFY(leaves.size() > 4);
@@ -570,7 +575,8 @@ private Q_SLOTS:
         QVERIFY(OpenDataSet(true));
         Database &db = currentDataSet().db();
         QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(Name, ',') FROM People")).toString(), QStringLiteral("Ann,Bob"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(Name, ',') FROM People")).toString(),
+                 QStringLiteral("Ann,Bob"));
         const QStringList ids = photoIds();
         QVERIFY(ids.size() > 250 && ids.size() < 300);
         // The rows before and after the damaged page are all there, in their order.

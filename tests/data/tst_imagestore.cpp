@@ -42,7 +42,7 @@ private:
     static std::unique_ptr<Database> catalogue()
     {
         return currentDataSet().workspace().openDatabase(ctx().dataPath + StoreCatalogueFileName, OpenOptions{},
-                                                          engineCredentials().connectText());
+                                                         engineCredentials().connectText());
     }
 
     static qint64 storedImageCount()
@@ -145,11 +145,14 @@ private Q_SLOTS:
         QTest::newRow("no extension") << "scan" << QStringList{"scan"} << "scan (1)";
         QTest::newRow("two dots") << "a.b.png" << QStringList{"a.b.png"} << "a.b (1).png";
         // Names longer than the field are shortened before the extension, the same for a card.
-        QTest::newRow("300 characters") << QString(296, QLatin1Char('a')) + ".jpg" << QStringList{} << QString(251, QLatin1Char('a')) + ".jpg";
-        QTest::newRow("255 characters and a number") << QString(251, QLatin1Char('a')) + ".jpg" << QStringList{QString(251, QLatin1Char('a')) + ".jpg"}
-                                                     << QString(247, QLatin1Char('a')) + " (1).jpg";
-        QTest::newRow("no character cut in two") << QString(250, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "b.jpg"
-                                                 << QStringList{} << QString(250, QLatin1Char('a')) + ".jpg";
+        QTest::newRow("300 characters") << QString(296, QLatin1Char('a')) + ".jpg" << QStringList{}
+                                        << QString(251, QLatin1Char('a')) + ".jpg";
+        QTest::newRow("255 characters and a number")
+            << QString(251, QLatin1Char('a')) + ".jpg" << QStringList{QString(251, QLatin1Char('a')) + ".jpg"}
+            << QString(247, QLatin1Char('a')) + " (1).jpg";
+        QTest::newRow("no character cut in two")
+            << QString(250, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "b.jpg" << QStringList{}
+            << QString(250, QLatin1Char('a')) + ".jpg";
     }
 
     void uniqueNames()
@@ -199,7 +202,8 @@ private Q_SLOTS:
         import(randomBytes(imageSize), QStringLiteral("third.jpg")); // now beyond it
         QCOMPARE(receivingDatabase(), QStringLiteral("0002"));
         QVERIFY(QFile::exists(m_env->dataFolder() + QStringLiteral("snvi0002.dat")));
-        auto row = catalogue()->openQuery(QStringLiteral("SELECT ImageDatabaseID FROM ImageProperties WHERE ImageName = 'third.jpg'"));
+        auto row = catalogue()->openQuery(
+            QStringLiteral("SELECT ImageDatabaseID FROM ImageProperties WHERE ImageName = 'third.jpg'"));
         QCOMPARE(row->text(0), QStringLiteral("0002"));
         // Images of both databases come back, whichever database the cache holds.
         QCOMPARE(extracted(QStringLiteral("third.jpg")).size(), imageSize);
@@ -253,17 +257,19 @@ private Q_SLOTS:
         import("abc");
         qint64 id = -1;
         QString databaseId, thumbId;
-        LocateStoredImage(currentDataSet().workspace(), QStringLiteral("other.jpg"), StoreHomeFolder, id, databaseId, thumbId);
+        LocateStoredImage(currentDataSet().workspace(), QStringLiteral("other.jpg"), StoreHomeFolder, id, databaseId,
+                          thumbId);
         QCOMPARE(id, 0);
         // A folder that does not exist does not fall back on its parent.
-        LocateStoredImage(currentDataSet().workspace(), QStringLiteral("beach.jpg"), StoreHomeFolder + QStringLiteral("\\Trips"), id,
-                          databaseId, thumbId);
+        LocateStoredImage(currentDataSet().workspace(), QStringLiteral("beach.jpg"),
+                          StoreHomeFolder + QStringLiteral("\\Trips"), id, databaseId, thumbId);
         QCOMPARE(id, 0);
         QVERIFY(!ExtractStoredImage(999, QStringLiteral("0001"), m_env->root() + QStringLiteral("/x.bin")));
         QVERIFY(!ExtractStoredImage(1, QStringLiteral("0007"), m_env->root() + QStringLiteral("/x.bin")));
         QVERIFY(!QFile::exists(m_env->root() + QStringLiteral("/x.bin")));
         // An output that cannot be written fails without a message.
-        QVERIFY(!ExtractStoredImage(1, QStringLiteral("0001"), m_env->root() + QStringLiteral("/no/such/folder/x.bin")));
+        QVERIFY(
+            !ExtractStoredImage(1, QStringLiteral("0001"), m_env->root() + QStringLiteral("/no/such/folder/x.bin")));
         QVERIFY(m_env->dialogs().asked().isEmpty());
     }
 
@@ -282,7 +288,8 @@ private Q_SLOTS:
         images->moveNext();
         ExtractBlobToFile(out, *images, QStringLiteral("Image"));
         QCOMPARE(QFileInfo(out).size(), 5);
-        QCOMPARE(QDir(m_env->root()).entryList({QStringLiteral("out.bin*")}, QDir::Files), QStringList{QStringLiteral("out.bin")});
+        QCOMPARE(QDir(m_env->root()).entryList({QStringLiteral("out.bin*")}, QDir::Files),
+                 QStringList{QStringLiteral("out.bin")});
     }
 
     void viewingCopyIsRemovedAfterwards()
@@ -387,13 +394,13 @@ private Q_SLOTS:
         ReleaseImageStoreCache();
         QVERIFY(QFile::setPermissions(m_env->dataFolder(), QFile::ReadOwner | QFile::ExeOwner));
         if (::access(QFile::encodeName(m_env->dataFolder()).constData(), W_OK) == 0)
-            QSKIP("This user writes into read-only folders (root); the next test covers a store that cannot be written.");
+            QSKIP(
+                "This user writes into read-only folders (root); the next test covers a store that cannot be written.");
         QString name = QStringLiteral("second.jpg");
         try {
             const QString folder = ImportImageToStore(writeFile(QStringLiteral("s.bin"), "abc"), name);
             QVERIFY(folder.isEmpty());
-        } catch (const EngineError &) {
-        }
+        } catch (const EngineError &) {}
         QVERIFY(QFile::setPermissions(m_env->dataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QCOMPARE(storedImageCount(), 1);
     }

@@ -16,10 +16,7 @@ class TestTemplateTool : public QObject {
 
     QTemporaryDir m_dir;
 
-    static Credentials shipped()
-    {
-        return shippedCredentials(QStringLiteral(SNV_RESOURCES_DIR "/defaults.ini"));
-    }
+    static Credentials shipped() { return shippedCredentials(QStringLiteral(SNV_RESOURCES_DIR "/defaults.ini")); }
 
     // A settings file in the native layout with an engine account of its own.
     void writeSettings(const QString &folder, const QString &user)
@@ -27,9 +24,10 @@ class TestTemplateTool : public QObject {
         QVERIFY(QDir().mkpath(folder));
         QFile file(folder + QStringLiteral("/Snapvale.conf"));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
-        file.write(QStringLiteral("[Engine]\nWorkspace%20User=%1\nWorkspace%20Password=%1-pass\nDatabase%20Password=%1-db\n")
-                       .arg(user)
-                       .toUtf8());
+        file.write(
+            QStringLiteral("[Engine]\nWorkspace%20User=%1\nWorkspace%20Password=%1-pass\nDatabase%20Password=%1-db\n")
+                .arg(user)
+                .toUtf8());
     }
 
     // Runs the tool with HOME and the XDG configuration folders under `root`.
@@ -44,7 +42,8 @@ class TestTemplateTool : public QObject {
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral(SNV_TEMPLATE_TOOL), {QStringLiteral(SNV_RESOURCES_DIR), output});
         QVERIFY(tool.waitForFinished(120000));
-        QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, tool.readAllStandardError().constData());
+        QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
+                 tool.readAllStandardError().constData());
     }
 
     // False when the workgroup file does not know the account.

@@ -25,4 +25,4 @@ QByteArray jpegStart();
 QByteArray jpegSegment(int code, const QByteArray &payload);
 QByteArray jpegFrame(int code, int height, int width, int components);
 
-}  // namespace snv::test
+} // namespace snv::test

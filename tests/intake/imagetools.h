@@ -8,9 +8,9 @@
 namespace snv::test {
 
 struct ToolRun {
-  bool ok = false;
-  QByteArray output;  // standard output
-  QString error;      // why it failed, for the test message
+    bool ok = false;
+    QByteArray output; // standard output
+    QString error;     // why it failed, for the test message
 };
 
 ToolRun runTool(const QString &program, const QStringList &arguments);
@@ -27,4 +27,4 @@ QByteArray exifPayload(int length);
 // The same picture as a bottom-up BMP with BITMAPINFOHEADER, stored top-down (negative height).
 QByteArray toTopDownBmp(const QByteArray &bottomUp);
 
-}  // namespace snv::test
+} // namespace snv::test

@@ -102,11 +102,15 @@ private:
         exif->writeMetadata();
     }
 
-    void click(const char *button) { QTest::mouseClick(test::requireChild<QPushButton>(m_window.get(), button), Qt::LeftButton); }
+    void click(const char *button)
+    {
+        QTest::mouseClick(test::requireChild<QPushButton>(m_window.get(), button), Qt::LeftButton);
+    }
 
     void highlight(const QString &name)
     {
-        const QList<QListWidgetItem *> found = test::requireChild<QListWidget>(m_window.get(), "List")->findItems(name, Qt::MatchExactly);
+        const QList<QListWidgetItem *> found =
+            test::requireChild<QListWidget>(m_window.get(), "List")->findItems(name, Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
         test::requireChild<QListWidget>(m_window.get(), "List")->setCurrentItem(found.first());
     }
@@ -162,7 +166,8 @@ private Q_SLOTS:
         QVERIFY(test::requireChild<QPushButton>(m_window.get(), "cmdWCDOpen")->isVisible());
         QVERIFY(!test::requireChild<QPushButton>(m_window.get(), "cmdSubFolder")->isVisible());
         QVERIFY(test::requireChild<QComboBox>(m_window.get(), "cboListType")->isEnabled());
-        QCOMPARE(m_window->findChild<QLabel *>()->text(), QStringLiteral("Highlight image file to link and click Select"));
+        QCOMPARE(m_window->findChild<QLabel *>()->text(),
+                 QStringLiteral("Highlight image file to link and click Select"));
 
         m_card->mode = CardMode::Editing;
         m_window->setFileName(QString());
@@ -176,7 +181,8 @@ private Q_SLOTS:
         QVERIFY(!test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->isEnabled());
         QVERIFY(!test::requireChild<QComboBox>(m_window.get(), "cboListType")->isEnabled());
         QCOMPARE(test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->currentIndex(), 0);
-        QCOMPARE(test::requireChild<QPushButton>(m_window.get(), "cmdSubFolder")->text(), QStringLiteral("&Search Subfolders"));
+        QCOMPARE(test::requireChild<QPushButton>(m_window.get(), "cmdSubFolder")->text(),
+                 QStringLiteral("&Search Subfolders"));
     }
 
     // The file types are the formats this Qt reads, "All image files" first and in force at start.
@@ -379,7 +385,8 @@ private Q_SLOTS:
         QVERIFY(finished.wait());
         QCOMPARE(m_window->listedNames(), (QStringList{"Lost.JPG", "lost.jpg", "lost.jpg"}));
         QCOMPARE(m_window->matchFolders(), (QStringList{start + "/a", start + "/a/deep", odd}));
-        QCOMPARE(test::requireChild<QPushButton>(m_window.get(), "cmdSubFolder")->text(), QStringLiteral("&Search Subfolder"));
+        QCOMPARE(test::requireChild<QPushButton>(m_window.get(), "cmdSubFolder")->text(),
+                 QStringLiteral("&Search Subfolder"));
         QVERIFY(test::requireChild<QPushButton>(m_window.get(), "cmdSubFolder")->isEnabled());
         QVERIFY(!m_window->isSearching());
 
@@ -470,7 +477,8 @@ private Q_SLOTS:
         click("cmdWCDOpen");
         const test::AskedDialog asked = m_env->dialogs().asked().first();
         QCOMPARE(asked.kind, test::AskedDialog::Kind::File);
-        QVERIFY(asked.file.filter.startsWith(QStringLiteral("All image files|") + fileTypeChoices().at(0).pattern + QLatin1Char('|')));
+        QVERIFY(asked.file.filter.startsWith(QStringLiteral("All image files|") + fileTypeChoices().at(0).pattern
+                                             + QLatin1Char('|')));
         QCOMPARE(asked.file.filter.count(QLatin1Char('|')), 2 * fileTypeChoices().size());
         QCOMPARE(asked.file.filterIndex, 1);
         QCOMPARE(asked.file.folder, m_pics);
@@ -516,7 +524,8 @@ private Q_SLOTS:
         m_window->setFileName(QString());
         m_window->show();
         QCOMPARE(m_window->currentFolder(), m_pics);
-        QCOMPARE(test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->currentIndex(), typeIndex(QStringLiteral("png")));
+        QCOMPARE(test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->currentIndex(),
+                 typeIndex(QStringLiteral("png")));
         QCOMPARE(test::requireChild<QComboBox>(m_window.get(), "cboListType")->currentIndex(), 1);
         QCOMPARE(m_window->listedNames(), QStringList{"p.png"});
 
@@ -531,7 +540,8 @@ private Q_SLOTS:
         m_window = std::make_unique<NewPhotoSearch>(m_card.get());
         m_window->show();
         QCOMPARE(m_window->currentFolder(), m_pics);
-        QCOMPARE(test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->currentIndex(), typeIndex(QStringLiteral("png")));
+        QCOMPARE(test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->currentIndex(),
+                 typeIndex(QStringLiteral("png")));
     }
 
     // A lost file's search starts in its old folder, or the nearest parent of it that is left.
@@ -539,8 +549,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("oldFolder"); // below the test root
         QTest::addColumn<QString>("startsIn");
-        QTest::newRow("folder still there") << "pics" << "pics";
-        QTest::newRow("folder gone") << "pics/gone/deeper" << "pics";
+        QTest::newRow("folder still there") << "pics"
+                                            << "pics";
+        QTest::newRow("folder gone") << "pics/gone/deeper"
+                                     << "pics";
     }
 
     void lostFileSearchStartsNearItsOldFolder()
@@ -587,9 +599,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("exifDate");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
-        QTest::newRow("date taken") << QString() << QByteArray("2021:05:01 10:07:00") << "01/05/2021" << "10:07";
-        QTest::newRow("switched off") << "0" << QByteArray("2021:05:01 10:07:00") << "" << "";
-        QTest::newRow("no EXIF date") << QString() << QByteArray() << "" << "";
+        QTest::newRow("date taken") << QString() << QByteArray("2021:05:01 10:07:00") << "01/05/2021"
+                                    << "10:07";
+        QTest::newRow("switched off") << "0" << QByteArray("2021:05:01 10:07:00") << ""
+                                      << "";
+        QTest::newRow("no EXIF date") << QString() << QByteArray() << ""
+                                      << "";
     }
 
     void newCardDatesComeFromExif()
@@ -600,7 +615,8 @@ private Q_SLOTS:
         QFETCH(QString, time);
         if (!setting.isEmpty())
             SaveSetting(ctx().appTitle, QStringLiteral("PhotoCard"), QStringLiteral("ExifDates"), setting);
-        writeExifJpeg(QDir(m_pics).filePath(QStringLiteral("taken.jpg")), exifDate.isEmpty() ? nullptr : exifDate.constData());
+        writeExifJpeg(QDir(m_pics).filePath(QStringLiteral("taken.jpg")),
+                      exifDate.isEmpty() ? nullptr : exifDate.constData());
         openOn(m_pics);
         highlight(QStringLiteral("taken.jpg"));
         m_env->dialogs().answer(Answer::Yes);

@@ -9,7 +9,10 @@
 namespace snv::test {
 
 namespace {
-data::Database &db() { return data::currentDataSet().db(); }
+data::Database &db()
+{
+    return data::currentDataSet().db();
+}
 } // namespace
 
 QStringList column(const QString &sql, const QVariantList &params)

@@ -19,9 +19,9 @@
 
 using namespace snv;
 using namespace snv::test;
-using library::OccasionLibraryWindow;
 using catalogue::Changes;
 using catalogue::NameChange;
+using library::OccasionLibraryWindow;
 
 namespace {
 const QString Rule(50, u'-');
@@ -102,7 +102,8 @@ void TestOccasionLibrary::loadsSortedIgnoringCaseAndDropsIncompleteRows()
     QCOMPARE(entries(all()), (QStringList{"anniversary", "Birthday", "wedding"}));
     QCOMPARE(ids(all()), (QList<int>{4, 3, 1}));
     QCOMPARE(all()->selectionMode(), QAbstractItemView::ExtendedSelection);
-    QCOMPARE(column("SELECT OccasionID FROM Occasion ORDER BY OccasionID"), (QStringList{"000001", "000003", "000004"}));
+    QCOMPARE(column("SELECT OccasionID FROM Occasion ORDER BY OccasionID"),
+             (QStringList{"000001", "000003", "000004"}));
     QVERIFY(!button("cmdNew")->isEnabled());
     QCOMPARE(button("cmdClose")->text(), QStringLiteral("&Close"));
 }
@@ -230,10 +231,12 @@ void TestOccasionLibrary::mergeIntoCurrent()
     QCOMPARE(asked.message.defaultAnswer, std::optional<Answer>(Answer::No));
     QCOMPARE(asked.message.icon, Icon::None);
 
-    QCOMPARE(column("SELECT OccasionID FROM Photo ORDER BY PhotoID"), (QStringList{"000002", "000002", "000002", "000004"}));
+    QCOMPARE(column("SELECT OccasionID FROM Photo ORDER BY PhotoID"),
+             (QStringList{"000002", "000002", "000002", "000004"}));
     QCOMPARE(column("SELECT OccasionID FROM Selection"), QStringList{"000002"});
     QCOMPARE(column("SELECT Occasion FROM Occasion ORDER BY OccasionID"), (QStringList{"Christmas", "Easter"}));
-    QCOMPARE(column("SELECT OccasionID FROM OccasionID ORDER BY OccasionID"), (QStringList{"000001", "000003", "000005"}));
+    QCOMPARE(column("SELECT OccasionID FROM OccasionID ORDER BY OccasionID"),
+             (QStringList{"000001", "000003", "000005"}));
     QCOMPARE(entries(all()), (QStringList{"Christmas", "Easter"}));
     QVERIFY(all()->selectedItems().isEmpty());
     QCOMPARE(changed.count(), 1);
@@ -316,14 +319,21 @@ void TestOccasionLibrary::rename_data()
     QTest::addColumn<QStringList>("names"); // the table afterwards, by identifier
 
     const QStringList unchanged{"Birthday", "Christmas", "wedding", "Easter"};
-    QTest::newRow("new name") << "Xmas" << "" << QStringList{"Birthday", "Xmas", "wedding", "Easter"};
-    QTest::newRow("quotes and non-ASCII") << QStringLiteral("Noël \"Jul\" 'n'") << ""
-                                          << QStringList{"Birthday", QStringLiteral("Noël \"Jul\" 'n'"), "wedding", "Easter"};
-    QTest::newRow("other name, other case") << "WEDDING" << "'WEDDING' already exist." << unchanged;
-    QTest::newRow("own name, other case") << "CHRISTMAS" << "" << QStringList{"Birthday", "CHRISTMAS", "wedding", "Easter"};
-    QTest::newRow("identical") << "Christmas" << "" << unchanged;
-    QTest::newRow("empty") << "" << "" << unchanged;
-    QTest::newRow("cancelled") << "<cancel>" << "" << unchanged;
+    QTest::newRow("new name") << "Xmas"
+                              << "" << QStringList{"Birthday", "Xmas", "wedding", "Easter"};
+    QTest::newRow("quotes and non-ASCII")
+        << QStringLiteral("Noël \"Jul\" 'n'") << ""
+        << QStringList{"Birthday", QStringLiteral("Noël \"Jul\" 'n'"), "wedding", "Easter"};
+    QTest::newRow("other name, other case") << "WEDDING"
+                                            << "'WEDDING' already exist." << unchanged;
+    QTest::newRow("own name, other case") << "CHRISTMAS"
+                                          << "" << QStringList{"Birthday", "CHRISTMAS", "wedding", "Easter"};
+    QTest::newRow("identical") << "Christmas"
+                               << "" << unchanged;
+    QTest::newRow("empty") << ""
+                           << "" << unchanged;
+    QTest::newRow("cancelled") << "<cancel>"
+                               << "" << unchanged;
 }
 
 void TestOccasionLibrary::rename()
@@ -411,9 +421,18 @@ void TestOccasionLibrary::failureLeavesTablesAndList_data()
     QTest::addColumn<QString>("failingTable");
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("area");
-    QTest::newRow("merge") << "cmdMerge" << "OccasionID" << "INSERT" << "Area: Occasion Library, Merge.";
-    QTest::newRow("delete") << "cmdDelete" << "OccasionID" << "INSERT" << "Area: Occasion Library, Delete.";
-    QTest::newRow("rename") << "cmdRename" << "Occasion" << "UPDATE" << "Area: Occasion Library, Rename.";
+    QTest::newRow("merge") << "cmdMerge"
+                           << "OccasionID"
+                           << "INSERT"
+                           << "Area: Occasion Library, Merge.";
+    QTest::newRow("delete") << "cmdDelete"
+                            << "OccasionID"
+                            << "INSERT"
+                            << "Area: Occasion Library, Delete.";
+    QTest::newRow("rename") << "cmdRename"
+                            << "Occasion"
+                            << "UPDATE"
+                            << "Area: Occasion Library, Rename.";
 }
 
 // Loading tens of thousands of names takes a moment: the pointer says so. A failure reported

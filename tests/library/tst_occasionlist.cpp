@@ -102,4 +102,3 @@ void TestOccasionList::sizeDoesNotFollowTheNames()
 
 QTEST_MAIN(TestOccasionList)
 #include "tst_occasionlist.moc"
-

@@ -33,14 +33,26 @@ void TestTypeAhead::completesFromList_data()
     QTest::addColumn<int>("currentRow");
     QTest::addColumn<TypeAheadResult>("result");
 
-    QTest::newRow("first match") << "bi" << "Birthday" << "rthday" << 0 << TypeAheadResult::Completed;
-    QTest::newRow("capitals taken from the entry") << "WED" << "Wedding" << "ding" << 2 << TypeAheadResult::Completed;
-    QTest::newRow("whole name") << "wedding" << "Wedding" << "" << 2 << TypeAheadResult::Completed;
-    QTest::newRow("no match") << "x" << "x" << "" << -1 << TypeAheadResult::NoMatch;
-    QTest::newRow("longer than every entry") << "weddings" << "Weddings" << "" << 2 << TypeAheadResult::NoMatch;
+    QTest::newRow("first match") << "bi"
+                                 << "Birthday"
+                                 << "rthday" << 0 << TypeAheadResult::Completed;
+    QTest::newRow("capitals taken from the entry") << "WED"
+                                                   << "Wedding"
+                                                   << "ding" << 2 << TypeAheadResult::Completed;
+    QTest::newRow("whole name") << "wedding"
+                                << "Wedding"
+                                << "" << 2 << TypeAheadResult::Completed;
+    QTest::newRow("no match") << "x"
+                              << "x"
+                              << "" << -1 << TypeAheadResult::NoMatch;
+    QTest::newRow("longer than every entry") << "weddings"
+                                             << "Weddings"
+                                             << "" << 2 << TypeAheadResult::NoMatch;
     QTest::newRow("non-ASCII letters") << QStringLiteral("äng") << QStringLiteral("Ängelholm") << "elholm" << 1
                                        << TypeAheadResult::Completed;
-    QTest::newRow("quotes") << "o'" << "O'Brien \"Bud\"" << "Brien \"Bud\"" << 3 << TypeAheadResult::Completed;
+    QTest::newRow("quotes") << "o'"
+                            << "O'Brien \"Bud\""
+                            << "Brien \"Bud\"" << 3 << TypeAheadResult::Completed;
 }
 
 void TestTypeAhead::completesFromList()

@@ -45,7 +45,8 @@ private:
     // A data path stored by an earlier run whose folder has gone: the dialog asks.
     void storeVanishedDataPath()
     {
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), m_env->root() + QStringLiteral("/gone/"));
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
+                    m_env->root() + QStringLiteral("/gone/"));
     }
 
     // Clicks a button of the data-set dialog once it is up (it is modal).
@@ -94,7 +95,8 @@ private Q_SLOTS:
         m_env = std::make_unique<test::TestEnvironment>();
         ctx().dataPath.clear();
         m_infoSeen.clear();
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ImageExplorer"), QStringLiteral("0"));
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ImageExplorer"),
+                    QStringLiteral("0"));
         SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("QRN"), QStringLiteral("0"));
         SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ISort"), QStringLiteral("0"));
     }
@@ -107,7 +109,8 @@ private Q_SLOTS:
             std::unique_ptr<shell::MainWindow> main(runSplash(splash));
             QVERIFY(main);
             QVERIFY(main->isVisible());
-            QCOMPARE(test::requireChild<QLabel>(splash, QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.2.7001"));
+            QCOMPARE(test::requireChild<QLabel>(splash, QStringLiteral("lblVersion"))->text(),
+                     QStringLiteral("Version 1.2.7001"));
         }
         QVERIFY(m_env->dialogs().asked().isEmpty()); // nothing to choose
         const QString folder = UserDataFolder();
@@ -155,8 +158,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
-        QTest::newRow("new") << "cmdNew" << "Create Snapvale Data Set";
-        QTest::newRow("locate") << "cmdLocate" << "Locate Snapvale Data Set";
+        QTest::newRow("new") << "cmdNew"
+                             << "Create Snapvale Data Set";
+        QTest::newRow("locate") << "cmdLocate"
+                                << "Locate Snapvale Data Set";
     }
 
     void choosersStartInTheDataFolder()
@@ -204,12 +209,15 @@ private Q_SLOTS:
         SplashWindow splash;
         std::unique_ptr<shell::MainWindow> main(runSplash(splash));
         QVERIFY(main);
-        QCOMPARE(m_infoSeen, QStringLiteral("Data set is not in the specified folder ") + m_env->root()
-                                 + QStringLiteral("/gone/\nClick Locate to locate an existing Snapvale data set. Perhaps shared data set in Shared "
-                                                  "folder or,\nClick New to create a new Snapvale data set.\nDon't create a data set in your "
-                                                  "own (home folder) if you would like to share it with other users.\nWhen creating new data "
-                                                  "set. Its good idea to create it in a separate folder. That way you can easily identify "
-                                                  "Snapvale data set and can always move folder to any other location by the file manager."));
+        QCOMPARE(
+            m_infoSeen,
+            QStringLiteral("Data set is not in the specified folder ") + m_env->root()
+                + QStringLiteral(
+                    "/gone/\nClick Locate to locate an existing Snapvale data set. Perhaps shared data set in Shared "
+                    "folder or,\nClick New to create a new Snapvale data set.\nDon't create a data set in your "
+                    "own (home folder) if you would like to share it with other users.\nWhen creating new data "
+                    "set. Its good idea to create it in a separate folder. That way you can easily identify "
+                    "Snapvale data set and can always move folder to any other location by the file manager."));
         QCOMPARE(m_env->dialogs().asked().at(1).file.title, QStringLiteral("Locate Snapvale Data Set"));
         QCOMPARE(storedDataPath(), m_env->dataFolder());
     }
@@ -226,7 +234,8 @@ private Q_SLOTS:
         SplashWindow splash;
         std::unique_ptr<shell::MainWindow> main(runSplash(splash));
         QVERIFY(main);
-        QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT PhotoID FROM Photo")).toString(), QStringLiteral("000042"));
+        QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT PhotoID FROM Photo")).toString(),
+                 QStringLiteral("000042"));
     }
 
     void newInAFolderThatIsGoneKeepsTheDialog()
@@ -263,7 +272,8 @@ private Q_SLOTS:
         for (const test::AskedDialog &asked : m_env->dialogs().asked())
             if (asked.kind == test::AskedDialog::Kind::Message)
                 told << asked.message.title + QStringLiteral(": ") + asked.message.text;
-        const QString text = QStringLiteral("Snapvale: The program file Defaults.ini is missing from '%1'.").arg(program.path());
+        const QString text =
+            QStringLiteral("Snapvale: The program file Defaults.ini is missing from '%1'.").arg(program.path());
         QCOMPARE(told, (QStringList{text, text}));
     }
 
@@ -304,7 +314,8 @@ private Q_SLOTS:
         data::ParameterValue(db, data::parameter::ContentProtection, QStringLiteral("1"));
         data::ParameterValue(db, data::parameter::ContentPassword, hashPassword(QStringLiteral("s3cret")));
         ctx().dataSet.reset();
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), m_env->dataFolder());
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
+                    m_env->dataFolder());
         for (const char *entry : {"one", "two", "three"}) {
             m_env->dialogs().answerText(QString::fromLatin1(entry));
             m_env->dialogs().answer(Answer::Ok);
@@ -312,7 +323,8 @@ private Q_SLOTS:
         auto *splash = new SplashWindow; // it deletes itself once it has handed over
         splash->show();
         QTRY_COMPARE_WITH_TIMEOUT(m_env->endedWith(), 1, SplashWindow::HandOverDelayMs + 3000);
-        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("The content password was wrong 3 times. Snapvale will close."));
+        QCOMPARE(m_env->dialogs().lastMessage(),
+                 QStringLiteral("The content password was wrong 3 times. Snapvale will close."));
         QVERIFY(m_env->dialogs().allAnswersUsed());
         QList<QPointer<QWidget>> mains;
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -325,10 +337,12 @@ private Q_SLOTS:
     {
         QVERIFY(m_env->openNewDataSet());
         ctx().dataSet.reset();
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), m_env->dataFolder());
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
+                    m_env->dataFolder());
         QProcess first;
         first.start(QCoreApplication::applicationDirPath() + QStringLiteral("/snv_open_probe"),
-                    {ctx().programFolder, m_env->dataFolder() + QStringLiteral("Snapvale.cfg"), QStringLiteral("hold")});
+                    {ctx().programFolder, m_env->dataFolder() + QStringLiteral("Snapvale.cfg"),
+                     QStringLiteral("hold")});
         QVERIFY(first.waitForReadyRead());
         QCOMPARE(first.readLine().trimmed(), QByteArray("0"));
         m_env->dialogs().answer(Answer::Ok);

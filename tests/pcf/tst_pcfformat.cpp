@@ -22,7 +22,10 @@ QByteArray xorByHand(const QByteArray &plain, const QByteArray &key, qsizetype c
         out[i - 1] = char(plain[i - 1] ^ key[(i % key.size()) + 1 - 1]);
     return out;
 }
-QByteArray xorText(const QByteArray &plain, const QByteArray &key) { return xorByHand(plain, key, plain.size()); }
+QByteArray xorText(const QByteArray &plain, const QByteArray &key)
+{
+    return xorByHand(plain, key, plain.size());
+}
 
 // Image bytes that differ from piece to piece and inside each piece.
 QByteArray imageBytes(qsizetype size)
@@ -130,7 +133,9 @@ private Q_SLOTS:
         QCOMPARE(versionDigits(QStringLiteral("1.1.8")), QByteArray("118"));
         const QByteArray file = write({});
         // "127Snapvale" with "Tavernix-K3": '1'^'a', '2'^'v', '7'^'e', 'S'^'r', ...
-        QCOMPARE(file.left(11), QByteArray::fromHex("5044522100080" "85B2A5F5C"));
+        QCOMPARE(file.left(11),
+                 QByteArray::fromHex("5044522100080"
+                                     "85B2A5F5C"));
         QCOMPARE(read(file).version, 127);
     }
 
@@ -144,10 +149,10 @@ private Q_SLOTS:
         const QByteArray header = "10,5,9,0,0,2,0,0,0,6,0,8,7,5,5";
         QByteArray expected = xorText("127Snapvale", key) + xorText("9,30,0", key) + '\x7F' + xorText("Pass word", key)
             + xorText(header, key);
-        for (const QByteArray &text : {QByteArray("24/12/1987"), QByteArray("18:30"), QByteArray("Christmas"),
-                                       QByteArray("A3"), QByteArray("Z\xFCrich"), QByteArray("tree.jpg"),
-                                       QByteArray("/photos"), QByteArray("3,13,"), QByteArray("Ann"),
-                                       QByteArray("Bart \"B\" Smit"), QByteArray("Snow.")})
+        for (const QByteArray &text :
+             {QByteArray("24/12/1987"), QByteArray("18:30"), QByteArray("Christmas"), QByteArray("A3"),
+              QByteArray("Z\xFCrich"), QByteArray("tree.jpg"), QByteArray("/photos"), QByteArray("3,13,"),
+              QByteArray("Ann"), QByteArray("Bart \"B\" Smit"), QByteArray("Snow.")})
             expected += xorText(text, key);
         QCOMPARE(file, expected);
         const ReadBack back = read(file, QStringLiteral("Pass word"), key);
@@ -191,8 +196,9 @@ private Q_SLOTS:
         what.card.texts[Town] = QStringLiteral("Ely");
         const QByteArray file = write(what, "xyz");
         const QByteArray header = "0,0,0,0,0,0,0,0,0,3,0,0,0,0,0";
-        QCOMPARE(file, xorText("127Snapvale", "xyz") + xorText("0,29,0", "xyz") + '\x7F' + xorText(header, "xyz")
-                           + xorText("Ely", "xyz"));
+        QCOMPARE(file,
+                 xorText("127Snapvale", "xyz") + xorText("0,29,0", "xyz") + '\x7F' + xorText(header, "xyz")
+                     + xorText("Ely", "xyz"));
         QVERIFY(read(file, {}, "xyz").card.people.isEmpty());
     }
 
@@ -206,9 +212,10 @@ private Q_SLOTS:
         image.open(QIODevice::ReadOnly);
         what.image = &image;
         const QByteArray file = write(what, "xyz");
-        QCOMPARE(file, xorText("127Snapvale", "xyz") + xorText("0,29,6", "xyz") + '\x7F'
-                           + xorText("0,0,0,0,0,0,0,0,0,0,0,8,7,0,0", "xyz") + xorText("tree.jpg", "xyz")
-                           + xorText("/photos", "xyz") + xorByHand("GIF89a", "xyz", 1000));
+        QCOMPARE(file,
+                 xorText("127Snapvale", "xyz") + xorText("0,29,6", "xyz") + '\x7F'
+                     + xorText("0,0,0,0,0,0,0,0,0,0,0,8,7,0,0", "xyz") + xorText("tree.jpg", "xyz")
+                     + xorText("/photos", "xyz") + xorByHand("GIF89a", "xyz", 1000));
         const ReadBack back = read(file, {}, "xyz");
         QCOMPARE(back.card.texts[FileName], QStringLiteral("tree.jpg"));
         QCOMPARE(back.card.texts[FolderName], QStringLiteral("/photos"));
@@ -403,18 +410,25 @@ private Q_SLOTS:
         QTest::newRow("password past the end") << sig + xorText("5,0,0", k) + '\x7F' + xorText("ab", k) << k;
         const QByteArray h14 = "0,0,0,0,0,0,0,0,0,0,0,0,0,0";
         const QByteArray h16 = zeros + ",0";
-        QTest::newRow("header of 14 numbers") << sig + xorText("0," + QByteArray::number(h14.size()) + ",0", k) + '\x7F' + xorText(h14, k) << k;
-        QTest::newRow("header of 16 numbers") << sig + xorText("0," + QByteArray::number(h16.size()) + ",0", k) + '\x7F' + xorText(h16, k) << k;
+        QTest::newRow("header of 14 numbers")
+            << sig + xorText("0," + QByteArray::number(h14.size()) + ",0", k) + '\x7F' + xorText(h14, k) << k;
+        QTest::newRow("header of 16 numbers")
+            << sig + xorText("0," + QByteArray::number(h16.size()) + ",0", k) + '\x7F' + xorText(h16, k) << k;
         const QByteArray bigNote = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,3000000000";
-        QTest::newRow("note larger than the file") << sig + xorText("0," + QByteArray::number(bigNote.size()) + ",0", k) + '\x7F' + xorText(bigNote, k) << k;
+        QTest::newRow("note larger than the file")
+            << sig + xorText("0," + QByteArray::number(bigNote.size()) + ",0", k) + '\x7F' + xorText(bigNote, k) << k;
         const QByteArray signedHeader = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,-1";
-        QTest::newRow("negative header number") << sig + xorText("0," + QByteArray::number(signedHeader.size()) + ",0", k) + '\x7F' + xorText(signedHeader, k) << k;
+        QTest::newRow("negative header number") << sig
+                + xorText("0," + QByteArray::number(signedHeader.size()) + ",0", k) + '\x7F'
+                + xorText(signedHeader, k) << k;
         const QByteArray listed = "0,0,0,0,0,0,0,0,0,0,0,0,0,11,0";
-        QTest::newRow("person larger than the file") << sig + xorText("0," + QByteArray::number(listed.size()) + ",0", k) + '\x7F'
-                + xorText(listed, k) + xorText("2000000000,", k) << k;
+        QTest::newRow("person larger than the file") << sig
+                + xorText("0," + QByteArray::number(listed.size()) + ",0", k) + '\x7F' + xorText(listed, k)
+                + xorText("2000000000,", k) << k;
         const QByteArray listed2 = "0,0,0,0,0,0,0,0,0,0,0,0,0,3,0";
-        QTest::newRow("people list without its last comma") << sig + xorText("0," + QByteArray::number(listed2.size()) + ",0", k) + '\x7F'
-                + xorText(listed2, k) + xorText("1,1", k) + xorText("a", k) << k;
+        QTest::newRow("people list without its last comma") << sig
+                + xorText("0," + QByteArray::number(listed2.size()) + ",0", k) + '\x7F' + xorText(listed2, k)
+                + xorText("1,1", k) + xorText("a", k) << k;
     }
     void damagedFiles()
     {

@@ -53,11 +53,7 @@ public:
     }
     photocard::PhotoCardWindow *window() { return photocard::photoCardWindow(false); }
 
-    template <typename T = QWidget>
-    T *control(const QString &name)
-    {
-        return requireChild<T>(window(), name);
-    }
+    template <typename T = QWidget> T *control(const QString &name) { return requireChild<T>(window(), name); }
     QAction *button(const QString &key) { return control<QAction>(key); }
     void press(const QString &key)
     {
@@ -75,7 +71,8 @@ public:
     qint64 count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toLongLong(); }
     QStringList peopleOf(const QString &photoId)
     {
-        auto rows = db().openQuery(QStringLiteral("SELECT PeopleID FROM PhotoPeople WHERE PhotoID = ?1 ORDER BY rowid"), {photoId});
+        auto rows = db().openQuery(QStringLiteral("SELECT PeopleID FROM PhotoPeople WHERE PhotoID = ?1 ORDER BY rowid"),
+                                   {photoId});
         QStringList ids;
         if (rows->recordCount() > 0)
             for (rows->moveFirst(); !rows->eof(); rows->moveNext())

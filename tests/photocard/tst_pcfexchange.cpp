@@ -104,8 +104,7 @@ private:
 
     QString file(const QString &name) const { return m_files->filePath(name); }
 
-    template <typename Step>
-    void whenShown(const QString &name, Step step) { test::whenModalShown(this, name, step); }
+    template <typename Step> void whenShown(const QString &name, Step step) { test::whenModalShown(this, name, step); }
     // Exports the card on show through the menu into `path`; `setup` may tick boxes and type.
     // `then` answers what comes after the save dialog.
     void exportShownCard(const QString &path, std::function<void(QWidget *)> setup = {}, const QList<Answer> &then = {})
@@ -124,15 +123,19 @@ private:
     }
     QStringList peopleNamesOf(const QString &photoId)
     {
-        auto rows = f.db().openQuery(QStringLiteral("SELECT p.Name FROM PhotoPeople l JOIN People p ON p.PeopleID = l.PeopleID "
-                                                    "WHERE l.PhotoID = ?1 ORDER BY l.rowid"),
-                                     {photoId});
+        auto rows =
+            f.db().openQuery(QStringLiteral("SELECT p.Name FROM PhotoPeople l JOIN People p ON p.PeopleID = l.PeopleID "
+                                            "WHERE l.PhotoID = ?1 ORDER BY l.rowid"),
+                             {photoId});
         QStringList names;
         for (; !rows->eof(); rows->moveNext())
             names << rows->text(0);
         return names;
     }
-    qint64 rows(const char *table) { return f.count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))); }
+    qint64 rows(const char *table)
+    {
+        return f.count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+    }
     // A card with every text, two people (one with double quotes) and an image file on disk.
     QString sampleCard(const QByteArray &image)
     {
@@ -142,10 +145,20 @@ private:
         const QString occasion = addOccasion(QStringLiteral("Christmas"));
         const QString ann = addPerson(QStringLiteral("Ann"));
         const QString bart = addPerson(QStringLiteral("Bart \"B\" Smit"));
-        return addCard({{"OccasionID", occasion}, {"OccasionDate", "24/12/1987"}, {"OccasionTime", "18:30"},
-                        {"FilmRef", "N12"}, {"FilmPhotoRef", "7"}, {"AlbumRef", "Red album"}, {"AlbumPageRef", "3"},
-                        {"AlbumPhotoRef", "2"}, {"Address", "1 High St"}, {"Town", "Zürich"}, {"Country", "CH"},
-                        {"Note", "Snow, at last.\nGrandpa's tree."}, {"FileName", "tree.jpg"}, {"FolderName", folder}},
+        return addCard({{"OccasionID", occasion},
+                        {"OccasionDate", "24/12/1987"},
+                        {"OccasionTime", "18:30"},
+                        {"FilmRef", "N12"},
+                        {"FilmPhotoRef", "7"},
+                        {"AlbumRef", "Red album"},
+                        {"AlbumPageRef", "3"},
+                        {"AlbumPhotoRef", "2"},
+                        {"Address", "1 High St"},
+                        {"Town", "Zürich"},
+                        {"Country", "CH"},
+                        {"Note", "Snow, at last.\nGrandpa's tree."},
+                        {"FileName", "tree.jpg"},
+                        {"FolderName", folder}},
                        {bart, ann});
     }
 
@@ -210,10 +223,12 @@ private Q_SLOTS:
         const QString id = f.window()->currentPhotoId();
         QCOMPARE(id, QStringLiteral("000002"));
         QCOMPARE(f.text(QStringLiteral("txtTown")), QStringLiteral("Zürich"));
-        const QVariantMap expected{{"OccasionID", christmas}, {"OccasionDate", "24/12/1987"}, {"OccasionTime", "18:30"},
-                                   {"FilmRef", "N12"}, {"FilmPhotoRef", "7"}, {"AlbumRef", "Red album"},
-                                   {"AlbumPageRef", "3"}, {"AlbumPhotoRef", "2"}, {"Address", "1 High St"},
-                                   {"Town", "Zürich"}, {"Country", "CH"}, {"Note", "Snow, at last.\nGrandpa's tree."}};
+        const QVariantMap expected{{"OccasionID", christmas}, {"OccasionDate", "24/12/1987"},
+                                   {"OccasionTime", "18:30"}, {"FilmRef", "N12"},
+                                   {"FilmPhotoRef", "7"},     {"AlbumRef", "Red album"},
+                                   {"AlbumPageRef", "3"},     {"AlbumPhotoRef", "2"},
+                                   {"Address", "1 High St"},  {"Town", "Zürich"},
+                                   {"Country", "CH"},         {"Note", "Snow, at last.\nGrandpa's tree."}};
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QCOMPARE(f.field(id, it.key()).toString(), it.value().toString());
         QCOMPARE(rows("Occasion"), 1);
@@ -222,7 +237,8 @@ private Q_SLOTS:
         if (intoStore) {
             QCOMPARE(f.field(id, QStringLiteral("FolderName")).toString(), QStringLiteral("@:\\Home"));
             QCOMPARE(f.field(id, QStringLiteral("FileName")).toString(), QStringLiteral("tree.jpg"));
-            const data::TemporaryImageFile stored = data::extractForViewing(QStringLiteral("@:\\Home"), QStringLiteral("tree.jpg"));
+            const data::TemporaryImageFile stored =
+                data::extractForViewing(QStringLiteral("@:\\Home"), QStringLiteral("tree.jpg"));
             QCOMPARE(readFile(stored.path()), image);
             QCOMPARE(QDir::temp().entryList({QStringLiteral("snapvale-pcf-*")}), QStringList()); // the copy went
         } else {
@@ -256,8 +272,9 @@ private Q_SLOTS:
         const AskedDialog &prompt = f.dialogs().asked().at(1);
         QCOMPARE(prompt.kind, AskedDialog::Kind::Password);
         QCOMPARE(prompt.password.title, QStringLiteral("PCF File Pawword"));
-        QCOMPARE(prompt.password.prompt, QStringLiteral("This PCF File is protected by a password.\rPassword is Case Sensitive "
-                                                        "and can contain spaces.\r\rEnter password."));
+        QCOMPARE(prompt.password.prompt,
+                 QStringLiteral("This PCF File is protected by a password.\rPassword is Case Sensitive "
+                                "and can contain spaces.\r\rEnter password."));
 
         f.dialogs().answerText(file(QStringLiteral("locked.pcf")));
         f.dialogs().answerText(QStringLiteral("Open Sesame "));
@@ -321,11 +338,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no image name") << "" << "/photos" << 1 << "No image associated with PhotoCard.";
-        QTest::newRow("no folder") << "a.jpg" << "" << 1 << "No image associated with PhotoCard.";
-        QTest::newRow("missing file") << "gone.jpg" << "/nowhere" << 2 << "Image file do not exist on the specified folder.";
-        QTest::newRow("not in the store") << "gone.jpg" << "@:\\Home" << 2 << "Image file do not exist on the specified folder.";
-        QTest::newRow("a FIFO, not a file") << "pipe.jpg" << "@files" << 3 << "Cannot open image to import.";
+        QTest::newRow("no image name") << ""
+                                       << "/photos" << 1 << "No image associated with PhotoCard.";
+        QTest::newRow("no folder") << "a.jpg"
+                                   << "" << 1 << "No image associated with PhotoCard.";
+        QTest::newRow("missing file") << "gone.jpg"
+                                      << "/nowhere" << 2 << "Image file do not exist on the specified folder.";
+        QTest::newRow("not in the store") << "gone.jpg"
+                                          << "@:\\Home" << 2 << "Image file do not exist on the specified folder.";
+        QTest::newRow("a FIFO, not a file") << "pipe.jpg"
+                                            << "@files" << 3 << "Cannot open image to import.";
     }
     void imageStatusIsToldWhenImageIsTicked()
     {
@@ -386,8 +408,9 @@ private Q_SLOTS:
         f.press(QStringLiteral("mnuExportPCF"));
         QVERIFY(f.dialogs().allAnswersUsed());
         const MessageRequest &asked = f.dialogs().asked().at(0).message;
-        QCOMPARE(asked.text, QStringLiteral("A PCF file cannot carry some characters of: Town, People.\r\r"
-                                            "Choose OK to write each of them as \"?\", or Cancel to stop."));
+        QCOMPARE(asked.text,
+                 QStringLiteral("A PCF file cannot carry some characters of: Town, People.\r\r"
+                                "Choose OK to write each of them as \"?\", or Cancel to stop."));
         QCOMPARE(asked.buttons, Buttons::OkCancel);
         const pcf::PcfCard card = readExported(file(QStringLiteral("lodz.pcf"))).card;
         QCOMPARE(card.texts[pcf::Town], QStringLiteral("?ód?"));
@@ -415,17 +438,17 @@ private Q_SLOTS:
         const QStringList before = QDir(m_files->path()).entryList(QDir::Files);
         f.open();
         std::unique_ptr<FileSizeLimit> limit;
-        exportShownCard(
-            path,
-            [&](QWidget *) {
-                if (fullDisk)
-                    limit = std::make_unique<FileSizeLimit>(1048576);
-            },
-            {Answer::Ok}); // the failure
+        exportShownCard(path,
+                        [&](QWidget *) {
+                            if (fullDisk)
+                                limit = std::make_unique<FileSizeLimit>(1048576);
+                        },
+                        {Answer::Ok}); // the failure
         limit.reset();
         QVERIFY(f.dialogs().allAnswersUsed());
         QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Error"));
-        QVERIFY2(f.dialogs().lastMessage().startsWith(QDir::toNativeSeparators(path) + QStringLiteral(" could not be written: ")),
+        QVERIFY2(f.dialogs().lastMessage().startsWith(QDir::toNativeSeparators(path)
+                                                      + QStringLiteral(" could not be written: ")),
                  qPrintable(f.dialogs().lastMessage()));
         QCOMPARE(QDir(m_files->path()).entryList(QDir::Files), before); // no half file beside it
         if (fullDisk)
@@ -480,7 +503,8 @@ private Q_SLOTS:
         QVERIFY(f.dialogs().allAnswersUsed());
         QCOMPARE(temporaryFiles, QStringList());
         QCOMPARE(thumbnailSource, image);
-        QCOMPARE(f.field(f.window()->currentPhotoId(), QStringLiteral("FolderName")).toString(), QStringLiteral("@:\\Home"));
+        QCOMPARE(f.field(f.window()->currentPhotoId(), QStringLiteral("FolderName")).toString(),
+                 QStringLiteral("@:\\Home"));
     }
 
     // The editor shows CR LF and a lone CR as line breaks; the note still leaves as stored, by
@@ -709,7 +733,8 @@ private Q_SLOTS:
         QVERIFY(f.dialogs().allAnswersUsed());
         const auto &asked = f.dialogs().asked();
         QCOMPARE(asked.at(3).message.title, QStringLiteral("Error"));
-        QVERIFY(asked.at(3).message.text.startsWith(QDir::toNativeSeparators(path) + QStringLiteral(" could not be written: ")));
+        QVERIFY(asked.at(3).message.text.startsWith(QDir::toNativeSeparators(path)
+                                                    + QStringLiteral(" could not be written: ")));
         QCOMPARE(asked.size(), 5);
         QVERIFY(!QFileInfo::exists(path));
         const QString id = f.window()->currentPhotoId();

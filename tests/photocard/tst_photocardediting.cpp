@@ -104,9 +104,9 @@ private Q_SLOTS:
 
     void newCopyKeepsImageOccasionAndPeople()
     {
-        const QString first = addCard({{"FileName", "a.jpg"}, {"FolderName", "/photos/x"}, {"OccasionID", m_wedding},
-                                       {"Town", "Bath"}},
-                                      {m_obrien, m_ann});
+        const QString first =
+            addCard({{"FileName", "a.jpg"}, {"FolderName", "/photos/x"}, {"OccasionID", m_wedding}, {"Town", "Bath"}},
+                    {m_obrien, m_ann});
         f.open();
         QCOMPARE(f.listed(), QStringList({QStringLiteral("O'Brien \"Bo\" Ñúñez"), QStringLiteral("Ann")}));
         f.press(QStringLiteral("NewCopy-Trash"));
@@ -173,8 +173,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("town");
-        QTest::newRow("save") << "Edit-Save" << "York";
-        QTest::newRow("trash") << "NewCopy-Trash" << "Hull";
+        QTest::newRow("save") << "Edit-Save"
+                              << "York";
+        QTest::newRow("trash") << "NewCopy-Trash"
+                               << "Hull";
     }
     void editedCardIsSavedOrTrashedWhereverTheSetWasMoved()
     {
@@ -221,7 +223,8 @@ private Q_SLOTS:
         const QString a = addCard({{"Town", "Hull"}});
         const QString b = addCard({{"Town", "Ely"}});
         const QString album = addAlbum(QStringLiteral("Trip"), QStringLiteral("2"), QStringLiteral("000001"), {a, b});
-        QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("Trip"), QStringLiteral("refused"), QStringLiteral("Albums")));
+        QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("Trip"), QStringLiteral("refused"),
+                                                QStringLiteral("Albums")));
         QCOMPARE(f.window()->windowTitle(), QStringLiteral("Photo Card (Trip)"));
         QVERIFY(f.window()->showsAlbum());
         QVERIFY(f.button(QStringLiteral("mnuPhotoCardRemoveFromAlbum"))->isEnabled());
@@ -229,7 +232,8 @@ private Q_SLOTS:
         for (const char *key : {"NewBlank", "NewCopy-Trash"}) {
             f.dialogs().answer(Answer::Ok);
             f.press(QLatin1String(key));
-            QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("You can't add new photo card when you are viewing an album."));
+            QCOMPARE(f.dialogs().lastMessage(),
+                     QStringLiteral("You can't add new photo card when you are viewing an album."));
             QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Photo Card (Trip)"));
             QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
         }
@@ -250,7 +254,8 @@ private Q_SLOTS:
         const QString a = addCard({{"Town", "Hull"}});
         addCard({{"Town", "Ely"}});
         const QString album = addAlbum(QStringLiteral("Trip"), QStringLiteral("1"), QStringLiteral("000001"), {a});
-        QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("Trip"), QStringLiteral("refused"), QStringLiteral("Albums")));
+        QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("Trip"), QStringLiteral("refused"),
+                                                QStringLiteral("Albums")));
         f.window()->close();
         QVERIFY(!data::currentDataSet().photoShowsAlbum());
         QCOMPARE(data::currentDataSet().photo().recordCount(), 2);
@@ -273,7 +278,8 @@ private Q_SLOTS:
         QFETCH(bool, confirmed);
         const QString card = addCard({{"Town", "Hull"}}, {m_ann});
         const QString other = addCard({{"Town", "Ely"}});
-        const QStringList albums{addAlbum(QStringLiteral("One"), QStringLiteral("2"), QStringLiteral("000001"), {card, other}),
+        const QStringList albums{addAlbum(QStringLiteral("One"), QStringLiteral("2"), QStringLiteral("000001"),
+                                          {card, other}),
                                  addAlbum(QStringLiteral("Two"), QStringLiteral("1"), QStringLiteral("000001"), {card}),
                                  addAlbum(QStringLiteral("Three"), QString(), QStringLiteral("000002"), {card})};
         QStringList changed;
@@ -281,7 +287,8 @@ private Q_SLOTS:
         connect(&catalogue::changes(), &catalogue::Changes::albumsChanged, &listener,
                 [&](const QStringList &ids) { changed << ids; });
         if (fromAlbum)
-            QVERIFY(photocard::ShowAlbumInPhotoCard(albums.first(), QStringLiteral("One"), QStringLiteral("refused"), {}));
+            QVERIFY(
+                photocard::ShowAlbumInPhotoCard(albums.first(), QStringLiteral("One"), QStringLiteral("refused"), {}));
         else
             f.open();
         QCOMPARE(f.window()->currentPhotoId(), card);
@@ -349,7 +356,9 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo")), 2);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto WHERE SelectionID = ?1"), {album}), 1);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto WHERE SelectionID = ?1"), {other}), 1);
-        QCOMPARE(f.db().scalar(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {album}).toString(), "1");
+        QCOMPARE(
+            f.db().scalar(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {album}).toString(),
+            "1");
         QCOMPARE(changed, QStringList{album});
         QCOMPARE(f.window()->currentPhotoId(), b);
         QCOMPARE(data::currentDataSet().photo().recordCount(), 1);
@@ -358,9 +367,9 @@ private Q_SLOTS:
     void emptySetDisablesCardCommands()
     {
         f.open();
-        for (const char *key : {"mnuPhotoCardDelete", "mnuPhotoCardRemoveFromAlbum", "mnuPhotoCardWhichAlbum",
-                                "mnuPhotoCardPrintImage", "mnuExportPCF", "NewCopy-Trash", "Edit-Save", "FirstCard",
-                                "PreviousCard", "NextCard", "LastCard"})
+        for (const char *key :
+             {"mnuPhotoCardDelete", "mnuPhotoCardRemoveFromAlbum", "mnuPhotoCardWhichAlbum", "mnuPhotoCardPrintImage",
+              "mnuExportPCF", "NewCopy-Trash", "Edit-Save", "FirstCard", "PreviousCard", "NextCard", "LastCard"})
             QVERIFY2(!f.button(QLatin1String(key))->isEnabled(), key);
         f.press(QStringLiteral("NewBlank"));
         QVERIFY(f.button(QStringLiteral("NewCopy-Trash"))->isEnabled());
@@ -410,7 +419,8 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs().asked().size(), 1);
         QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Add new Occasion"));
         QCOMPARE(f.dialogs().lastMessage(), name);
-        const QVariant id = f.db().scalar(QStringLiteral("SELECT OccasionID FROM Occasion WHERE Occasion = ?1"), {name});
+        const QVariant id =
+            f.db().scalar(QStringLiteral("SELECT OccasionID FROM Occasion WHERE Occasion = ?1"), {name});
         QCOMPARE(id.isNull(), !add);
         if (add)
             QCOMPARE(box->currentData().toInt(), id.toString().toInt());
@@ -435,9 +445,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("date, one-digit day and month") << "txtOccasionDate" << "3/4/99" << "03/04/1999";
-        QTest::newRow("time 9:5") << "txtOccasionTime" << "9:5" << "09:05";
-        QTest::newRow("time late") << "txtOccasionTime" << "late" << "late";
+        QTest::newRow("date, one-digit day and month") << "txtOccasionDate"
+                                                       << "3/4/99"
+                                                       << "03/04/1999";
+        QTest::newRow("time 9:5") << "txtOccasionTime"
+                                  << "9:5"
+                                  << "09:05";
+        QTest::newRow("time late") << "txtOccasionTime"
+                                   << "late"
+                                   << "late";
     }
     void dateAndTimeBoxesRewriteWhenLeft()
     {

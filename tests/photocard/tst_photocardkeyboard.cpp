@@ -45,8 +45,7 @@ private:
     QPlainTextEdit *note() { return f.control<QPlainTextEdit>(QStringLiteral("txtNote")); }
     QLabel *modeLabel() { return f.control<QLabel>(QStringLiteral("lblCardMode")); }
     QString tip(const QString &key) { return f.button(key)->toolTip(); }
-    template <typename Step>
-    void whenShown(const QString &name, Step step) { test::whenModalShown(this, name, step); }
+    template <typename Step> void whenShown(const QString &name, Step step) { test::whenModalShown(this, name, step); }
     // Writes `text` into a line edit as a screen reader or voice control does: no keys, no focus.
     static void setThroughAccessibility(QWidget *box, const QString &text)
     {
@@ -113,7 +112,8 @@ private Q_SLOTS:
 
         f.press(QStringLiteral("Edit-Save"));
         QCOMPARE(tip(QStringLiteral("Edit-Save")), QStringLiteral("Save the changes to this card (Ctrl+S)"));
-        QCOMPARE(tip(QStringLiteral("NewCopy-Trash")), QStringLiteral("Discard the changes to this card (Ctrl+Shift+N)"));
+        QCOMPARE(tip(QStringLiteral("NewCopy-Trash")),
+                 QStringLiteral("Discard the changes to this card (Ctrl+Shift+N)"));
         QCOMPARE(modeLabel()->text(), QStringLiteral("Edit Mode"));
 
         f.press(QStringLiteral("NewCopy-Trash")); // Trash
@@ -137,7 +137,9 @@ private Q_SLOTS:
         QFETCH(QString, box);
         QVERIFY(openActive());
         QWidget *widget = f.control<QWidget>(box);
-        const auto looksReadOnly = [widget] { return widget->palette().color(QPalette::Base) == widget->palette().color(QPalette::Window); };
+        const auto looksReadOnly = [widget] {
+            return widget->palette().color(QPalette::Base) == widget->palette().color(QPalette::Window);
+        };
         QVERIFY(looksReadOnly());
         f.press(QStringLiteral("Edit-Save"));
         QVERIFY(!looksReadOnly());
@@ -222,10 +224,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("31st of February") << "31/02/2001" << "February 2001 has no day 31.";
-        QTest::newRow("a year") << "1999" << "A date needs a day, a month and a year: write it as day/month/year, for example 25/12/1998.";
-        QTest::newRow("month and year") << "07/1998" << "A date needs a day, a month and a year: write it as day/month/year, for example 25/12/1998.";
-        QTest::newRow("month first") << "12/25/1998" << "There is no month 25: dates are read day/month/year.";
+        QTest::newRow("31st of February") << "31/02/2001"
+                                          << "February 2001 has no day 31.";
+        QTest::newRow("a year")
+            << "1999"
+            << "A date needs a day, a month and a year: write it as day/month/year, for example 25/12/1998.";
+        QTest::newRow("month and year")
+            << "07/1998"
+            << "A date needs a day, a month and a year: write it as day/month/year, for example 25/12/1998.";
+        QTest::newRow("month first") << "12/25/1998"
+                                     << "There is no month 25: dates are read day/month/year.";
     }
     void unreadableDateIsKeptWithItsReasonAndSaveRefuses()
     {
@@ -246,8 +254,9 @@ private Q_SLOTS:
         f.press(QStringLiteral("Edit-Save"));
         QCOMPARE(f.dialogs().asked().size(), 1);
         QCOMPARE(f.dialogs().lastTitle(), f.window()->windowTitle());
-        QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("The Date \"") + typed + QStringLiteral("\" is not a date. ") + reason
-                                                + QStringLiteral("\rCorrect the date or clear it, then save again."));
+        QCOMPARE(f.dialogs().lastMessage(),
+                 QStringLiteral("The Date \"") + typed + QStringLiteral("\" is not a date. ") + reason
+                     + QStringLiteral("\rCorrect the date or clear it, then save again."));
         QCOMPARE(f.window()->EditMode(), CardMode::Editing);
         QVERIFY(f.field(m_cards.at(0), QStringLiteral("OccasionDate")).isNull());
 

@@ -30,8 +30,7 @@ private:
         image.fill(Qt::darkRed);
         return image.save(folder + QLatin1Char('/') + name) ? folder : QString();
     }
-    template <typename Step>
-    void whenShown(const QString &name, Step step) { test::whenModalShown(this, name, step); }
+    template <typename Step> void whenShown(const QString &name, Step step) { test::whenModalShown(this, name, step); }
     // In the search window: shows `folder` and selects the first file listed there.
     void chooseInSearch(const QString &folder)
     {
@@ -66,7 +65,8 @@ private Q_SLOTS:
     void lostLinkOffersTheNewFolderToCardsWhoseFilesWentThere()
     {
         QFETCH(bool, moveOthers);
-        const QString oldFolder = writeImage(f.root() + QStringLiteral("/gone 'old' \"dir\""), QStringLiteral("both.png"));
+        const QString oldFolder =
+            writeImage(f.root() + QStringLiteral("/gone 'old' \"dir\""), QStringLiteral("both.png"));
         const QString newFolder = f.root() + QStringLiteral("/found");
         for (const char *name : {"lost.png", "moved1.png", "moved2.png", "both.png"})
             QVERIFY(!writeImage(newFolder, QString::fromLatin1(name)).isEmpty());
@@ -90,10 +90,11 @@ private Q_SLOTS:
         const auto &asked = f.dialogs().asked();
         QCOMPARE(asked.size(), moveOthers ? 3 : 2);
         QCOMPARE(asked.at(1).message.title, QStringLiteral("Update"));
-        QCOMPARE(asked.at(1).message.text, QStringLiteral("2 PhotoCard found with the same folder '") + oldFolder
-                                               + QStringLiteral("' whose image file is now in the new folder.\r")
-                                               + QStringLiteral("Would you like to replace them with the new folder '")
-                                               + newFolder + QStringLiteral("' ?"));
+        QCOMPARE(asked.at(1).message.text,
+                 QStringLiteral("2 PhotoCard found with the same folder '") + oldFolder
+                     + QStringLiteral("' whose image file is now in the new folder.\r")
+                     + QStringLiteral("Would you like to replace them with the new folder '") + newFolder
+                     + QStringLiteral("' ?"));
         QCOMPARE(asked.at(1).message.defaultAnswer, std::optional<Answer>(Answer::No));
         if (moveOthers) {
             QCOMPARE(asked.at(2).message.title, QStringLiteral("Completed"));
@@ -149,7 +150,9 @@ private Q_SLOTS:
         QCOMPARE(f.text(QStringLiteral("txtFolderName")), found);
 
         f.press(QStringLiteral("Edit-Save"));
-        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = 'lost.png' AND FolderName = ?1"), {found}), 1);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = 'lost.png' AND FolderName = ?1"),
+                         {found}),
+                 1);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo")), command == QStringLiteral("NewBlank") ? 2 : 1);
     }
 
@@ -223,7 +226,8 @@ private Q_SLOTS:
         QCOMPARE(f.text(QStringLiteral("txtFolderName")), folder);
         QVERIFY(f.text(QStringLiteral("txtTown")).isEmpty());
         f.press(QStringLiteral("Edit-Save"));
-        QCOMPARE(f.field(f.window()->currentPhotoId(), QStringLiteral("FileName")).toString(), QStringLiteral("fresh.jpg"));
+        QCOMPARE(f.field(f.window()->currentPhotoId(), QStringLiteral("FileName")).toString(),
+                 QStringLiteral("fresh.jpg"));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo")), 2);
     }
 

@@ -27,8 +27,7 @@ private:
             ids << addCard({{"Town", QStringLiteral("Town %1").arg(i)}});
         return ids;
     }
-    template <typename T>
-    T *tool(const QString &name)
+    template <typename T> T *tool(const QString &name)
     {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == name)
@@ -61,7 +60,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("cards");
         QTest::addColumn<QList<int>>("moves");
-        QTest::addColumn<int>("shown");      // 1-based card number
+        QTest::addColumn<int>("shown");           // 1-based card number
         QTest::addColumn<QList<bool>>("enabled"); // First, Previous, Next, Last
         using L = QList<int>;
         using B = QList<bool>;
@@ -253,16 +252,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
-        const QString notLinked = QStringLiteral("PhotoCard is not Linked to an image file.\rUse Photo Explorer to locate and link.");
-        QTest::newRow("view, no file") << "/somewhere" << " " << "View" << "PhotoCard" << notLinked << int(Icon::Information);
-        QTest::newRow("print, no folder") << "" << "a.jpg" << "mnuPhotoCardPrintImage" << "PhotoCard" << notLinked
-                                          << int(Icon::Information);
-        QTest::newRow("view, not in the store") << "@:\\Home\\x" << "a.jpg" << "View" << "Error"
-                                                << "IIS Image does not exist in the specified virtual path." << int(Icon::Warning);
-        QTest::newRow("print, missing disk file") << "/no/such/folder" << "a.jpg" << "mnuPhotoCardPrintImage" << "Error"
-                                                  << "Image file not found\rUse Photo Explorer to locate it" << int(Icon::Warning);
-        QTest::newRow("view, missing disk file") << "/no/such/folder" << "a.jpg" << "View" << "Lost Link"
-                                                 << "Image file not found\rWould like to search for it?" << int(Icon::Question);
+        const QString notLinked =
+            QStringLiteral("PhotoCard is not Linked to an image file.\rUse Photo Explorer to locate and link.");
+        QTest::newRow("view, no file") << "/somewhere"
+                                       << " "
+                                       << "View"
+                                       << "PhotoCard" << notLinked << int(Icon::Information);
+        QTest::newRow("print, no folder") << ""
+                                          << "a.jpg"
+                                          << "mnuPhotoCardPrintImage"
+                                          << "PhotoCard" << notLinked << int(Icon::Information);
+        QTest::newRow("view, not in the store")
+            << "@:\\Home\\x"
+            << "a.jpg"
+            << "View"
+            << "Error"
+            << "IIS Image does not exist in the specified virtual path." << int(Icon::Warning);
+        QTest::newRow("print, missing disk file")
+            << "/no/such/folder"
+            << "a.jpg"
+            << "mnuPhotoCardPrintImage"
+            << "Error"
+            << "Image file not found\rUse Photo Explorer to locate it" << int(Icon::Warning);
+        QTest::newRow("view, missing disk file")
+            << "/no/such/folder"
+            << "a.jpg"
+            << "View"
+            << "Lost Link"
+            << "Image file not found\rWould like to search for it?" << int(Icon::Question);
     }
     void viewAndPrintTellWhatIsWrong()
     {
@@ -274,7 +291,8 @@ private Q_SLOTS:
         QFETCH(int, icon);
         addCard({{"FileName", file}, {"FolderName", folder}});
         f.open();
-        f.dialogs().answer(command == QLatin1String("View") && title == QLatin1String("Lost Link") ? Answer::No : Answer::Ok);
+        f.dialogs().answer(command == QLatin1String("View") && title == QLatin1String("Lost Link") ? Answer::No
+                                                                                                   : Answer::Ok);
         f.press(command);
         QCOMPARE(f.dialogs().asked().size(), 1);
         QCOMPARE(f.dialogs().lastTitle(), title);

@@ -45,8 +45,14 @@ private:
         requireChild<QPushButton>(&library, command)->click();
         QCoreApplication::processEvents(); // the change notices reach the card window
     }
-    void runPeopleCommand(const QString &command, const QStringList &rows) { runLibraryCommand<library::PeopleLibraryWindow>(command, rows); }
-    void runOccasionCommand(const QString &command, const QStringList &rows) { runLibraryCommand<library::OccasionLibraryWindow>(command, rows); }
+    void runPeopleCommand(const QString &command, const QStringList &rows)
+    {
+        runLibraryCommand<library::PeopleLibraryWindow>(command, rows);
+    }
+    void runOccasionCommand(const QString &command, const QStringList &rows)
+    {
+        runLibraryCommand<library::OccasionLibraryWindow>(command, rows);
+    }
 
     // The card window shows m_card; the shared set stands on another card, as after the
     // explorer's quiet "create several".
@@ -90,10 +96,12 @@ private Q_SLOTS:
         m_ann = addPerson(QStringLiteral("Ann"));
         m_bart = addPerson(QStringLiteral("Bart"));
         m_cy = addPerson(QStringLiteral("Cy"));
-        m_card = addCard({{QStringLiteral("FileName"), QStringLiteral("card.jpg")}, {QStringLiteral("OccasionID"), m_birthday},
+        m_card = addCard({{QStringLiteral("FileName"), QStringLiteral("card.jpg")},
+                          {QStringLiteral("OccasionID"), m_birthday},
                           {QStringLiteral("OccasionDate"), QStringLiteral("c.1998")}},
                          {m_ann, m_bart});
-        m_other = addCard({{QStringLiteral("FileName"), QStringLiteral("other.jpg")}, {QStringLiteral("OccasionID"), m_party}});
+        m_other = addCard(
+            {{QStringLiteral("FileName"), QStringLiteral("other.jpg")}, {QStringLiteral("OccasionID"), m_party}});
     }
     void cleanup() { f.stop(); }
 
@@ -125,8 +133,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("status");
-        QTest::newRow("merge into a person on the card") << "cmdMerge" << QStringList{"Ann", "Bart"} << QStringList{"Ann"} << "";
-        QTest::newRow("merge into another") << "cmdMerge" << QStringList{"Cy", "Bart"} << QStringList{"Ann", "Cy"} << "";
+        QTest::newRow("merge into a person on the card")
+            << "cmdMerge" << QStringList{"Ann", "Bart"} << QStringList{"Ann"} << "";
+        QTest::newRow("merge into another")
+            << "cmdMerge" << QStringList{"Cy", "Bart"} << QStringList{"Ann", "Cy"} << "";
         QTest::newRow("delete") << "cmdDelete" << QStringList{"Bart"} << QStringList{"Ann"}
                                 << "Deleted from the Content Names Library: Bart";
     }
@@ -136,7 +146,7 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         editCard();
         f.setText(QStringLiteral("txtTown"), QStringLiteral("Delft")); // unsaved input that must survive
-        f.dialogs().answer(Answer::Yes); // the merge or delete question
+        f.dialogs().answer(Answer::Yes);                               // the merge or delete question
         runPeopleCommand(command, rows);
         QTEST(f.listed(), "listed");
         QTEST(f.window()->statusBar()->currentMessage(), "status");
@@ -286,8 +296,10 @@ private Q_SLOTS:
         f.dialogs().answer(answer);
         f.press(QStringLiteral("Edit-Save"));
         QCOMPARE(f.dialogs().asked().value(0).message.text,
-                 QStringLiteral("This PhotoCard was deleted in another window while you were editing it.\rSave your changes as a new PhotoCard?"));
-        QTEST(int(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE Town = 'Delft' AND FileName = 'card.jpg'"))), "towns");
+                 QStringLiteral("This PhotoCard was deleted in another window while you were editing it.\rSave your "
+                                "changes as a new PhotoCard?"));
+        QTEST(int(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE Town = 'Delft' AND FileName = 'card.jpg'"))),
+              "towns");
         QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
         QVERIFY(!f.text(QStringLiteral("txtFileName")).isEmpty());
     }

@@ -100,11 +100,13 @@ private Q_SLOTS:
         QCOMPARE(spoken,
                  (QStringList{"PhotoCard", "AlbumCard", "Albums", "Image Explorer", "Notes", "Print Preview",
                               "Image Sorter", "Tools", "Mail or Web", "Libraries", "Help"}));
-        QCOMPARE(keys, (QStringList{"PhotoCard", "AlbumCard", "Album", "Explorer", "Notes", "Print", "ImageSort", "Tools", "Mail",
-                                    "Library", "Help"}));
-        QCOMPARE(tips.mid(0, 10), (QStringList{"PhotoCard", "AlbumCard", "Albums", "Image Explorer Tool", "Notes Pad Tool",
-                                               "Image Pad Tool", "Image Sorting Tool", "Tools", "Open Mail or Internet Browser",
-                                               "Occasion / Content Names Library"}));
+        QCOMPARE(keys,
+                 (QStringList{"PhotoCard", "AlbumCard", "Album", "Explorer", "Notes", "Print", "ImageSort", "Tools",
+                              "Mail", "Library", "Help"}));
+        QCOMPARE(tips.mid(0, 10),
+                 (QStringList{"PhotoCard", "AlbumCard", "Albums", "Image Explorer Tool", "Notes Pad Tool",
+                              "Image Pad Tool", "Image Sorting Tool", "Tools", "Open Mail or Internet Browser",
+                              "Occasion / Content Names Library"}));
         QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
     }
 
@@ -112,12 +114,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("caption") << "mnuCaption" << QStringList{"mnuCaptionReduce=&Reduce", "mnuCaptionMinimize=&Minimize", "mnuCaptionClose=&Close"};
-        QTest::newRow("mail") << "mnuMail" << QStringList{"mnuTellAFriend=Tell A &Friend", "mnuNewEmail=&Mail Message", "mnuInternetBrowser=&Internet Browser"};
-        QTest::newRow("library") << "mnuLibrary" << QStringList{"mnuOccasionLibrary=Occasion", "mnuContentLibrary=Content Names"};
-        QTest::newRow("tools") << "mnuTools" << QStringList{"mnuToolsCompact=Compact and &Repair Data File", "mnuEnablePassword=Enable Content &Password",
-                                                           "mnuChangePassword=&Change Content Password"};
-        QTest::newRow("help") << "mnuHelp" << QStringList{"mnuHelpTopic=&Contents", "mnuHelpBar1=", "mnuWWWHomepage=Snapvale on the &Web", "mnuHelpAbout=&About"};
+        QTest::newRow("caption") << "mnuCaption"
+                                 << QStringList{"mnuCaptionReduce=&Reduce", "mnuCaptionMinimize=&Minimize",
+                                                "mnuCaptionClose=&Close"};
+        QTest::newRow("mail") << "mnuMail"
+                              << QStringList{"mnuTellAFriend=Tell A &Friend", "mnuNewEmail=&Mail Message",
+                                             "mnuInternetBrowser=&Internet Browser"};
+        QTest::newRow("library") << "mnuLibrary"
+                                 << QStringList{"mnuOccasionLibrary=Occasion", "mnuContentLibrary=Content Names"};
+        QTest::newRow("tools") << "mnuTools"
+                               << QStringList{"mnuToolsCompact=Compact and &Repair Data File",
+                                              "mnuEnablePassword=Enable Content &Password",
+                                              "mnuChangePassword=&Change Content Password"};
+        QTest::newRow("help") << "mnuHelp"
+                              << QStringList{"mnuHelpTopic=&Contents",
+                                             "mnuHelpBar1=", "mnuWWWHomepage=Snapvale on the &Web",
+                                             "mnuHelpAbout=&About"};
     }
 
     void menus()
@@ -135,8 +147,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
-        QTest::newRow("occasions") << "mnuOccasionLibrary" << "frmOccasion";
-        QTest::newRow("people") << "mnuContentLibrary" << "frmPeople";
+        QTest::newRow("occasions") << "mnuOccasionLibrary"
+                                   << "frmOccasion";
+        QTest::newRow("people") << "mnuContentLibrary"
+                                << "frmPeople";
     }
 
     void libraryMenuOpensTheLibraries()
@@ -165,7 +179,8 @@ private Q_SLOTS:
             if (top->objectName() == QLatin1String("frmPhotoCard") && top->isVisible())
                 card = top;
         QVERIFY(card);
-        QCOMPARE(test::requireChild<QLineEdit>(card, QStringLiteral("txtFileName"))->text(), QStringLiteral("first.jpg"));
+        QCOMPARE(test::requireChild<QLineEdit>(card, QStringLiteral("txtFileName"))->text(),
+                 QStringLiteral("first.jpg"));
         card->close();
     }
 
@@ -282,7 +297,8 @@ private Q_SLOTS:
         for (QAction *action : test::requireChild<QToolBar>(w, QStringLiteral("Toolbar"))->actions()) {
             const QImage picture = action->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
             QVERIFY2(!picture.isNull(), qPrintable(action->objectName() + QStringLiteral(" has no icon")));
-            QVERIFY2(!pictures.contains(picture), qPrintable(action->objectName() + QStringLiteral(" looks like another button")));
+            QVERIFY2(!pictures.contains(picture),
+                     qPrintable(action->objectName() + QStringLiteral(" looks like another button")));
             pictures << picture;
         }
         QCOMPARE(pictures.size(), 11);
@@ -316,7 +332,8 @@ private Q_SLOTS:
     void storesTheDefaultPcfKey()
     {
         MainWindow w;
-        QCOMPARE(data::ParameterValue(data::currentDataSet().db(), data::parameter::PcfKey), QStringLiteral("Tavernix-K3917q-Wumbo-#-582!"));
+        QCOMPARE(data::ParameterValue(data::currentDataSet().db(), data::parameter::PcfKey),
+                 QStringLiteral("Tavernix-K3917q-Wumbo-#-582!"));
     }
 
     void closingRecordsTheOpenToolsAndClosesTheDataSet()
@@ -332,7 +349,8 @@ private Q_SLOTS:
         QCOMPARE(loaded(QStringLiteral("PrintPreview")), QStringLiteral("1")); // written as "Printpreview"
         QCOMPARE(loaded(QStringLiteral("QRN")), QStringLiteral("1"));
         QCOMPARE(loaded(QStringLiteral("ISort")), QStringLiteral("0"));
-        QCOMPARE(GetSetting(ctx().appTitle, QStringLiteral("Dialog\\D18"), QStringLiteral("Left")), QString::number(w->x()));
+        QCOMPARE(GetSetting(ctx().appTitle, QStringLiteral("Dialog\\D18"), QStringLiteral("Left")),
+                 QString::number(w->x()));
         QVERIFY(!ctx().dataSet);
         QVERIFY(!w->tools().notes().isOpen());
         delete w;
@@ -344,9 +362,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("stored"); // key=value written before start
         QTest::addColumn<QStringList>("open");   // explorer, print, notes, sorter
         QTest::newRow("nothing stored") << QStringList{} << QStringList{"explorer", "notes", "sorter"};
-        QTest::newRow("all off") << QStringList{"ImageExplorer=0", "Printpreview=0", "QRN=0", "ISort=0"} << QStringList{};
-        QTest::newRow("print only") << QStringList{"ImageExplorer=0", "PrintPreview=1", "QRN=0", "ISort=0"} << QStringList{"print"};
-        QTest::newRow("albums") << QStringList{"Album=1", "ImageExplorer=0", "QRN=0", "ISort=0"} << QStringList{"albums"};
+        QTest::newRow("all off") << QStringList{"ImageExplorer=0", "Printpreview=0", "QRN=0", "ISort=0"}
+                                 << QStringList{};
+        QTest::newRow("print only") << QStringList{"ImageExplorer=0", "PrintPreview=1", "QRN=0", "ISort=0"}
+                                    << QStringList{"print"};
+        QTest::newRow("albums") << QStringList{"Album=1", "ImageExplorer=0", "QRN=0", "ISort=0"}
+                                << QStringList{"albums"};
     }
 
     void reopensTheToolsOfTheLastRun()
@@ -354,7 +375,8 @@ private Q_SLOTS:
         QFETCH(QStringList, stored);
         QFETCH(QStringList, open);
         for (const QString &pair : stored)
-            SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+            SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), pair.section(QLatin1Char('='), 0, 0),
+                        pair.section(QLatin1Char('='), 1));
         MainWindow w;
         QVERIFY(w.openAfterStart());
         QStringList opened;
@@ -420,11 +442,12 @@ private Q_SLOTS:
             shown = (help = std::make_unique<HelpWindow>(ctx().programFolder)).get();
         shown->show();
         const QRect screen = shown->screen()->availableGeometry();
-        QVERIFY2(screen.contains(shown->frameGeometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4")
-                                                                         .arg(shown->frameGeometry().width())
-                                                                         .arg(shown->frameGeometry().height())
-                                                                         .arg(screen.width())
-                                                                         .arg(screen.height())));
+        QVERIFY2(screen.contains(shown->frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(shown->frameGeometry().width())
+                                .arg(shown->frameGeometry().height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
         w.tools().closeAll();
     }
 
@@ -486,8 +509,10 @@ private Q_SLOTS:
         const QString wrong = QStringLiteral("The content password is wrong. Please try again.");
         const QString last = QStringLiteral("The content password was wrong 3 times. Snapvale will close.");
         QTest::newRow("right at once") << QStringList{"s3cret"} << true << QStringList{};
-        QTest::newRow("right at the third try") << QStringList{"wrong", "S3CRET", "s3cret"} << true << QStringList{wrong, wrong};
-        QTest::newRow("wrong three times") << QStringList{"wrong", "", "s3cret "} << false << QStringList{wrong, wrong, last};
+        QTest::newRow("right at the third try")
+            << QStringList{"wrong", "S3CRET", "s3cret"} << true << QStringList{wrong, wrong};
+        QTest::newRow("wrong three times")
+            << QStringList{"wrong", "", "s3cret "} << false << QStringList{wrong, wrong, last};
         QTest::newRow("cancelled after a wrong one") << QStringList{"wrong", "<cancel>"} << false << QStringList{wrong};
     }
 
@@ -499,11 +524,13 @@ private Q_SLOTS:
         data::Database &db = data::currentDataSet().db();
         data::ParameterValue(db, data::parameter::ContentProtection, QStringLiteral("1"));
         data::ParameterValue(db, data::parameter::ContentPassword, hashPassword(QStringLiteral("s3cret")));
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ImageExplorer"), QStringLiteral("0"));
+        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ImageExplorer"),
+                    QStringLiteral("0"));
         SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("QRN"), QStringLiteral("0"));
         SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ISort"), QStringLiteral("0"));
         for (int i = 0; i < entries.size(); ++i) {
-            m_env->dialogs().answerText(entries.at(i) == QLatin1String("<cancel>") ? std::nullopt : std::optional<QString>(entries.at(i)));
+            m_env->dialogs().answerText(
+                entries.at(i) == QLatin1String("<cancel>") ? std::nullopt : std::optional<QString>(entries.at(i)));
             if (i < told.size())
                 m_env->dialogs().answer(Answer::Ok);
         }
@@ -554,13 +581,17 @@ private Q_SLOTS:
         const QLocale locale;
         const QString after = locale.formattedDataSize(QFileInfo(m_env->dataFolder() + data::DataSetFileName).size(), 1,
                                                        QLocale::DataSizeTraditionalFormat);
-        QVERIFY2(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Compacting and repairing finished.\nSnapvale.cfg: "))
-                     && m_env->dialogs().lastMessage().endsWith(QStringLiteral(" before, ") + after + QStringLiteral(" after.")),
+        QVERIFY2(m_env->dialogs().lastMessage().startsWith(
+                     QStringLiteral("Compacting and repairing finished.\nSnapvale.cfg: "))
+                     && m_env->dialogs().lastMessage().endsWith(QStringLiteral(" before, ") + after
+                                                                + QStringLiteral(" after.")),
                  qPrintable(m_env->dialogs().lastMessage()));
         // Only the data set (with its open log while it is open again) and the notes binder's file remain.
         QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files),
-                 (QStringList{"Snapvale.cfg", "Snapvale.cfg-wal", "Snapvale.qrn", "Snapvale.qrn-wal", "Template1.cfg"}));
-        QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("PRAGMA freelist_count")).toInt(), 0); // free pages are gone
+                 (QStringList{"Snapvale.cfg", "Snapvale.cfg-wal", "Snapvale.qrn", "Snapvale.qrn-wal",
+                              "Template1.cfg"}));
+        QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("PRAGMA freelist_count")).toInt(),
+                 0); // free pages are gone
         QCOMPARE(data::currentDataSet().db().scalar(QStringLiteral("SELECT FileName FROM Photo")).toString(),
                  QStringLiteral("Zoë's \"day\".jpg"));
         QCOMPARE(data::currentDataSet().photo().recordCount(), 1);
@@ -607,7 +638,8 @@ private Q_SLOTS:
         data::Database &db = data::currentDataSet().db();
         test::addCard(1);
         test::addTab(QStringLiteral("Summer"));
-        const qint64 page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Tab'")).toLongLong();
+        const qint64 page =
+            db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Tab'")).toLongLong();
         const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
         MainWindow w;
         ctx().dataSet.reset();

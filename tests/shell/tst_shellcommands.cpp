@@ -69,8 +69,14 @@ public:
     void focusCard() override { calls << QStringLiteral("focus"); }
 };
 
-data::Database &db() { return data::currentDataSet().db(); }
-QString param(int n) { return data::ParameterValue(db(), n); }
+data::Database &db()
+{
+    return data::currentDataSet().db();
+}
+QString param(int n)
+{
+    return data::ParameterValue(db(), n);
+}
 
 } // namespace
 
@@ -153,11 +159,14 @@ private Q_SLOTS:
     void passwordWritesOnAFullDiskAreReported_data()
     {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("protection"); // parameter 9 before
+        QTest::addColumn<QString>("protection");  // parameter 9 before
         QTest::addColumn<QStringList>("entries"); // typed into the password prompts
-        QTest::newRow("change password") << "mnuChangePassword" << "0" << QStringList{"s3cret", "n3w one"};
-        QTest::newRow("turn protection on") << "mnuEnablePassword" << "0" << QStringList{"s3cret"};
-        QTest::newRow("turn protection off") << "mnuEnablePassword" << "1" << QStringList{"s3cret"};
+        QTest::newRow("change password") << "mnuChangePassword"
+                                         << "0" << QStringList{"s3cret", "n3w one"};
+        QTest::newRow("turn protection on") << "mnuEnablePassword"
+                                            << "0" << QStringList{"s3cret"};
+        QTest::newRow("turn protection off") << "mnuEnablePassword"
+                                             << "1" << QStringList{"s3cret"};
     }
 
     void passwordWritesOnAFullDiskAreReported()
@@ -175,8 +184,9 @@ private Q_SLOTS:
         w.menuItem(item)->trigger();
         m_disk.setFull(false);
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale"));
-        QCOMPARE(m_env->dialogs().lastMessage(),
-                 QStringLiteral("Snapvale cannot write to '%1Snapvale.cfg': the disk is full.").arg(m_env->dataFolder()));
+        QCOMPARE(
+            m_env->dialogs().lastMessage(),
+            QStringLiteral("Snapvale cannot write to '%1Snapvale.cfg': the disk is full.").arg(m_env->dataFolder()));
         QVERIFY(m_env->dialogs().allAnswersUsed());
         QCOMPARE(param(9), protection);
         QVERIFY(verifyPassword(param(10), QStringLiteral("s3cret")));
@@ -205,7 +215,8 @@ private Q_SLOTS:
         m_env->dialogs().answer(Answer::Ok);
         w.compactDataFile();
         QCOMPARE(m_env->dialogs().asked().size(), 1);
-        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("The settings file '%1' is damaged.").arg(settings.fileName()));
+        QCOMPARE(m_env->dialogs().lastMessage(),
+                 QStringLiteral("The settings file '%1' is damaged.").arg(settings.fileName()));
         // Nothing was compacted, and the data set is open again.
         QVERIFY(!QFile::exists(m_env->dataFolder() + data::CompactedFileName));
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Photo")).toInt(), 3);
@@ -235,7 +246,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("quiet");
         QTest::addColumn<QString>("question");
         QTest::newRow("quiet") << true
-                               << "Image File: a.jpg\r\n In Folder: /p\r\n\r\n2 PhotoCard already exist with same image.\r\n\r\nAdd another PhotoCard ?";
+                               << "Image File: a.jpg\r\n In Folder: /p\r\n\r\n2 PhotoCard already exist with same "
+                                  "image.\r\n\r\nAdd another PhotoCard ?";
         QTest::newRow("not quiet") << false << "2 PhotoCard already exist with same image.\r\rAdd another PhotoCard ?";
     }
 
@@ -245,7 +257,8 @@ private Q_SLOTS:
         QFETCH(QString, question);
         FakeCard card;
         m_env->dialogs().answer(Answer::No);
-        QCOMPARE(photoCardAdd(card, QStringLiteral("a.jpg"), QStringLiteral("/p"), quiet, QStringLiteral("Snapvale")), QString());
+        QCOMPARE(photoCardAdd(card, QStringLiteral("a.jpg"), QStringLiteral("/p"), quiet, QStringLiteral("Snapvale")),
+                 QString());
         QCOMPARE(m_env->dialogs().lastMessage(), question);
         QCOMPARE(m_env->dialogs().asked().last().message.defaultAnswer, std::optional<Answer>(Answer::No));
         QCOMPARE(photoCardCount(QStringLiteral("a.jpg"), QStringLiteral("/p")), 2);
@@ -255,18 +268,22 @@ private Q_SLOTS:
     {
         FakeCard card;
         m_env->dialogs().answer(Answer::Yes);
-        const QString id = photoCardAdd(card, QStringLiteral("new \"one\".jpg"), QStringLiteral("/q/é"), false, QStringLiteral("Snapvale"));
+        const QString id = photoCardAdd(card, QStringLiteral("new \"one\".jpg"), QStringLiteral("/q/é"), false,
+                                        QStringLiteral("Snapvale"));
         QCOMPARE(id, QStringLiteral("000006"));
-        QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("PhotoCard created.\r\n\r\nOpen PhotoCard to enter image details."));
+        QCOMPARE(m_env->dialogs().lastMessage(),
+                 QStringLiteral("PhotoCard created.\r\n\r\nOpen PhotoCard to enter image details."));
         QCOMPARE(photoCardId(QStringLiteral("new \"one\".jpg"), QStringLiteral("/q/é")), id);
-        QCOMPARE(GetSetting(QStringLiteral("Snapvale"), QStringLiteral("PhotoCard"), QStringLiteral("AddedRemotely")), QStringLiteral("1"));
+        QCOMPARE(GetSetting(QStringLiteral("Snapvale"), QStringLiteral("PhotoCard"), QStringLiteral("AddedRemotely")),
+                 QStringLiteral("1"));
         QCOMPARE(card.calls, (QStringList{"update", "show"}));
         QCOMPARE(card.file, QStringLiteral("new \"one\".jpg")); // the last card of the catalogue
 
         FakeCard quietCard;
         photoCardAdd(quietCard, QStringLiteral("b.jpg"), QStringLiteral("/q"), true, QStringLiteral("Snapvale"));
         QVERIFY(quietCard.calls.isEmpty());
-        QCOMPARE(GetSetting(QStringLiteral("Snapvale"), QStringLiteral("PhotoCard"), QStringLiteral("AddedRemotely")), QStringLiteral("2"));
+        QCOMPARE(GetSetting(QStringLiteral("Snapvale"), QStringLiteral("PhotoCard"), QStringLiteral("AddedRemotely")),
+                 QStringLiteral("2"));
     }
 
     void anExplorerCardGetsTheDateTaken_data()
@@ -274,7 +291,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("switchSetting"); // "PhotoCard\\ExifDates", empty = not set
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
-        QTest::newRow("on") << QString() << "14/07/2003" << "09:05";
+        QTest::newRow("on") << QString() << "14/07/2003"
+                            << "09:05";
         QTest::newRow("switched off") << "0" << QString() << QString();
     }
 
@@ -296,8 +314,10 @@ private Q_SLOTS:
 
         FakeCard card;
         const QString id = photoCardAdd(card, QStringLiteral("taken.jpg"), folder, true, QStringLiteral("Snapvale"));
-        const QVariant storedDate = db().scalar(QStringLiteral("SELECT OccasionDate FROM Photo WHERE PhotoID = ?1"), {id});
-        const QVariant storedTime = db().scalar(QStringLiteral("SELECT OccasionTime FROM Photo WHERE PhotoID = ?1"), {id});
+        const QVariant storedDate =
+            db().scalar(QStringLiteral("SELECT OccasionDate FROM Photo WHERE PhotoID = ?1"), {id});
+        const QVariant storedTime =
+            db().scalar(QStringLiteral("SELECT OccasionTime FROM Photo WHERE PhotoID = ?1"), {id});
         QCOMPARE(storedDate.isNull() ? QString() : storedDate.toString(), date);
         QCOMPARE(storedTime.isNull() ? QString() : storedTime.toString(), time);
     }
@@ -307,7 +327,8 @@ private Q_SLOTS:
     void renameAndDelete()
     {
         QSignalSpy changed(&catalogue::changes(), &catalogue::Changes::cardsChanged);
-        imageRenamed(QStringLiteral("O'Neil \"x\".jpg"), QStringLiteral("/p/ü"), QStringLiteral("b.jpg"), QStringLiteral("/r"));
+        imageRenamed(QStringLiteral("O'Neil \"x\".jpg"), QStringLiteral("/p/ü"), QStringLiteral("b.jpg"),
+                     QStringLiteral("/r"));
         QCOMPARE(photoCardId(QStringLiteral("b.jpg"), QStringLiteral("/r")), QStringLiteral("000003"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.takeFirst().at(0).toStringList(), QStringList{QStringLiteral("000003")});
@@ -329,20 +350,26 @@ private Q_SLOTS:
         if (PathCase(QStringLiteral("/p")) != Qt::CaseSensitive)
             QSKIP("file names here compare without regard to case");
         FakeCard card;
-        QVERIFY(!photoCardAdd(card, QStringLiteral("A.JPG"), QStringLiteral("/p"), true, QStringLiteral("Snapvale")).isEmpty());
+        QVERIFY(!photoCardAdd(card, QStringLiteral("A.JPG"), QStringLiteral("/p"), true, QStringLiteral("Snapvale"))
+                     .isEmpty());
         QVERIFY(m_env->dialogs().asked().isEmpty());
         QCOMPARE(photoCardCount(QStringLiteral("A.JPG"), QStringLiteral("/p")), 1);
-        QCOMPARE(photoCardId(QStringLiteral("A.JPG"), QStringLiteral("/P"), QStringLiteral("none")), QStringLiteral("none"));
+        QCOMPARE(photoCardId(QStringLiteral("A.JPG"), QStringLiteral("/P"), QStringLiteral("none")),
+                 QStringLiteral("none"));
     }
 
     void openingACard_data()
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("shown"); // empty = nothing opened
-        QTest::newRow("exact") << "000003" << "O'Neil \"x\".jpg";
-        QTest::newRow("next above") << "000004" << "a.jpg";
-        QTest::newRow("none above") << "000009" << "";
-        QTest::newRow("last of the catalogue") << "" << "a.jpg";
+        QTest::newRow("exact") << "000003"
+                               << "O'Neil \"x\".jpg";
+        QTest::newRow("next above") << "000004"
+                                    << "a.jpg";
+        QTest::newRow("none above") << "000009"
+                                    << "";
+        QTest::newRow("last of the catalogue") << ""
+                                               << "a.jpg";
     }
 
     void openingACard()

@@ -104,10 +104,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("explorer") << "mnuPhotoCardAdd" << "Add PhotoCard (Ctrl+N)";
-        QTest::newRow("explorer, store") << "mnuStoreHome" << "Internal Imaging System (Ctrl+H)";
-        QTest::newRow("viewer") << "cmdZoom" << "Show the image at 100%; again to fit it to the window (Z)";
-        QTest::newRow("print preview") << "cmdPrint" << "Print (Ctrl+P)";
+        QTest::newRow("explorer") << "mnuPhotoCardAdd"
+                                  << "Add PhotoCard (Ctrl+N)";
+        QTest::newRow("explorer, store") << "mnuStoreHome"
+                                         << "Internal Imaging System (Ctrl+H)";
+        QTest::newRow("viewer") << "cmdZoom"
+                                << "Show the image at 100%; again to fit it to the window (Z)";
+        QTest::newRow("print preview") << "cmdPrint"
+                                       << "Print (Ctrl+P)";
     }
     void toolTipsNameTheKeys()
     {

@@ -10,8 +10,14 @@
 namespace snv::test {
 
 namespace {
-data::Database &db() { return data::currentDataSet().db(); }
-QVariant nullIfEmpty(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+data::Database &db()
+{
+    return data::currentDataSet().db();
+}
+QVariant nullIfEmpty(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
 
 // Table and field names come from the tests themselves; the values are bound.
 void insertRow(const QString &table, const QString &idField, const QString &id, const QVariantMap &fields)
@@ -25,20 +31,31 @@ void insertRow(const QString &table, const QString &idField, const QString &id, 
     QStringList marks;
     for (int i = 1; i <= values.size(); ++i)
         marks << QStringLiteral("?%1").arg(i);
-    db().cached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u','))).execute(values);
+    db().cached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')))
+        .execute(values);
 }
 } // namespace
 
-QString idText(int id) { return data::FormatID(id); }
+QString idText(int id)
+{
+    return data::FormatID(id);
+}
 
-QString addOccasion(const QString &name) { return idText(catalogue::appendName(catalogue::occasionKind(), name)); }
+QString addOccasion(const QString &name)
+{
+    return idText(catalogue::appendName(catalogue::occasionKind(), name));
+}
 
 void addOccasion(int id, const QVariant &name)
 {
-    insertRow(QStringLiteral("Occasion"), QStringLiteral("OccasionID"), idText(id), {{QStringLiteral("Occasion"), name}});
+    insertRow(QStringLiteral("Occasion"), QStringLiteral("OccasionID"), idText(id),
+              {{QStringLiteral("Occasion"), name}});
 }
 
-QString addPerson(const QString &name) { return idText(catalogue::appendName(catalogue::peopleKind(), name)); }
+QString addPerson(const QString &name)
+{
+    return idText(catalogue::appendName(catalogue::peopleKind(), name));
+}
 
 void addPerson(int id, const QString &name)
 {
@@ -54,13 +71,18 @@ QString addCard(const QVariantMap &fields, const QStringList &people)
     return id;
 }
 
-void addCard(int id, const QVariantMap &fields) { insertRow(QStringLiteral("Photo"), QStringLiteral("PhotoID"), idText(id), fields); }
+void addCard(int id, const QVariantMap &fields)
+{
+    insertRow(QStringLiteral("Photo"), QStringLiteral("PhotoID"), idText(id), fields);
+}
 
 QString addAlbum(const QVariant &name, const QVariant &size, const QVariant &tabId, const QStringList &cards)
 {
     const QString id = data::NextID(QStringLiteral("SelectionID"));
     insertRow(QStringLiteral("Selection"), QStringLiteral("SelectionID"), id,
-              {{QStringLiteral("AlbumName"), name}, {QStringLiteral("AlbumSize"), size}, {QStringLiteral("TabID"), tabId}});
+              {{QStringLiteral("AlbumName"), name},
+               {QStringLiteral("AlbumSize"), size},
+               {QStringLiteral("TabID"), tabId}});
     for (const QString &card : cards)
         db().execute(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"), {id, card});
     return id;
@@ -86,12 +108,17 @@ void addTab(int id, const QString &name)
 void linkPerson(LinkOf owner, const QString &ownerId, const QString &personId)
 {
     if (owner == LinkOf::Card)
-        db().execute(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"), {ownerId, personId});
+        db().execute(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"),
+                     {ownerId, personId});
     else
-        db().execute(QStringLiteral("INSERT INTO SelectionPeople (SelectionID, PeopleID) VALUES (?1, ?2)"), {ownerId, personId});
+        db().execute(QStringLiteral("INSERT INTO SelectionPeople (SelectionID, PeopleID) VALUES (?1, ?2)"),
+                     {ownerId, personId});
 }
 
-void linkPerson(LinkOf owner, int ownerId, int personId) { linkPerson(owner, idText(ownerId), idText(personId)); }
+void linkPerson(LinkOf owner, int ownerId, int personId)
+{
+    linkPerson(owner, idText(ownerId), idText(personId));
+}
 
 void setNextId(const QString &kind, int next)
 {
@@ -99,7 +126,10 @@ void setNextId(const QString &kind, int next)
     handBackId(kind, next);
 }
 
-void handBackId(const QString &kind, int id) { insertRow(kind, kind, idText(id), {}); }
+void handBackId(const QString &kind, int id)
+{
+    insertRow(kind, kind, idText(id), {});
+}
 
 void failOn(const QString &table, const QString &event)
 {
@@ -107,7 +137,10 @@ void failOn(const QString &table, const QString &event)
                      .arg(table, event));
 }
 
-void stopFailing(const QString &table) { db().execute(QStringLiteral("DROP TRIGGER fail_%1").arg(table)); }
+void stopFailing(const QString &table)
+{
+    db().execute(QStringLiteral("DROP TRIGGER fail_%1").arg(table));
+}
 
 void addDivider(const QString &tabId, const QVariant &name)
 {
@@ -133,18 +166,23 @@ QString addPhoto(const QString &fileName, const QString &folderName)
 
 void putInAlbum(const QString &selectionId, const QString &photoId)
 {
-    db().execute(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"), {selectionId, photoId});
-    db().execute(QStringLiteral("UPDATE Selection SET AlbumSize = CAST(CAST(COALESCE(AlbumSize, '0') AS INTEGER) + 1 AS TEXT) "
-                                "WHERE SelectionID = ?1"),
+    db().execute(QStringLiteral("INSERT INTO SelectionPhoto (SelectionID, PhotoID) VALUES (?1, ?2)"),
+                 {selectionId, photoId});
+    db().execute(QStringLiteral(
+                     "UPDATE Selection SET AlbumSize = CAST(CAST(COALESCE(AlbumSize, '0') AS INTEGER) + 1 AS TEXT) "
+                     "WHERE SelectionID = ?1"),
                  {selectionId});
 }
 
 void addAlbumPerson(const QString &selectionId, const QString &peopleId)
 {
-    db().execute(QStringLiteral("INSERT INTO SelectionPeople (SelectionID, PeopleID) VALUES (?1, ?2)"), {selectionId, peopleId});
+    db().execute(QStringLiteral("INSERT INTO SelectionPeople (SelectionID, PeopleID) VALUES (?1, ?2)"),
+                 {selectionId, peopleId});
 }
 
-qint64 rowCount(const QString &sql, const QVariantList &params) { return db().scalar(sql, params).toLongLong(); }
-
+qint64 rowCount(const QString &sql, const QVariantList &params)
+{
+    return db().scalar(sql, params).toLongLong();
+}
 
 } // namespace snv::test

@@ -24,7 +24,10 @@ struct FaultyFile {
     sqlite3_file *real;
 };
 
-sqlite3_file *real(sqlite3_file *file) { return reinterpret_cast<FaultyFile *>(file)->real; }
+sqlite3_file *real(sqlite3_file *file)
+{
+    return reinterpret_cast<FaultyFile *>(file)->real;
+}
 
 int faultyWrite(sqlite3_file *file, const void *data, int amount, sqlite3_int64 offset)
 {
@@ -50,13 +53,17 @@ const sqlite3_io_methods faultyMethods = {
     [](sqlite3_file *f, int region, int size, int extend, void volatile **out) {
         return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
     },
-    [](sqlite3_file *f, int offset, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), offset, n, flags); },
+    [](sqlite3_file *f, int offset, int n, int flags) {
+        return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+    },
     [](sqlite3_file *f) { real(f)->pMethods->xShmBarrier(real(f)); },
     [](sqlite3_file *f, int deleteFlag) { return real(f)->pMethods->xShmUnmap(real(f), deleteFlag); },
     [](sqlite3_file *f, sqlite3_int64 offset, int amount, void **out) {
         return real(f)->pMethods->xFetch(real(f), offset, amount, out);
     },
-    [](sqlite3_file *f, sqlite3_int64 offset, void *page) { return real(f)->pMethods->xUnfetch(real(f), offset, page); },
+    [](sqlite3_file *f, sqlite3_int64 offset, void *page) {
+        return real(f)->pMethods->xUnfetch(real(f), offset, page);
+    },
 };
 
 bool opensReadOnly(const char *name)
@@ -108,9 +115,15 @@ void install()
 
 } // namespace
 
-FaultyDisk::FaultyDisk() { install(); }
+FaultyDisk::FaultyDisk()
+{
+    install();
+}
 
-FaultyDisk::~FaultyDisk() { clear(); }
+FaultyDisk::~FaultyDisk()
+{
+    clear();
+}
 
 void FaultyDisk::clear()
 {
@@ -120,7 +133,10 @@ void FaultyDisk::clear()
     readOnlyFolders.clear();
 }
 
-void FaultyDisk::setFull(bool full) { diskFull = full; }
+void FaultyDisk::setFull(bool full)
+{
+    diskFull = full;
+}
 
 void FaultyDisk::makeReadOnly(const QString &path)
 {

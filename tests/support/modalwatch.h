@@ -13,8 +13,7 @@ namespace snv::test {
 // Once the modal window named `name` is up, `step` runs on it. A step that returns bool runs
 // again after each pass of the event loop until it returns true; any other runs once. The watch
 // belongs to `owner`.
-template <typename Step>
-void whenModalShown(QObject *owner, const QString &name, Step step)
+template <typename Step> void whenModalShown(QObject *owner, const QString &name, Step step)
 {
     auto *poll = new QTimer(owner);
     QObject::connect(poll, &QTimer::timeout, owner, [poll, name, step]() mutable {

@@ -10,8 +10,7 @@
 
 namespace snv::test {
 
-template <typename T>
-T *requireChild(const QObject *parent, QAnyStringView name)
+template <typename T> T *requireChild(const QObject *parent, QAnyStringView name)
 {
     T *found = parent ? parent->findChild<T *>(name.toString()) : nullptr;
     if (!found)
@@ -20,14 +19,12 @@ T *requireChild(const QObject *parent, QAnyStringView name)
     return found;
 }
 
-template <typename T>
-T *requireChild(const QObject &parent, QAnyStringView name)
+template <typename T> T *requireChild(const QObject &parent, QAnyStringView name)
 {
     return requireChild<T>(&parent, name);
 }
 
-template <typename T, typename Parent>
-T *requireChild(const std::unique_ptr<Parent> &parent, QAnyStringView name)
+template <typename T, typename Parent> T *requireChild(const std::unique_ptr<Parent> &parent, QAnyStringView name)
 {
     return requireChild<T>(parent.get(), name);
 }

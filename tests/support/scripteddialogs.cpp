@@ -11,11 +11,17 @@ namespace snv::test {
 
 namespace {
 // An optional text packed in a QVariant: invalid = cancelled.
-QVariant packText(const std::optional<QString> &text) { return text ? QVariant(*text) : QVariant(); }
+QVariant packText(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
 constexpr int EnterKey = -1; // a planned answer that stands for the default button
 } // namespace
 
-ScriptedDialogs::ScriptedDialogs() { m_previous = setDialogs(this); }
+ScriptedDialogs::ScriptedDialogs()
+{
+    m_previous = setDialogs(this);
+}
 
 ScriptedDialogs::~ScriptedDialogs()
 {
@@ -32,9 +38,9 @@ void ScriptedDialogs::checkAllAnswersUsed() const
         return;
     QStringList unused;
     for (const QVariant &answer : m_answers)
-        unused << (!answer.isValid()                            ? QStringLiteral("cancelled")
-                   : answer.typeId() == QMetaType::Int ? QStringLiteral("Answer(%1)").arg(answer.toInt())
-                                                       : QLatin1Char('"') + answer.toString() + QLatin1Char('"'));
+        unused << (!answer.isValid()                       ? QStringLiteral("cancelled")
+                       : answer.typeId() == QMetaType::Int ? QStringLiteral("Answer(%1)").arg(answer.toInt())
+                                                           : QLatin1Char('"') + answer.toString() + QLatin1Char('"'));
     const QString text = QStringLiteral("Planned dialog answers left unused after %1 dialog(s): %2")
                              .arg(m_asked.size())
                              .arg(unused.join(QStringLiteral(", ")));
@@ -44,14 +50,20 @@ void ScriptedDialogs::checkAllAnswersUsed() const
         qFatal("%s", qPrintable(text));
 }
 
-void ScriptedDialogs::answer(Answer a) { m_answers.push_back(QVariant::fromValue(int(a))); }
+void ScriptedDialogs::answer(Answer a)
+{
+    m_answers.push_back(QVariant::fromValue(int(a)));
+}
 
 void ScriptedDialogs::pressEnter()
 {
     m_answers.push_back(QVariant::fromValue(EnterKey));
 }
 
-void ScriptedDialogs::answerText(const std::optional<QString> &text) { m_answers.push_back(packText(text)); }
+void ScriptedDialogs::answerText(const std::optional<QString> &text)
+{
+    m_answers.push_back(packText(text));
+}
 
 void ScriptedDialogs::clear()
 {

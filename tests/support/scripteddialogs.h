@@ -22,7 +22,7 @@ struct AskedDialog {
 
 class ScriptedDialogs : public Dialogs {
 public:
-    ScriptedDialogs();  // installs itself
+    ScriptedDialogs();           // installs itself
     ~ScriptedDialogs() override; // restores the previous implementation; checks every answer was used
 
     // Planned answers, used in order. An empty optional answers "cancelled".

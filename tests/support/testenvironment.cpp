@@ -13,7 +13,10 @@
 
 namespace snv::test {
 
-QString TestEnvironment::programFolder() { return QStringLiteral(SNV_TEST_PROGRAM_DIR "/"); }
+QString TestEnvironment::programFolder()
+{
+    return QStringLiteral(SNV_TEST_PROGRAM_DIR "/");
+}
 
 TestEnvironment::TestEnvironment()
 {

@@ -33,7 +33,10 @@ QUrl shownSource()
     return browser ? browser->source() : QUrl();
 }
 
-QString shownPage() { return shownSource().fileName(); }
+QString shownPage()
+{
+    return shownSource().fileName();
+}
 } // namespace
 
 class TestHelp : public QObject {
@@ -53,33 +56,60 @@ private Q_SLOTS:
         QTest::addColumn<int>("context");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("anchor");
-        QTest::newRow("main window") << helpcontext::MainWindow << "mainwindow.html" << "";
-        QTest::newRow("data set") << helpcontext::DataSet << "dataset.html" << "";
-        QTest::newRow("photocard") << helpcontext::PhotoCard << "photocard.html" << "";
-        QTest::newRow("album membership") << helpcontext::AlbumMembership << "photocard.html" << "membership";
-        QTest::newRow("pcf export") << helpcontext::PcfExport << "pcf.html" << "export";
-        QTest::newRow("pcf import") << helpcontext::PcfImport << "pcf.html" << "import";
-        QTest::newRow("albumcard") << helpcontext::AlbumCard << "albumcard.html" << "";
-        QTest::newRow("search result") << helpcontext::SearchResult << "albumcard.html" << "build";
-        QTest::newRow("albums") << helpcontext::Albums << "albums.html" << "";
-        QTest::newRow("move album") << helpcontext::MoveAlbum << "albums.html" << "move";
-        QTest::newRow("thumbnails") << helpcontext::Thumbnails << "thumbnails.html" << "";
-        QTest::newRow("occasions") << helpcontext::OccasionLibrary << "occasions.html" << "";
-        QTest::newRow("people") << helpcontext::PeopleLibrary << "people.html" << "";
-        QTest::newRow("new photo search") << helpcontext::NewPhotoSearch << "photosearch.html" << "";
-        QTest::newRow("album image browser") << helpcontext::AlbumImageBrowser << "albumcard.html" << "icon";
-        QTest::newRow("content password") << helpcontext::ContentPassword << "password.html" << "";
-        QTest::newRow("compaction") << helpcontext::Compaction << "compaction.html" << "";
-        QTest::newRow("about") << helpcontext::About << "about.html" << "";
-        QTest::newRow("image explorer") << helpcontext::ImageExplorer << "explorer.html" << "";
-        QTest::newRow("image store") << helpcontext::ImageStore << "imagestore.html" << "";
-        QTest::newRow("image viewer") << helpcontext::ImageViewer << "viewer.html" << "";
-        QTest::newRow("print preview") << helpcontext::PrintPreview << "printpreview.html" << "";
-        QTest::newRow("image sorter") << helpcontext::ImageSorter << "imagesorter.html" << "";
-        QTest::newRow("notes binder") << helpcontext::NotesBinder << "notesbinder.html" << "";
-        QTest::newRow("help window") << helpcontext::HelpWindow << "usinghelp.html" << "";
-        QTest::newRow("contents") << helpcontext::Contents << "contents.html" << "";
-        QTest::newRow("unknown number") << 4242 << "contents.html" << "";
+        QTest::newRow("main window") << helpcontext::MainWindow << "mainwindow.html"
+                                     << "";
+        QTest::newRow("data set") << helpcontext::DataSet << "dataset.html"
+                                  << "";
+        QTest::newRow("photocard") << helpcontext::PhotoCard << "photocard.html"
+                                   << "";
+        QTest::newRow("album membership") << helpcontext::AlbumMembership << "photocard.html"
+                                          << "membership";
+        QTest::newRow("pcf export") << helpcontext::PcfExport << "pcf.html"
+                                    << "export";
+        QTest::newRow("pcf import") << helpcontext::PcfImport << "pcf.html"
+                                    << "import";
+        QTest::newRow("albumcard") << helpcontext::AlbumCard << "albumcard.html"
+                                   << "";
+        QTest::newRow("search result") << helpcontext::SearchResult << "albumcard.html"
+                                       << "build";
+        QTest::newRow("albums") << helpcontext::Albums << "albums.html"
+                                << "";
+        QTest::newRow("move album") << helpcontext::MoveAlbum << "albums.html"
+                                    << "move";
+        QTest::newRow("thumbnails") << helpcontext::Thumbnails << "thumbnails.html"
+                                    << "";
+        QTest::newRow("occasions") << helpcontext::OccasionLibrary << "occasions.html"
+                                   << "";
+        QTest::newRow("people") << helpcontext::PeopleLibrary << "people.html"
+                                << "";
+        QTest::newRow("new photo search") << helpcontext::NewPhotoSearch << "photosearch.html"
+                                          << "";
+        QTest::newRow("album image browser") << helpcontext::AlbumImageBrowser << "albumcard.html"
+                                             << "icon";
+        QTest::newRow("content password") << helpcontext::ContentPassword << "password.html"
+                                          << "";
+        QTest::newRow("compaction") << helpcontext::Compaction << "compaction.html"
+                                    << "";
+        QTest::newRow("about") << helpcontext::About << "about.html"
+                               << "";
+        QTest::newRow("image explorer") << helpcontext::ImageExplorer << "explorer.html"
+                                        << "";
+        QTest::newRow("image store") << helpcontext::ImageStore << "imagestore.html"
+                                     << "";
+        QTest::newRow("image viewer") << helpcontext::ImageViewer << "viewer.html"
+                                      << "";
+        QTest::newRow("print preview") << helpcontext::PrintPreview << "printpreview.html"
+                                       << "";
+        QTest::newRow("image sorter") << helpcontext::ImageSorter << "imagesorter.html"
+                                      << "";
+        QTest::newRow("notes binder") << helpcontext::NotesBinder << "notesbinder.html"
+                                      << "";
+        QTest::newRow("help window") << helpcontext::HelpWindow << "usinghelp.html"
+                                     << "";
+        QTest::newRow("contents") << helpcontext::Contents << "contents.html"
+                                  << "";
+        QTest::newRow("unknown number") << 4242 << "contents.html"
+                                        << "";
     }
 
     void topicOpensItsPage()
@@ -111,8 +141,8 @@ private Q_SLOTS:
             QVERIFY2(listed.contains(QStringLiteral("href=\"") + page + QLatin1Char('"')), qPrintable(page));
         }
         for (const char *page : {"photocard.html", "mainwindow.html", "explorer.html", "imagestore.html", "viewer.html",
-                                 "printpreview.html", "imagesorter.html", "notesbinder.html", "occasions.html", "people.html",
-                                 "password.html", "photosearch.html", "usinghelp.html", "about.html"}) {
+                                 "printpreview.html", "imagesorter.html", "notesbinder.html", "occasions.html",
+                                 "people.html", "password.html", "photosearch.html", "usinghelp.html", "about.html"}) {
             QFile file(folder.filePath(QLatin1String(page)));
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY2(QString::fromUtf8(file.readAll()).contains(QStringLiteral("<h2>Keys</h2>")), page);

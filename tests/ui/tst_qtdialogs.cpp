@@ -21,8 +21,7 @@ using namespace snv;
 
 namespace {
 // Runs `act` on the modal dialog of type T once its event loop has started.
-template <typename T, typename F>
-void whenShown(F act)
+template <typename T, typename F> void whenShown(F act)
 {
     QTimer::singleShot(0, qApp, [act] {
         auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
@@ -31,7 +30,10 @@ void whenShown(F act)
     });
 }
 
-QPushButton *okButton(PasswordDialog &dialog) { return test::requireChild<QPushButton>(dialog, "cmdOK"); }
+QPushButton *okButton(PasswordDialog &dialog)
+{
+    return test::requireChild<QPushButton>(dialog, "cmdOK");
+}
 } // namespace
 
 class TestQtDialogs : public QObject {
@@ -42,11 +44,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("nameFilters");
-        QTest::newRow("one pair, no closing bar") << "Data Set File|snapvale.cfg" << QStringList{"Data Set File (snapvale.cfg)"};
+        QTest::newRow("one pair, no closing bar")
+            << "Data Set File|snapvale.cfg" << QStringList{"Data Set File (snapvale.cfg)"};
         QTest::newRow("closing bar") << "PhotoCard Format|*.pcf|" << QStringList{"PhotoCard Format (*.pcf)"};
-        QTest::newRow("several patterns") << "JPEG File Interchange Format (*.jpg,*.jpeg)|*.jpg;*.jpeg|All Files (*.*)|*.*|"
-                                          << QStringList{"JPEG File Interchange Format (*.jpg *.jpeg)", "All Files (*.*)"};
-        QTest::newRow("bracket glued to name") << "All Files(*.gif,*.bmp)|*.gif;*.bmp|" << QStringList{"All Files (*.gif *.bmp)"};
+        QTest::newRow("several patterns")
+            << "JPEG File Interchange Format (*.jpg,*.jpeg)|*.jpg;*.jpeg|All Files (*.*)|*.*|"
+            << QStringList{"JPEG File Interchange Format (*.jpg *.jpeg)", "All Files (*.*)"};
+        QTest::newRow("bracket glued to name")
+            << "All Files(*.gif,*.bmp)|*.gif;*.bmp|" << QStringList{"All Files (*.gif *.bmp)"};
         QTest::newRow("empty") << "" << QStringList{};
         QTest::newRow("pattern missing") << "Only a description" << QStringList{};
     }
@@ -69,8 +74,11 @@ private Q_SLOTS:
             QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
             box->button(QMessageBox::Yes)->click();
         });
-        const Answer answer = qt.message({.title = "Lost Link", .text = "Image file not found", .icon = Icon::Question,
-                                          .buttons = Buttons::YesNo, .defaultAnswer = Answer::No});
+        const Answer answer = qt.message({.title = "Lost Link",
+                                          .text = "Image file not found",
+                                          .icon = Icon::Question,
+                                          .buttons = Buttons::YesNo,
+                                          .defaultAnswer = Answer::No});
         QCOMPARE(answer, Answer::Yes);
     }
 
@@ -79,8 +87,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("delete card") << "Delete PhotoCard" << "ARE SURE";
-        QTest::newRow("new occasion") << "Add new Occasion" << "Tea";
+        QTest::newRow("delete card") << "Delete PhotoCard"
+                                     << "ARE SURE";
+        QTest::newRow("new occasion") << "Add new Occasion"
+                                      << "Tea";
     }
     void messageBoxIsWideEnoughForItsTitle()
     {
@@ -106,7 +116,8 @@ private Q_SLOTS:
                                << "Image File: a.jpg\n In Folder: /p\n\nAdd another PhotoCard ?";
         QTest::newRow("CR alone") << "2 PhotoCard already exist with same image.\r\rAdd another PhotoCard ?"
                                   << "2 PhotoCard already exist with same image.\n\nAdd another PhotoCard ?";
-        QTest::newRow("LF kept") << "one\ntwo" << "one\ntwo";
+        QTest::newRow("LF kept") << "one\ntwo"
+                                 << "one\ntwo";
     }
     void lineEndsShowAsLineBreaks()
     {
@@ -145,8 +156,11 @@ private Q_SLOTS:
             QCOMPARE(QApplication::activeModalWidget(), box);
             box->button(QMessageBox::No)->click();
         });
-        QCOMPARE(qt.message({.title = "Import Image", .text = "Import?", .icon = Icon::Question,
-                             .buttons = Buttons::YesNoCancel, .helpContext = helpcontext::PcfImport}),
+        QCOMPARE(qt.message({.title = "Import Image",
+                             .text = "Import?",
+                             .icon = Icon::Question,
+                             .buttons = Buttons::YesNoCancel,
+                             .helpContext = helpcontext::PcfImport}),
                  Answer::No);
         QVERIFY(IsWindowLoaded("frmHelp"));
         qDeleteAll(QApplication::topLevelWidgets());
@@ -165,10 +179,14 @@ private Q_SLOTS:
             QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
             dialog->reject();
         });
-        const auto chosen = qt.chooseFile({.mode = FileMode::Save, .title = "Import",
-                                           .filter = "All Files (*.*)|*.*|Windows Bitmap (*.bmp)|*.bmp|Icon Files (*.ico)|*.ico|",
-                                           .filterIndex = 2, .folder = dir.path(), .fileName = "a.bmp",
-                                           .defaultSuffix = "bmp"});
+        const auto chosen =
+            qt.chooseFile({.mode = FileMode::Save,
+                           .title = "Import",
+                           .filter = "All Files (*.*)|*.*|Windows Bitmap (*.bmp)|*.bmp|Icon Files (*.ico)|*.ico|",
+                           .filterIndex = 2,
+                           .folder = dir.path(),
+                           .fileName = "a.bmp",
+                           .defaultSuffix = "bmp"});
         QVERIFY(!chosen.has_value());
     }
 
@@ -178,11 +196,14 @@ private Q_SLOTS:
         QtDialogs qt;
         whenShown<QFileDialog>([](QFileDialog *dialog) {
             QCOMPARE(dialog->selectedNameFilter(), QString("Data Set File (snapvale.cfg)")); // index 0 means the first
-            static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+            static_cast<QDialog *>(dialog)->accept();                                        // as the Save button does
         });
-        const auto chosen = qt.chooseFile({.mode = FileMode::Save, .title = "Create Snapvale Data Set",
-                                           .filter = "Data Set File|snapvale.cfg", .filterIndex = 0,
-                                           .folder = dir.path(), .fileName = "Snapvale.cfg"});
+        const auto chosen = qt.chooseFile({.mode = FileMode::Save,
+                                           .title = "Create Snapvale Data Set",
+                                           .filter = "Data Set File|snapvale.cfg",
+                                           .filterIndex = 0,
+                                           .folder = dir.path(),
+                                           .fileName = "Snapvale.cfg"});
         QVERIFY(chosen.has_value());
         QCOMPARE(QFileInfo(*chosen).fileName(), QString("Snapvale.cfg"));
         QCOMPARE(QFileInfo(*chosen).dir().canonicalPath(), QDir(dir.path()).canonicalPath());
@@ -207,8 +228,9 @@ private Q_SLOTS:
                                "This PCF File is protected by a password.\rPassword is Case Sensitive and can contain "
                                "spaces.\r\rEnter password."});
         QCOMPARE(test::requireChild<QLabel>(dialog, "lblPrompt")->text(),
-                 QString("This PCF File is protected by a password.\nPassword is Case Sensitive and can contain spaces.\n\n"
-                         "Enter password."));
+                 QString(
+                     "This PCF File is protected by a password.\nPassword is Case Sensitive and can contain spaces.\n\n"
+                     "Enter password."));
     }
 
     void newPasswordMustMatch_data()
@@ -216,11 +238,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("okEnabled");
-        QTest::newRow("nothing typed") << "" << "" << false;
-        QTest::newRow("only first") << "secret" << "" << false;
-        QTest::newRow("different") << "secret" << "secreT" << false;
-        QTest::newRow("extra space") << "secret" << "secret " << false;
-        QTest::newRow("same") << "se cret" << "se cret" << true;
+        QTest::newRow("nothing typed") << ""
+                                       << "" << false;
+        QTest::newRow("only first") << "secret"
+                                    << "" << false;
+        QTest::newRow("different") << "secret"
+                                   << "secreT" << false;
+        QTest::newRow("extra space") << "secret"
+                                     << "secret " << false;
+        QTest::newRow("same") << "se cret"
+                              << "se cret" << true;
     }
 
     void newPasswordMustMatch()

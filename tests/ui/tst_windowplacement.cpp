@@ -15,7 +15,10 @@
 using namespace snv;
 
 namespace {
-QString stored(int number, const QString &key) { return GetSetting("Snapvale", placementSection(number), key, "none"); }
+QString stored(int number, const QString &key)
+{
+    return GetSetting("Snapvale", placementSection(number), key, "none");
+}
 
 std::unique_ptr<QWidget> placedWindow(int number, Placement placement)
 {
@@ -149,14 +152,16 @@ private Q_SLOTS:
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         const QStringList keys{"Left", "Top", "Width", "Height"};
         for (int i = 0; i < keys.size(); ++i)
-            SaveSetting("Snapvale", "Dialog\\D19", keys.at(i), place.at(i) == "-1" ? QString::number(screen.bottom() - 100) : place.at(i));
+            SaveSetting("Snapvale", "Dialog\\D19", keys.at(i),
+                        place.at(i) == "-1" ? QString::number(screen.bottom() - 100) : place.at(i));
         auto window = placedWindow(19, Placement::PositionAndSize);
         window->show();
-        QVERIFY2(screen.contains(window->frameGeometry()), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                                                                          .arg(window->frameGeometry().x())
-                                                                          .arg(window->frameGeometry().y())
-                                                                          .arg(window->frameGeometry().width())
-                                                                          .arg(window->frameGeometry().height())));
+        QVERIFY2(screen.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                .arg(window->frameGeometry().x())
+                                .arg(window->frameGeometry().y())
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())));
     }
 
     // A window opened at its designed size on a smaller screen is made to fit.

@@ -32,7 +32,8 @@ QList<QStringList> readRows(const QString &path, int columns)
             continue;
         const QStringList cells = text.split(QLatin1Char(','));
         if (cells.size() != columns)
-            throw EngineError(jet::InvalidArgument, QStringLiteral("%1:%2: expected %3 values").arg(path).arg(line).arg(columns));
+            throw EngineError(jet::InvalidArgument,
+                              QStringLiteral("%1:%2: expected %3 values").arg(path).arg(line).arg(columns));
         rows << cells;
     }
     return rows;

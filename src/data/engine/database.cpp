@@ -20,10 +20,16 @@ const QString MetaTable = QStringLiteral("snv_meta");
 // its file is then cut back to 1 MiB (journal_size_limit), so it stays small while open.
 constexpr int CheckpointPages = 256;
 
-QString indexSqlName(const QString &table, const QString &index) { return table + QLatin1Char('.') + index; }
+QString indexSqlName(const QString &table, const QString &index)
+{
+    return table + QLatin1Char('.') + index;
+}
 } // namespace
 
-QString Database::metaTable() { return MetaTable; }
+QString Database::metaTable()
+{
+    return MetaTable;
+}
 
 Database::Database(const QString &path, const OpenOptions &options, const std::function<void(Database &)> &vet)
     : m_path(path)
@@ -61,7 +67,8 @@ Database::Database(const QString &path, const OpenOptions &options, const std::f
             static_cast<Database *>(self)->countRowChange(op, db, table);
         },
         this);
-    sqlite3_rollback_hook(m_db, [](void *self) { static_cast<Database *>(self)->forgetRowCounts(); }, this);
+    sqlite3_rollback_hook(
+        m_db, [](void *self) { static_cast<Database *>(self)->forgetRowCounts(); }, this);
     try {
         // Exclusive mode comes before the first read, so that a logged database never needs a
         // shared-memory file; the lock is held until close and a second process gets 3356.
@@ -88,7 +95,10 @@ Database::Database(const QString &path, const OpenOptions &options, const std::f
     }
 }
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 // Every commit is on disk before it is reported done (synchronous FULL: a power cut loses no
 // saved card). SQLite's own checkpoints would always find the shared recordsets' cursors open
@@ -220,7 +230,8 @@ void Database::createTable(const TableDef &table)
         columns << column;
     }
     Transaction tx(*this);
-    execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.name), columns.join(QStringLiteral(", "))));
+    execute(
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.name), columns.join(QStringLiteral(", "))));
     for (const IndexDef &ix : table.indexes) {
         QStringList fields;
         for (const QString &f : ix.fields)
@@ -237,7 +248,9 @@ QStringList Database::tableNames() const
 {
     requireOpen();
     QStringList names;
-    Statement st(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name <> ?1 ORDER BY name"));
+    Statement st(m_db,
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                                "ESCAPE '\\' AND name <> ?1 ORDER BY name"));
     st.bind(1, MetaTable);
     while (st.step())
         names << st.column(0).toString();
@@ -259,7 +272,8 @@ TableDef Database::tableDef(const QString &table) const
     if (cachedDef != m_tableDefs.constEnd())
         return *cachedDef;
     TableDef def;
-    Statement name(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    Statement name(m_db,
+                   QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
     name.bind(1, table);
     if (!name.step())
         throw EngineError(jet::InputTableMissing,
@@ -273,8 +287,10 @@ TableDef Database::tableDef(const QString &table) const
             f.attributes = AutoIncrementField;
         def.fields << f;
     }
-    Statement indexes(m_db, QStringLiteral("SELECT il.name, ii.name FROM pragma_index_list(?1) AS il, pragma_index_info(il.name) AS ii "
-                                           "WHERE il.origin = 'c' ORDER BY il.name, ii.seqno"));
+    Statement indexes(m_db,
+                      QStringLiteral(
+                          "SELECT il.name, ii.name FROM pragma_index_list(?1) AS il, pragma_index_info(il.name) AS ii "
+                          "WHERE il.origin = 'c' ORDER BY il.name, ii.seqno"));
     indexes.bind(1, def.name);
     const QString prefix = def.name + QLatin1Char('.');
     while (indexes.step()) {
@@ -310,7 +326,8 @@ QByteArray Database::readBlob(const QString &table, const QString &column, qint6
     return bytes;
 }
 
-void Database::writeBlob(const QString &table, const QString &column, qint64 rowid, qint64 offset, const QByteArray &bytes)
+void Database::writeBlob(const QString &table, const QString &column, qint64 rowid, qint64 offset,
+                         const QByteArray &bytes)
 {
     Blob blob = openBlob(table, column, rowid, true);
     blob.write(offset, bytes.constData(), bytes.size());
@@ -326,7 +343,8 @@ void Database::watchRowids(const QString &table)
 {
     const QString key = table.toLower();
     if (!m_highestRowid.contains(key))
-        m_highestRowid.insert(key, scalar(QStringLiteral("SELECT MAX(rowid) FROM ") + quoteIdentifier(table)).toLongLong());
+        m_highestRowid.insert(key,
+                              scalar(QStringLiteral("SELECT MAX(rowid) FROM ") + quoteIdentifier(table)).toLongLong());
 }
 
 bool Database::rowidReusedSince(const QString &table, qint64 rowid, qint64 clock) const
@@ -365,7 +383,8 @@ qint64 Database::rowCount(const QString &table)
     const QString key = table.toLower();
     auto it = m_rowCounts.find(key);
     if (it == m_rowCounts.end())
-        it = m_rowCounts.insert(key, scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(table)).toLongLong());
+        it = m_rowCounts.insert(key,
+                                scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(table)).toLongLong());
     return *it;
 }
 

@@ -91,8 +91,8 @@ public:
     void checkpointWhenDue();
 
 private:
-    friend class Blob; // counts its writes in m_blobWrites
-    friend class Transaction; // counts its rollbacks in m_rollbacks
+    friend class Blob;           // counts its writes in m_blobWrites
+    friend class Transaction;    // counts its rollbacks in m_rollbacks
     friend class TableRecordset; // listed in m_tableRecordsets while it holds statements
     void requireOpen() const;
     static void noteChange(void *self, int operation, const char *database, const char *table, qint64 rowid);
@@ -107,13 +107,13 @@ private:
     // Recordsets that keep prepared statements: close() has them let go first, or SQLite would
     // keep the file (and its lock) open until they are destroyed.
     QSet<TableRecordset *> m_tableRecordsets;
-    mutable QHash<QString, TableDef> m_tableDefs; // by lower-case name
-    qint64 m_blobWrites = 0; // blob writes are not counted by SQLite's change counter
-    qint64 m_rollbacks = 0;  // nor are the rows a rollback puts back or takes away
-    QHash<QString, qint64> m_highestRowid;               // watched tables (lower-case): highest rowid seen
+    mutable QHash<QString, TableDef> m_tableDefs;         // by lower-case name
+    qint64 m_blobWrites = 0;                              // blob writes are not counted by SQLite's change counter
+    qint64 m_rollbacks = 0;                               // nor are the rows a rollback puts back or takes away
+    QHash<QString, qint64> m_highestRowid;                // watched tables (lower-case): highest rowid seen
     QHash<QString, QHash<qint64, qint64>> m_reusedRowids; // table -> rowid taken again -> rowidClock then
     qint64 m_rowidClock = 0;
-    int m_logPages = 0;      // pages in the write-ahead log after the last commit
+    int m_logPages = 0;                 // pages in the write-ahead log after the last commit
     QHash<QString, qint64> m_rowCounts; // by lower-case table name, for tables counted so far
 };
 

@@ -8,8 +8,7 @@ namespace snv::data {
 EngineError::EngineError(int number, const QString &description, const QString &setupProblem)
     : std::runtime_error(description.toStdString()), m_number(number), m_description(description),
       m_setupProblem(setupProblem)
-{
-}
+{}
 
 QString cannotWriteTo(const QString &file, const QString &why)
 {
@@ -70,8 +69,7 @@ int jetNumberFor(int resultCode, const QString &sqliteMessage)
     case SQLITE_IOERR:
         return jet::DiskIo;
     case SQLITE_CONSTRAINT:
-        return sqliteMessage.contains(QLatin1String("CHECK")) ? jet::ZeroLengthNotAllowed
-                                                              : jet::DuplicateValue;
+        return sqliteMessage.contains(QLatin1String("CHECK")) ? jet::ZeroLengthNotAllowed : jet::DuplicateValue;
     case SQLITE_ERROR:
         if (sqliteMessage.startsWith(QLatin1String("no such table")))
             return jet::InputTableMissing;
@@ -85,9 +83,9 @@ int jetNumberFor(int resultCode, const QString &sqliteMessage)
 
 void throwSqlite(int resultCode, sqlite3 *db, const QString &context)
 {
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                               : QString::fromUtf8(sqlite3_errstr(resultCode));
-    const QString description = context.isEmpty() ? message : message + QStringLiteral(" (") + context + QLatin1Char(')');
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(resultCode));
+    const QString description =
+        context.isEmpty() ? message : message + QStringLiteral(" (") + context + QLatin1Char(')');
     throw EngineError(jetNumberFor(resultCode, message), description, setupProblemOf(resultCode, db));
 }
 

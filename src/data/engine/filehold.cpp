@@ -42,7 +42,10 @@ std::map<FileKey, std::weak_ptr<FileHold>> &holds()
     return *instance;
 }
 
-FileKey keyOf(const struct stat &info) { return {info.st_dev, info.st_ino}; }
+FileKey keyOf(const struct stat &info)
+{
+    return {info.st_dev, info.st_ino};
+}
 
 } // namespace
 
@@ -65,7 +68,8 @@ std::shared_ptr<FileHold> HoldFileExclusively(const QString &path)
         if (fd < 0) {
             if (errno == ENOENT)
                 throw EngineError(jet::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
-            throw EngineError(jet::CannotOpen, QStringLiteral("Cannot open '%1': %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+            throw EngineError(jet::CannotOpen,
+                              QStringLiteral("Cannot open '%1': %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
         }
         struct stat opened {};
         ::fstat(fd, &opened);

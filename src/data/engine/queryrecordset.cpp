@@ -282,7 +282,8 @@ Bookmark QueryRecordset::insertRow(const QList<int> &fields, const QVariantList 
     m_rows << row;
     QVariantList keys;
     for (const QString &t : m_keyTables)
-        keys << (t.compare(table, Qt::CaseInsensitive) == 0 ? m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")) : QVariant());
+        keys << (t.compare(table, Qt::CaseInsensitive) == 0 ? m_db.scalar(QStringLiteral("SELECT last_insert_rowid()"))
+                                                            : QVariant());
     m_keys << keys;
     m_deleted << false;
     m_readAt << m_db.rowidClock();
@@ -299,7 +300,10 @@ void QueryRecordset::updateRow(const QList<int> &fields, const QVariantList &val
         sets << quoteIdentifier(m_origins.at(f).column) + QStringLiteral(" = ?");
     QVariantList params = values;
     const QString match = rowMatch(table, params);
-    if (m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteIdentifier(table), sets.join(QStringLiteral(", ")), match), params) == 0)
+    if (m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                         .arg(quoteIdentifier(table), sets.join(QStringLiteral(", ")), match),
+                     params)
+        == 0)
         rowGone();
     for (int i = 0; i < fields.size(); ++i) {
         // Every column of this row read from the same table field shows the new value.
@@ -340,7 +344,8 @@ Recordset::BlobLocation QueryRecordset::blobLocation(int field)
     const QString table = baseTableOf({field});
     QVariantList params;
     const QString match = rowMatch(table, params);
-    const QVariant rowid = m_db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quoteIdentifier(table), match), params);
+    const QVariant rowid =
+        m_db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quoteIdentifier(table), match), params);
     if (rowid.isNull())
         rowGone();
     return {table, m_origins.at(field).column, rowid.toLongLong()};

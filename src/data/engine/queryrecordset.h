@@ -57,8 +57,8 @@ private:
     QVariantList m_params;
     QList<Origin> m_origins;
     QVector<QVariantList> m_rows;
-    QStringList m_keyTables;       // source tables whose rowids are read, lower-case
-    QVector<QVariantList> m_keys;  // per row: the rowid in each of m_keyTables (Null: none)
+    QStringList m_keyTables;      // source tables whose rowids are read, lower-case
+    QVector<QVariantList> m_keys; // per row: the rowid in each of m_keyTables (Null: none)
     QVector<bool> m_deleted;
     QVector<qint64> m_readAt; // per row: rowidClock when it was read or added
     QString m_rowSql;         // reads one row by rowid when rows are read as visited; else empty

@@ -166,10 +166,22 @@ void Recordset::deleteRecord()
     m_db.checkpointWhenDue();
 }
 
-bool Recordset::findFirst(const Criteria &criteria) { return findFrom(criteria, true, true); }
-bool Recordset::findLast(const Criteria &criteria) { return findFrom(criteria, false, true); }
-bool Recordset::findNext(const Criteria &criteria) { return findFrom(criteria, true, false); }
-bool Recordset::findPrevious(const Criteria &criteria) { return findFrom(criteria, false, false); }
+bool Recordset::findFirst(const Criteria &criteria)
+{
+    return findFrom(criteria, true, true);
+}
+bool Recordset::findLast(const Criteria &criteria)
+{
+    return findFrom(criteria, false, true);
+}
+bool Recordset::findNext(const Criteria &criteria)
+{
+    return findFrom(criteria, true, false);
+}
+bool Recordset::findPrevious(const Criteria &criteria)
+{
+    return findFrom(criteria, false, false);
+}
 
 bool Recordset::findFrom(const Criteria &criteria, bool forward, bool fromEnd)
 {
@@ -199,7 +211,10 @@ bool Recordset::findFrom(const Criteria &criteria, bool forward, bool fromEnd)
     return false;
 }
 
-void Recordset::close() { m_open = false; }
+void Recordset::close()
+{
+    m_open = false;
+}
 
 qint64 Recordset::blobSize(const QString &field)
 {

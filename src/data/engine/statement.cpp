@@ -23,11 +23,15 @@ Statement::Statement(sqlite3 *db, const QString &sql, bool persistent) : m_db(db
     if (tailRc != SQLITE_OK || next) {
         sqlite3_finalize(next);
         sqlite3_finalize(std::exchange(m_stmt, nullptr));
-        throw EngineError(jet::CharactersAfterEnd, QStringLiteral("Characters found after end of SQL statement. (%1)").arg(sql));
+        throw EngineError(jet::CharactersAfterEnd,
+                          QStringLiteral("Characters found after end of SQL statement. (%1)").arg(sql));
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
 
 void Statement::bind(int position, const QVariant &value)
 {
@@ -98,14 +102,16 @@ int Statement::execute(const QVariantList &values)
 {
     reset();
     bindAll(values);
-    while (step()) {
-    }
+    while (step()) {}
     const int changed = sqlite3_changes(m_db);
     sqlite3_reset(m_stmt);
     return changed;
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
 
 QString Statement::columnName(int column) const
 {
@@ -170,7 +176,10 @@ const QString &Statement::columnText(int column, QString &reuse) const
     return reuse;
 }
 
-qint64 Statement::columnInt64(int column) const { return sqlite3_column_int64(m_stmt, column); }
+qint64 Statement::columnInt64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
 
 bool Statement::columnIsNull(int column) const
 {

@@ -11,9 +11,9 @@ struct TypeName {
 };
 // Declared names keep SQLite's affinity right (TEXT for both text kinds, INTEGER for whole numbers).
 constexpr TypeName typeNames[] = {
-    {FieldType::Boolean, "BOOLEAN"},   {FieldType::Byte, "TINYINT"},   {FieldType::Integer, "SMALLINT"},
-    {FieldType::Long, "INTEGER"},      {FieldType::Single, "FLOAT"},   {FieldType::Double, "DOUBLE"},
-    {FieldType::Date, "DATETIME"},     {FieldType::Text, "TEXT"},      {FieldType::LongBinary, "BLOB"},
+    {FieldType::Boolean, "BOOLEAN"}, {FieldType::Byte, "TINYINT"}, {FieldType::Integer, "SMALLINT"},
+    {FieldType::Long, "INTEGER"},    {FieldType::Single, "FLOAT"}, {FieldType::Double, "DOUBLE"},
+    {FieldType::Date, "DATETIME"},   {FieldType::Text, "TEXT"},    {FieldType::LongBinary, "BLOB"},
     {FieldType::Memo, "LONGTEXT"},
 };
 } // namespace

@@ -28,8 +28,8 @@ constexpr int AutoIncrementField = 16;
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
-    int size = 0;        // characters for text fields
-    int attributes = 0;  // 0 or less: engine default
+    int size = 0;       // characters for text fields
+    int attributes = 0; // 0 or less: engine default
     bool allowZeroLength = true;
 };
 

@@ -100,7 +100,8 @@ QString TableRecordset::keyCondition(bool forward, bool inclusive, const QVarian
             beyond = null ? k + QStringLiteral(" IS NOT ") + p : k + QStringLiteral(" > ") + p;
         else
             beyond = null ? QStringLiteral("(0 AND ") + p + QStringLiteral(" IS NULL)")
-                          : QStringLiteral("(") + k + QStringLiteral(" < ") + p + QStringLiteral(" OR ") + k + QStringLiteral(" IS NULL)");
+                          : QStringLiteral("(") + k + QStringLiteral(" < ") + p + QStringLiteral(" OR ") + k
+                    + QStringLiteral(" IS NULL)");
         expr = QStringLiteral("(%1 OR (%2 IS %3 AND %4))").arg(beyond, k, p, expr);
     }
     if (n > 0) {
@@ -227,10 +228,19 @@ void TableRecordset::moveLast()
     }
 }
 
-void TableRecordset::moveNext() { step(true); }
-void TableRecordset::movePrevious() { step(false); }
+void TableRecordset::moveNext()
+{
+    step(true);
+}
+void TableRecordset::movePrevious()
+{
+    step(false);
+}
 
-qint64 TableRecordset::recordCount() { return m_db.rowCount(m_table); }
+qint64 TableRecordset::recordCount()
+{
+    return m_db.rowCount(m_table);
+}
 
 void TableRecordset::setIndex(const QString &indexName)
 {
@@ -281,13 +291,13 @@ void TableRecordset::seek(SeekOp op, const QVariantList &keys)
                                      : QStringLiteral("%1 >= %2").arg(last, param(m - 1));
         for (int i = m - 2; i >= 0; --i) {
             const QString k = quoteIdentifier(m_keyNames.at(i));
-            const QString gt = keys.at(i).isNull() ? k + QStringLiteral(" IS NOT ") + param(i)
-                                                   : k + QStringLiteral(" > ") + param(i);
+            const QString gt =
+                keys.at(i).isNull() ? k + QStringLiteral(" IS NOT ") + param(i) : k + QStringLiteral(" > ") + param(i);
             where = QStringLiteral("(%1 OR (%2 IS %3 AND %4))").arg(gt, k, param(i), where);
         }
     }
-    Statement &probe = statement(QStringLiteral("SELECT rowid FROM ") + m_quotedTable + QStringLiteral(" WHERE ") + where
-                                 + orderBy(true) + QStringLiteral(" LIMIT 1"));
+    Statement &probe = statement(QStringLiteral("SELECT rowid FROM ") + m_quotedTable + QStringLiteral(" WHERE ")
+                                 + where + orderBy(true) + QStringLiteral(" LIMIT 1"));
     probe.reset();
     probe.bindAll(keys);
     m_noMatch = !probe.step();
@@ -346,7 +356,8 @@ Bookmark TableRecordset::insertRow(const QList<int> &fields, const QVariantList 
     }
     const QString sql = names.isEmpty()
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedTable)
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_quotedTable, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(m_quotedTable, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     statement(sql).execute(values);
     if (m_pos == Position::Empty)
         m_pos = Position::Eof; // no current record yet, but no longer empty
@@ -361,7 +372,8 @@ void TableRecordset::updateRow(const QList<int> &fields, const QVariantList &val
     QVariantList params = values;
     params << m_rowid;
     ensureLive();
-    statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_quotedTable, sets.join(QStringLiteral(", ")))).execute(params);
+    statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_quotedTable, sets.join(QStringLiteral(", "))))
+        .execute(params);
     locate(m_rowid); // the record stays current, at its new place in the order
 }
 

@@ -54,7 +54,7 @@ private:
     QString keyCondition(bool forward, bool inclusive, const QVariantList &key) const;
     void start(bool forward, bool fromKey, bool inclusive);
     bool locate(qint64 rowid) const; // makes rowid the current record; false when it is gone
-    bool relocate() const; // re-reads the current record; false when it was deleted or replaced
+    bool relocate() const;           // re-reads the current record; false when it was deleted or replaced
     void ensureLive() const;
     void loadKey() const;
     void step(bool forward);
@@ -67,7 +67,7 @@ private:
     // The cursor selects only the fields read so far (plus the index fields): walking a table
     // while reading a few fields then costs little more than a bare loop over those fields.
     mutable QList<int> m_selected;
-    mutable QVector<int> m_columnOf; // field -> statement column, -1 when not selected
+    mutable QVector<int> m_columnOf;  // field -> statement column, -1 when not selected
     mutable QVector<QString> m_texts; // last text read per statement column, buffers reused
 
     mutable QHash<QString, std::shared_ptr<Statement>> m_statements;

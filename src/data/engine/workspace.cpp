@@ -76,7 +76,10 @@ ConnectText ConnectText::parse(const QString &text)
     return c;
 }
 
-QString ConnectText::toString() const { return QStringLiteral("uid=%1;pwd=%2").arg(user, password); }
+QString ConnectText::toString() const
+{
+    return QStringLiteral("uid=%1;pwd=%2").arg(user, password);
+}
 
 Workspace::Workspace(const QString &name, const QString &user, const QString &password, const QString &workgroupFile)
     : m_name(name), m_user(user)
@@ -87,18 +90,21 @@ Workspace::Workspace(const QString &name, const QString &user, const QString &pa
                           programFileMissing(workgroupFile));
     try {
         Database workgroup(workgroupFile, {false, true, false});
-        const QVariant hash = workgroup.scalar(QStringLiteral("SELECT PasswordHash FROM Accounts WHERE Name = ?1"), {user});
+        const QVariant hash =
+            workgroup.scalar(QStringLiteral("SELECT PasswordHash FROM Accounts WHERE Name = ?1"), {user});
         if (hash.isNull() || !verifyPassword(hash.toString(), password))
             invalidAccount();
     } catch (const EngineError &e) {
         if (e.number() == jet::InvalidAccount)
             throw;
         throw EngineError(jet::WorkgroupMissing,
-                          QStringLiteral("The workgroup information file '%1' cannot be read: %2").arg(workgroupFile, e.description()));
+                          QStringLiteral("The workgroup information file '%1' cannot be read: %2")
+                              .arg(workgroupFile, e.description()));
     }
 }
 
-std::unique_ptr<Database> Workspace::openDatabase(const QString &path, const OpenOptions &options, const QString &connect)
+std::unique_ptr<Database> Workspace::openDatabase(const QString &path, const OpenOptions &options,
+                                                  const QString &connect)
 {
     const ConnectText c = ConnectText::parse(connect);
     if (!c.user.isEmpty() && c.user != m_user)
@@ -133,7 +139,8 @@ void Workspace::compactDatabase(const QString &source, const QString &target, co
     const QString check = copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
     copy.close();
     if (check != QLatin1String("ok"))
-        throw EngineError(jet::Corrupt, QStringLiteral("The compacted copy '%1' failed its integrity check: %2").arg(target, check));
+        throw EngineError(jet::Corrupt,
+                          QStringLiteral("The compacted copy '%1' failed its integrity check: %2").arg(target, check));
 }
 
 void Workspace::createWorkgroupFile(const QString &path, const QString &user, const QString &password)
