@@ -305,17 +305,8 @@ void AlbumCardWindow::NavRecord(Nav direction)
 bool AlbumCardWindow::showAlbum(const QString &selectionId)
 {
     data::Recordset &set = albums();
-    if (set.isEmpty())
+    if (set.isEmpty() || !photocard::MoveToKey(set, SelectionIdField, selectionId, data::SeekOp::GreaterOrEqual))
         return false;
-    const QString index = set.index();
-    set.setIndex(SelectionIdField);
-    set.seek(data::SeekOp::GreaterOrEqual, {selectionId});
-    const bool found = !set.noMatch();
-    const data::Bookmark mark = found ? set.bookmark() : 0;
-    set.setIndex(index);
-    if (!found)
-        return false;
-    set.setBookmark(mark);
     UpdateControls();
     EnableDisable(false);
     return true;
