@@ -4,12 +4,12 @@
 #include "taskcontrol.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace snv {
 
@@ -51,7 +51,7 @@ private:
     int m_fd;
 };
 
-FingerprintReading readOnce(const QString &path, const TaskControl *control, std::vector<char> &buffer)
+FingerprintReading readOnce(const QString &path, const TaskControl *control)
 {
     // Opened without waiting (a FIFO would wait for a writer), then checked on the open file.
     const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -63,12 +63,14 @@ FingerprintReading readOnce(const QString &path, const TaskControl *control, std
     if (!S_ISREG(before.st_mode))
         return {FingerprintStatus::Unreadable, {}, QStringLiteral("Not a regular file")};
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    // Room for a small file and the end-of-file read, never cleared: most scans are small.
+    QByteArray buffer(int(std::min<qint64>(BlockSize, qint64(before.st_size) + 1)), Qt::Uninitialized);
     Sha256 hash;
     qint64 total = 0;
     for (;;) {
         if (control)
             control->checkCancel();
-        const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+        const ssize_t got = ::read(fd.get(), buffer.data(), size_t(buffer.size()));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -93,10 +95,9 @@ FingerprintReading readOnce(const QString &path, const TaskControl *control, std
 
 FingerprintReading fingerprintFile(const QString &path, const TaskControl *control)
 {
-    std::vector<char> buffer(BlockSize);
     FingerprintReading reading;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        reading = readOnce(path, control, buffer);
+        reading = readOnce(path, control);
         if (reading.status != FingerprintStatus::Changing)
             break;
     }

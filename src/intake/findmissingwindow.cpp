@@ -5,6 +5,8 @@
 #include "app/filehelpers.h"
 #include "data/reportfailures.h"
 #include "ui/longtask.h"
+#include "ui/help.h"
+#include "ui/helpcontext.h"
 #include "ui/windowplacement.h"
 
 #include <QDialogButtonBox>
@@ -73,6 +75,7 @@ FindMissingWindow::FindMissingWindow(OpenCard openCard, QWidget *owner)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 480);
     openClearOfToolbar(this);
+    installHelpKey(this, helpcontext::FindMissingImages);
     auto *browseButton = namedButton(this, "cmdBrowse", QStringLiteral("&Browse..."));
     auto *searchButton = namedButton(this, "cmdSearch", QStringLiteral("&Find"));
     auto *lookIn = new QHBoxLayout;

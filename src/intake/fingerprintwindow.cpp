@@ -4,6 +4,8 @@
 #include "verifyimageswindow.h"
 #include "catalogue/fingerprints.h"
 #include "data/reportfailures.h"
+#include "ui/help.h"
+#include "ui/helpcontext.h"
 #include "ui/windowplacement.h"
 
 #include <QDialogButtonBox>
@@ -23,6 +25,7 @@ FingerprintWindow::FingerprintWindow(FingerprintJob &job, QWidget *owner)
     setWindowTitle(QStringLiteral("Fingerprint All Images"));
     setAttribute(Qt::WA_DeleteOnClose);
     openClearOfToolbar(this);
+    installHelpKey(this, helpcontext::Fingerprints);
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setWordWrap(true);
     m_progress->setObjectName(QStringLiteral("prgFingerprints"));

@@ -3,6 +3,8 @@
 #include "app/filehelpers.h"
 #include "data/reportfailures.h"
 #include "ui/longtask.h"
+#include "ui/help.h"
+#include "ui/helpcontext.h"
 #include "ui/windowplacement.h"
 
 #include <QDialogButtonBox>
@@ -77,6 +79,7 @@ VerifyImagesWindow::VerifyImagesWindow(OpenCard openCard, QWidget *owner)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 420);
     openClearOfToolbar(this);
+    installHelpKey(this, helpcontext::VerifyImages);
     m_summary->setObjectName(QStringLiteral("lblSummary"));
     m_summary->setWordWrap(true);
     m_list->setAccessibleName(QStringLiteral("Images with problems"));
