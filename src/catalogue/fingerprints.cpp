@@ -4,6 +4,7 @@
 #include "app/filehelpers.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
+#include "data/testpoint.h"
 
 namespace snv::catalogue {
 
@@ -26,10 +27,15 @@ const QString CardsWithPrints =
                    "AND f.FolderName = p.FolderName COLLATE BINARY AND f.FileName = p.FileName COLLATE BINARY "
                    "WHERE COALESCE(p.FileName, '') <> '' ");
 
+// A data set made before fingerprints were kept lists its cards without any.
+const QString CardsOnly = QStringLiteral("SELECT p.PhotoID, p.FolderName, p.FileName, NULL, NULL, NULL FROM Photo p "
+                                         "WHERE COALESCE(p.FileName, '') <> '' ");
+
 QList<FingerprintedCard> readCards(const QString &where, const QVariantList &params)
 {
     QList<FingerprintedCard> cards;
-    auto rows = db().openQuery(CardsWithPrints + where + QStringLiteral(" ORDER BY p.rowid"), params);
+    const QString select = fingerprintsKept() ? CardsWithPrints : CardsOnly;
+    auto rows = db().openQuery(select + where + QStringLiteral(" ORDER BY p.rowid"), params);
     for (; !rows->eof(); rows->moveNext()) {
         FingerprintedCard card{{rows->text(0), rows->text(1), rows->text(2)}, {}};
         if (!rows->value(5).isNull())
@@ -117,6 +123,7 @@ QStringList relinkCards(const QList<Relink> &relinks)
                                         "AND FileName = ?6 COLLATE BINARY"),
                          {relink.folder, relink.file, relink.modified, old.photoId, old.folder, old.file});
         changed << old.photoId;
+        data::TestPoint("relink.started");
     }
     tx.commit();
     if (!changed.isEmpty())

@@ -143,8 +143,7 @@ bool FindMissingWindow::search()
     }
     bool done = false;
     data::ReportFailures(Area, [&] {
-        const auto cards =
-            catalogue::fingerprintsKept() ? catalogue::fingerprintedCards() : QList<catalogue::FingerprintedCard>{};
+        const auto cards = catalogue::fingerprintedCards();
         ContentSearch found;
         int neverRead = 0;
         done = RunOffThread(this, Title, QStringLiteral("Looking for missing images in %1...").arg(root),

@@ -105,8 +105,7 @@ bool VerifyImagesWindow::verify()
 {
     bool done = false;
     data::ReportFailures(Area, [this, &done] {
-        const auto cards =
-            catalogue::fingerprintsKept() ? catalogue::fingerprintedCards() : QList<catalogue::FingerprintedCard>{};
+        const auto cards = catalogue::fingerprintedCards();
         Verification result;
         done = RunOffThread(this, windowTitle(), QStringLiteral("Reading every image..."),
                             [&](TaskControl &control) { result = verifyImages(cards, control); });
