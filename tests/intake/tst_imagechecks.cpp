@@ -189,6 +189,26 @@ private Q_SLOTS:
         QCOMPARE(linkOf(outside), photos() + QStringLiteral("/old/Pictures2/x.jpg"));
     }
 
+    void aDataSetWithoutFingerprintsStillHasItsLostLinksFound()
+    {
+        data::currentDataSet().db().execute(QStringLiteral("DROP TABLE Fingerprint")); // as made before
+        const QString lost = card(photos() + QStringLiteral("/gone.jpg"));
+        write(QStringLiteral("new/gone.jpg"), "g");
+        VerifyImagesWindow verify({});
+        QVERIFY(verify.verify());
+        auto *list = requireChild<QTreeWidget>(verify, "lstProblems");
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(1), lost);
+        FindMissingWindow find({});
+        QTest::keyClicks(requireChild<QLineEdit>(find, "txtFolder"), photos());
+        QVERIFY(find.search());
+        QCOMPARE(requireChild<QLabel>(find, "lblSummary")->text(),
+                 QStringLiteral("1 PhotoCards have lost their images. 0 relinked; 0 have several candidates (choose "
+                                "below); 0 not found. 1 were never fingerprinted, so they cannot be recognised by "
+                                "content. 1 files looked at, 0 read."));
+        QCOMPARE(linkOf(lost), photos() + QStringLiteral("/gone.jpg"));
+    }
+
     void verifyListsWhatIsWrongAndOpensTheCard()
     {
         const QString changedPath = write(QStringLiteral("changed.jpg"), "before");
