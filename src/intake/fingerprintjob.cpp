@@ -71,6 +71,8 @@ void FingerprintJob::followNewLinks(const QStringList &photoIds)
 
 void FingerprintJob::enqueue(const QList<catalogue::CardLink> &links)
 {
+    if (!busy())
+        m_done = m_total = 0; // counts of the work before stay shown until new work comes
     for (const catalogue::CardLink &link : links) {
         const bool queued = std::any_of(m_queue.cbegin(), m_queue.cend(),
                                         [&link](const catalogue::CardLink &q) { return q.photoId == link.photoId; });
@@ -87,7 +89,6 @@ void FingerprintJob::enqueue(const QList<catalogue::CardLink> &links)
 void FingerprintJob::readNext()
 {
     if (m_queue.isEmpty()) {
-        m_done = m_total = 0;
         Q_EMIT finished(false);
         return;
     }

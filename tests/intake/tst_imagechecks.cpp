@@ -100,6 +100,7 @@ private Q_SLOTS:
         job.fingerprintAll();
         QCOMPARE(job.total(), 2); // the first card has its fingerprint already
         QTRY_VERIFY(!job.busy());
+        QCOMPARE(job.done(), 2); // the window goes on showing "2 of 2 images"
         QCOMPARE(catalogue::cardsWithoutFingerprint().size(), 0);
         QCOMPARE(catalogue::fingerprintOf(first)->sha256, QStringLiteral("kept"));
     }
