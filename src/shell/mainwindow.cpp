@@ -21,6 +21,8 @@
 #include "components/toolset.h"
 #include "components/toolwindow.h"
 #include "contentpassword.h"
+#include "imagechecks.h"
+#include "intake/fingerprintjob.h"
 #include "data/credentials.h"
 #include "data/dataset.h"
 #include "data/engine/engineerror.h"
@@ -101,7 +103,8 @@ bool toolbarOnTop()
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      m_tools(std::make_unique<ToolSet>(ctx().appTitle, ctx().dataPath)), m_card(makePhotoCardPort())
+      m_tools(std::make_unique<ToolSet>(ctx().appTitle, ctx().dataPath)), m_card(makePhotoCardPort()),
+      m_fingerprints(new intake::FingerprintJob(this))
 {
     setObjectName(QStringLiteral("frmToolbar"));
     ctx().mainToolbar = this;
@@ -234,6 +237,9 @@ void MainWindow::buildMenus()
              {QStringLiteral("mnuContentLibrary"), QStringLiteral("Content Names")}});
     addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
             {{QStringLiteral("mnuToolsCompact"), QStringLiteral("Compact and &Repair Data File")},
+             {QStringLiteral("mnuToolsFingerprint"), QStringLiteral("&Fingerprint All Images")},
+             {QStringLiteral("mnuToolsVerify"), QStringLiteral("&Verify All Images")},
+             {QStringLiteral("mnuToolsFindMissing"), QStringLiteral("Find &Missing Images")},
              {QStringLiteral("mnuEnablePassword"), QStringLiteral("Enable Content &Password")},
              {QStringLiteral("mnuChangePassword"), QStringLiteral("&Change Content Password")}});
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"),
@@ -326,6 +332,9 @@ void MainWindow::connectCommands()
     on(menuItem(QStringLiteral("mnuOccasionLibrary")), [this] { library::showOccasionLibrary(this); });
     on(menuItem(QStringLiteral("mnuContentLibrary")), [this] { library::showPeopleLibrary(this); });
     on(menuItem(QStringLiteral("mnuToolsCompact")), &MainWindow::compactDataFile);
+    on(menuItem(QStringLiteral("mnuToolsFingerprint")), [this] { showFingerprintWindow(this, *m_fingerprints); });
+    on(menuItem(QStringLiteral("mnuToolsVerify")), [this] { showVerifyImages(this, *m_card); });
+    on(menuItem(QStringLiteral("mnuToolsFindMissing")), [this] { showFindMissingImages(this, *m_card); });
     on(menuItem(QStringLiteral("mnuEnablePassword")),
        [this] { menuItem(QStringLiteral("mnuEnablePassword"))->setText(toggleContentProtection()); });
     on(menuItem(QStringLiteral("mnuChangePassword")), [] { changeContentPassword(); });
@@ -419,6 +428,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::compactDataFile()
 {
+    m_fingerprints->cancel(); // reads store files that compaction replaces
     const bool explorerOpen = m_tools->explorer().isOpen();
     const bool printOpen = m_tools->printPreview().isOpen();
     const photocard::PhotoCardWindow *card = photocard::photoCardWindow(false);

@@ -18,6 +18,9 @@ class QToolButton;
 namespace snv::album {
 class AlbumTabsWindow;
 }
+namespace snv::intake {
+class FingerprintJob;
+}
 
 namespace snv::shell {
 
@@ -66,6 +69,7 @@ private:
 
     std::unique_ptr<ToolSet> m_tools;
     std::unique_ptr<PhotoCardPort> m_card;
+    intake::FingerprintJob *m_fingerprints; // new links and "Fingerprint All Images", in the background
     QWidget *m_caption = nullptr;
     QToolBar *m_toolbar = nullptr;
     QList<QToolButton *> m_captionButtons;

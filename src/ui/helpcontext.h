@@ -31,5 +31,8 @@ inline constexpr int ImageSorter = 1230;
 inline constexpr int NotesBinder = 1240;
 inline constexpr int HelpWindow = 1250;
 inline constexpr int ImageProperties = 1260;
+inline constexpr int Fingerprints = 1270;
+inline constexpr int VerifyImages = 1280;
+inline constexpr int FindMissingImages = 1290;
 
 } // namespace snv::helpcontext

@@ -48,8 +48,9 @@ private Q_SLOTS:
         QVERIFY(m_env->openNewDataSet());
         QVERIFY(m_env->dialogs().asked().isEmpty());
         QCOMPARE(db().tableNames(),
-                 (QStringList{"Occasion", "OccasionID", "Parameter", "People", "PeopleID", "Photo", "PhotoID",
-                              "PhotoPeople", "Selection", "SelectionID", "SelectionPeople", "SelectionPhoto", "Tab"}));
+                 (QStringList{"Fingerprint", "Occasion", "OccasionID", "Parameter", "People", "PeopleID", "Photo",
+                              "PhotoID", "PhotoPeople", "Selection", "SelectionID", "SelectionPeople", "SelectionPhoto",
+                              "Tab"}));
         QStringList photoFields;
         for (const FieldDef &f : db().tableDef(QStringLiteral("Photo")).fields)
             photoFields << f.name;

@@ -124,6 +124,9 @@ private Q_SLOTS:
                                  << QStringList{"mnuOccasionLibrary=Occasion", "mnuContentLibrary=Content Names"};
         QTest::newRow("tools") << "mnuTools"
                                << QStringList{"mnuToolsCompact=Compact and &Repair Data File",
+                                              "mnuToolsFingerprint=&Fingerprint All Images",
+                                              "mnuToolsVerify=&Verify All Images",
+                                              "mnuToolsFindMissing=Find &Missing Images",
                                               "mnuEnablePassword=Enable Content &Password",
                                               "mnuChangePassword=&Change Content Password"};
         QTest::newRow("help") << "mnuHelp"

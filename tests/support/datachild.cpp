@@ -9,8 +9,12 @@
 //   view <name>                  copies the stored image out for viewing, then waits for stdin
 //   save <photo id>              opens the data set, adds a PhotoCard and closes it
 //   open                         opens the data set (bringing it up to the template) and closes it
+//   relink <folder>              relinks every card whose image is lost to the file of its name
+//                                in <folder>
 #include "app/appcontext.h"
 #include "app/dialogs.h"
+#include "app/filehelpers.h"
+#include "catalogue/fingerprints.h"
 #include "data/compaction.h"
 #include "data/credentials.h"
 #include "data/dataset.h"
@@ -97,6 +101,13 @@ bool run(const QString &operation, const QStringList &args)
         snv::ctx().dataSet->close();
         snv::ctx().dataSet.reset();
         return true;
+    }
+    if (operation == QLatin1String("relink") && args.size() == 1) {
+        QList<snv::catalogue::Relink> relinks;
+        for (const auto &card : snv::catalogue::fingerprintedCards())
+            relinks.append({card.link, args.at(0), card.link.file, 1});
+        say(QStringLiteral("ready"));
+        return snv::catalogue::relinkCards(relinks).size() == relinks.size();
     }
     return false;
 }
