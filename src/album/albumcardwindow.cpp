@@ -70,14 +70,15 @@ AlbumCardWindow::AlbumCardWindow(QWidget *parent)
     : QMainWindow(parent), m_form(BuildAlbumCardForm(this)),
       m_mode(m_form.newBlank, m_form.newCopyTrash, m_form.editSave, m_form.lblCardMode)
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     setObjectName(library::AlbumCardWindow);
     setWindowTitle(QStringLiteral("Album Card"));
     setAttribute(Qt::WA_DeleteOnClose);
-    installWindowPlacement(this, PlacementNumber, Placement::Position);
-    installHelpKey(this, helpcontext::AlbumCard);
+    ui::installWindowPlacement(this, PlacementNumber, ui::Placement::Position);
+    ui::installHelpKey(this, ui::helpcontext::AlbumCard);
     m_occasionCheck = new library::OccasionBoxCheck(
-        m_form.cboOccasion, [this] { return EditMode() != CardMode::Viewing; }, QStringLiteral("AlbumCard, Occasion"));
+        m_form.cboOccasion, [this] { return EditMode() != ui::CardMode::Viewing; },
+        QStringLiteral("AlbumCard, Occasion"));
     library::registerCallingCard(this, this);
     setCriteriaSelector(false);
     connectCommands();
@@ -110,10 +111,10 @@ void AlbumCardWindow::connectCommands()
     auto on = [this](QAction *action, const QString &area, auto command) {
         connect(action, &QAction::triggered, this, [this, area, command] { guarded(area, command); });
     };
-    on(m_form.firstCard, QStringLiteral("AlbumCard, First"), [this] { NavRecord(Nav::First); });
-    on(m_form.previousCard, QStringLiteral("AlbumCard, Previous"), [this] { NavRecord(Nav::Previous); });
-    on(m_form.nextCard, QStringLiteral("AlbumCard, Next"), [this] { NavRecord(Nav::Next); });
-    on(m_form.lastCard, QStringLiteral("AlbumCard, Last"), [this] { NavRecord(Nav::Last); });
+    on(m_form.firstCard, QStringLiteral("AlbumCard, First"), [this] { NavRecord(ui::Nav::First); });
+    on(m_form.previousCard, QStringLiteral("AlbumCard, Previous"), [this] { NavRecord(ui::Nav::Previous); });
+    on(m_form.nextCard, QStringLiteral("AlbumCard, Next"), [this] { NavRecord(ui::Nav::Next); });
+    on(m_form.lastCard, QStringLiteral("AlbumCard, Last"), [this] { NavRecord(ui::Nav::Last); });
     on(m_form.newBlank, QStringLiteral("AlbumCard, New"), [this] { NewRecord(true); });
     on(m_form.newCopyTrash, QStringLiteral("AlbumCard, New Copy"), [this] { NewRecord(false); });
     on(m_form.editSave, QStringLiteral("AlbumCard, Edit"), [this] { EditOrSave(); });
@@ -124,7 +125,7 @@ void AlbumCardWindow::connectCommands()
         m_form.menu->popup(button->mapToGlobal(QPoint(0, button->height())));
     });
     on(m_form.contentNames, QStringLiteral("AlbumCard, Content Names"), [this] {
-        if (EditMode() != CardMode::Viewing)
+        if (EditMode() != ui::CardMode::Viewing)
             OpenContentNames();
     });
     connect(m_form.criteriaSelector, &QAction::toggled, this, [this](bool on) { setCriteriaSelector(on); });
@@ -188,7 +189,7 @@ void AlbumCardWindow::UpdateControls()
 // Reads the album on show by its identifier, wherever the shared set stands.
 void AlbumCardWindow::showStoredAlbum()
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     const auto album = catalogue::readAlbum(m_selectionId);
     if (!album) {
         ClearControls();
@@ -238,11 +239,11 @@ catalogue::AlbumCriteria AlbumCardWindow::criteriaFromForm() const
 
 void AlbumCardWindow::EnableDisable(bool editing)
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     m_form.cboOccasion->setEnabled(editing);
     for (QLineEdit *box : m_form.textBoxes())
-        ShowAsReadOnly(box, !editing);
-    ShowAsReadOnly(m_form.txtAlbumName, !editing);
+        ui::ShowAsReadOnly(box, !editing);
+    ui::ShowAsReadOnly(m_form.txtAlbumName, !editing);
     m_form.contentNames->setEnabled(editing);
     for (QAction *a : {m_form.view, m_form.deleteAlbum, m_form.buildAlbum})
         a->setEnabled(!editing);
@@ -273,13 +274,13 @@ void AlbumCardWindow::endEdit()
 
 void AlbumCardWindow::NewRecord(bool blank)
 {
-    if (EditMode() != CardMode::Viewing) {
+    if (EditMode() != ui::CardMode::Viewing) {
         // Trash: the edits are dropped and the stored album shown again.
         endEdit();
         UpdateControls();
         return;
     }
-    m_mode.begin(CardMode::New);
+    m_mode.begin(ui::CardMode::New);
     if (blank)
         ClearControls();
     EnableDisable(true);
@@ -288,7 +289,7 @@ void AlbumCardWindow::NewRecord(bool blank)
     m_form.cboOccasion->setFocus();
 }
 
-void AlbumCardWindow::NavRecord(Nav direction)
+void AlbumCardWindow::NavRecord(ui::Nav direction)
 {
     data::Recordset &set = albums();
     if (set.fewerThan(2))
@@ -323,8 +324,8 @@ bool AlbumCardWindow::showAlbum(const QString &selectionId)
 
 void AlbumCardWindow::EditOrSave()
 {
-    if (EditMode() == CardMode::Viewing) {
-        m_mode.begin(CardMode::Editing);
+    if (EditMode() == ui::CardMode::Viewing) {
+        m_mode.begin(ui::CardMode::Editing);
         EnableDisable(true);
         m_form.fraAlbumName->show();
         m_form.cboOccasion->setFocus();
@@ -332,11 +333,11 @@ void AlbumCardWindow::EditOrSave()
     }
     // Toolbar buttons take no focus, so the boxes may not have been left yet.
     for (QLineEdit *box : m_form.textBoxes())
-        RewriteBox(box);
+        ui::RewriteBox(box);
     // A criterion that cannot be read would be left out of every build without a word.
     const auto &dates = m_form.txtOccasionDate;
     const auto &times = m_form.txtOccasionTime;
-    if (RefuseUnreadableBox({dates[0], dates[1], times[0], times[1]}, windowTitle()))
+    if (ui::RefuseUnreadableBox({dates[0], dates[1], times[0], times[1]}, windowTitle()))
         return;
     m_occasionCheck->check();
     UpdateRecord();
@@ -345,9 +346,9 @@ void AlbumCardWindow::EditOrSave()
 // Stores the album with its people in one transaction and shows it, browsing.
 void AlbumCardWindow::UpdateRecord()
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     catalogue::Album album;
-    album.selectionId = EditMode() == CardMode::New ? QString() : m_selectionId;
+    album.selectionId = EditMode() == ui::CardMode::New ? QString() : m_selectionId;
     album.name = m_form.txtAlbumName->text();
     album.criteria = criteriaFromForm();
     try {
@@ -358,7 +359,7 @@ void AlbumCardWindow::UpdateRecord()
         const QString question =
             QStringLiteral("This AlbumCard was deleted in another window while you were editing it.")
             + QLatin1Char('\r') + QStringLiteral("Save your changes as a new AlbumCard?");
-        if (!askYesNo(windowTitle(), question, Answer::Yes)) {
+        if (!app::askYesNo(windowTitle(), question, app::Answer::Yes)) {
             endEdit();
             albumsDeleted({album.selectionId});
             return;
@@ -395,13 +396,14 @@ void AlbumCardWindow::BuildAlbum()
     catalogue::CardMatches matches;
     catalogue::BuildCounts counts;
     const bool searched =
-        RunOffThread(this, windowTitle(), QStringLiteral("Searching the PhotoCards..."), [&](TaskControl &control) {
-            matches = catalogue::findMatches(criteria, &control);
-            counts = catalogue::compareWithAlbum(album, matches, &control);
-            // Cards with no occasion pass an album's occasion: the result says how many did.
-            if (criteria.occasion && criteria.applies(catalogue::Criterion::Occasion))
-                counts.withoutOccasion = catalogue::countWithoutOccasion(matches.ids());
-        });
+        ui::RunOffThread(this, windowTitle(), QStringLiteral("Searching the PhotoCards..."),
+                         [&](app::TaskControl &control) {
+                             matches = catalogue::findMatches(criteria, &control);
+                             counts = catalogue::compareWithAlbum(album, matches, &control);
+                             // Cards with no occasion pass an album's occasion: the result says how many did.
+                             if (criteria.occasion && criteria.applies(catalogue::Criterion::Occasion))
+                                 counts.withoutOccasion = catalogue::countWithoutOccasion(matches.ids());
+                         });
     if (!searched)
         return;
     SelectionResultDialog dialog(counts, this);
@@ -410,15 +412,15 @@ void AlbumCardWindow::BuildAlbum()
         return;
     try {
         catalogue::BuildWriter writer(album, std::move(matches), *dialog.answer());
-        if (!RunInSlices(this, windowTitle(), QStringLiteral("Saving the album's list..."),
-                         [&writer](TaskControl &control) { return writer.step(control); }))
+        if (!ui::RunInSlices(this, windowTitle(), QStringLiteral("Saving the album's list..."),
+                             [&writer](app::TaskControl &control) { return writer.step(control); }))
             return; // the writer goes and takes every row it wrote with it
         m_form.uctAlbum->setAlbumValue(writer.finish());
     } catch (const data::EngineError &e) {
         if (e.number() != data::jet::RecordDeleted)
             throw;
-        inform(windowTitle(), QStringLiteral("This album was deleted in another window; nothing was saved."),
-               Icon::Information);
+        app::inform(windowTitle(), QStringLiteral("This album was deleted in another window; nothing was saved."),
+                    app::Icon::Information);
         albumsDeleted({album});
     }
 }
@@ -428,7 +430,7 @@ void AlbumCardWindow::DeleteAlbum()
     data::Recordset &set = albums();
     if (set.isEmpty() || m_selectionId.isEmpty())
         return;
-    if (!askBeforeDestroying(QStringLiteral("Delete Selection Card"), QStringLiteral("ARE SURE")))
+    if (!app::askBeforeDestroying(QStringLiteral("Delete Selection Card"), QStringLiteral("ARE SURE")))
         return;
     photocard::MoveToKey(set, SelectionIdField, m_selectionId);
     catalogue::deleteAlbum(m_selectionId);
@@ -452,11 +454,11 @@ void AlbumCardWindow::ViewAlbum()
 
 void AlbumCardWindow::albumsChanged(const QStringList &ids)
 {
-    if (EditMode() == CardMode::Viewing && ids.contains(m_selectionId))
+    if (EditMode() == ui::CardMode::Viewing && ids.contains(m_selectionId))
         showStoredAlbum();
-    else if (EditMode() == CardMode::Viewing && m_selectionId.isEmpty())
+    else if (EditMode() == ui::CardMode::Viewing && m_selectionId.isEmpty())
         UpdateControls();
-    if (EditMode() == CardMode::Viewing)
+    if (EditMode() == ui::CardMode::Viewing)
         EnableDisable(false);
 }
 
@@ -464,7 +466,7 @@ void AlbumCardWindow::albumsDeleted(const QStringList &ids)
 {
     if (!ids.contains(m_selectionId))
         return;
-    if (EditMode() != CardMode::Viewing) {
+    if (EditMode() != ui::CardMode::Viewing) {
         // The user's input stays; saving offers to keep it as a new album.
         statusBar()->showMessage(QStringLiteral("This album was deleted in another window."), NoticeTimeout);
         return;
@@ -486,13 +488,13 @@ void AlbumCardWindow::namesChanged(const catalogue::NameChange &change)
         const std::optional<int> chosen = photocard::ChosenOccasion(m_form.cboOccasion);
         const QString typed = m_form.cboOccasion->currentText();
         fillOccasionList();
-        if (EditMode() == CardMode::Viewing)
+        if (EditMode() == ui::CardMode::Viewing)
             showStoredAlbum();
         else
             notice(photocard::FollowOccasionChoice(m_form.cboOccasion, change, chosen, typed));
         return;
     }
-    if (EditMode() == CardMode::Viewing)
+    if (EditMode() == ui::CardMode::Viewing)
         showStoredAlbum();
     else
         notice(photocard::FollowContentList(m_form.lstPeopleName, change));
@@ -501,19 +503,19 @@ void AlbumCardWindow::namesChanged(const catalogue::NameChange &change)
 // While an album is being edited: Save stores it, Discard drops the edits, Cancel stays on it.
 bool AlbumCardWindow::settleEdits()
 {
-    if (EditMode() == CardMode::Viewing)
+    if (EditMode() == ui::CardMode::Viewing)
         return true;
-    const Answer answer = dialogs().message({.title = windowTitle(),
-                                             .text = QStringLiteral("Save the changes to this AlbumCard?"),
-                                             .icon = Icon::Question,
-                                             .buttons = Buttons::SaveDiscardCancel,
-                                             .defaultAnswer = Answer::Save});
-    if (answer == Answer::Save)
+    const app::Answer answer = app::dialogs().message({.title = windowTitle(),
+                                                       .text = QStringLiteral("Save the changes to this AlbumCard?"),
+                                                       .icon = app::Icon::Question,
+                                                       .buttons = app::Buttons::SaveDiscardCancel,
+                                                       .defaultAnswer = app::Answer::Save});
+    if (answer == app::Answer::Save)
         return data::ReportFailures(QStringLiteral("AlbumCard, Save"), [this] { EditOrSave(); })
-            && EditMode() == CardMode::Viewing;
-    if (answer == Answer::Discard)
+            && EditMode() == ui::CardMode::Viewing;
+    if (answer == app::Answer::Discard)
         endEdit();
-    return answer == Answer::Discard;
+    return answer == app::Answer::Discard;
 }
 
 void AlbumCardWindow::closeEvent(QCloseEvent *event)

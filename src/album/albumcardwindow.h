@@ -33,7 +33,7 @@ public:
     void UpdateRecord();
     void EnableDisable(bool editing);
     void NewRecord(bool blank);
-    void NavRecord(Nav direction);
+    void NavRecord(ui::Nav direction);
     void EditOrSave();
     void BuildAlbum();
     void DeleteAlbum();
@@ -41,7 +41,7 @@ public:
     void OpenContentNames();
 
     // 0 viewing, 1 editing the shown album, 2 entering a new one.
-    CardMode EditMode() const { return m_mode.mode(); }
+    ui::CardMode EditMode() const { return m_mode.mode(); }
     // The album shown (empty when there is none, or for a new one).
     QString SelectionID() const { return m_selectionId; }
     // Shows the album `selectionId` (the first at or above it), browsing. False when there is none.
@@ -69,7 +69,7 @@ private:
     void guarded(const QString &area, const std::function<void()> &command);
 
     AlbumCardForm m_form;
-    CardModeButtons m_mode;
+    ui::CardModeButtons m_mode;
     library::OccasionBoxCheck *m_occasionCheck = nullptr;
     QString m_selectionId;
 };

@@ -17,7 +17,7 @@ namespace snv::data {
 class DataSet;
 }
 
-namespace snv {
+namespace snv::app {
 
 // Commands of the PhotoCard menu that windows built above the card window provide.
 struct LentCardCommands {
@@ -81,4 +81,4 @@ QString UserDataFolder();
 // Program folder: the build's share/snapvale beside bin/, or the installed share/snapvale.
 QString locateProgramFolder();
 
-} // namespace snv
+} // namespace snv::app

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace snv {
+namespace snv::app {
 
 namespace {
 Dialogs *defaultDialogs = nullptr;
@@ -72,4 +72,4 @@ bool askBeforeDestroying(const QString &title, const QString &text, Icon icon)
     return askYesNo(title, text, Answer::No, icon);
 }
 
-} // namespace snv
+} // namespace snv::app

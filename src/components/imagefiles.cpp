@@ -7,7 +7,7 @@
 #include <QImageReader>
 #include <QSet>
 
-namespace snv::shell {
+namespace snv::components {
 
 QStringList imageNameFilters()
 {
@@ -71,4 +71,4 @@ bool moveToTrash(const QString &path, QString &failure)
     return false;
 }
 
-} // namespace snv::shell
+} // namespace snv::components

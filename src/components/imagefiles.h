@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace snv::shell {
+namespace snv::components {
 
 // Name patterns ("*.jpg", ...) of every image format the program can read.
 QStringList imageNameFilters();
@@ -19,4 +19,4 @@ QString joinPath(const QString &folder, const QString &fileName);
 // trash to take it; the file then stays where it was.
 bool moveToTrash(const QString &path, QString &failure);
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -6,7 +6,7 @@
 #include "notesbinder.h"
 #include "printpreview.h"
 
-namespace snv::shell {
+namespace snv::components {
 
 namespace {
 ToolSet *running = nullptr;
@@ -49,4 +49,4 @@ ToolSet *ToolSet::current()
     return running;
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -55,7 +55,7 @@ ImageStoreCache &cache()
 
 QString storePath(const QString &fileName)
 {
-    return QDir(ctx().dataPath).filePath(fileName);
+    return QDir(app::ctx().dataPath).filePath(fileName);
 }
 
 // The catalogue and thumbnail databases get small rows on every import.
@@ -253,7 +253,7 @@ void addImageProperties(Database &catalogue, qint64 imageId, const QString &data
                           "INSERT INTO ImageProperties (KeyID, ImageID, ThumbDatabaseID, ImageDatabaseID, ImageName, "
                           "Created, Modified, Accessed, FileSize, FileType, SourceFile) "
                           "VALUES (?1, ?2, ?9, ?3, ?4, ?5, ?5, ?5, ?6, ?7, ?8)"),
-                      {RootKey, imageId, databaseId, name, now, size, ExtensionOf(name), sourceFile, thumbId});
+                      {RootKey, imageId, databaseId, name, now, size, app::ExtensionOf(name), sourceFile, thumbId});
 }
 
 const QString ViewingFolderPattern = QStringLiteral("snapvale-view-");
@@ -335,9 +335,9 @@ QString FitImageName(const QString &name, qsizetype room)
 {
     if (name.size() + room <= ImageNameSize)
         return name;
-    const QString extension = ExtensionOf(name);
+    const QString extension = app::ExtensionOf(name);
     const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    QString base = NameWithoutExtension(name);
+    QString base = app::NameWithoutExtension(name);
     const qsizetype left = ImageNameSize - room - dotted.size();
     if (left <= 0) // an extension of its own too long: the name's start is kept
         return name.left(ImageNameSize - room);
@@ -349,15 +349,15 @@ QString FitImageName(const QString &name, qsizetype room)
 
 QString UniqueStoredName(const QString &name, const std::function<bool(const QString &)> &taken)
 {
-    const QString fileName = FitImageName(FileNameOf(name));
+    const QString fileName = FitImageName(app::FileNameOf(name));
     if (!taken(fileName))
         return fileName;
     for (int n = 1;; ++n) {
         const QString number = QStringLiteral(" (%1)").arg(n);
         const QString fitted = FitImageName(fileName, number.size());
-        const QString extension = ExtensionOf(fitted);
-        const QString candidate =
-            NameWithoutExtension(fitted) + number + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+        const QString extension = app::ExtensionOf(fitted);
+        const QString candidate = app::NameWithoutExtension(fitted) + number
+            + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
         if (!taken(candidate))
             return candidate;
     }
@@ -435,8 +435,8 @@ void HeldStoreFile::release()
 
 void ReleaseImageStoreCache()
 {
-    if (ctx().dataSet)
-        ctx().dataSet->imageStoreCache().release();
+    if (app::ctx().dataSet)
+        app::ctx().dataSet->imageStoreCache().release();
 }
 
 void LocateStoredImage(Workspace &workspace, const QString &imageName, const QString &virtualPath, qint64 &imageId,
@@ -488,7 +488,7 @@ namespace {
 // would block the import for ever.
 std::unique_ptr<QFile> openSource(const QString &sourceFile)
 {
-    std::unique_ptr<QFile> in = OpenRegularFile(sourceFile);
+    std::unique_ptr<QFile> in = app::OpenRegularFile(sourceFile);
     if (!in)
         fileFailure(QStringLiteral("Cannot read"), sourceFile,
                     QFileInfo::exists(sourceFile) ? QStringLiteral("it is not a regular file")
@@ -547,7 +547,7 @@ StoreImport::StoreImport()
 {
     Workspace &workspace = currentDataSet().workspace();
     rebuildIfUnfinished(StoreCatalogueFileName, workspace);
-    CreateDatabaseFromTemplate(workspace, StoreCatalogueFileName, ctx().dataPath);
+    CreateDatabaseFromTemplate(workspace, StoreCatalogueFileName, app::ctx().dataPath);
     cache().catalogue.use(StoreCatalogueFileName);
 }
 
@@ -595,7 +595,7 @@ QString StoreImport::addImage(qint64 size, const std::function<void(Recordset &i
                                   QStringLiteral("'%1' is shorter than the pages it counts.").arg(storePath(imageFile)));
             rebuildIfUnfinished(imageFile, workspace);
             const bool newImageFile = !QFileInfo::exists(storePath(imageFile));
-            CreateDatabaseFromTemplate(workspace, imageFile, ctx().dataPath);
+            CreateDatabaseFromTemplate(workspace, imageFile, app::ctx().dataPath);
             if (newImageFile)
                 useLargePages(imageFile, workspace);
             m_readyImageFile = imageFile;
@@ -640,7 +640,7 @@ void ReclaimUnlistedImages(Workspace &workspace)
     if (!QFileInfo::exists(storePath(StoreCatalogueFileName)))
         return;
     auto catalogue = OpenStoreFile(StoreCatalogueFileName, workspace);
-    const QStringList imageFiles = QDir(ctx().dataPath).entryList({QStringLiteral("snvi????.dat")}, QDir::Files);
+    const QStringList imageFiles = QDir(app::ctx().dataPath).entryList({QStringLiteral("snvi????.dat")}, QDir::Files);
     for (const QString &file : imageFiles) {
         const QString databaseId = file.mid(4, 4);
         auto images = OpenStoreFile(file, workspace);
@@ -733,7 +733,7 @@ TemporaryImageFile extractForViewing(const StoredImage &image, ExtractStatus *st
     ExtractStatus result = image.imageId == 0 ? ExtractStatus::NotFound : ExtractStatus::Unreadable;
     TemporaryImageFile copy;
     if (image.imageId != 0) {
-        QTemporaryFile reserve(viewingFolder() + QStringLiteral("/snapvale-XXXXXX.") + ExtensionOf(image.name));
+        QTemporaryFile reserve(viewingFolder() + QStringLiteral("/snapvale-XXXXXX.") + app::ExtensionOf(image.name));
         reserve.setAutoRemove(false);
         if (reserve.open()) {
             TemporaryImageFile file(reserve.fileName());

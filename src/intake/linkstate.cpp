@@ -44,7 +44,7 @@ bool hasCard(data::Recordset &photo, const QString &folderName, const QString &n
     for (; !photo.noMatch() && photo.hasCurrent(); photo.moveNext()) {
         const QString folder = photo.text(QStringLiteral("FolderName"));
         const QString file = photo.text(QStringLiteral("FileName"));
-        if (SameImagePath(folderName, name, folder, file))
+        if (app::SameImagePath(folderName, name, folder, file))
             return true;
         if (folder.compare(folderName, Qt::CaseInsensitive) != 0 || file.compare(name, Qt::CaseInsensitive) != 0)
             return false;

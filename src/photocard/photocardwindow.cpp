@@ -36,15 +36,16 @@ PhotoCardWindow::PhotoCardWindow(QWidget *parent)
     : QMainWindow(parent), m_form(BuildPhotoCardForm(this)),
       m_mode(m_form.newBlank, m_form.newCopyTrash, m_form.editSave, m_form.lblCardMode)
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     setObjectName(QStringLiteral("frmPhotoCard"));
     setWindowTitle(QStringLiteral("PhotoCard"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 600);
-    installWindowPlacement(this, 11, Placement::PositionAndSize);
-    installHelpKey(this, helpcontext::PhotoCard);
+    ui::installWindowPlacement(this, 11, ui::Placement::PositionAndSize);
+    ui::installHelpKey(this, ui::helpcontext::PhotoCard);
     m_occasionCheck = new library::OccasionBoxCheck(
-        m_form.cboOccasion, [this] { return EditMode() != CardMode::Viewing; }, QStringLiteral("PhotoCard, Occasion"));
+        m_form.cboOccasion, [this] { return EditMode() != ui::CardMode::Viewing; },
+        QStringLiteral("PhotoCard, Occasion"));
     m_form.lstPeopleName->viewport()->installEventFilter(this);
     m_form.picPreview->follow(m_form.txtFolderName, m_form.txtFileName);
     library::registerCallingCard(this, this);
@@ -68,16 +69,16 @@ void PhotoCardWindow::connectCommands()
     auto on = [this](QAction *action, const QString &area, auto command) {
         connect(action, &QAction::triggered, this, [this, area, command] { guarded(area, command); });
     };
-    on(m_form.firstCard, QStringLiteral("PhotoCard, First"), [this] { NavRecord(Nav::First); });
-    on(m_form.previousCard, QStringLiteral("PhotoCard, Previous"), [this] { NavRecord(Nav::Previous); });
-    on(m_form.nextCard, QStringLiteral("PhotoCard, Next"), [this] { NavRecord(Nav::Next); });
-    on(m_form.lastCard, QStringLiteral("PhotoCard, Last"), [this] { NavRecord(Nav::Last); });
+    on(m_form.firstCard, QStringLiteral("PhotoCard, First"), [this] { NavRecord(ui::Nav::First); });
+    on(m_form.previousCard, QStringLiteral("PhotoCard, Previous"), [this] { NavRecord(ui::Nav::Previous); });
+    on(m_form.nextCard, QStringLiteral("PhotoCard, Next"), [this] { NavRecord(ui::Nav::Next); });
+    on(m_form.lastCard, QStringLiteral("PhotoCard, Last"), [this] { NavRecord(ui::Nav::Last); });
     on(m_form.newBlank, QStringLiteral("PhotoCard, New"), [this] { NewRecord(true); });
     on(m_form.newCopyTrash, QStringLiteral("PhotoCard, New Copy"), [this] { NewRecord(false); });
     on(m_form.editSave, QStringLiteral("PhotoCard, Edit"), [this] { EditOrSave(); });
     on(m_form.view, QStringLiteral("PhotoCard, View"), [this] { ViewPicture(); });
     on(m_form.contentNames, QStringLiteral("PhotoCard, Content Names"), [this] {
-        if (EditMode() != CardMode::Viewing)
+        if (EditMode() != ui::CardMode::Viewing)
             OpenContentNames();
     });
     on(m_form.deleteCard, QStringLiteral("PhotoCard, Delete"), [this] { DeleteRecord(); });
@@ -134,7 +135,7 @@ void PhotoCardWindow::connectCommands()
 
 void PhotoCardWindow::connectLentCommands()
 {
-    const LentCardCommands &lent = lentCardCommands();
+    const app::LentCardCommands &lent = lentCardCommands();
     m_form.whichAlbum->setVisible(bool(lent.whichAlbum));
     connect(m_form.whichAlbum, &QAction::triggered, this, [this] {
         if (!currentDataSet().photo().isEmpty())
@@ -199,7 +200,7 @@ QString PhotoCardWindow::placeText() const
 // Reads the card on show by its identifier, wherever the shared set stands.
 void PhotoCardWindow::showStoredCard()
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     if (const auto card = catalogue::readCard(m_photoId))
         ShowCard(*card, m_form);
 }
@@ -215,10 +216,10 @@ void PhotoCardWindow::ClearControls()
 
 void PhotoCardWindow::EnableDisable(bool editing)
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     m_form.cboOccasion->setEnabled(editing);
     for (const FieldBox &f : m_form.fields)
-        ShowAsReadOnly(f.box, !editing);
+        ui::ShowAsReadOnly(f.box, !editing);
     for (QAction *a : {m_form.deleteCard, m_form.importPcf, m_form.whichAlbum})
         a->setEnabled(!editing);
     m_form.contentNames->setEnabled(editing);
@@ -239,7 +240,7 @@ void PhotoCardWindow::EnableDisable(bool editing)
     if (empty) {
         for (QAction *a : {m_form.deleteCard, m_form.removeFromAlbum, m_form.whichAlbum, m_form.printImage})
             a->setEnabled(false);
-        const bool changing = EditMode() != CardMode::Viewing;
+        const bool changing = EditMode() != ui::CardMode::Viewing;
         for (QAction *a : {m_form.newCopyTrash, m_form.editSave, m_form.contentNames})
             a->setEnabled(changing);
     } else {
@@ -264,7 +265,7 @@ void PhotoCardWindow::returnToViewing()
 
 void PhotoCardWindow::NewRecord(bool blank)
 {
-    if (EditMode() != CardMode::Viewing) {
+    if (EditMode() != ui::CardMode::Viewing) {
         // Trash: the edits are dropped and the stored card shown again.
         returnToViewing();
         if (m_photoId.isEmpty() || MoveToCard(currentDataSet().photo(), m_photoId))
@@ -274,10 +275,11 @@ void PhotoCardWindow::NewRecord(bool blank)
         return;
     }
     if (showsAlbum()) {
-        inform(caption(), QStringLiteral("You can't add new photo card when you are viewing an album."), Icon::None);
+        app::inform(caption(), QStringLiteral("You can't add new photo card when you are viewing an album."),
+                    app::Icon::None);
         return;
     }
-    m_mode.begin(CardMode::New);
+    m_mode.begin(ui::CardMode::New);
     if (blank)
         ClearControls();
     takeEditBase();
@@ -287,8 +289,8 @@ void PhotoCardWindow::NewRecord(bool blank)
 
 void PhotoCardWindow::EditOrSave()
 {
-    if (EditMode() == CardMode::Viewing) {
-        m_mode.begin(CardMode::Editing);
+    if (EditMode() == ui::CardMode::Viewing) {
+        m_mode.begin(ui::CardMode::Editing);
         takeEditBase();
         EnableDisable(true);
         m_form.txtOccasionDate->setFocus();
@@ -296,9 +298,9 @@ void PhotoCardWindow::EditOrSave()
     }
     // Toolbar buttons take no focus, and a box may have been filled through the accessibility
     // interface: every box is settled here, whichever has the focus.
-    RewriteBox(m_form.txtOccasionDate);
-    RewriteBox(m_form.txtOccasionTime);
-    if (RefuseUnreadableBox({m_form.txtOccasionDate}, caption()))
+    ui::RewriteBox(m_form.txtOccasionDate);
+    ui::RewriteBox(m_form.txtOccasionTime);
+    if (ui::RefuseUnreadableBox({m_form.txtOccasionDate}, caption()))
         return;
     m_occasionCheck->check();
     const bool stored = UpdateRecord();
@@ -311,8 +313,8 @@ void PhotoCardWindow::EditOrSave()
 // current set. False when the card was deleted elsewhere and the user did not keep it as new.
 bool PhotoCardWindow::UpdateRecord()
 {
-    BusyCursor busy;
-    const bool adding = EditMode() == CardMode::New;
+    ui::BusyCursor busy;
+    const bool adding = EditMode() == ui::CardMode::New;
     try {
         m_photoId = catalogue::saveCard(CardFromForm(m_form, adding ? QString() : m_photoId));
     } catch (const data::EngineError &e) {
@@ -321,7 +323,7 @@ bool PhotoCardWindow::UpdateRecord()
         const QString question =
             QStringLiteral("This PhotoCard was deleted in another window while you were editing it.")
             + QLatin1Char('\r') + QStringLiteral("Save your changes as a new PhotoCard?");
-        if (!askYesNo(caption(), question, Answer::Yes))
+        if (!app::askYesNo(caption(), question, app::Answer::Yes))
             return false;
         m_photoId = catalogue::saveCard(CardFromForm(m_form, QString()));
     }
@@ -341,19 +343,19 @@ bool PhotoCardWindow::UpdateRecord()
 // True when the window may move on.
 bool PhotoCardWindow::settleEdits()
 {
-    if (EditMode() == CardMode::Viewing)
+    if (EditMode() == ui::CardMode::Viewing)
         return true;
-    const Answer answer = dialogs().message({.title = caption(),
-                                             .text = QStringLiteral("Save the changes to this PhotoCard?"),
-                                             .icon = Icon::Question,
-                                             .buttons = Buttons::SaveDiscardCancel,
-                                             .defaultAnswer = Answer::Save});
-    if (answer == Answer::Save)
+    const app::Answer answer = app::dialogs().message({.title = caption(),
+                                                       .text = QStringLiteral("Save the changes to this PhotoCard?"),
+                                                       .icon = app::Icon::Question,
+                                                       .buttons = app::Buttons::SaveDiscardCancel,
+                                                       .defaultAnswer = app::Answer::Save});
+    if (answer == app::Answer::Save)
         return data::ReportFailures(QStringLiteral("PhotoCard, Save"), [this] { EditOrSave(); })
-            && EditMode() == CardMode::Viewing;
-    if (answer == Answer::Discard)
+            && EditMode() == ui::CardMode::Viewing;
+    if (answer == app::Answer::Discard)
         returnToViewing();
-    return answer == Answer::Discard;
+    return answer == app::Answer::Discard;
 }
 
 void PhotoCardWindow::closeEvent(QCloseEvent *event)

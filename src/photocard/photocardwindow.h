@@ -14,10 +14,10 @@
 #include <memory>
 #include <optional>
 
-namespace snv::shell {
+namespace snv::components {
 class ImageViewer;
 class PrintPreview;
-} // namespace snv::shell
+} // namespace snv::components
 namespace snv::catalogue {
 struct NameChange;
 }
@@ -39,7 +39,7 @@ public:
     void EnableDisable(bool editing);
     void NewRecord(bool blank);
     // 0 first, 1 previous, 2 next, 3 last.
-    void NavRecord(Nav direction);
+    void NavRecord(ui::Nav direction);
     void ViewPicture();
     void PrintImage();
     void LinkImage();
@@ -48,7 +48,7 @@ public:
     void importCard();
 
     // 0 viewing, 1 editing the shown card, 2 entering a new card.
-    CardMode EditMode() const { return m_mode.mode(); }
+    ui::CardMode EditMode() const { return m_mode.mode(); }
     // The album whose cards are the current set; empty for the whole catalogue.
     QString SelectionID() const { return m_selectionId; }
     void setSelectionID(const QString &selectionId) { m_selectionId = selectionId; }
@@ -116,13 +116,13 @@ private:
     void returnToViewing();
     void setNavigation(bool towardStart, bool towardEnd);
     QString caption() const { return windowTitle(); }
-    shell::ImageViewer &viewer();
+    components::ImageViewer &viewer();
     void print(const QString &file, const QString &caption);
     // Runs a command; engine failures go to the error report under `area`.
     void guarded(const QString &area, const std::function<void()> &command);
 
     PhotoCardForm m_form;
-    CardModeButtons m_mode;
+    ui::CardModeButtons m_mode;
     QString m_photoId;
     QString m_selectionId;
     QString m_tag;
@@ -130,8 +130,8 @@ private:
     qint64 m_albumRow = -1; // where the card shown stands in an album's cards
     library::OccasionBoxCheck *m_occasionCheck = nullptr;
     bool m_unloaded = false;
-    std::unique_ptr<shell::ImageViewer> m_ownViewer;
-    std::unique_ptr<shell::PrintPreview> m_ownPrint;
+    std::unique_ptr<components::ImageViewer> m_ownViewer;
+    std::unique_ptr<components::PrintPreview> m_ownPrint;
 };
 
 } // namespace snv::photocard

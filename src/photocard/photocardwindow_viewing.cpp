@@ -23,7 +23,7 @@ namespace snv::photocard {
 
 using data::currentDataSet;
 
-void PhotoCardWindow::NavRecord(Nav direction)
+void PhotoCardWindow::NavRecord(ui::Nav direction)
 {
     data::Recordset &set = currentDataSet().photo();
     if (set.fewerThan(2)) {
@@ -31,7 +31,7 @@ void PhotoCardWindow::NavRecord(Nav direction)
         return;
     }
     // Another window may have moved the shared set: step from the card on show.
-    if ((direction == Nav::Previous || direction == Nav::Next) && !m_photoId.isEmpty())
+    if ((direction == ui::Nav::Previous || direction == ui::Nav::Next) && !m_photoId.isEmpty())
         MoveToCard(set, m_photoId);
     const NavButtons buttons = MoveInSet(set, direction);
     setNavigation(buttons.towardStart, buttons.towardEnd);
@@ -46,7 +46,7 @@ void PhotoCardWindow::ViewPicture()
     if (asking && image.problem == ImageProblem::DiskMissing) {
         const QString question =
             QStringLiteral("Image file not found") + QLatin1Char('\r') + QStringLiteral("Would like to search for it?");
-        if (!askYesNo(QStringLiteral("Lost Link"), question))
+        if (!app::askYesNo(QStringLiteral("Lost Link"), question))
             return;
         const auto found = recoverLostLink();
         if (!found)
@@ -56,7 +56,7 @@ void PhotoCardWindow::ViewPicture()
         TellImageProblem(image.problem, caption(), false);
         return;
     }
-    shell::ImageViewer &shown = viewer();
+    components::ImageViewer &shown = viewer();
     shown.prepare();
     shown.display(image.path, imageFileName());
     const catalogue::Place at = place();
@@ -80,7 +80,7 @@ void PhotoCardWindow::PrintImage()
         TellImageProblem(image.problem, caption(), true);
         return;
     }
-    print(image.path, JoinPath(imageFolderName(), imageFileName()));
+    print(image.path, app::JoinPath(imageFolderName(), imageFileName()));
 }
 
 void PhotoCardWindow::LinkImage()
@@ -108,7 +108,7 @@ std::optional<QString> PhotoCardWindow::recoverLostLink()
     const QString foundName = search.fileName();
     // While the card is being edited only its boxes change, and Save stores them with the rest.
     // A name found under another letter case is the disk's name, the one that opens.
-    if (EditMode() == CardMode::Viewing) {
+    if (EditMode() == ui::CardMode::Viewing) {
         catalogue::relinkCard(m_photoId, foundName, newFolder);
         refreshAfterRelink();
     } else {
@@ -116,7 +116,7 @@ std::optional<QString> PhotoCardWindow::recoverLostLink()
         m_form.txtFolderName->setText(newFolder);
     }
     offerFolderMove(oldFolder, newFolder);
-    return JoinPath(newFolder, foundName);
+    return app::JoinPath(newFolder, foundName);
 }
 
 void PhotoCardWindow::refreshAfterRelink()
@@ -136,11 +136,11 @@ void PhotoCardWindow::refreshAfterRelink()
 void PhotoCardWindow::offerFolderMove(const QString &oldFolder, const QString &newFolder)
 {
     // A new card is not stored yet: the card shown before New is one of the others.
-    const QString own = EditMode() == CardMode::New ? QString() : m_photoId;
+    const QString own = EditMode() == ui::CardMode::New ? QString() : m_photoId;
     QStringList moved;
     for (const catalogue::CardImage &card : catalogue::cardsInFolder(oldFolder)) {
-        if (card.photoId != own && FileExists(JoinPath(newFolder, card.fileName))
-            && !FileExists(JoinPath(oldFolder, card.fileName)))
+        if (card.photoId != own && app::FileExists(app::JoinPath(newFolder, card.fileName))
+            && !app::FileExists(app::JoinPath(oldFolder, card.fileName)))
             moved << card.photoId;
     }
     if (moved.isEmpty())
@@ -149,22 +149,22 @@ void PhotoCardWindow::offerFolderMove(const QString &oldFolder, const QString &n
     const QString question = count + QStringLiteral(" PhotoCard found with the same folder '") + oldFolder
         + QStringLiteral("' whose image file is now in the new folder.") + QLatin1Char('\r')
         + QStringLiteral("Would you like to replace them with the new folder '") + newFolder + QStringLiteral("' ?");
-    if (!askBeforeDestroying(QStringLiteral("Update"), question))
+    if (!app::askBeforeDestroying(QStringLiteral("Update"), question))
         return;
     catalogue::moveCardsToFolder(moved, newFolder);
-    inform(QStringLiteral("Completed"), count + QStringLiteral(" PhotoCard Updated."), Icon::None);
+    app::inform(QStringLiteral("Completed"), count + QStringLiteral(" PhotoCard Updated."), app::Icon::None);
 }
 
-shell::ImageViewer &PhotoCardWindow::viewer()
+components::ImageViewer &PhotoCardWindow::viewer()
 {
-    if (shell::ToolSet *tools = shell::ToolSet::current())
+    if (components::ToolSet *tools = components::ToolSet::current())
         return tools->viewer();
     if (!m_ownViewer) {
-        m_ownViewer = std::make_unique<shell::ImageViewer>();
-        m_ownViewer->setAppTitle(ctx().appTitle);
-        connect(m_ownViewer.get(), &shell::ImageViewer::thumbNav, this, [this](int direction) {
+        m_ownViewer = std::make_unique<components::ImageViewer>();
+        m_ownViewer->setAppTitle(app::ctx().appTitle);
+        connect(m_ownViewer.get(), &components::ImageViewer::thumbNav, this, [this](int direction) {
             guarded(QStringLiteral("PhotoCard, View"), [this, direction] {
-                NavRecord(Nav(direction - 1)); // the viewer counts from 1
+                NavRecord(ui::Nav(direction - 1)); // the viewer counts from 1
                 ViewPicture();
             });
         });
@@ -174,14 +174,14 @@ shell::ImageViewer &PhotoCardWindow::viewer()
 
 void PhotoCardWindow::print(const QString &file, const QString &caption)
 {
-    shell::PrintPreview *preview = nullptr;
-    if (shell::ToolSet *tools = shell::ToolSet::current()) {
+    components::PrintPreview *preview = nullptr;
+    if (components::ToolSet *tools = components::ToolSet::current()) {
         preview = &tools->printPreview();
     } else {
         if (!m_ownPrint) {
-            m_ownPrint = std::make_unique<shell::PrintPreview>();
-            m_ownPrint->setAppTitle(ctx().appTitle);
-            m_ownPrint->setDataPath(ctx().dataPath);
+            m_ownPrint = std::make_unique<components::PrintPreview>();
+            m_ownPrint->setAppTitle(app::ctx().appTitle);
+            m_ownPrint->setDataPath(app::ctx().dataPath);
         }
         preview = m_ownPrint.get();
     }

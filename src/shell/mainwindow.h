@@ -18,12 +18,14 @@ class QToolButton;
 namespace snv::album {
 class AlbumTabsWindow;
 }
+namespace snv::components {
+class ToolSet;
+class ToolWindow;
+} // namespace snv::components
 
 namespace snv::shell {
 
 class PhotoCardPort;
-class ToolSet;
-class ToolWindow;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -31,7 +33,7 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    ToolSet &tools() { return *m_tools; }
+    components::ToolSet &tools() { return *m_tools; }
     QMenu *menu(const QString &name) const; // "mnuTools", "mnuMail", ...
     QAction *toolbarAction(const QString &key) const;
     QAction *menuItem(const QString &name) const;
@@ -61,10 +63,10 @@ private:
     void connectCommands();
     void connectExplorer();
     void writeLoadedTools();
-    void placeNewTools(const QList<ToolWindow *> &tools);
+    void placeNewTools(const QList<components::ToolWindow *> &tools);
     void setCaptionButton(int index, const QString &symbol, const QString &toolTip);
 
-    std::unique_ptr<ToolSet> m_tools;
+    std::unique_ptr<components::ToolSet> m_tools;
     std::unique_ptr<PhotoCardPort> m_card;
     QWidget *m_caption = nullptr;
     QToolBar *m_toolbar = nullptr;

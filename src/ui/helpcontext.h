@@ -2,7 +2,7 @@
 // resources/help/topics.ini maps every number to its page.
 #pragma once
 
-namespace snv::helpcontext {
+namespace snv::ui::helpcontext {
 
 inline constexpr int Contents = 1000;
 inline constexpr int MainWindow = 1010;
@@ -32,4 +32,4 @@ inline constexpr int NotesBinder = 1240;
 inline constexpr int HelpWindow = 1250;
 inline constexpr int ImageProperties = 1260;
 
-} // namespace snv::helpcontext
+} // namespace snv::ui::helpcontext

@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace snv {
+namespace snv::ui {
 
 namespace {
 QPushButton *toolButton(const QString &name, const QString &text, QWidget *parent)
@@ -72,4 +72,4 @@ QString HelpWindow::currentPage() const
     return url.hasFragment() ? page + QLatin1Char('#') + url.fragment() : page;
 }
 
-} // namespace snv
+} // namespace snv::ui

@@ -47,7 +47,7 @@ private:
     bool prepare(const QString &operation, const QString &folder)
     {
         QDir().mkpath(folder);
-        ctx().dataPath = folder;
+        app::ctx().dataPath = folder;
         if (operation == QLatin1String("new"))
             return true;
         CreateDatabaseFromTemplate(*LogOnWorkspace(), DataSetFileName, folder);
@@ -69,7 +69,7 @@ private:
                 test::addCard(i, {{"Note", QString(300, QLatin1Char('n'))}});
             tx.commit();
         }
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         ReleaseImageStoreCache();
         return true;
     }
@@ -111,18 +111,18 @@ private:
     {
         if (operation == QLatin1String("new")) {
             if (output.contains("done"))
-                QVERIFY(QFile::exists(ctx().dataPath + DataSetFileName));
-            CreateDatabaseFromTemplate(*LogOnWorkspace(), DataSetFileName, ctx().dataPath);
+                QVERIFY(QFile::exists(app::ctx().dataPath + DataSetFileName));
+            CreateDatabaseFromTemplate(*LogOnWorkspace(), DataSetFileName, app::ctx().dataPath);
         }
         OpenDataSetFile();
-        QVERIFY(!QFile::exists(ctx().dataPath + CompactedFileName));
+        QVERIFY(!QFile::exists(app::ctx().dataPath + CompactedFileName));
         QCOMPARE(currentDataSet().db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
                  QStringLiteral("ok"));
         if (operation == QLatin1String("compact"))
             QCOMPARE(currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(DISTINCT PhotoID) FROM Photo")).toInt(),
                      Photos);
         if (operation == QLatin1String("real rollover") && output.contains("done"))
-            QVERIFY(QFile::exists(ctx().dataPath + ImageDatabaseFileName(QStringLiteral("0002"))));
+            QVERIFY(QFile::exists(app::ctx().dataPath + ImageDatabaseFileName(QStringLiteral("0002"))));
         // Every stored image comes back whole, and the store takes the next one.
         const QStringList stored = StoredImageNames(StoreHomeFolder);
         QVERIFY(stored.size() >= output.count("stored "));
@@ -148,15 +148,15 @@ private:
         }
         QVERIFY(withThumbnail >= output.count("stored "));
         thumbnails.reset();
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         ReleaseImageStoreCache();
         // Every file of the store is sound, as the program opens it (a journal left is rolled back).
         const QStringList storeFiles =
-            QDir(ctx().dataPath)
+            QDir(app::ctx().dataPath)
                 .entryList({StoreCatalogueFileName, QStringLiteral("snvi????.dat"), QStringLiteral("snvt????.dat")},
                            QDir::Files);
         for (const QString &file : storeFiles)
-            QVERIFY2(Database(ctx().dataPath + file, {}).scalar(QStringLiteral("PRAGMA integrity_check")).toString()
+            QVERIFY2(Database(app::ctx().dataPath + file, {}).scalar(QStringLiteral("PRAGMA integrity_check")).toString()
                          == QLatin1String("ok"),
                      qPrintable(file));
         QVERIFY2(m_env->dialogs().asked().isEmpty(), qPrintable(m_env->dialogs().lastMessage()));
