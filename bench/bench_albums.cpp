@@ -115,7 +115,7 @@ void benchTabs()
 }
 
 // The items the thumbnail grid shows without scrolling.
-QList<int> firstScreenful(shell::ThumbnailFrame &frame)
+QList<int> firstScreenful(components::ThumbnailFrame &frame)
 {
     auto *list = frame.findChild<QListWidget *>();
     QList<int> shown;
@@ -188,6 +188,6 @@ int main(int argc, char **argv)
     // The run's own thumbnail cache (see BenchDataSet) is empty at first and filled by then.
     benchThumbnails("cold thumbnail cache");
     benchThumbnails("warm thumbnail cache");
-    ctx().dataSet.reset();
+    app::ctx().dataSet.reset();
     return 0;
 }

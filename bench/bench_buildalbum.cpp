@@ -139,7 +139,7 @@ int main(int argc, char **argv)
                 c.what, buildMs, sqlMs, buildMs / sqlMs, built, built == counted ? "" : "  COUNTS DIFFER");
             std::fflush(stdout);
         }
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
     }
     return 0;
 }

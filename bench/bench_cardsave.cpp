@@ -69,7 +69,7 @@ Outcome saves(bench::BenchDataSet &set, int count, const char *synchronous)
     outcome.logBytes = QFileInfo(set.folder() + DataSetFileName + QStringLiteral("-wal")).size();
     if (checksum == 0)
         std::printf("  NOTHING READ BACK\n");
-    ctx().dataSet.reset();
+    app::ctx().dataSet.reset();
     return outcome;
 }
 

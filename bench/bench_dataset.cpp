@@ -70,7 +70,7 @@ void walk(bench::BenchDataSet &set, int cards)
         "walk %7d cards (best of 3): recordset %8.1f ms, bare sqlite3_step %8.1f ms, ratio %.2fx (goal <= 2x)%s\n",
         cards, rs, bare, rs / bare, bareSum == walkSum ? "" : "  CHECKSUM MISMATCH");
     std::printf("OpenDataSet on %d cards: %.1f ms to all shared recordsets open\n", cards, openMs);
-    ctx().dataSet.reset();
+    app::ctx().dataSet.reset();
 }
 
 } // namespace
@@ -96,6 +96,6 @@ int main(int argc, char **argv)
         NextID(QStringLiteral("PhotoID"));
     const double ms = bench::millisecondsOf(t);
     std::printf("NextID x 10,000: %.1f ms (%.1f us each)\n", ms, ms * 1000 / 10000);
-    ctx().dataSet.reset();
+    app::ctx().dataSet.reset();
     return 0;
 }

@@ -66,7 +66,7 @@ void benchHashing(int megabytes)
     const double mb = double(files.size()) * FileSize / 1e6;
     const auto ours = [&] {
         for (const QString &f : files)
-            if (fingerprintFile(f).status != FingerprintStatus::Read)
+            if (app::fingerprintFile(f).status != app::FingerprintStatus::Read)
                 qFatal("cannot read %s", qPrintable(f));
     };
     const auto theirs = [&] {
@@ -103,7 +103,7 @@ int plainSearch(const QString &root, const QList<intake::MissingCard> &missing)
         if (!entry.is_regular_file() || !sizes.contains(qint64(entry.file_size())))
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        Sha256 hash;
+        app::Sha256 hash;
         while (in.read(buffer.data(), std::streamsize(buffer.size())) || in.gcount() > 0)
             hash.add(buffer.data(), in.gcount());
         found += wanted.contains(hash.hex()) ? 1 : 0;
@@ -123,13 +123,13 @@ void benchFindMissing()
         writeRandom(path, 4 * (4096 + random.bounded(8192)), random); // 16 to 48 KB
         if (i % 10 == 0)
             missing.append({QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("/gone/%1.jpg").arg(i),
-                            fingerprintFile(path).fingerprint});
+                            app::fingerprintFile(path).fingerprint});
     }
     int relinked = 0, plainFound = 0;
     std::vector<double> oursMs, plainMs;
     for (int run = 0; run < Runs; ++run) {
         oursMs.push_back(timed([&] {
-            TaskControl control;
+            app::TaskControl control;
             const intake::ContentSearch search = intake::findByContent(root, missing, control);
             relinked = int(std::count_if(search.cards.cbegin(), search.cards.cend(), [](const auto &c) {
                 return c.decision.outcome == intake::RelinkOutcome::Relink;

@@ -27,7 +27,7 @@
 #include <cstdio>
 
 using namespace snv;
-using namespace snv::shell;
+using namespace snv::components;
 
 namespace {
 
@@ -85,9 +85,9 @@ void reportFirstScreens(const QString &photos)
     int onScreen = 0;
     double none = 1e9, cold = 1e9, warm = 1e9;
     for (int run = 0; run < 3; ++run) {
-        ctx().thumbnailCacheFolder = blocked;
+        app::ctx().thumbnailCacheFolder = blocked;
         none = std::min(none, firstScreen(photos, onScreen));
-        ctx().thumbnailCacheFolder = caches.path() + QStringLiteral("/thumbnails%1").arg(run);
+        app::ctx().thumbnailCacheFolder = caches.path() + QStringLiteral("/thumbnails%1").arg(run);
         cold = std::min(cold, firstScreen(photos, onScreen));
         warm = std::min(warm, firstScreen(photos, onScreen));
     }

@@ -47,8 +47,8 @@ int main(int argc, char **argv)
     bench::BenchDataSet set;
     set.create(0);
     data::OpenDataSetFile();
-    const QSize thumbBox = shell::ThumbnailFrame::thumbnailSize();
-    ctx().makeThumbnail = [thumbBox](QIODevice &image) { return shell::encodedThumbnail(image, thumbBox); };
+    const QSize thumbBox = components::ThumbnailFrame::thumbnailSize();
+    app::ctx().makeThumbnail = [thumbBox](QIODevice &image) { return components::encodedThumbnail(image, thumbBox); };
     const QString source = set.folder() + QStringLiteral("source.jpg");
     if (!bench::photoLike(7, QSize(4000, 3000)).save(source, "JPEG", 95))
         return 1;
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
                 QProcess::execute(QStringLiteral("sync"), {copy});
                 QFile copied(copy);
                 if (copied.open(QIODevice::ReadOnly))
-                    shell::encodedThumbnail(copied, thumbBox);
+                    components::encodedThumbnail(copied, thumbBox);
             });
         };
         if (i % 2 == 0) {
@@ -99,6 +99,6 @@ int main(int argc, char **argv)
                 "(goal >= 0.5)\n",
                 extract, rate(extract), plain, rate(plain), rate(extract) / rate(plain));
     data::ReleaseImageStoreCache();
-    ctx().dataSet.reset();
+    app::ctx().dataSet.reset();
     return 0;
 }

@@ -175,7 +175,7 @@ void prepareCatalogue(bench::BenchDataSet &set, int cards)
         set.create(0);
         data::OpenDataSetFile();
         fill(data::currentDataSet().db(), cards);
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         QDir().mkpath(Cache);
         QFile::copy(file, cached);
     }
@@ -220,20 +220,20 @@ private:
 };
 
 // Answers Yes to the merge question, noting when it was asked.
-class MergeDialogs : public Dialogs {
+class MergeDialogs : public app::Dialogs {
 public:
     QElapsedTimer *clock = nullptr;
     double askedAt = 0;
-    Answer message(const MessageRequest &r) override
+    app::Answer message(const app::MessageRequest &r) override
     {
         if (r.title != QLatin1String("Merge Names"))
             throw std::runtime_error(r.text.toStdString());
         askedAt = bench::millisecondsOf(*clock);
-        return Answer::Yes;
+        return app::Answer::Yes;
     }
-    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
-    std::optional<QString> chooseFile(const FileRequest &) override { return std::nullopt; }
-    std::optional<QString> password(const PasswordRequest &) override { return std::nullopt; }
+    std::optional<QString> input(const app::InputRequest &) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const app::FileRequest &) override { return std::nullopt; }
+    std::optional<QString> password(const app::PasswordRequest &) override { return std::nullopt; }
 };
 
 // Opens the people library as its commands do; `loadMs` receives the time Load_List took.
@@ -292,17 +292,17 @@ void benchLargeAlbum(const QString &album, AlbumFigures &out)
     const catalogue::AlbumCriteria criteria = catalogue::readAlbum(album)->criteria;
     catalogue::CardMatches matches;
     out.search.keepBest(measure([&] {
-        RunOffThread(nullptr, QStringLiteral("Album Card"), QStringLiteral("Searching the PhotoCards..."),
-                     [&](TaskControl &control) {
-                         matches = catalogue::findMatches(criteria, &control);
-                         catalogue::compareWithAlbum(album, matches, &control);
-                     });
+        ui::RunOffThread(nullptr, QStringLiteral("Album Card"), QStringLiteral("Searching the PhotoCards..."),
+                         [&](app::TaskControl &control) {
+                             matches = catalogue::findMatches(criteria, &control);
+                             catalogue::compareWithAlbum(album, matches, &control);
+                         });
         return 0.0;
     }));
     out.overwrite.keepBest(measure([&] {
         catalogue::BuildWriter writer(album, std::move(matches), catalogue::BuildAnswer::Overwrite);
-        RunInSlices(nullptr, QStringLiteral("Album Card"), QStringLiteral("Saving the album's list..."),
-                    [&writer](TaskControl &control) { return writer.step(control); });
+        ui::RunInSlices(nullptr, QStringLiteral("Album Card"), QStringLiteral("Saving the album's list..."),
+                        [&writer](app::TaskControl &control) { return writer.step(control); });
         out.listed = writer.finish();
         return 0.0;
     }));
@@ -332,7 +332,7 @@ int main(int argc, char **argv)
 
     Figures openData, peopleOpen, contentNames, merge, cardCold, cardColdNext, cardWarm, explorer;
     for (int round = 0; round < Rounds; ++round) {
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         bench::dropFromPageCache(files);
         openData.keepBest(measure([] {
             data::OpenDataSetFile();
@@ -341,7 +341,7 @@ int main(int argc, char **argv)
         cardCold.keepBest(measure([] { return openCardWindow(); }));
         // The first step to the next card, right after the cold open, finds the count not taken yet.
         cardColdNext.keepBest(measure([] {
-            photocard::photoCardWindow(false)->NavRecord(Nav::Next);
+            photocard::photoCardWindow(false)->NavRecord(ui::Nav::Next);
             return 0.0;
         }));
         closeCardWindow();
@@ -377,8 +377,8 @@ int main(int argc, char **argv)
         MergeDialogs answers;
         QElapsedTimer clock;
         answers.clock = &clock;
-        Dialogs *previous = &dialogs();
-        setDialogs(&answers);
+        app::Dialogs *previous = &app::dialogs();
+        app::setDialogs(&answers);
         Figures m = measure([&] {
             clock.start();
             window->findChild<QPushButton *>(QStringLiteral("cmdMerge"))->click();
@@ -388,16 +388,16 @@ int main(int argc, char **argv)
         if (answers.askedAt == 0 || all->count() != before - 1)
             throw std::runtime_error("the merge did not happen");
         merge.keepBest(m);
-        setDialogs(previous);
+        app::setDialogs(previous);
         window.reset();
     }
 
-    ctx().progressDelay = 0; // the progress window shows, as it does for a user at this size
+    app::ctx().progressDelay = 0; // the progress window shows, as it does for a user at this size
     const QString album = addLargeAlbum();
     {
         catalogue::BuildWriter first(album, catalogue::findMatches(catalogue::readAlbum(album)->criteria),
                                      catalogue::BuildAnswer::Overwrite);
-        TaskControl control;
+        app::TaskControl control;
         while (!first.step(control)) {}
         first.finish();
     }
@@ -408,9 +408,9 @@ int main(int argc, char **argv)
     const QString images = prepareImages();
     double explorerHeld = 0;
     for (int round = 0; round < Rounds; ++round) {
-        shell::ImageExplorer window;
+        components::ImageExplorer window;
         QObject::connect(
-            &window, &shell::ImageExplorer::photoCardExist, &window,
+            &window, &components::ImageExplorer::photoCardExist, &window,
             [](const QString &file, const QString &folder, bool &exists) {
                 exists = catalogue::countCardsOfImage(file, folder) > 0;
             },
@@ -419,7 +419,7 @@ int main(int argc, char **argv)
         window.showFolder(QDir::homePath());
         QApplication::processEvents();
         const double before = residentMiB();
-        auto *thumbs = window.findChild<shell::ThumbnailFrame *>(QStringLiteral("Thumb"));
+        auto *thumbs = window.findChild<components::ThumbnailFrame *>(QStringLiteral("Thumb"));
         Figures f = measure([&] {
             window.showFolder(images);
             return 0.0;
@@ -453,6 +453,6 @@ int main(int argc, char **argv)
                 "  (goal: < 50 ms, memory bounded)\n",
                 "Image explorer, folder of 5,000 images: list and mark", explorer.stepMs, explorerHeld, explorer.peak,
                 explorer.longestMs);
-    ctx().dataSet.reset();
+    app::ctx().dataSet.reset();
     return 0;
 }

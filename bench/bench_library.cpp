@@ -28,17 +28,17 @@ constexpr int CardsPerName = 1000;
 constexpr int Target = Names + 1;
 
 // Answers Yes to the merge question; anything else ends the run.
-class YesDialogs : public Dialogs {
+class YesDialogs : public app::Dialogs {
 public:
-    Answer message(const MessageRequest &r) override
+    app::Answer message(const app::MessageRequest &r) override
     {
         if (r.title != QLatin1String("Merge Names"))
             throw std::runtime_error(r.text.toStdString());
-        return Answer::Yes;
+        return app::Answer::Yes;
     }
-    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
-    std::optional<QString> chooseFile(const FileRequest &) override { return std::nullopt; }
-    std::optional<QString> password(const PasswordRequest &) override { return std::nullopt; }
+    std::optional<QString> input(const app::InputRequest &) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const app::FileRequest &) override { return std::nullopt; }
+    std::optional<QString> password(const app::PasswordRequest &) override { return std::nullopt; }
 };
 
 void openLinkedPeople(bench::BenchDataSet &set)
@@ -120,14 +120,14 @@ void openManyNames(bench::BenchDataSet &set)
 
 // Opens the library over 50,000 names and merges name 1 into name 2; best of a few rounds, each
 // on a fresh copy of the pair.
-void benchManyNames(Dialogs *answers)
+void benchManyNames(app::Dialogs *answers)
 {
     double open = 1e9, merge = 1e9;
     qint64 links = 0;
     for (int round = 0; round < 3; ++round) {
         bench::BenchDataSet set;
         openManyNames(set);
-        setDialogs(answers);
+        app::setDialogs(answers);
         library::PeopleLibraryWindow window;
         window.setTag(library::DisableSelection);
         QElapsedTimer t;
@@ -157,7 +157,7 @@ void benchManyNames(Dialogs *answers)
             throw std::runtime_error("the merge of the pair did not run");
         links = linkCount();
         window.close();
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
     }
     std::printf("People library open to painted, %d names: %.1f ms (goal < 100 ms)\n", ManyNames, open);
     std::printf("Merge of two names with %d cards each, after Yes: %.1f ms (goal < 100 ms), %lld links left\n",
@@ -181,14 +181,14 @@ int main(int argc, char **argv)
     try {
         bench::BenchDataSet windowSet;
         openLinkedPeople(windowSet);
-        setDialogs(&yes);
+        app::setDialogs(&yes);
         report("Merge of 50 names x 1,000 cards, library window", mergeThroughWindow());
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
 
         bench::BenchDataSet dataSet;
         openLinkedPeople(dataSet);
         report("Merge of 50 names x 1,000 cards, data step only", mergeDataStep());
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
 
         benchManyNames(&yes);
     } catch (const std::exception &e) {

@@ -139,6 +139,6 @@ int main(int argc, char **argv)
     std::printf("link-state listing of %d images against 100,000 cards (median of 5):\n", Images);
     linkStateListing(window, folder);
     subfolderSearch(window, tree, folders);
-    ctx().dataSet.reset();
+    app::ctx().dataSet.reset();
     return 0;
 }

@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     for (int i = 1; i < cards; ++i) {
-        window->NavRecord(Nav::Next);
+        window->NavRecord(ui::Nav::Next);
         names += window->peopleList()->count();
     }
     const double ms = bench::millisecondsOf(t);
@@ -62,6 +62,6 @@ int main(int argc, char **argv)
     std::printf("ended on card %s\n", qPrintable(window->currentPhotoId()));
     window->close();
     delete window;
-    ctx().dataSet.reset();
+    app::ctx().dataSet.reset();
     return 0;
 }

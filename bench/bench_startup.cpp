@@ -4,8 +4,8 @@
 
 #include "app/appcontext.h"
 #include "app/settings.h"
-#include "main/splashwindow.h"
-#include "main/startup.h"
+#include "startup/splashwindow.h"
+#include "startup/startup.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>
@@ -38,8 +38,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     bench::BenchDataSet set;
     set.create(100000);
-    SaveSetting(QStringLiteral("Snapvale"), QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
-                set.folder());
+    app::SaveSetting(QStringLiteral("Snapvale"), QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
+                     set.folder());
     // The preparation above is not part of a start: it is taken off the figure.
     QElapsedTimer sinceStart;
     sinceStart.start();

@@ -19,7 +19,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <cstdio>
 
-using namespace snv::shell;
+using namespace snv::components;
 
 namespace {
 
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
     // The control goes through a thumbnail cache of this run's own: empty the first time, filled
     // the second; the user's cache is neither read nor written.
     QTemporaryDir thumbnails;
-    snv::ctx().thumbnailCacheFolder = thumbnails.path() + QStringLiteral("/thumbnails");
+    snv::app::ctx().thumbnailCacheFolder = thumbnails.path() + QStringLiteral("/thumbnails");
     for (const char *what : {"Snapvale ThumbnailFrame, cold cache", "Snapvale ThumbnailFrame, warm cache"}) {
         int shown = 0;
         qint64 stall = 0;

@@ -18,12 +18,12 @@ namespace snv::bench {
 
 namespace {
 // Benchmarks must never stop for a question: any dialog is a failure of the run.
-class NoDialogs : public Dialogs {
+class NoDialogs : public app::Dialogs {
 public:
-    Answer message(const MessageRequest &r) override { throw std::runtime_error(r.text.toStdString()); }
-    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
-    std::optional<QString> chooseFile(const FileRequest &) override { return std::nullopt; }
-    std::optional<QString> password(const PasswordRequest &) override { return std::nullopt; }
+    app::Answer message(const app::MessageRequest &r) override { throw std::runtime_error(r.text.toStdString()); }
+    std::optional<QString> input(const app::InputRequest &) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const app::FileRequest &) override { return std::nullopt; }
+    std::optional<QString> password(const app::PasswordRequest &) override { return std::nullopt; }
 };
 NoDialogs noDialogs;
 } // namespace
@@ -34,12 +34,12 @@ BenchDataSet::BenchDataSet()
         QSettings::setPath(format, QSettings::UserScope, m_dir.path() + QStringLiteral("/user"));
         QSettings::setPath(format, QSettings::SystemScope, m_dir.path() + QStringLiteral("/system"));
     }
-    setDialogs(&noDialogs);
+    app::setDialogs(&noDialogs);
     // A thumbnail cache of the run's own: nothing is read from or written to the user's, and
     // every run starts cold.
-    ctx().thumbnailCacheFolder = m_dir.path() + QStringLiteral("/thumbnails");
-    ctx().programFolder = QStringLiteral(SNV_BENCH_PROGRAM_DIR "/");
-    ctx().dataPath = folder();
+    app::ctx().thumbnailCacheFolder = m_dir.path() + QStringLiteral("/thumbnails");
+    app::ctx().programFolder = QStringLiteral(SNV_BENCH_PROGRAM_DIR "/");
+    app::ctx().dataPath = folder();
     QDir().mkpath(folder());
 }
 

@@ -70,18 +70,18 @@ void buildToolbar(QMainWindow *window, AlbumCardForm &form)
     form.toolbar = named(new QToolBar(QStringLiteral("Album Card")), QStringLiteral("Toolbar"));
     form.toolbar->setMovable(false);
     form.toolbar->setIconSize(QSize(24, 24));
-    static_cast<CardButtons &>(form) =
-        addCardButtons(form.toolbar,
-                       {QStringLiteral("Move to first AlbumCard"), QStringLiteral("Move to previous AlbumCard"),
-                        QStringLiteral("Move to next AlbumCard"), QStringLiteral("Move to last AlbumCard"),
-                        QStringLiteral("Create new album"), QStringLiteral("Copy details to new AlbumCard"),
-                        QStringLiteral("Edit AlbumCard")});
+    static_cast<ui::CardButtons &>(form) =
+        ui::addCardButtons(form.toolbar,
+                           {QStringLiteral("Move to first AlbumCard"), QStringLiteral("Move to previous AlbumCard"),
+                            QStringLiteral("Move to next AlbumCard"), QStringLiteral("Move to last AlbumCard"),
+                            QStringLiteral("Create new album"), QStringLiteral("Copy details to new AlbumCard"),
+                            QStringLiteral("Edit AlbumCard")});
     form.toolbar->addSeparator();
-    form.build = addCardButton(form.toolbar, QStringLiteral("Build"), QStringLiteral("More options"),
-                               QStringLiteral("More options"), QString());
+    form.build = ui::addCardButton(form.toolbar, QStringLiteral("Build"), QStringLiteral("More options"),
+                                   QStringLiteral("More options"), QString());
     form.build->setIcon(window->style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
-    form.view = addCardButton(form.toolbar, QStringLiteral("View"), QStringLiteral("Slideshow"),
-                              QStringLiteral("Slideshow Album"), QStringLiteral("View"), cardViewKey());
+    form.view = ui::addCardButton(form.toolbar, QStringLiteral("View"), QStringLiteral("Slideshow"),
+                                  QStringLiteral("Slideshow Album"), QStringLiteral("View"), ui::cardViewKey());
     window->addToolBar(form.toolbar);
 }
 
@@ -104,8 +104,8 @@ void buildMenu(QMainWindow *window, AlbumCardForm &form)
     // Deleting stands apart from building, so that a slip of the pointer does not reach it.
     form.menu->addSeparator();
     form.deleteAlbum = menuItem(form.menu, QStringLiteral("mnuAlbumCardDelete"), QStringLiteral("Delete A&lbum"));
-    SetCardImage(form.contentNames, QStringLiteral("Name"));
-    SetCardImage(form.deleteAlbum, QStringLiteral("Delete"));
+    ui::SetCardImage(form.contentNames, QStringLiteral("Name"));
+    ui::SetCardImage(form.deleteAlbum, QStringLiteral("Delete"));
 }
 
 QGroupBox *occasionFrame(AlbumCardForm &form)
@@ -120,9 +120,9 @@ QGroupBox *occasionFrame(AlbumCardForm &form)
     const QStringList ends{QStringLiteral("From"), QStringLiteral("To")};
     for (int i = 0; i < 2; ++i) {
         form.txtOccasionDate[size_t(i)] =
-            named(newDateBox(), QStringLiteral("txtOccasionDate%1").arg(i), QStringLiteral("Date ") + ends[i]);
-        form.txtOccasionTime[size_t(i)] =
-            named(newCheckedTimeBox(), QStringLiteral("txtOccasionTime%1").arg(i), QStringLiteral("Time ") + ends[i]);
+            named(ui::newDateBox(), QStringLiteral("txtOccasionDate%1").arg(i), QStringLiteral("Date ") + ends[i]);
+        form.txtOccasionTime[size_t(i)] = named(ui::newCheckedTimeBox(), QStringLiteral("txtOccasionTime%1").arg(i),
+                                                QStringLiteral("Time ") + ends[i]);
     }
     grid->addWidget(labelFor(QStringLiteral("Date From"), form.txtOccasionDate[0]), 1, 0);
     grid->addWidget(form.txtOccasionDate[0], 1, 1);
@@ -208,7 +208,7 @@ AlbumCardForm BuildAlbumCardForm(QMainWindow *window)
     people->addWidget(form.lstPeopleName, 1, 0, 1, 2);
     grid->addLayout(people, 3, 1);
     window->setCentralWidget(central);
-    const CardStatus status = addCardStatusBar(window);
+    const ui::CardStatus status = ui::addCardStatusBar(window);
     form.lblCardMode = status.mode;
     form.lblWhere = status.where;
     return form;

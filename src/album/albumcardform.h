@@ -24,7 +24,7 @@ namespace snv::album {
 class AlbumIcon;
 
 // The window's controls, reached by their names.
-struct AlbumCardForm : CardButtons {
+struct AlbumCardForm : ui::CardButtons {
     QComboBox *cboOccasion = nullptr;
     QLineEdit *txtAlbumName = nullptr;
     std::array<QLineEdit *, 2> txtOccasionDate{}; // from, to

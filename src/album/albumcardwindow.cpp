@@ -69,11 +69,11 @@ QString placeText(const QString &selectionId)
 AlbumCardWindow::AlbumCardWindow(QWidget *parent)
     : CardWindow({QStringLiteral("AlbumCard"), SelectionIdField}, parent), m_form(BuildAlbumCardForm(this))
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     setObjectName(library::AlbumCardWindow);
     setWindowTitle(QStringLiteral("Album Card"));
-    installWindowPlacement(this, PlacementNumber, Placement::Position);
-    installHelpKey(this, helpcontext::AlbumCard);
+    ui::installWindowPlacement(this, PlacementNumber, ui::Placement::Position);
+    ui::installHelpKey(this, ui::helpcontext::AlbumCard);
     setUpCard(m_form, m_form.lblCardMode, m_form.cboOccasion);
     setCriteriaSelector(false);
     connectCommands();
@@ -104,7 +104,7 @@ void AlbumCardWindow::connectCommands()
         m_form.menu->popup(button->mapToGlobal(QPoint(0, button->height())));
     });
     on(m_form.contentNames, QStringLiteral("Content Names"), [this] {
-        if (EditMode() != CardMode::Viewing)
+        if (EditMode() != ui::CardMode::Viewing)
             OpenContentNames();
     });
     connect(m_form.criteriaSelector, &QAction::toggled, this, [this](bool on) { setCriteriaSelector(on); });
@@ -151,7 +151,7 @@ void AlbumCardWindow::UpdateControls()
 // Reads the album on show by its identifier, wherever the shared set stands.
 void AlbumCardWindow::showStoredAlbum()
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     const auto album = catalogue::readAlbum(m_selectionId);
     if (!album) {
         ClearControls();
@@ -201,11 +201,11 @@ catalogue::AlbumCriteria AlbumCardWindow::criteriaFromForm() const
 
 void AlbumCardWindow::EnableDisable(bool editing)
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     m_form.cboOccasion->setEnabled(editing);
     for (QLineEdit *box : m_form.textBoxes())
-        ShowAsReadOnly(box, !editing);
-    ShowAsReadOnly(m_form.txtAlbumName, !editing);
+        ui::ShowAsReadOnly(box, !editing);
+    ui::ShowAsReadOnly(m_form.txtAlbumName, !editing);
     m_form.contentNames->setEnabled(editing);
     for (QAction *a : {m_form.view, m_form.deleteAlbum, m_form.buildAlbum})
         a->setEnabled(!editing);
@@ -236,13 +236,13 @@ void AlbumCardWindow::leaveEditing()
 
 void AlbumCardWindow::NewRecord(bool blank)
 {
-    if (EditMode() != CardMode::Viewing) {
+    if (EditMode() != ui::CardMode::Viewing) {
         // Trash: the edits are dropped and the stored album shown again.
         leaveEditing();
         UpdateControls();
         return;
     }
-    beginEditing(CardMode::New);
+    beginEditing(ui::CardMode::New);
     if (blank)
         ClearControls();
     EnableDisable(true);
@@ -263,8 +263,8 @@ bool AlbumCardWindow::showAlbum(const QString &selectionId)
 
 void AlbumCardWindow::EditOrSave()
 {
-    if (EditMode() == CardMode::Viewing) {
-        beginEditing(CardMode::Editing);
+    if (EditMode() == ui::CardMode::Viewing) {
+        beginEditing(ui::CardMode::Editing);
         EnableDisable(true);
         m_form.fraAlbumName->show();
         m_form.cboOccasion->setFocus();
@@ -272,11 +272,11 @@ void AlbumCardWindow::EditOrSave()
     }
     // Toolbar buttons take no focus, so the boxes may not have been left yet.
     for (QLineEdit *box : m_form.textBoxes())
-        RewriteBox(box);
+        ui::RewriteBox(box);
     // A criterion that cannot be read would be left out of every build without a word.
     const auto &dates = m_form.txtOccasionDate;
     const auto &times = m_form.txtOccasionTime;
-    if (RefuseUnreadableBox({dates[0], dates[1], times[0], times[1]}, windowTitle()))
+    if (ui::RefuseUnreadableBox({dates[0], dates[1], times[0], times[1]}, windowTitle()))
         return;
     occasionCheck().check();
     UpdateRecord();
@@ -285,9 +285,9 @@ void AlbumCardWindow::EditOrSave()
 // Stores the album with its people in one transaction and shows it, browsing.
 void AlbumCardWindow::UpdateRecord()
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     catalogue::Album album;
-    album.selectionId = EditMode() == CardMode::New ? QString() : m_selectionId;
+    album.selectionId = EditMode() == ui::CardMode::New ? QString() : m_selectionId;
     album.name = m_form.txtAlbumName->text();
     album.criteria = criteriaFromForm();
     try {
@@ -298,7 +298,7 @@ void AlbumCardWindow::UpdateRecord()
         const QString question =
             QStringLiteral("This AlbumCard was deleted in another window while you were editing it.")
             + QLatin1Char('\r') + QStringLiteral("Save your changes as a new AlbumCard?");
-        if (!askYesNo(windowTitle(), question, Answer::Yes)) {
+        if (!app::askYesNo(windowTitle(), question, app::Answer::Yes)) {
             leaveEditing();
             albumsDeleted({album.selectionId});
             return;
@@ -335,13 +335,14 @@ void AlbumCardWindow::BuildAlbum()
     catalogue::CardMatches matches;
     catalogue::BuildCounts counts;
     const bool searched =
-        RunOffThread(this, windowTitle(), QStringLiteral("Searching the PhotoCards..."), [&](TaskControl &control) {
-            matches = catalogue::findMatches(criteria, &control);
-            counts = catalogue::compareWithAlbum(album, matches, &control);
-            // Cards with no occasion pass an album's occasion: the result says how many did.
-            if (criteria.occasion && criteria.applies(catalogue::Criterion::Occasion))
-                counts.withoutOccasion = catalogue::countWithoutOccasion(matches.ids());
-        });
+        ui::RunOffThread(this, windowTitle(), QStringLiteral("Searching the PhotoCards..."),
+                         [&](app::TaskControl &control) {
+                             matches = catalogue::findMatches(criteria, &control);
+                             counts = catalogue::compareWithAlbum(album, matches, &control);
+                             // Cards with no occasion pass an album's occasion: the result says how many did.
+                             if (criteria.occasion && criteria.applies(catalogue::Criterion::Occasion))
+                                 counts.withoutOccasion = catalogue::countWithoutOccasion(matches.ids());
+                         });
     if (!searched)
         return;
     SelectionResultDialog dialog(counts, this);
@@ -350,15 +351,15 @@ void AlbumCardWindow::BuildAlbum()
         return;
     try {
         catalogue::BuildWriter writer(album, std::move(matches), *dialog.answer());
-        if (!RunInSlices(this, windowTitle(), QStringLiteral("Saving the album's list..."),
-                         [&writer](TaskControl &control) { return writer.step(control); }))
+        if (!ui::RunInSlices(this, windowTitle(), QStringLiteral("Saving the album's list..."),
+                             [&writer](app::TaskControl &control) { return writer.step(control); }))
             return; // the writer goes and takes every row it wrote with it
         m_form.uctAlbum->setAlbumValue(writer.finish());
     } catch (const data::EngineError &e) {
         if (e.number() != data::jet::RecordDeleted)
             throw;
-        inform(windowTitle(), QStringLiteral("This album was deleted in another window; nothing was saved."),
-               Icon::Information);
+        app::inform(windowTitle(), QStringLiteral("This album was deleted in another window; nothing was saved."),
+                    app::Icon::Information);
         albumsDeleted({album});
     }
 }
@@ -368,7 +369,7 @@ void AlbumCardWindow::DeleteAlbum()
     data::Recordset &set = albums();
     if (set.isEmpty() || m_selectionId.isEmpty())
         return;
-    if (!askBeforeDestroying(QStringLiteral("Delete Selection Card"), QStringLiteral("ARE SURE")))
+    if (!app::askBeforeDestroying(QStringLiteral("Delete Selection Card"), QStringLiteral("ARE SURE")))
         return;
     photocard::MoveToKey(set, SelectionIdField, m_selectionId);
     catalogue::deleteAlbum(m_selectionId);
@@ -392,11 +393,11 @@ void AlbumCardWindow::ViewAlbum()
 
 void AlbumCardWindow::albumsChanged(const QStringList &ids)
 {
-    if (EditMode() == CardMode::Viewing && ids.contains(m_selectionId))
+    if (EditMode() == ui::CardMode::Viewing && ids.contains(m_selectionId))
         showStoredAlbum();
-    else if (EditMode() == CardMode::Viewing && m_selectionId.isEmpty())
+    else if (EditMode() == ui::CardMode::Viewing && m_selectionId.isEmpty())
         UpdateControls();
-    if (EditMode() == CardMode::Viewing)
+    if (EditMode() == ui::CardMode::Viewing)
         EnableDisable(false);
 }
 
@@ -404,7 +405,7 @@ void AlbumCardWindow::albumsDeleted(const QStringList &ids)
 {
     if (!ids.contains(m_selectionId))
         return;
-    if (EditMode() != CardMode::Viewing) {
+    if (EditMode() != ui::CardMode::Viewing) {
         // The user's input stays; saving offers to keep it as a new album.
         statusBar()->showMessage(QStringLiteral("This album was deleted in another window."), NoticeTimeout);
         return;
@@ -426,13 +427,13 @@ void AlbumCardWindow::namesChanged(const catalogue::NameChange &change)
         const std::optional<int> chosen = photocard::ChosenOccasion(m_form.cboOccasion);
         const QString typed = m_form.cboOccasion->currentText();
         fillOccasionList();
-        if (EditMode() == CardMode::Viewing)
+        if (EditMode() == ui::CardMode::Viewing)
             showStoredAlbum();
         else
             notice(photocard::FollowOccasionChoice(m_form.cboOccasion, change, chosen, typed));
         return;
     }
-    if (EditMode() == CardMode::Viewing)
+    if (EditMode() == ui::CardMode::Viewing)
         showStoredAlbum();
     else
         notice(photocard::FollowContentList(m_form.lstPeopleName, change));

@@ -43,7 +43,7 @@ void AlbumIcon::setAlbumValue(qint64 photos)
 void AlbumIcon::setAlbumImage(const QString &file)
 {
     // Checked on the open file: a name that leads to a FIFO would block the window.
-    const std::unique_ptr<QFile> device = file.isEmpty() ? nullptr : OpenRegularFile(file);
+    const std::unique_ptr<QFile> device = file.isEmpty() ? nullptr : app::OpenRegularFile(file);
     QImageReader reader(device.get());
     QImage image;
     if (device) {

@@ -22,10 +22,10 @@ QString accessibleAlbumText(const QString &name, qint64 count)
 }
 
 AlbumIconModel::AlbumIconModel(QObject *parent)
-    : QAbstractListModel(parent), m_loader(new shell::ThumbnailLoader(pictureBox(), this))
+    : QAbstractListModel(parent), m_loader(new components::ThumbnailLoader(pictureBox(), this))
 {
-    connect(m_loader, &shell::ThumbnailLoader::decoded, this, &AlbumIconModel::onDecoded);
-    connect(m_loader, &shell::ThumbnailLoader::idle, this, &AlbumIconModel::picturesLoaded);
+    connect(m_loader, &components::ThumbnailLoader::decoded, this, &AlbumIconModel::onDecoded);
+    connect(m_loader, &components::ThumbnailLoader::idle, this, &AlbumIconModel::picturesLoaded);
 }
 
 AlbumIconModel::~AlbumIconModel() = default;

@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QPixmap>
 
-namespace snv::shell {
+namespace snv::components {
 class ThumbnailLoader;
 }
 
@@ -48,7 +48,7 @@ private:
     QList<catalogue::AlbumIcon> m_albums;
     QHash<int, QPixmap> m_pictures; // by row
     QSize m_itemSize;
-    shell::ThumbnailLoader *m_loader;
+    components::ThumbnailLoader *m_loader;
 };
 
 // "Grandma's 80th, 12 photos": what a screen reader says for an icon.

@@ -72,9 +72,9 @@ AlbumTabsWindow::AlbumTabsWindow(QWidget *parent)
     setCentralWidget(body);
     buildToolbar();
     connectCommands();
-    installHelpKey(this, helpcontext::Albums);
+    ui::installHelpKey(this, ui::helpcontext::Albums);
     resize(640, 420); // until a placement of its own is stored
-    installWindowPlacement(this, PlacementNumber, Placement::PositionAndSize);
+    ui::installWindowPlacement(this, PlacementNumber, ui::Placement::PositionAndSize);
 
     chooseDivider = [this](const QStringList &captions) { return MoveAlbumDialog::choose(captions, this); };
     chooseAlbumImage = [this] { return intake::AlbumImageBrowser::browse(this); };
@@ -179,10 +179,11 @@ bool AlbumTabsWindow::loadDividers()
         catalogue::ensureFirstDivider();
     } catch (...) {
         data::ReportCurrentFailure(AreaName + QStringLiteral(", Loading."));
-        inform(windowTitle(),
-               QStringLiteral("Snapvale data & configuration files behaving unpredictably.\nWill attempt to repair and "
-                              "compact damaged file."),
-               Icon::Critical);
+        app::inform(windowTitle(),
+                    QStringLiteral(
+                        "Snapvale data & configuration files behaving unpredictably.\nWill attempt to repair and "
+                        "compact damaged file."),
+                    app::Icon::Critical);
         Q_EMIT dataSetDamaged();
         return false;
     }
@@ -266,7 +267,7 @@ bool AlbumTabsWindow::photoCardAllowsAlbum(const QString &unsaved, const QString
     if (!card)
         return true;
     QString refusal;
-    if (card->EditMode() != CardMode::Viewing)
+    if (card->EditMode() != ui::CardMode::Viewing)
         refusal = unsaved;
     else if (!card->showsAlbum())
         refusal = plainList;
@@ -276,7 +277,7 @@ bool AlbumTabsWindow::photoCardAllowsAlbum(const QString &unsaved, const QString
         refusal = thisAlbum;
     if (refusal.isEmpty())
         return true;
-    inform(windowTitle(), refusal, Icon::Information);
+    app::inform(windowTitle(), refusal, app::Icon::Information);
     return false;
 }
 
@@ -291,7 +292,8 @@ void AlbumTabsWindow::mnuAlbumOpen()
                               QStringLiteral("Album already open.")))
         return;
     if (m_thumbnails && m_thumbnails->SelectionID() != album) {
-        inform(windowTitle(), QStringLiteral("Close previously opened Album Thumbnail first."), Icon::Information);
+        app::inform(windowTitle(), QStringLiteral("Close previously opened Album Thumbnail first."),
+                    app::Icon::Information);
         return;
     }
     photocard::ShowAlbumInPhotoCard(album, selectedAlbumName(),
@@ -310,7 +312,8 @@ void AlbumTabsWindow::mnuAlbumThumbnailsOpen()
         return;
     if (m_thumbnails) {
         if (m_thumbnails->SelectionID() != album) {
-            inform(windowTitle(), QStringLiteral("Close previously opened Album Thumbnail first."), Icon::Information);
+            app::inform(windowTitle(), QStringLiteral("Close previously opened Album Thumbnail first."),
+                        app::Icon::Information);
             return;
         }
         m_thumbnails->raise();
@@ -318,7 +321,7 @@ void AlbumTabsWindow::mnuAlbumThumbnailsOpen()
         return;
     }
     if (catalogue::albumPhotoCount(album) == 0) {
-        inform(windowTitle(), QStringLiteral("Album is empty"), Icon::Information);
+        app::inform(windowTitle(), QStringLiteral("Album is empty"), app::Icon::Information);
         return;
     }
     m_thumbnails = new AlbumThumbnailsWindow(album, selectedAlbumName());
@@ -329,8 +332,8 @@ void AlbumTabsWindow::mnuAlbumThumbnailsOpen()
 void AlbumTabsWindow::mnuAlbumCardOpen()
 {
     const QString album = selectedAlbum();
-    if (!album.isEmpty() && ctx().showAlbumCard)
-        ctx().showAlbumCard(album);
+    if (!album.isEmpty() && app::ctx().showAlbumCard)
+        app::ctx().showAlbumCard(album);
 }
 
 void AlbumTabsWindow::renameAlbum()
@@ -338,8 +341,8 @@ void AlbumTabsWindow::renameAlbum()
     const int row = m_model->rowOf(selectedAlbum());
     if (row < 0)
         return;
-    const std::optional<QString> name =
-        dialogs().input({QStringLiteral("Rename Album"), QStringLiteral("Enter Album name"), m_model->album(row).name});
+    const std::optional<QString> name = app::dialogs().input(
+        {QStringLiteral("Rename Album"), QStringLiteral("Enter Album name"), m_model->album(row).name});
     if (!name || name->isEmpty())
         return;
     // The icon is renamed in place; it takes its place in name order at the next refresh.
@@ -379,7 +382,7 @@ void AlbumTabsWindow::deleteAlbum()
     const QString album = selectedAlbum();
     if (album.isEmpty())
         return;
-    if (!askBeforeDestroying(QStringLiteral("Delete Album"), QStringLiteral("ARE SURE")))
+    if (!app::askBeforeDestroying(QStringLiteral("Delete Album"), QStringLiteral("ARE SURE")))
         return;
     catalogue::deleteAlbum(album);
     RefreshTab();
@@ -390,7 +393,7 @@ void AlbumTabsWindow::renameDivider()
     const int position = m_tabs->currentIndex();
     if (position < 0)
         return;
-    const std::optional<QString> name = dialogs().input(
+    const std::optional<QString> name = app::dialogs().input(
         {QStringLiteral("Rename Folder"), QStringLiteral("Enter Folder name"), m_tabs->tabText(position)});
     if (!name || name->isEmpty())
         return;
@@ -410,14 +413,14 @@ void AlbumTabsWindow::deleteDivider()
     if (position < 0)
         return;
     if (m_tabs->count() == 1) {
-        inform(windowTitle(), QStringLiteral("You can't delete all the Dividers"), Icon::None);
+        app::inform(windowTitle(), QStringLiteral("You can't delete all the Dividers"), app::Icon::None);
         return;
     }
-    if (!askBeforeDestroying(windowTitle(), QStringLiteral("Delete the selected Album Divider"), Icon::None))
+    if (!app::askBeforeDestroying(windowTitle(), QStringLiteral("Delete the selected Album Divider"), app::Icon::None))
         return;
     const QString tabId = tabIdAt(position);
     if (!catalogue::albumsOnDivider(tabId).isEmpty()
-        && !askBeforeDestroying(
+        && !app::askBeforeDestroying(
             windowTitle(),
             QStringLiteral(
                 "Album divider contains Albums\nDeleting it will permanently delete albums currently on the album "

@@ -51,29 +51,29 @@ const QString UnsavedCard = QStringLiteral("Save or trash photo card changes bef
 
 void internalImageNotice()
 {
-    inform(QStringLiteral("Under Construction"),
-           QStringLiteral(
-               "This is an internal image. Until next release please use Image Explorer to perform the task."),
-           Icon::Question);
+    app::inform(QStringLiteral("Under Construction"),
+                QStringLiteral(
+                    "This is an internal image. Until next release please use Image Explorer to perform the task."),
+                app::Icon::Question);
 }
 
 // A stored image copied out, or a disk file that exists; empty (after telling why) otherwise.
 QString readableImage(const QString &fileName, const QString &folderName, data::TemporaryImageFile &copy)
 {
-    if (IsVirtualFolder(folderName)) {
+    if (app::IsVirtualFolder(folderName)) {
         data::ExtractStatus status = data::ExtractStatus::NotFound;
         copy = data::extractForViewing(folderName, fileName, &status);
         if (status == data::ExtractStatus::NotFound)
-            inform(QStringLiteral("Error"), QStringLiteral("IIS Image does not exist in the specified virtual path."),
-                   Icon::Warning);
+            app::inform(QStringLiteral("Error"),
+                        QStringLiteral("IIS Image does not exist in the specified virtual path."), app::Icon::Warning);
         else if (status == data::ExtractStatus::Unreadable)
-            inform(QStringLiteral("Error"), QStringLiteral("IIS Image is not readable."), Icon::Critical);
+            app::inform(QStringLiteral("Error"), QStringLiteral("IIS Image is not readable."), app::Icon::Critical);
         return copy.path();
     }
-    const QString path = shell::joinPath(folderName, fileName);
+    const QString path = components::joinPath(folderName, fileName);
     if (!QFileInfo(path).isFile()) {
-        inform(QStringLiteral("Error"), QStringLiteral("Image file not found\nUse Photo Explorer to locate it"),
-               Icon::Warning);
+        app::inform(QStringLiteral("Error"), QStringLiteral("Image file not found\nUse Photo Explorer to locate it"),
+                    app::Icon::Warning);
         return {};
     }
     return path;
@@ -91,7 +91,7 @@ QString temporaryCopyName(const QString &extension)
 
 AlbumThumbnailsWindow::AlbumThumbnailsWindow(const QString &selectionId, const QString &albumName, QWidget *parent)
     : QMainWindow(parent, Qt::Window), m_selectionId(selectionId), m_albumName(albumName),
-      m_frame(new shell::ThumbnailFrame(this)), m_count(new QLabel(this)), m_progress(new QProgressBar(this)),
+      m_frame(new components::ThumbnailFrame(this)), m_count(new QLabel(this)), m_progress(new QProgressBar(this)),
       m_thumbCache(std::make_unique<data::ThumbnailCache>())
 {
     setObjectName(QStringLiteral("frmAlbumThumbnails"));
@@ -111,9 +111,9 @@ AlbumThumbnailsWindow::AlbumThumbnailsWindow(const QString &selectionId, const Q
     buildToolbar();
     connectCommands();
     followAlbumChanges();
-    installHelpKey(this, helpcontext::Thumbnails);
+    ui::installHelpKey(this, ui::helpcontext::Thumbnails);
     resize(760, 540); // until a placement of its own is stored
-    installWindowPlacement(this, PlacementNumber, Placement::PositionAndSize);
+    ui::installWindowPlacement(this, PlacementNumber, ui::Placement::PositionAndSize);
 }
 
 AlbumThumbnailsWindow::~AlbumThumbnailsWindow() = default;
@@ -184,9 +184,9 @@ void AlbumThumbnailsWindow::connectCommands()
         connect(command(name), &QAction::triggered, this, [this, name, run] { guarded(name, run); });
     connect(command(QStringLiteral("Image")), &QAction::triggered, this,
             [this] { m_imageMenu->popup(m_toolbar->mapToGlobal(QPoint(0, m_toolbar->height()))); });
-    connect(m_frame, &shell::ThumbnailFrame::doubleClicked, this,
+    connect(m_frame, &components::ThumbnailFrame::doubleClicked, this,
             [this] { guarded(QStringLiteral("PhotoCard"), [this] { openPhotoCard(); }); });
-    connect(m_frame, &shell::ThumbnailFrame::rightClicked, this,
+    connect(m_frame, &components::ThumbnailFrame::rightClicked, this,
             [this](const QString &, const QPoint &at) { m_popup->popup(at); });
     auto &changes = catalogue::changes();
     connect(
@@ -293,10 +293,10 @@ void AlbumThumbnailsWindow::addPhoto(const catalogue::AlbumPhoto &photo)
 // image; a disk file is read in place. No picture when there is none.
 void AlbumThumbnailsWindow::showPicture(int item, const QString &fileName, const QString &folderName)
 {
-    if (!IsVirtualFolder(folderName)) {
+    if (!app::IsVirtualFolder(folderName)) {
         // Whether the file is there is found out by the decoder, off this thread: a slow disk
         // must not stall the window. A missing file gives no picture.
-        m_frame->showFile(item, shell::joinPath(folderName, fileName));
+        m_frame->showFile(item, components::joinPath(folderName, fileName));
         return;
     }
     qint64 imageId = 0;
@@ -305,12 +305,12 @@ void AlbumThumbnailsWindow::showPicture(int item, const QString &fileName, const
                             thumbDatabaseId);
     if (imageId == 0)
         return;
-    const QString copy = temporaryCopyName(ExtensionOf(fileName));
+    const QString copy = temporaryCopyName(app::ExtensionOf(fileName));
     if (copy.isEmpty())
         return;
     if (m_thumbCache->extract(imageId, thumbDatabaseId, copy)
         || data::ExtractStoredImage(imageId, imageDatabaseId, copy))
-        m_frame->showFile(item, copy, shell::ThumbnailFrame::FileUse::Temporary);
+        m_frame->showFile(item, copy, components::ThumbnailFrame::FileUse::Temporary);
     else
         QFile::remove(copy);
 }
@@ -329,7 +329,8 @@ void AlbumThumbnailsWindow::askStopLoading()
 {
     if (!m_loading && !m_frame->isLoading())
         return;
-    if (!askYesNo(windowTitle(), QStringLiteral("Stop loading Thumbnails ?"), Answer::Yes, Icon::Question))
+    if (!app::askYesNo(windowTitle(), QStringLiteral("Stop loading Thumbnails ?"), app::Answer::Yes,
+                       app::Icon::Question))
         return;
     m_stopped = true;
     m_frame->stopLoading();
@@ -347,11 +348,11 @@ bool AlbumThumbnailsWindow::eventFilter(QObject *watched, QEvent *event)
 bool AlbumThumbnailsWindow::CommonCheckOK(bool imageRequired)
 {
     if (m_frame->selectedKey().isEmpty()) {
-        inform(windowTitle(), QStringLiteral("Select Thumbnail first."), Icon::Information);
+        app::inform(windowTitle(), QStringLiteral("Select Thumbnail first."), app::Icon::Information);
         return false;
     }
     if (imageRequired && m_frame->selectedFileName().trimmed().isEmpty()) {
-        inform(windowTitle(), QStringLiteral("PhotoCard is not linked to an image file."), Icon::Information);
+        app::inform(windowTitle(), QStringLiteral("PhotoCard is not linked to an image file."), app::Icon::Information);
         return false;
     }
     return true;
@@ -359,7 +360,7 @@ bool AlbumThumbnailsWindow::CommonCheckOK(bool imageRequired)
 
 bool AlbumThumbnailsWindow::refuseStoredImage() const
 {
-    if (!IsVirtualFolder(m_frame->selectedFolderName()))
+    if (!app::IsVirtualFolder(m_frame->selectedFolderName()))
         return false;
     internalImageNotice();
     return true;
@@ -367,7 +368,7 @@ bool AlbumThumbnailsWindow::refuseStoredImage() const
 
 QString AlbumThumbnailsWindow::selectedPath() const
 {
-    return shell::joinPath(m_frame->selectedFolderName(), m_frame->selectedFileName());
+    return components::joinPath(m_frame->selectedFolderName(), m_frame->selectedFileName());
 }
 
 void AlbumThumbnailsWindow::openPhotoCard()
@@ -376,20 +377,20 @@ void AlbumThumbnailsWindow::openPhotoCard()
         return;
     const QString key = m_frame->selectedKey();
     if (catalogue::albumPhotoCount(m_selectionId) == 0) {
-        inform(windowTitle(), QStringLiteral("Album is empty"), Icon::Information);
+        app::inform(windowTitle(), QStringLiteral("Album is empty"), app::Icon::Information);
         return;
     }
     photocard::PhotoCardWindow *card = photocard::photoCardWindow(false);
     if (card) {
         QString refusal;
-        if (card->EditMode() != CardMode::Viewing)
+        if (card->EditMode() != ui::CardMode::Viewing)
             refusal = UnsavedCard;
         else if (!card->showsAlbum())
             refusal = QStringLiteral("Close PhotoCard First.");
         else if (card->SelectionID() != m_selectionId)
             refusal = QStringLiteral("Different album slideshow is open. Close it first.");
         if (!refusal.isEmpty()) {
-            inform(windowTitle(), refusal, Icon::Information);
+            app::inform(windowTitle(), refusal, app::Icon::Information);
             return;
         }
     } else if (!photocard::ShowAlbumInPhotoCard(m_selectionId, m_albumName, UnsavedCard, windowTitle())) {
@@ -419,8 +420,8 @@ void AlbumThumbnailsWindow::removePhotoCard()
 {
     if (!CommonCheckOK(false))
         return;
-    if (!askBeforeDestroying(windowTitle(),
-                             QStringLiteral("Remove PhotoCard from ") + m_albumName + QStringLiteral(" album")))
+    if (!app::askBeforeDestroying(windowTitle(),
+                                  QStringLiteral("Remove PhotoCard from ") + m_albumName + QStringLiteral(" album")))
         return;
     const QString key = m_frame->selectedKey();
     catalogue::removeCardFromAlbum(m_selectionId, key);
@@ -436,11 +437,12 @@ void AlbumThumbnailsWindow::deletePhotoCard()
 {
     if (!CommonCheckOK(false))
         return;
-    if (!askBeforeDestroying(windowTitle(), QStringLiteral("Delete PhotoCard ")))
+    if (!app::askBeforeDestroying(windowTitle(), QStringLiteral("Delete PhotoCard ")))
         return;
-    if (const int more = morePhotoAlbums(); more > 0
-        && !askBeforeDestroying(windowTitle(),
-                                QStringLiteral("PhotoCard is part of %1 more album\n\nDelete PhotoCard ?").arg(more)))
+    if (const int more = morePhotoAlbums();
+        more > 0
+        && !app::askBeforeDestroying(
+            windowTitle(), QStringLiteral("PhotoCard is part of %1 more album\n\nDelete PhotoCard ?").arg(more)))
         return;
     const QString key = m_frame->selectedKey();
     catalogue::deleteCard(key);
@@ -462,18 +464,18 @@ void AlbumThumbnailsWindow::renameImageFile()
     const QString folder = m_frame->selectedFolderName();
     const QString oldName = m_frame->selectedFileName();
     const std::optional<QString> typed =
-        dialogs().input({QStringLiteral("Rename image file"), QStringLiteral("Enter file name"), oldName});
+        app::dialogs().input({QStringLiteral("Rename image file"), QStringLiteral("Enter file name"), oldName});
     if (!typed || typed->trimmed().isEmpty() || *typed == oldName)
         return;
     const QString newName = typed->trimmed();
     if (newName.contains(QLatin1Char('/'))) {
-        inform(windowTitle(), QStringLiteral("A file name cannot hold \"/\"."), Icon::Warning);
+        app::inform(windowTitle(), QStringLiteral("A file name cannot hold \"/\"."), app::Icon::Warning);
         return;
     }
     if (const QString failure =
-            album::renameImageFile(shell::joinPath(folder, oldName), shell::joinPath(folder, newName));
+            album::renameImageFile(components::joinPath(folder, oldName), components::joinPath(folder, newName));
         !failure.isEmpty()) {
-        inform(windowTitle(), failure, Icon::Warning);
+        app::inform(windowTitle(), failure, app::Icon::Warning);
         return;
     }
     catalogue::renameImageOfCards(oldName, folder, newName, folder);
@@ -483,23 +485,23 @@ void AlbumThumbnailsWindow::renameImageFile()
 QString AlbumThumbnailsWindow::fileDialogTarget(bool move)
 {
     const QString name = m_frame->selectedFileName();
-    const QString extension = ExtensionOf(name);
-    FileRequest request;
-    request.mode = FileMode::Save;
+    const QString extension = app::ExtensionOf(name);
+    app::FileRequest request;
+    request.mode = app::FileMode::Save;
     request.title = move ? QStringLiteral("Move To") : QStringLiteral("Copy To");
     request.filter = extension.isEmpty()
         ? QStringLiteral("All Files|*.*")
         : QStringLiteral("%1 Image|*.%2|All Files|*.*").arg(extension.toUpper(), extension.toLower());
     request.fileName = name;
     request.defaultSuffix = extension;
-    const std::optional<QString> target = dialogs().chooseFile(request);
+    const std::optional<QString> target = app::dialogs().chooseFile(request);
     if (!target || target->isEmpty())
         return {};
     if (QFileInfo::exists(*target)
-        && !askBeforeDestroying(windowTitle(),
-                                QFileInfo(*target).fileName()
-                                    + QStringLiteral(" already exists.\nDo you want to replace it ?"),
-                                Icon::Warning))
+        && !app::askBeforeDestroying(windowTitle(),
+                                     QFileInfo(*target).fileName()
+                                         + QStringLiteral(" already exists.\nDo you want to replace it ?"),
+                                     app::Icon::Warning))
         return {};
     return *target;
 }
@@ -513,7 +515,7 @@ void AlbumThumbnailsWindow::copyOrMoveImageFile(bool move)
     if (move && refuseStoredImage())
         return;
     data::TemporaryImageFile copy;
-    const QString source = IsVirtualFolder(folder) ? readableImage(name, folder, copy) : selectedPath();
+    const QString source = app::IsVirtualFolder(folder) ? readableImage(name, folder, copy) : selectedPath();
     if (source.isEmpty())
         return;
     const QString target = fileDialogTarget(move);
@@ -521,13 +523,13 @@ void AlbumThumbnailsWindow::copyOrMoveImageFile(bool move)
         return;
     if (const QString failure = move ? moveImageFile(source, target) : copyImageFile(source, target);
         !failure.isEmpty()) {
-        inform(windowTitle(), failure, Icon::Warning);
+        app::inform(windowTitle(), failure, app::Icon::Warning);
         return;
     }
     if (!move)
         return;
     const QFileInfo moved(target);
-    const QString newFolder = shell::storedFolderName(moved.absolutePath());
+    const QString newFolder = components::storedFolderName(moved.absolutePath());
     catalogue::renameImageOfCards(name, folder, moved.fileName(), newFolder);
     selectedItemChanged(moved.fileName(), newFolder);
 }
@@ -539,17 +541,18 @@ void AlbumThumbnailsWindow::deleteImageFile()
     const QString question = QStringLiteral("PhotoCard will keep the image's name and folder, shown as a lost link.\n"
                                             "Image file will be moved to the trash.\n"
                                             "It can be got back from the trash.\n\nDelete Image File ?");
-    if (!askBeforeDestroying(windowTitle(), question, Icon::Warning))
+    if (!app::askBeforeDestroying(windowTitle(), question, app::Icon::Warning))
         return;
-    if (const int more = morePhotoAlbums(); more > 0
-        && !askBeforeDestroying(windowTitle(),
-                                QStringLiteral("PhotoCard is part of %1 more album\n\nDelete Image File ?").arg(more)))
+    if (const int more = morePhotoAlbums();
+        more > 0
+        && !app::askBeforeDestroying(
+            windowTitle(), QStringLiteral("PhotoCard is part of %1 more album\n\nDelete Image File ?").arg(more)))
         return;
     const QString name = m_frame->selectedFileName();
     const QString folder = m_frame->selectedFolderName();
     QString failure;
-    if (!shell::moveToTrash(selectedPath(), failure)) {
-        inform(windowTitle(), failure, Icon::Warning);
+    if (!components::moveToTrash(selectedPath(), failure)) {
+        app::inform(windowTitle(), failure, app::Icon::Warning);
         return;
     }
     catalogue::announceImageGone(name, folder);
@@ -579,7 +582,7 @@ void AlbumThumbnailsWindow::copyToClipboard()
         return;
     const QImage image(path);
     if (image.isNull()) {
-        inform(windowTitle(), QStringLiteral("The image could not be read."), Icon::Warning);
+        app::inform(windowTitle(), QStringLiteral("The image could not be read."), app::Icon::Warning);
         return;
     }
     QGuiApplication::clipboard()->setImage(image);
@@ -593,7 +596,7 @@ void AlbumThumbnailsWindow::printImage()
     const QString path = readableImage(m_frame->selectedFileName(), m_frame->selectedFolderName(), copy);
     if (path.isEmpty())
         return;
-    shell::ToolSet *tools = shell::ToolSet::current();
+    components::ToolSet *tools = components::ToolSet::current();
     if (!tools)
         return; // the tools live as long as the main window
     tools->printPreview().prepare();

@@ -17,7 +17,7 @@ class QToolBar;
 namespace snv::data {
 class ThumbnailCache;
 }
-namespace snv::shell {
+namespace snv::components {
 class ThumbnailFrame;
 }
 
@@ -30,7 +30,7 @@ public:
     ~AlbumThumbnailsWindow() override;
 
     QString SelectionID() const { return m_selectionId; }
-    shell::ThumbnailFrame *frame() const { return m_frame; }
+    components::ThumbnailFrame *frame() const { return m_frame; }
     QAction *command(const QString &name) const; // a toolbar key or a menu item name
     QString statusText() const;
 
@@ -77,7 +77,7 @@ private:
 
     QString m_selectionId;
     QString m_albumName;
-    shell::ThumbnailFrame *m_frame;
+    components::ThumbnailFrame *m_frame;
     QToolBar *m_toolbar = nullptr;
     QMenu *m_imageMenu = nullptr;
     QMenu *m_cardMenu = nullptr;

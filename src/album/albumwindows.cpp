@@ -15,7 +15,7 @@ namespace snv::album {
 
 AlbumCardWindow *albumCardWindow()
 {
-    if (!IsWindowLoaded(library::AlbumCardWindow))
+    if (!ui::IsWindowLoaded(library::AlbumCardWindow))
         return nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *window = qobject_cast<AlbumCardWindow *>(w);
@@ -37,8 +37,9 @@ AlbumCardWindow *ShowAlbumCardWindow()
 
 void ShowAlbumCard(const QString &selectionId)
 {
-    if (AlbumCardWindow *loaded = albumCardWindow(); loaded && loaded->EditMode() != CardMode::Viewing) {
-        inform(ctx().appTitle, QStringLiteral("You must save changes first to PhotoCard."), Icon::Information);
+    if (AlbumCardWindow *loaded = albumCardWindow(); loaded && loaded->EditMode() != ui::CardMode::Viewing) {
+        app::inform(app::ctx().appTitle, QStringLiteral("You must save changes first to PhotoCard."),
+                    app::Icon::Information);
         return;
     }
     AlbumCardWindow *window = ShowAlbumCardWindow();
@@ -50,7 +51,7 @@ void ShowAlbumCard(const QString &selectionId)
 
 void installAlbumWindows()
 {
-    ctx().showAlbumCard = ShowAlbumCard;
+    app::ctx().showAlbumCard = ShowAlbumCard;
     photocard::lentCardCommands().whichAlbum = [](QWidget *owner) {
         auto *card = qobject_cast<photocard::PhotoCardWindow *>(owner);
         if (!card || card->currentPhotoId().isEmpty())

@@ -39,7 +39,7 @@ QString copyImageFile(const QString &from, const QString &to)
 {
     if (samePath(from, to))
         return QStringLiteral("A file cannot be copied onto itself.");
-    const std::unique_ptr<QFile> source = OpenRegularFile(from);
+    const std::unique_ptr<QFile> source = app::OpenRegularFile(from);
     if (!source)
         return QFileInfo::exists(from) ? QStringLiteral("It is not a regular file.") : systemError(ENOENT);
     QFile &in = *source;

@@ -41,7 +41,7 @@ QList<ImageProperty> imageProperties(const QString &path)
     const QFileInfo file(path);
     intake::CImageInfo info;
     const bool read = info.ReadImageInfo(path) && info.ImageType() != intake::UnknownImage;
-    const QDateTime taken = shell::dateTaken(path);
+    const QDateTime taken = components::dateTaken(path);
     return {{QStringLiteral("File"), file.fileName()},
             {QStringLiteral("Folder"), QDir::toNativeSeparators(file.absolutePath())},
             {QStringLiteral("Size"),
@@ -60,7 +60,7 @@ ImagePropertiesDialog::ImagePropertiesDialog(const QString &path, QWidget *paren
 {
     setObjectName(QStringLiteral("dlgImageProperty"));
     setWindowTitle(QStringLiteral("Image Property"));
-    installHelpKey(this, helpcontext::ImageProperties);
+    ui::installHelpKey(this, ui::helpcontext::ImageProperties);
     auto *form = new QFormLayout(this);
     for (const ImageProperty &p : imageProperties(path)) {
         auto *value = new QLabel(p.value, this);

@@ -40,8 +40,8 @@ MoveAlbumDialog::MoveAlbumDialog(const QStringList &captions, QWidget *parent)
     connect(m_list, &QListWidget::itemDoubleClicked, this, &MoveAlbumDialog::move);
     connect(m_move, &QPushButton::clicked, this, &MoveAlbumDialog::move);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    installHelpKey(this, helpcontext::MoveAlbum);
-    installWindowPlacement(this, 24, Placement::Position);
+    ui::installHelpKey(this, ui::helpcontext::MoveAlbum);
+    ui::installWindowPlacement(this, 24, ui::Placement::Position);
 }
 
 void MoveAlbumDialog::move()

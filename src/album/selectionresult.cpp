@@ -138,8 +138,8 @@ SelectionResultDialog::SelectionResultDialog(const catalogue::BuildCounts &count
 {
     setObjectName(QStringLiteral("frmSelectionResult"));
     setWindowTitle(QStringLiteral("Selection Result"));
-    installWindowPlacement(this, PlacementNumber, Placement::Position);
-    installHelpKey(this, helpcontext::SearchResult);
+    ui::installWindowPlacement(this, PlacementNumber, ui::Placement::Position);
+    ui::installHelpKey(this, ui::helpcontext::SearchResult);
     const ResultTexts &t = m_texts;
     const bool full = t.form == ResultForm::Full;
 

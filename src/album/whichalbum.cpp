@@ -25,8 +25,8 @@ WhichAlbumDialog::WhichAlbumDialog(const QString &photoId, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmWhichAlbum"));
     setWindowTitle(QStringLiteral("Which Album"));
-    installWindowPlacement(this, PlacementNumber, Placement::Position);
-    installHelpKey(this, helpcontext::AlbumMembership);
+    ui::installWindowPlacement(this, PlacementNumber, ui::Placement::Position);
+    ui::installHelpKey(this, ui::helpcontext::AlbumMembership);
     m_list->setObjectName(QStringLiteral("lstAlbum"));
     m_list->setAccessibleName(QStringLiteral("Album"));
     m_count->setObjectName(QStringLiteral("lblSelectedAlbum"));

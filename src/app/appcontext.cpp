@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace snv {
+namespace snv::app {
 
 namespace {
 std::unique_ptr<AppContext> &holder()
@@ -50,4 +50,4 @@ QString locateProgramFolder()
     return exeDir.absolutePath() + QLatin1Char('/');
 }
 
-} // namespace snv
+} // namespace snv::app

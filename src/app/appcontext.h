@@ -17,11 +17,11 @@ class QWidget;
 namespace snv::data {
 class DataSet;
 }
-namespace snv::shell {
+namespace snv::components {
 class ToolSet;
 }
 
-namespace snv {
+namespace snv::app {
 
 class Dialogs;
 
@@ -72,8 +72,8 @@ struct AppContext {
     // Where dialogs() sends every question: a test's scripted dialogs when installed, else the Qt ones.
     Dialogs *installedDialogs = nullptr;
     Dialogs *defaultDialogs = nullptr;
-    // The tool windows of the main window (shell::ToolSet) while it exists.
-    shell::ToolSet *toolSet = nullptr;
+    // The tool windows of the main window (components::ToolSet) while it exists.
+    components::ToolSet *toolSet = nullptr;
     // A lower size at which imports go on into the next image database (tests); the standard
     // data::ImageDatabaseLimit otherwise.
     std::optional<qint64> imageDatabaseLimit;
@@ -95,4 +95,4 @@ QString UserDataFolder();
 // Program folder: the build's share/snapvale beside bin/, or the installed share/snapvale.
 QString locateProgramFolder();
 
-} // namespace snv
+} // namespace snv::app

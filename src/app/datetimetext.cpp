@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace snv {
+namespace snv::app {
 
 namespace {
 
@@ -158,4 +158,4 @@ QString CardTimeProblem(const QString &text)
     return QStringLiteral("Write it as hours and minutes, for example 14:30.");
 }
 
-} // namespace snv
+} // namespace snv::app

@@ -7,7 +7,7 @@
 #include <QTime>
 #include <optional>
 
-namespace snv {
+namespace snv::app {
 
 // Day, month and year (in that order, or year first when it has four digits) separated by
 // "/", "-", ".", "," or blanks; the month may be an English name. Two-digit years fall in
@@ -28,4 +28,4 @@ QString CardTimeText(const QString &typed);
 // Why `text` is not a time, in a sentence for the user; empty text for a time or an empty text.
 QString CardTimeProblem(const QString &text);
 
-} // namespace snv
+} // namespace snv::app

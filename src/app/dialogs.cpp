@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace snv {
+namespace snv::app {
 
 QList<Answer> answersOf(Buttons buttons)
 {
@@ -69,4 +69,4 @@ bool askBeforeDestroying(const QString &title, const QString &text, Icon icon)
     return askYesNo(title, text, Answer::No, icon);
 }
 
-} // namespace snv
+} // namespace snv::app

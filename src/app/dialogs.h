@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace snv {
+namespace snv::app {
 
 enum class Icon { None, Information, Question, Warning, Critical };
 // YesNoToAll: Yes, Yes to All, No, No to All, for one question asked of many things in a row.
@@ -82,4 +82,4 @@ bool askYesNo(const QString &title, const QString &text, Answer defaultAnswer = 
 // so Enter pressed out of habit loses nothing.
 bool askBeforeDestroying(const QString &title, const QString &text, Icon icon = Icon::Question);
 
-} // namespace snv
+} // namespace snv::app

@@ -3,7 +3,7 @@
 #include "appcontext.h"
 #include "dialogs.h"
 
-namespace snv {
+namespace snv::app {
 
 QString errorReportText(const QString &area, qint64 number, const QString &description)
 {
@@ -45,4 +45,4 @@ void ReportSetupProblem(const QString &text, const QString &title)
     }
 }
 
-} // namespace snv
+} // namespace snv::app

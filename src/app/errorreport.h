@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace snv {
+namespace snv::app {
 
 // The full text of the report, line by line as the box shows it.
 QString errorReportText(const QString &area, qint64 number, const QString &description);
@@ -14,4 +14,4 @@ void ReportSetupProblem(const QString &text, const QString &title = {});
 
 inline const QString ErrorReportTitle = QStringLiteral("Snapvale Error Reporting");
 
-} // namespace snv
+} // namespace snv::app

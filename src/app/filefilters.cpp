@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <array>
 
-namespace snv {
+namespace snv::app {
 
 namespace {
 
@@ -50,4 +50,4 @@ QString FilterByKeywords(const QString &keywords)
     return filter;
 }
 
-} // namespace snv
+} // namespace snv::app

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace snv {
+namespace snv::app {
 
 // `flags` holds up to nine positions; a "Y" at position i appends image filter entry i.
 QString ImageFilterByFlags(const QString &flags);
@@ -11,4 +11,4 @@ QString ImageFilterByFlags(const QString &flags);
 // graphic, all, gif, bmp, jpg, ico, cur, wmf, emf, txt, rtf.
 QString FilterByKeywords(const QString &keywords);
 
-} // namespace snv
+} // namespace snv::app

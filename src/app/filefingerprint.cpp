@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace snv {
+namespace snv::app {
 
 namespace {
 
@@ -112,4 +112,4 @@ FileFingerprint fileStamp(const QString &path)
     return {qint64(info.st_size), modifiedMs(info), {}};
 }
 
-} // namespace snv
+} // namespace snv::app

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace snv {
+namespace snv::app {
 
 class TaskControl;
 
@@ -34,4 +34,4 @@ FingerprintReading fingerprintFile(const QString &path, const TaskControl *contr
 // Size and modification time only (no hash); a missing or unreadable file has size -1.
 FileFingerprint fileStamp(const QString &path);
 
-} // namespace snv
+} // namespace snv::app

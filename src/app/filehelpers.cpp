@@ -8,7 +8,7 @@
 #include <unistd.h>
 #endif
 
-namespace snv {
+namespace snv::app {
 
 namespace {
 
@@ -120,4 +120,4 @@ QString WithTrailingSeparator(const QString &folder)
     return endsWithSeparator(folder) ? folder : folder + QLatin1Char('/');
 }
 
-} // namespace snv
+} // namespace snv::app

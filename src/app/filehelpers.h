@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-namespace snv {
+namespace snv::app {
 
 // True when `path` names an existing file; any lookup failure counts as false.
 bool FileExists(const QString &path);
@@ -38,4 +38,4 @@ bool SameImagePath(const QString &folderA, const QString &fileA, const QString &
 // `folder` ending in a separator (a folder as DataPath holds it).
 QString WithTrailingSeparator(const QString &folder);
 
-} // namespace snv
+} // namespace snv::app

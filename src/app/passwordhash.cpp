@@ -3,7 +3,7 @@
 #include <sodium.h>
 #include <stdexcept>
 
-namespace snv {
+namespace snv::app {
 
 namespace {
 void initSodium()
@@ -41,4 +41,4 @@ bool isPasswordHash(const QString &text)
     return text.startsWith(QLatin1String("$argon2id$")) || text.startsWith(QLatin1String("$argon2i$"));
 }
 
-} // namespace snv
+} // namespace snv::app

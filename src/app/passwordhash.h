@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace snv {
+namespace snv::app {
 
 enum class HashCost { Interactive, Light };
 
@@ -13,4 +13,4 @@ bool verifyPassword(const QString &encodedHash, const QString &password);
 // True for a text that hashPassword produced (so a stored plain password can be told apart).
 bool isPasswordHash(const QString &text);
 
-} // namespace snv
+} // namespace snv::app

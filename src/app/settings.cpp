@@ -4,7 +4,7 @@
 #include <QSettings>
 #include <QStringList>
 
-namespace snv {
+namespace snv::app {
 
 SettingsError::SettingsError(std::int32_t number, const QString &description, const QString &setupProblem)
     : std::runtime_error(description.toStdString()), m_number(number), m_description(description),
@@ -123,4 +123,4 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
     throwOnStatus(*store, QStringLiteral("Could not set key value"));
 }
 
-} // namespace snv
+} // namespace snv::app

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace snv {
+namespace snv::app {
 
 // A failure of the settings store, numbered from the base 0x80040000 as the callers expect. The
 // numbers are signed 32-bit values, as every error number is: the base reads as -2147221504.
@@ -39,4 +39,4 @@ QString GetSetting(const QString &appName, const QString &section, const QString
 void SaveSetting(const QString &appName, const QString &section, const QString &key, const QString &value,
                  SettingScope scope = SettingScope::User);
 
-} // namespace snv
+} // namespace snv::app

@@ -3,7 +3,7 @@
 #include <openssl/evp.h>
 #include <stdexcept>
 
-namespace snv {
+namespace snv::app {
 
 namespace {
 
@@ -47,4 +47,4 @@ QString Sha256::of(const QByteArray &bytes)
     return hash.hex();
 }
 
-} // namespace snv
+} // namespace snv::app

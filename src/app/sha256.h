@@ -7,7 +7,7 @@
 
 struct evp_md_ctx_st;
 
-namespace snv {
+namespace snv::app {
 
 class Sha256 {
 public:
@@ -26,4 +26,4 @@ private:
     evp_md_ctx_st *m_ctx;
 };
 
-} // namespace snv
+} // namespace snv::app

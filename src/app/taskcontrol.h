@@ -5,7 +5,7 @@
 #include <QtGlobal>
 #include <atomic>
 
-namespace snv {
+namespace snv::app {
 
 // Thrown by long work once it has seen Cancel; what it changed is rolled back on the way out.
 struct TaskCancelled {};
@@ -36,4 +36,4 @@ private:
     std::atomic<qint64> m_total{0};
 };
 
-} // namespace snv
+} // namespace snv::app

@@ -189,7 +189,7 @@ BuildWriter::~BuildWriter()
     m_tx.reset();
 }
 
-bool BuildWriter::step(TaskControl &control)
+bool BuildWriter::step(app::TaskControl &control)
 {
     // Work counts as the rows removed or read, then the matches inserted.
     control.progress(m_removed + m_next, m_existing + m_matches.size());
@@ -279,7 +279,7 @@ qint64 BuildWriter::finish()
 qint64 storeBuild(const QString &selectionId, const QStringList &matches, BuildAnswer answer)
 {
     BuildWriter writer(selectionId, CardMatches(matches), answer);
-    TaskControl control;
+    app::TaskControl control;
     while (!writer.step(control)) {}
     return writer.finish();
 }

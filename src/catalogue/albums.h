@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-namespace snv {
+namespace snv::app {
 class TaskControl;
 }
 namespace snv::data {
@@ -65,7 +65,7 @@ public:
 
     // Writes for a few tens of milliseconds at most, reporting to `control` (which may cancel);
     // true once everything is written.
-    bool step(TaskControl &control);
+    bool step(app::TaskControl &control);
     // Commits, counts the album and tells the windows; returns the album's new size.
     qint64 finish();
 

@@ -96,19 +96,19 @@ QVariantList storedForms(int id)
 
 std::optional<qint64> dayOf(const QString &text)
 {
-    const auto date = ReadCardDate(text);
+    const auto date = app::ReadCardDate(text);
     return date ? std::optional<qint64>(date->toJulianDay()) : std::nullopt;
 }
 
 std::optional<qint64> storedDayOf(const QString &text)
 {
-    const auto date = ReadStoredDate(text);
+    const auto date = app::ReadStoredDate(text);
     return date ? std::optional<qint64>(date->toJulianDay()) : std::nullopt;
 }
 
 std::optional<int> minuteOf(const QString &text)
 {
-    const auto time = ReadCardTime(text);
+    const auto time = app::ReadCardTime(text);
     return time ? std::optional<int>(time->hour() * 60 + time->minute()) : std::nullopt;
 }
 
@@ -372,7 +372,7 @@ namespace {
 
 constexpr int ProgressEvery = 4096; // rows between progress reports (and looks at Cancel)
 
-void report(TaskControl *control, qint64 done, qint64 total)
+void report(app::TaskControl *control, qint64 done, qint64 total)
 {
     if (control)
         control->progress(done, total);
@@ -380,7 +380,7 @@ void report(TaskControl *control, qint64 done, qint64 total)
 
 } // namespace
 
-CardMatches findMatches(const AlbumCriteria &criteria, TaskControl *control)
+CardMatches findMatches(const AlbumCriteria &criteria, app::TaskControl *control)
 {
     PhotoTest test(criteria);
     report(control, 0, 0);
@@ -424,7 +424,7 @@ QStringList findMatchingCards(const AlbumCriteria &criteria)
     return findMatches(criteria).ids();
 }
 
-BuildCounts compareWithAlbum(const QString &selectionId, const CardMatches &matches, TaskControl *control)
+BuildCounts compareWithAlbum(const QString &selectionId, const CardMatches &matches, app::TaskControl *control)
 {
     // The list is counted per card, six-digit ids in a table indexed by their number; each match
     // then looks itself up once.

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace snv {
+namespace snv::app {
 class TaskControl;
 }
 
@@ -80,7 +80,7 @@ private:
 // cards through the indexes; the tests below then decide, exactly as for a card read by a scan.
 // `control` gets the progress and may cancel (TaskCancelled). Reads only: safe on a worker
 // thread while the windows use the connection.
-CardMatches findMatches(const AlbumCriteria &criteria, TaskControl *control = nullptr);
+CardMatches findMatches(const AlbumCriteria &criteria, app::TaskControl *control = nullptr);
 // The PhotoIDs of the cards that pass, in stored order.
 QStringList findMatchingCards(const AlbumCriteria &criteria);
 
@@ -92,7 +92,8 @@ struct BuildCounts {
     qint64 common = 0;
     qint64 withoutOccasion = 0; // found cards with no occasion, which an occasion does not exclude
 };
-BuildCounts compareWithAlbum(const QString &selectionId, const CardMatches &matches, TaskControl *control = nullptr);
+BuildCounts compareWithAlbum(const QString &selectionId, const CardMatches &matches,
+                             app::TaskControl *control = nullptr);
 BuildCounts compareWithAlbum(const QString &selectionId, const QStringList &matches);
 
 } // namespace snv::catalogue

@@ -52,7 +52,7 @@ QStringList column(const QString &sql, const QVariantList &params)
 QString inFolder(const QString &folder, int folderParam)
 {
     QString sql = QStringLiteral("FolderName = ?%1").arg(folderParam);
-    if (PathCase(folder) == Qt::CaseSensitive)
+    if (app::PathCase(folder) == Qt::CaseSensitive)
         sql += QStringLiteral(" AND FolderName = ?%1 COLLATE BINARY").arg(folderParam);
     return sql;
 }
@@ -60,7 +60,7 @@ QString inFolder(const QString &folder, int folderParam)
 QString isImage(const QString &folder, int folderParam, int fileParam)
 {
     QString sql = inFolder(folder, folderParam) + QStringLiteral(" AND FileName = ?%1").arg(fileParam);
-    if (PathCase(folder) == Qt::CaseSensitive)
+    if (app::PathCase(folder) == Qt::CaseSensitive)
         sql += QStringLiteral(" AND FileName = ?%1 COLLATE BINARY").arg(fileParam);
     return sql;
 }

@@ -13,7 +13,7 @@ int NameChange::follow(int id) const
 
 Changes &Changes::instance()
 {
-    std::shared_ptr<QObject> &held = ctx().catalogueChanges;
+    std::shared_ptr<QObject> &held = app::ctx().catalogueChanges;
     if (!held)
         held = std::make_shared<Changes>();
     return static_cast<Changes &>(*held);

@@ -78,7 +78,7 @@ QList<FingerprintedCard> fingerprintedCards()
     return readCards({}, {});
 }
 
-std::optional<FileFingerprint> fingerprintOf(const QString &photoId)
+std::optional<app::FileFingerprint> fingerprintOf(const QString &photoId)
 {
     const auto cards = readCards(QStringLiteral("AND p.PhotoID = ?1"), {photoId});
     if (cards.isEmpty() || !cards.first().fingerprint.isKnown())
@@ -86,7 +86,7 @@ std::optional<FileFingerprint> fingerprintOf(const QString &photoId)
     return cards.first().fingerprint;
 }
 
-void storeFingerprint(const CardLink &link, const FileFingerprint &fingerprint)
+void storeFingerprint(const CardLink &link, const app::FileFingerprint &fingerprint)
 {
     data::Transaction tx(db());
     const QVariant current =
@@ -109,7 +109,7 @@ QStringList relinkCards(const QList<Relink> &relinks)
     data::Transaction tx(db());
     for (const Relink &relink : relinks) {
         const CardLink &old = relink.from;
-        if (IsVirtualFolder(old.folder) || FileExists(JoinPath(old.folder, old.file)))
+        if (app::IsVirtualFolder(old.folder) || app::FileExists(app::JoinPath(old.folder, old.file)))
             continue; // a working link is never touched
         const int rows =
             db().execute(QStringLiteral("UPDATE Photo SET FolderName = ?1, FileName = ?2 WHERE PhotoID = ?3 "

@@ -21,7 +21,7 @@ struct CardLink {
 
 struct FingerprintedCard {
     CardLink link;
-    FileFingerprint fingerprint; // isKnown() only when taken of the card's current link
+    app::FileFingerprint fingerprint; // isKnown() only when taken of the card's current link
 };
 
 // False for a data set made before fingerprints were kept (not upgraded yet).
@@ -34,11 +34,11 @@ QList<CardLink> withoutFingerprint(const QStringList &photoIds);
 // Every card that links an image, with the fingerprint of its link where there is one.
 QList<FingerprintedCard> fingerprintedCards();
 // The fingerprint of the card's current link, if taken.
-std::optional<FileFingerprint> fingerprintOf(const QString &photoId);
+std::optional<app::FileFingerprint> fingerprintOf(const QString &photoId);
 
 // Keeps `fingerprint` as the card's fingerprint of the link `folder`/`file`, replacing any
 // earlier one; nothing is kept when the card names another file by now.
-void storeFingerprint(const CardLink &link, const FileFingerprint &fingerprint);
+void storeFingerprint(const CardLink &link, const app::FileFingerprint &fingerprint);
 
 struct Relink {
     CardLink from;  // the card and the lost link it holds

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QTreeView>
 
-namespace snv::shell {
+namespace snv::components {
 
 void setUpFolderTree(QTreeView *tree, FolderTreeModel *folders)
 {
@@ -79,4 +79,4 @@ QString nearestExistingFolder(const QString &folder)
     return path;
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -7,7 +7,7 @@
 
 class QTreeView;
 
-namespace snv::shell {
+namespace snv::components {
 
 // Makes `tree` (objectName "tvFolder") show the folders of `folders` from its roots, names only.
 void setUpFolderTree(QTreeView *tree, FolderTreeModel *folders);
@@ -22,4 +22,4 @@ void openAt(QTreeView *tree, FolderTreeModel *folders, const QString &top, const
 // not an absolute disk path (an image-store folder).
 QString nearestExistingFolder(const QString &folder);
 
-} // namespace snv::shell
+} // namespace snv::components

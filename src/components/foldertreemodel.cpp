@@ -6,7 +6,7 @@
 #include <QMimeDatabase>
 #include <algorithm>
 
-namespace snv::shell {
+namespace snv::components {
 
 namespace {
 
@@ -93,4 +93,4 @@ bool FolderTreeModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
     return offered(m_files->filePath(folder));
 }
 
-} // namespace snv::shell
+} // namespace snv::components

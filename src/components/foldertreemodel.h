@@ -7,7 +7,7 @@
 
 class QFileSystemModel;
 
-namespace snv::shell {
+namespace snv::components {
 
 class FolderTreeModel : public QSortFilterProxyModel {
     Q_OBJECT
@@ -41,4 +41,4 @@ private:
 // (a device under /proc or /dev), and never happens on the window's thread.
 void useNameOnlyIcons(QFileSystemModel *model);
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -30,7 +30,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace snv::shell {
+namespace snv::components {
 
 namespace {
 const QString renameTitle = QStringLiteral("Rename image file");
@@ -39,7 +39,7 @@ const QString deleteTitle = QStringLiteral("Delete image file");
 
 ImageExplorer::ImageExplorer(QWidget *parent)
     : ToolWindow(QStringLiteral("frmImageExplorer"), tr("Image Explorer"), ExplorerPlacement,
-                 helpcontext::ImageExplorer, parent),
+                 ui::helpcontext::ImageExplorer, parent),
       m_folders(new FolderTreeModel(this)), m_tree(new QTreeView), m_thumbs(new ThumbnailFrame), m_status(new QLabel)
 {
     setUpFolderTree(m_tree, m_folders);
@@ -127,8 +127,8 @@ void ImageExplorer::showEvent(QShowEvent *event)
     if (m_folder.isEmpty()) {
         // The folder of the last run while it is there, else Pictures.
         const QString last = lastFolder();
-        const bool lastThere = IsVirtualFolder(last) || (!last.isEmpty() && QFileInfo(last).isDir());
-        if (lastThere && !IsVirtualFolder(last))
+        const bool lastThere = app::IsVirtualFolder(last) || (!last.isEmpty() && QFileInfo(last).isDir());
+        if (lastThere && !app::IsVirtualFolder(last))
             openAt(m_tree, m_folders, m_folders->home(), last);
         else
             openAtHome(m_tree, m_folders);
@@ -143,13 +143,13 @@ void ImageExplorer::watchFolder()
 {
     if (!m_watch.directories().isEmpty())
         m_watch.removePaths(m_watch.directories());
-    if (!m_folder.isEmpty() && !IsVirtualFolder(m_folder))
+    if (!m_folder.isEmpty() && !app::IsVirtualFolder(m_folder))
         m_watch.addPath(m_folder);
 }
 
 void ImageExplorer::showFolder(const QString &folder)
 {
-    if (IsVirtualFolder(folder)) {
+    if (app::IsVirtualFolder(folder)) {
         m_tree->setCurrentIndex(QModelIndex());
         listFolder(folder);
         return;
@@ -166,16 +166,17 @@ void ImageExplorer::showFolder(const QString &folder)
 void ImageExplorer::listFolder(const QString &folder)
 {
     m_thumbs->clear();
-    m_folder = folder.isEmpty() || IsVirtualFolder(folder) ? folder : storedFolderName(folder);
+    m_folder = folder.isEmpty() || app::IsVirtualFolder(folder) ? folder : storedFolderName(folder);
     setCaptionDetail(m_folder);
     keepLastFolder(m_folder);
     watchFolder();
-    SetHelpContext(this, IsVirtualFolder(m_folder) ? helpcontext::ImageStore : helpcontext::ImageExplorer);
+    ui::SetHelpContext(this,
+                       app::IsVirtualFolder(m_folder) ? ui::helpcontext::ImageStore : ui::helpcontext::ImageExplorer);
     if (m_folder.isEmpty())
         return;
-    BusyCursor busy; // a folder of thousands of images takes a moment to list and mark
+    ui::BusyCursor busy; // a folder of thousands of images takes a moment to list and mark
     m_thumbs->setUpdatesEnabled(false);
-    if (IsVirtualFolder(m_folder)) {
+    if (app::IsVirtualFolder(m_folder)) {
         listStoredImages(*m_thumbs, m_folder);
     } else {
         for (const QFileInfo &file : imageFilesIn(m_folder)) {
@@ -209,16 +210,16 @@ void ImageExplorer::showStatus()
 
 bool ImageExplorer::requireDiskFolder()
 {
-    if (!IsVirtualFolder(m_folder))
+    if (!app::IsVirtualFolder(m_folder))
         return true;
-    inform(windowTitle(), tr("This command works on image files on disk."));
+    app::inform(windowTitle(), tr("This command works on image files on disk."));
     return false;
 }
 
 bool ImageExplorer::requireSelection()
 {
     if (m_thumbs->selectedItem() < 0) {
-        inform(windowTitle(), tr("Select an image file first."));
+        app::inform(windowTitle(), tr("Select an image file first."));
         return false;
     }
     return true;
@@ -255,7 +256,7 @@ void ImageExplorer::openPhotoCard()
     QString id;
     Q_EMIT photoCardID(m_thumbs->selectedFileName(), m_thumbs->selectedFolderName(), id);
     if (id.isEmpty()) {
-        inform(windowTitle(), tr("No PhotoCard uses this image file."));
+        app::inform(windowTitle(), tr("No PhotoCard uses this image file."));
         return;
     }
     Q_EMIT photoCardOpen(id);
@@ -267,14 +268,14 @@ void ImageExplorer::renameImage()
         return;
     const int item = m_thumbs->selectedItem();
     const QString oldName = m_thumbs->fileName(item);
-    const std::optional<QString> answer = dialogs().input({renameTitle, tr("Enter file name"), oldName});
+    const std::optional<QString> answer = app::dialogs().input({renameTitle, tr("Enter file name"), oldName});
     const QString newName = answer ? answer->trimmed() : QString();
     if (newName.isEmpty() || newName == oldName)
         return;
     // A typed name stays in its folder: no separators, no "." or "..".
     if (newName.contains(QLatin1Char('/')) || newName.contains(QDir::separator()) || newName == QLatin1String(".")
         || newName == QLatin1String("..")) {
-        inform(renameTitle, tr("A file name cannot contain a folder."), Icon::Warning);
+        app::inform(renameTitle, tr("A file name cannot contain a folder."), app::Icon::Warning);
         return;
     }
     QFile file(joinPath(m_folder, oldName));
@@ -285,7 +286,7 @@ void ImageExplorer::renameImage()
     else if (!file.rename(newPath))
         failure = file.errorString();
     if (!failure.isEmpty()) {
-        inform(renameTitle, failure, Icon::Warning);
+        app::inform(renameTitle, failure, app::Icon::Warning);
         return;
     }
     const QString folder = m_thumbs->folderName(item);
@@ -307,14 +308,14 @@ void ImageExplorer::deleteImage()
         question += QStringLiteral("\n\n")
             + tr("%n PhotoCard(s) use this image file; they keep its name and show it as a lost link.", nullptr, cards);
     question += QStringLiteral("\n\n") + tr("Delete Image File ?");
-    if (!askBeforeDestroying(deleteTitle, question, Icon::Warning))
+    if (!app::askBeforeDestroying(deleteTitle, question, app::Icon::Warning))
         return;
     QString failure;
     if (!moveToTrash(joinPath(folder, name), failure)) {
-        inform(deleteTitle,
-               tr("Image file %1 could not be moved to the trash, so it was not deleted.").arg(name)
-                   + QStringLiteral("\n") + failure,
-               Icon::Warning);
+        app::inform(deleteTitle,
+                    tr("Image file %1 could not be moved to the trash, so it was not deleted.").arg(name)
+                        + QStringLiteral("\n") + failure,
+                    app::Icon::Warning);
         return;
     }
     m_thumbs->removeItem(item);
@@ -336,7 +337,7 @@ void ImageExplorer::printImage()
     const QString name = m_thumbs->selectedFileName();
     // A stored image is printed from a temporary copy, removed once printed.
     const data::TemporaryImageFile copy =
-        IsVirtualFolder(folder) ? data::extractForViewing(folder, name) : data::TemporaryImageFile();
+        app::IsVirtualFolder(folder) ? data::extractForViewing(folder, name) : data::TemporaryImageFile();
     m_print->print(copy.isValid() ? copy.path() : joinPath(folder, name), name);
     Q_EMIT imagePrint();
 }
@@ -356,19 +357,19 @@ void ImageExplorer::importImages()
     StoreImporter importer(paths);
     // One image a turn of the event loop, with a progress line; Cancel keeps the images already
     // stored (each is complete) and imports no more.
-    RunInSlices(this, QStringLiteral("Import Image"),
-                QStringLiteral("Importing images into %1...").arg(data::StoreHomeFolder),
-                [&importer](TaskControl &control) {
-                    control.progress(importer.done(), importer.total());
-                    return importer.importNext();
-                });
+    ui::RunInSlices(this, QStringLiteral("Import Image"),
+                    QStringLiteral("Importing images into %1...").arg(data::StoreHomeFolder),
+                    [&importer](app::TaskControl &control) {
+                        control.progress(importer.done(), importer.total());
+                        return importer.importNext();
+                    });
     const QStringList &failures = importer.failures();
     if (!failures.isEmpty())
-        inform(QStringLiteral("Import Image"),
-               QStringLiteral("Attempt to add image to Internal Imaging System failed.") + QLatin1Char('\n')
-                   + failures.join(QLatin1Char('\n')),
-               Icon::Critical);
+        app::inform(QStringLiteral("Import Image"),
+                    QStringLiteral("Attempt to add image to Internal Imaging System failed.") + QLatin1Char('\n')
+                        + failures.join(QLatin1Char('\n')),
+                    app::Icon::Critical);
     m_status->setText(tr("%n image(s) imported to %1", nullptr, importer.imported()).arg(data::StoreHomeFolder));
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -12,7 +12,7 @@
 class QTreeView;
 class QLabel;
 
-namespace snv::shell {
+namespace snv::components {
 
 class FolderTreeModel;
 class ThumbnailFrame;
@@ -85,4 +85,4 @@ private:
     QTimer m_marksDue; // marks to be asked again after card notices
 };
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -7,7 +7,7 @@
 #include <QImageReader>
 #include <QSet>
 
-namespace snv::shell {
+namespace snv::components {
 
 QFileInfoList imageFilesIn(const QString &folder)
 {
@@ -60,4 +60,4 @@ bool moveToTrash(const QString &path, QString &failure)
     return false;
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace snv::shell {
+namespace snv::components {
 
 // The readable image files directly in `folder`, by name (case-insensitive).
 QFileInfoList imageFilesIn(const QString &folder);
@@ -17,4 +17,4 @@ QString joinPath(const QString &folder, const QString &fileName);
 // trash to take it; the file then stays where it was.
 bool moveToTrash(const QString &path, QString &failure);
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentMap>
 
-namespace snv::shell {
+namespace snv::components {
 
 ImageEntry readImageEntry(const QString &path)
 {
@@ -57,7 +57,7 @@ void sortImages(QList<ImageEntry> &entries, SortKey key)
 }
 
 ImageSorter::ImageSorter(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmImageSorter"), tr("Image Sorter"), SorterPlacement, helpcontext::ImageSorter,
+    : ToolWindow(QStringLiteral("frmImageSorter"), tr("Image Sorter"), SorterPlacement, ui::helpcontext::ImageSorter,
                  parent),
       m_folder(new QLineEdit), m_sortBy(new QComboBox), m_list(new QTreeWidget)
 {
@@ -163,11 +163,11 @@ QString ImageSorter::pathOf(const QString &fileName) const
 
 void ImageSorter::browse()
 {
-    FileRequest request;
-    request.mode = FileMode::Folder;
+    app::FileRequest request;
+    request.mode = app::FileMode::Folder;
     request.title = tr("Choose a folder of images");
     request.folder = folder();
-    if (const std::optional<QString> chosen = dialogs().chooseFile(request))
+    if (const std::optional<QString> chosen = app::dialogs().chooseFile(request))
         setFolder(*chosen);
 }
 
@@ -214,4 +214,4 @@ void ImageSorter::fillList()
     }
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -10,7 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QTreeWidget;
 
-namespace snv::shell {
+namespace snv::components {
 
 enum class SortKey { Name, DateTaken, Size };
 
@@ -73,4 +73,4 @@ private:
     void dropReading();
 };
 
-} // namespace snv::shell
+} // namespace snv::components

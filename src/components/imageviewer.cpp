@@ -20,7 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace snv::shell {
+namespace snv::components {
 
 namespace {
 constexpr std::array ZoomSteps{0.05, 0.1, 0.17, 0.25, 0.33, 0.5, 0.67, 0.75, 1.0,
@@ -46,7 +46,7 @@ double NextZoomStep(double scale, int direction)
 }
 
 ImageViewer::ImageViewer(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmImageViewer"), tr("Image Viewer"), ViewerPlacement, helpcontext::ImageViewer,
+    : ToolWindow(QStringLiteral("frmImageViewer"), tr("Image Viewer"), ViewerPlacement, ui::helpcontext::ImageViewer,
                  parent),
       m_scroll(new QScrollArea), m_picture(new QLabel), m_slideshow(new Slideshow(this))
 {
@@ -169,7 +169,7 @@ void ImageViewer::addSlideshowControls(QToolBar *toolbar)
     connect(m_seconds, &QComboBox::currentIndexChanged, this, [this] {
         const int seconds = m_seconds->currentData().toInt();
         m_slideshow->setSeconds(seconds);
-        SaveSetting(appTitle(), SlideshowSection, SecondsKey, QString::number(seconds));
+        app::SaveSetting(appTitle(), SlideshowSection, SecondsKey, QString::number(seconds));
     });
     connect(m_slideshow, &Slideshow::next, this, [this] { Q_EMIT thumbNav(Next); });
     connect(m_slideshow, &Slideshow::finished, this, &ImageViewer::endSlideshow);
@@ -184,7 +184,7 @@ void ImageViewer::addSlideshowControls(QToolBar *toolbar)
 void ImageViewer::startSlideshow()
 {
     const int stored =
-        GetSetting(appTitle(), SlideshowSection, SecondsKey, QString::number(Slideshow::DefaultSeconds)).toInt();
+        app::GetSetting(appTitle(), SlideshowSection, SecondsKey, QString::number(Slideshow::DefaultSeconds)).toInt();
     const int index = m_seconds->findData(stored);
     m_seconds->setCurrentIndex(index >= 0 ? index : m_seconds->findData(Slideshow::DefaultSeconds));
     m_slideshow->setSeconds(m_seconds->currentData().toInt());
@@ -245,7 +245,7 @@ void ImageViewer::prepare()
 
 bool ImageViewer::display(const QString &fullPath, const QString &caption)
 {
-    const std::unique_ptr<QFile> file = OpenRegularFile(fullPath);
+    const std::unique_ptr<QFile> file = app::OpenRegularFile(fullPath);
     QImageReader reader(file.get());
     reader.setAutoTransform(true);
     m_image = file ? reader.read() : QImage();
@@ -342,4 +342,4 @@ void ImageViewer::redraw()
     m_zoomLevel->setText(zoomText());
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -13,7 +13,7 @@ class QAction;
 class QComboBox;
 class QToolBar;
 
-namespace snv::shell {
+namespace snv::components {
 
 class Slideshow;
 
@@ -82,4 +82,4 @@ private:
 // The zoom step after `scale` going in (+1) or out (-1), within 5% to 1600%.
 double NextZoomStep(double scale, int direction);
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -20,7 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace snv::shell {
+namespace snv::components {
 
 using catalogue::Note;
 using catalogue::NotesStore;
@@ -31,7 +31,7 @@ constexpr int IdRole = Qt::UserRole + 1;
 } // namespace
 
 NotesBinder::NotesBinder(QWidget *parent)
-    : ToolWindow(QStringLiteral("frmNotesBinder"), tr("Notes Binder"), NotesPlacement, helpcontext::NotesBinder,
+    : ToolWindow(QStringLiteral("frmNotesBinder"), tr("Notes Binder"), NotesPlacement, ui::helpcontext::NotesBinder,
                  parent),
       m_tree(new QTreeWidget), m_title(new QLineEdit), m_body(new QPlainTextEdit)
 {
@@ -105,11 +105,11 @@ void NotesBinder::closeEvent(QCloseEvent *event)
 
 bool NotesBinder::openStore()
 {
-    if (!ctx().dataSet) {
-        inform(windowTitle(), tr("Open a data set before using the notes binder."));
+    if (!app::ctx().dataSet) {
+        app::inform(windowTitle(), tr("Open a data set before using the notes binder."));
         return false;
     }
-    return report([this] { m_store = std::make_unique<NotesStore>(ctx().dataSet->workspace(), m_dataPath); });
+    return report([this] { m_store = std::make_unique<NotesStore>(app::ctx().dataSet->workspace(), m_dataPath); });
 }
 
 void NotesBinder::fillTree(QTreeWidgetItem *parent, qint64 parentId)
@@ -163,7 +163,7 @@ void NotesBinder::deleteNote()
     if (!m_store || !current)
         return;
     const QString question = tr("Delete the note \"%1\" and every note under it?").arg(current->text(0));
-    if (!askBeforeDestroying(windowTitle(), question))
+    if (!app::askBeforeDestroying(windowTitle(), question))
         return;
     report([&] {
         m_store->remove(idOf(current));
@@ -203,4 +203,4 @@ bool NotesBinder::report(const std::function<void()> &work)
     return data::ReportFailures(QStringLiteral("Notes Binder"), work);
 }
 
-} // namespace snv::shell
+} // namespace snv::components

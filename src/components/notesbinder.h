@@ -17,7 +17,7 @@ namespace snv::catalogue {
 class NotesStore;
 }
 
-namespace snv::shell {
+namespace snv::components {
 
 class NotesBinder : public ToolWindow {
     Q_OBJECT
@@ -57,4 +57,4 @@ private:
     QString m_dataPath;
 };
 
-} // namespace snv::shell
+} // namespace snv::components

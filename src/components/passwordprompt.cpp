@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 
-namespace snv::shell {
+namespace snv::components {
 
 namespace {
 QString tr(const char *text)
@@ -19,7 +19,7 @@ QString tr(const char *text)
 PasswordPrompt::Verdict PasswordPrompt::check(const QString &stored)
 {
     const std::optional<QString> entry =
-        dialogs().password({PasswordMode::Verify, ctx().appTitle, tr("Enter the supervisor password:")});
+        app::dialogs().password({app::PasswordMode::Verify, app::ctx().appTitle, tr("Enter the supervisor password:")});
     if (!entry)
         return Verdict::Cancelled;
     return matches(stored, *entry) ? Verdict::Accepted : Verdict::Wrong;
@@ -32,18 +32,18 @@ void PasswordPrompt::verify(const QString &stored, bool &accepted)
 
 void PasswordPrompt::newPassword(QString &out, bool &accepted)
 {
-    const std::optional<QString> entry =
-        dialogs().password({PasswordMode::NewPassword, ctx().appTitle, tr("Enter the new supervisor password:")});
+    const std::optional<QString> entry = app::dialogs().password(
+        {app::PasswordMode::NewPassword, app::ctx().appTitle, tr("Enter the new supervisor password:")});
     accepted = entry.has_value();
     if (accepted)
-        out = entry->isEmpty() ? QString() : hashPassword(*entry);
+        out = entry->isEmpty() ? QString() : app::hashPassword(*entry);
 }
 
 bool PasswordPrompt::matches(const QString &stored, const QString &entry)
 {
-    if (isPasswordHash(stored))
-        return verifyPassword(stored, entry);
+    if (app::isPasswordHash(stored))
+        return app::verifyPassword(stored, entry);
     return stored == entry;
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace snv::shell {
+namespace snv::components {
 
 class PasswordPrompt {
 public:
@@ -23,4 +23,4 @@ public:
     static bool matches(const QString &stored, const QString &entry);
 };
 
-} // namespace snv::shell
+} // namespace snv::components

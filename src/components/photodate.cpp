@@ -5,7 +5,7 @@
 
 #include <exiv2/exiv2.hpp>
 
-namespace snv::shell {
+namespace snv::components {
 
 namespace {
 QDateTime parseExifDate(const std::string &text)
@@ -23,7 +23,7 @@ QDateTime exifDate(const QString &path, std::initializer_list<const char *> keys
 {
     // Exiv2 opens by name: it is given the regular file this process has open, never the name,
     // which may lead to a FIFO that would block the reader for ever.
-    const std::unique_ptr<QFile> file = OpenRegularFile(path);
+    const std::unique_ptr<QFile> file = app::OpenRegularFile(path);
     if (!file)
         return {};
 #ifdef Q_OS_LINUX
@@ -51,4 +51,4 @@ QDateTime exifDate(const QString &path, std::initializer_list<const char *> keys
     return {};
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -5,7 +5,7 @@
 #include <QString>
 #include <initializer_list>
 
-namespace snv::shell {
+namespace snv::components {
 
 // EXIF DateTimeOriginal (else DateTime) of `path`; invalid when the file has neither.
 QDateTime dateTaken(const QString &path);
@@ -13,4 +13,4 @@ QDateTime dateTaken(const QString &path);
 // holds; invalid when it holds none.
 QDateTime exifDate(const QString &path, std::initializer_list<const char *> keys);
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -19,7 +19,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace snv::shell {
+namespace snv::components {
 
 namespace {
 const QString openFilter = QStringLiteral("Images|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff;*.webp|All Files|*");
@@ -27,7 +27,7 @@ const QString openFilter = QStringLiteral("Images|*.jpg;*.jpeg;*.png;*.bmp;*.gif
 
 PrintPreview::PrintPreview(QWidget *parent)
     : ToolWindow(QStringLiteral("frmPrintPreview"), tr("Print Preview"), PrintPreviewPlacement,
-                 helpcontext::PrintPreview, parent),
+                 ui::helpcontext::PrintPreview, parent),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       m_preview(new QPrintPreviewWidget(m_printer.get()))
 {
@@ -69,14 +69,14 @@ void PrintPreview::prepare()
 
 bool PrintPreview::print(const QString &file, const QString &caption)
 {
-    const std::unique_ptr<QFile> device = OpenRegularFile(file);
+    const std::unique_ptr<QFile> device = app::OpenRegularFile(file);
     QImageReader reader(device.get());
     reader.setAutoTransform(true);
     QImage image = device ? reader.read() : QImage();
     if (image.isNull()) {
         const QString why = device ? reader.errorString() : tr("It is not a file that can be opened.");
-        inform(tr("Print Preview"), tr("The image file %1 cannot be read.").arg(file) + QStringLiteral("\n") + why,
-               Icon::Warning);
+        app::inform(tr("Print Preview"), tr("The image file %1 cannot be read.").arg(file) + QStringLiteral("\n") + why,
+                    app::Icon::Warning);
         return false;
     }
     m_image = image;
@@ -114,11 +114,11 @@ void PrintPreview::render(QPrinter *printer) const
 
 void PrintPreview::openImage()
 {
-    FileRequest request;
+    app::FileRequest request;
     request.title = tr("Open Image");
     request.filter = openFilter;
     request.folder = m_lastFolder.isEmpty() ? m_dataPath : m_lastFolder;
-    if (const std::optional<QString> file = dialogs().chooseFile(request))
+    if (const std::optional<QString> file = app::dialogs().chooseFile(request))
         print(*file, QFileInfo(*file).fileName());
 }
 
@@ -136,4 +136,4 @@ void PrintPreview::printPage()
         render(m_printer.get());
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -10,7 +10,7 @@
 class QPrinter;
 class QPrintPreviewWidget;
 
-namespace snv::shell {
+namespace snv::components {
 
 class PrintPreview : public ToolWindow {
     Q_OBJECT
@@ -48,4 +48,4 @@ private:
     QString m_lastFolder;
 };
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace snv::shell {
+namespace snv::components {
 
 Slideshow::Slideshow(QObject *parent) : QObject(parent)
 {
@@ -69,4 +69,4 @@ void Slideshow::elapsed()
     restart(); // keeps going should the next picture not report its place
 }
 
-} // namespace snv::shell
+} // namespace snv::components

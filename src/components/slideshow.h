@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
-namespace snv::shell {
+namespace snv::components {
 
 class Slideshow : public QObject {
     Q_OBJECT
@@ -41,4 +41,4 @@ private:
     bool m_paused = false;
 };
 
-} // namespace snv::shell
+} // namespace snv::components

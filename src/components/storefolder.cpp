@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace snv::shell {
+namespace snv::components {
 
 namespace {
 
@@ -28,7 +28,7 @@ void extractFrom(QPointer<ThumbnailFrame> thumbs, QList<data::StoredImage> image
             return;
         }
         const data::StoredImage &image = images.at(next);
-        const int item = thumbs->findKey(JoinPath(image.folder, image.name));
+        const int item = thumbs->findKey(app::JoinPath(image.folder, image.name));
         if (item < 0)
             continue;
         data::TemporaryImageFile copy = data::extractForViewing(image);
@@ -48,7 +48,7 @@ int listStoredImages(ThumbnailFrame &thumbs, const QString &virtualFolder)
         return 0; // no data set, or a catalogue that cannot be read: an empty folder
     }
     for (const data::StoredImage &image : std::as_const(images))
-        thumbs.prepare(JoinPath(virtualFolder, image.name), image.name, virtualFolder);
+        thumbs.prepare(app::JoinPath(virtualFolder, image.name), image.name, virtualFolder);
     QPointer<ThumbnailFrame> frame(&thumbs);
     QTimer::singleShot(0, &thumbs, [=] { extractFrom(frame, images, 0); });
     return int(images.size());
@@ -63,18 +63,18 @@ bool StoreImporter::importNext()
     if (m_next >= m_paths.size())
         return true;
     const QString path = m_paths.at(m_next++);
-    QString name = FileNameOf(path);
+    QString name = app::FileNameOf(path);
     try {
         if (!m_import)
             m_import = std::make_unique<data::StoreImport>();
         if (!m_import->add(path, name).isEmpty())
             ++m_imported;
         else
-            m_failures << FileNameOf(path);
+            m_failures << app::FileNameOf(path);
     } catch (const data::EngineError &e) {
-        m_failures << FileNameOf(path) + QStringLiteral(": ") + e.description();
+        m_failures << app::FileNameOf(path) + QStringLiteral(": ") + e.description();
     }
     return m_next >= m_paths.size();
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -10,7 +10,7 @@ namespace snv::data {
 class StoreImport;
 }
 
-namespace snv::shell {
+namespace snv::components {
 
 class ThumbnailFrame;
 
@@ -38,4 +38,4 @@ private:
     std::unique_ptr<data::StoreImport> m_import;
 };
 
-} // namespace snv::shell
+} // namespace snv::components

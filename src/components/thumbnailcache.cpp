@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-namespace snv::shell {
+namespace snv::components {
 
 namespace {
 
@@ -128,4 +128,4 @@ QImage cachedThumbnail(const ThumbnailCache &cache, const QString &path, QSize b
     return thumbnail;
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -10,7 +10,7 @@
 
 class QFileInfo;
 
-namespace snv::shell {
+namespace snv::components {
 
 class ThumbnailCache {
 public:
@@ -42,4 +42,4 @@ private:
 // cache's own files, and boxes larger than a normal thumbnail. Safe to call from any thread.
 QImage cachedThumbnail(const ThumbnailCache &cache, const QString &path, QSize box);
 
-} // namespace snv::shell
+} // namespace snv::components

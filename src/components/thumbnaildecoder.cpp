@@ -6,7 +6,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
-namespace snv::shell {
+namespace snv::components {
 
 QSize fitSize(QSize image, QSize box, bool enlarge)
 {
@@ -43,7 +43,7 @@ QImage decodeWith(QImageReader &reader, QSize box)
 
 QImage decodeThumbnail(const QString &path, QSize box)
 {
-    const std::unique_ptr<QFile> file = OpenRegularFile(path);
+    const std::unique_ptr<QFile> file = app::OpenRegularFile(path);
     if (!file)
         return {};
     QImageReader reader(file.get());
@@ -64,4 +64,4 @@ QByteArray encodedThumbnail(QIODevice &device, QSize box)
     return bytes;
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -8,7 +8,7 @@
 
 class QIODevice;
 
-namespace snv::shell {
+namespace snv::components {
 
 // The largest size with `image`'s aspect ratio that fits in `box`; never larger than the image
 // itself unless `enlarge` is set. An empty image or box gives an empty size.
@@ -23,4 +23,4 @@ QImage decodeThumbnail(const QString &path, QSize box);
 // as JPEG (PNG when it has transparency). Empty when the image cannot be read.
 QByteArray encodedThumbnail(QIODevice &image, QSize box);
 
-} // namespace snv::shell
+} // namespace snv::components

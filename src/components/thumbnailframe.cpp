@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-namespace snv::shell {
+namespace snv::components {
 
 namespace {
 enum Role { HandleRole = Qt::UserRole + 1, KeyRole, FileRole, FolderRole, MarkedRole, PictureRole };
@@ -354,4 +354,4 @@ void ThumbnailFrame::onContextMenu(const QPoint &pos)
     Q_EMIT rightClicked(i->data(KeyRole).toString(), m_list->viewport()->mapToGlobal(pos));
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -11,7 +11,7 @@
 class QListWidget;
 class QListWidgetItem;
 
-namespace snv::shell {
+namespace snv::components {
 
 class ThumbnailLoader;
 
@@ -99,4 +99,4 @@ private:
     mutable QSet<int> m_decoding;          // asked for again and not back yet
 };
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -8,10 +8,10 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-namespace snv::shell {
+namespace snv::components {
 
 ThumbnailLoader::ThumbnailLoader(QSize box, QObject *parent)
-    : QObject(parent), m_box(box), m_cache(ctx().thumbnailCacheFolder),
+    : QObject(parent), m_box(box), m_cache(app::ctx().thumbnailCacheFolder),
       // Two per thread keeps every core busy while results travel back to the interface.
       m_maxRunning(2 * qMax(1, QThreadPool::globalInstance()->maxThreadCount()))
 {}
@@ -80,4 +80,4 @@ void ThumbnailLoader::onFinished(QFutureWatcher<QImage> *watcher)
         Q_EMIT idle();
 }
 
-} // namespace snv::shell
+} // namespace snv::components

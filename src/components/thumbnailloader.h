@@ -11,7 +11,7 @@
 #include <QSize>
 #include <deque>
 
-namespace snv::shell {
+namespace snv::components {
 
 class ThumbnailLoader : public QObject {
     Q_OBJECT
@@ -53,4 +53,4 @@ private:
     QList<Running> m_running;
 };
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -8,7 +8,7 @@
 #include "notesbinder.h"
 #include "printpreview.h"
 
-namespace snv::shell {
+namespace snv::components {
 
 ToolSet::ToolSet(const QString &appTitle, const QString &dataPath)
     : m_explorer(std::make_unique<ImageExplorer>()), m_viewer(std::make_unique<ImageViewer>()),
@@ -26,13 +26,13 @@ ToolSet::ToolSet(const QString &appTitle, const QString &dataPath)
                          viewer->prepare();
                          viewer->display(path, name);
                      });
-    ctx().toolSet = this;
+    app::ctx().toolSet = this;
 }
 
 ToolSet::~ToolSet()
 {
-    if (ctx().toolSet == this)
-        ctx().toolSet = nullptr;
+    if (app::ctx().toolSet == this)
+        app::ctx().toolSet = nullptr;
 }
 
 void ToolSet::closeAll()
@@ -44,7 +44,7 @@ void ToolSet::closeAll()
 
 ToolSet *ToolSet::current()
 {
-    return ctx().toolSet;
+    return app::ctx().toolSet;
 }
 
-} // namespace snv::shell
+} // namespace snv::components

@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-namespace snv::shell {
+namespace snv::components {
 
 class ImageExplorer;
 class ImageSorter;
@@ -37,4 +37,4 @@ private:
     std::unique_ptr<ImageSorter> m_sorter;
 };
 
-} // namespace snv::shell
+} // namespace snv::components

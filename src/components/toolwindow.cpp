@@ -6,7 +6,7 @@
 #include "ui/shortcuttips.h"
 #include "ui/windowplacement.h"
 
-namespace snv::shell {
+namespace snv::components {
 
 ToolWindow::ToolWindow(const QString &objectName, const QString &toolName, int placementNumber, int helpContext,
                        QWidget *parent)
@@ -14,8 +14,8 @@ ToolWindow::ToolWindow(const QString &objectName, const QString &toolName, int p
 {
     setObjectName(objectName);
     updateCaption();
-    installWindowPlacement(this, placementNumber, Placement::PositionAndSize);
-    installHelpKey(this, helpContext);
+    ui::installWindowPlacement(this, placementNumber, ui::Placement::PositionAndSize);
+    ui::installHelpKey(this, helpContext);
 }
 
 void ToolWindow::setAppTitle(const QString &title)
@@ -26,7 +26,7 @@ void ToolWindow::setAppTitle(const QString &title)
 
 void ToolWindow::showEvent(QShowEvent *event)
 {
-    NameShortcutsInToolTips(this); // the tool's actions exist by now
+    ui::NameShortcutsInToolTips(this); // the tool's actions exist by now
     QWidget::showEvent(event);
 }
 
@@ -42,8 +42,8 @@ void ToolWindow::show()
 QString ToolWindow::lastFolder() const
 {
     try {
-        return m_appTitle.isEmpty() ? QString() : GetSetting(m_appTitle, QStringLiteral("Folders"), objectName());
-    } catch (const SettingsError &) {
+        return m_appTitle.isEmpty() ? QString() : app::GetSetting(m_appTitle, QStringLiteral("Folders"), objectName());
+    } catch (const app::SettingsError &) {
         return {};
     }
 }
@@ -52,8 +52,8 @@ void ToolWindow::keepLastFolder(const QString &folder)
 {
     try {
         if (!m_appTitle.isEmpty() && !folder.isEmpty())
-            SaveSetting(m_appTitle, QStringLiteral("Folders"), objectName(), folder);
-    } catch (const SettingsError &) {
+            app::SaveSetting(m_appTitle, QStringLiteral("Folders"), objectName(), folder);
+    } catch (const app::SettingsError &) {
         // A store that cannot be written only costs the folder at the next start.
     }
 }
@@ -74,4 +74,4 @@ void ToolWindow::updateCaption()
     setWindowTitle(caption);
 }
 
-} // namespace snv::shell
+} // namespace snv::components

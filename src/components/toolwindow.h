@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace snv::shell {
+namespace snv::components {
 
 class ToolWindow : public QWidget {
     Q_OBJECT
@@ -46,4 +46,4 @@ private:
     QString m_detail;
 };
 
-} // namespace snv::shell
+} // namespace snv::components

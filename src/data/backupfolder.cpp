@@ -19,8 +19,8 @@ namespace snv::data {
 QString BackupsFolder()
 {
     const QString chosen =
-        GetSetting(QStringLiteral("Snapvale"), QStringLiteral("Backup"), QStringLiteral("Folder")).trimmed();
-    return WithTrailingSeparator(chosen.isEmpty() ? UserDataFolder() + QStringLiteral("Backups") : chosen);
+        app::GetSetting(QStringLiteral("Snapvale"), QStringLiteral("Backup"), QStringLiteral("Folder")).trimmed();
+    return app::WithTrailingSeparator(chosen.isEmpty() ? app::UserDataFolder() + QStringLiteral("Backups") : chosen);
 }
 
 BackupFolder::BackupFolder(const QString &kind) : m_kind(kind), m_made(QDateTime::currentDateTime())

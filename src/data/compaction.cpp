@@ -95,8 +95,8 @@ QStringList salvage(Workspace &workspace, const QString &source, const QString &
 
 QStringList CompactDataSetFile(QList<StoreFileRepair> *storeRepairs)
 {
-    const QString source = ctx().dataPath + DataSetFileName;
-    const QString target = ctx().dataPath + CompactedFileName;
+    const QString source = app::ctx().dataPath + DataSetFileName;
+    const QString target = app::ctx().dataPath + CompactedFileName;
 
     // No other process may open the data set from the copy until the copy has replaced it:
     // what it saved in between would be lost with the file it saved it in.

@@ -26,7 +26,7 @@ QString shippedValue(const QString &defaultsFile, const QString &section, const 
 // A user setting, falling back on the program's defaults file, which must then be there.
 QString settingWithDefault(const QString &defaultsFile, const QString &section, const QString &key)
 {
-    const QString own = GetSetting(ctx().appTitle, section, key);
+    const QString own = app::GetSetting(app::ctx().appTitle, section, key);
     if (!own.isEmpty())
         return own;
     if (!QFileInfo(defaultsFile).isFile())
@@ -56,19 +56,19 @@ Credentials shippedCredentials(const QString &defaultsFile)
 
 QString defaultPcfKey()
 {
-    return settingWithDefault(ctx().programFolder + QStringLiteral("Defaults.ini"), QStringLiteral("PCF"),
+    return settingWithDefault(app::ctx().programFolder + QStringLiteral("Defaults.ini"), QStringLiteral("PCF"),
                               QStringLiteral("Default Key"));
 }
 
 Credentials engineCredentials()
 {
-    return engineCredentials(ctx().programFolder + QStringLiteral("Defaults.ini"));
+    return engineCredentials(app::ctx().programFolder + QStringLiteral("Defaults.ini"));
 }
 
 std::unique_ptr<Workspace> LogOnWorkspace()
 {
     const Credentials c = engineCredentials();
-    return std::make_unique<Workspace>(WorkspaceName, c.user, c.password, ctx().programFolder + WorkgroupFileName);
+    return std::make_unique<Workspace>(WorkspaceName, c.user, c.password, app::ctx().programFolder + WorkgroupFileName);
 }
 
 } // namespace snv::data

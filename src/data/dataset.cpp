@@ -98,9 +98,9 @@ void DataSet::close()
 
 DataSet &currentDataSet()
 {
-    if (!ctx().dataSet)
+    if (!app::ctx().dataSet)
         throw EngineError(jet::InvalidArgument, QStringLiteral("No data set is open."));
-    return *ctx().dataSet;
+    return *app::ctx().dataSet;
 }
 
 namespace {
@@ -133,7 +133,7 @@ void mendAlbumDividers(Database &db)
 
 void OpenDataSetFile()
 {
-    AppContext &app = ctx();
+    app::AppContext &app = app::ctx();
     // Only one data set is open at a time; the previous one lets go of its file first.
     if (app.dataSet)
         app.dataSet->close();
@@ -164,8 +164,8 @@ void OpenDataSetFile()
         }
         mendAlbumDividers(dataSet->db());
         app.startFolder = app.programFolder;
-        const QString appPath = GetSetting(QStringLiteral("Snapvale"), QStringLiteral("General"),
-                                           QStringLiteral("AppPath"), QString(), SettingScope::Machine);
+        const QString appPath = app::GetSetting(QStringLiteral("Snapvale"), QStringLiteral("General"),
+                                                QStringLiteral("AppPath"), QString(), app::SettingScope::Machine);
         app.installPath = appPath.isEmpty() ? app.programFolder : QDir(appPath).absolutePath() + QLatin1Char('/');
         app.dataSet = std::move(dataSet);
     } catch (const EngineError &e) {
@@ -192,8 +192,8 @@ QString FieldText(const Recordset &recordset, const QString &fieldName)
 
 void SetCallingCard(const QString &windowName)
 {
-    if (ctx().setCallingCard)
-        ctx().setCallingCard(windowName);
+    if (app::ctx().setCallingCard)
+        app::ctx().setCallingCard(windowName);
 }
 
 } // namespace snv::data

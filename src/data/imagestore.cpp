@@ -54,7 +54,7 @@ ImageStoreCache &cache()
 
 QString storePath(const QString &fileName)
 {
-    return QDir(ctx().dataPath).filePath(fileName);
+    return QDir(app::ctx().dataPath).filePath(fileName);
 }
 
 // The catalogue and thumbnail databases get small rows on every import.
@@ -233,7 +233,7 @@ QString receivingDatabaseId(Recordset &idRow)
             number = idRow.text(QStringLiteral("ImageDatabaseID")).trimmed();
     }
     const QFileInfo file(storePath(ImageDatabaseFileName(number)));
-    if (file.exists() && ImageDatabaseFull(file.size(), ctx().imageDatabaseLimit.value_or(ImageDatabaseLimit)))
+    if (file.exists() && ImageDatabaseFull(file.size(), app::ctx().imageDatabaseLimit.value_or(ImageDatabaseLimit)))
         number = NextImageDatabaseId(number);
     if (idRow.recordCount() > 0)
         idRow.edit();
@@ -252,7 +252,7 @@ void addImageProperties(Database &catalogue, qint64 imageId, const QString &data
                           "INSERT INTO ImageProperties (KeyID, ImageID, ThumbDatabaseID, ImageDatabaseID, ImageName, "
                           "Created, Modified, Accessed, FileSize, FileType, SourceFile) "
                           "VALUES (?1, ?2, ?9, ?3, ?4, ?5, ?5, ?5, ?6, ?7, ?8)"),
-                      {RootKey, imageId, databaseId, name, now, size, ExtensionOf(name), sourceFile, thumbId});
+                      {RootKey, imageId, databaseId, name, now, size, app::ExtensionOf(name), sourceFile, thumbId});
 }
 
 const QString ViewingFolderPattern = QStringLiteral("snapvale-view-");
@@ -334,9 +334,9 @@ QString FitImageName(const QString &name, qsizetype room)
 {
     if (name.size() + room <= ImageNameSize)
         return name;
-    const QString extension = ExtensionOf(name);
+    const QString extension = app::ExtensionOf(name);
     const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    QString base = NameWithoutExtension(name);
+    QString base = app::NameWithoutExtension(name);
     const qsizetype left = ImageNameSize - room - dotted.size();
     if (left <= 0) // an extension of its own too long: the name's start is kept
         return name.left(ImageNameSize - room);
@@ -348,15 +348,15 @@ QString FitImageName(const QString &name, qsizetype room)
 
 QString UniqueStoredName(const QString &name, const std::function<bool(const QString &)> &taken)
 {
-    const QString fileName = FitImageName(FileNameOf(name));
+    const QString fileName = FitImageName(app::FileNameOf(name));
     if (!taken(fileName))
         return fileName;
     for (int n = 1;; ++n) {
         const QString number = QStringLiteral(" (%1)").arg(n);
         const QString fitted = FitImageName(fileName, number.size());
-        const QString extension = ExtensionOf(fitted);
-        const QString candidate =
-            NameWithoutExtension(fitted) + number + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+        const QString extension = app::ExtensionOf(fitted);
+        const QString candidate = app::NameWithoutExtension(fitted) + number
+            + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
         if (!taken(candidate))
             return candidate;
     }
@@ -364,7 +364,7 @@ QString UniqueStoredName(const QString &name, const std::function<bool(const QSt
 
 void SetImageDatabaseLimit(qint64 limit)
 {
-    ctx().imageDatabaseLimit = limit;
+    app::ctx().imageDatabaseLimit = limit;
 }
 
 ImageStoreCache::ImageStoreCache() = default;
@@ -434,8 +434,8 @@ void HeldStoreFile::release()
 
 void ReleaseImageStoreCache()
 {
-    if (ctx().dataSet)
-        ctx().dataSet->imageStoreCache().release();
+    if (app::ctx().dataSet)
+        app::ctx().dataSet->imageStoreCache().release();
 }
 
 void LocateStoredImage(Workspace &workspace, const QString &imageName, const QString &virtualPath, qint64 &imageId,
@@ -487,7 +487,7 @@ namespace {
 // would block the import for ever.
 std::unique_ptr<QFile> openSource(const QString &sourceFile)
 {
-    std::unique_ptr<QFile> in = OpenRegularFile(sourceFile);
+    std::unique_ptr<QFile> in = app::OpenRegularFile(sourceFile);
     if (!in)
         fileFailure(QStringLiteral("Cannot read"), sourceFile,
                     QFileInfo::exists(sourceFile) ? QStringLiteral("it is not a regular file")
@@ -546,7 +546,7 @@ StoreImport::StoreImport()
 {
     Workspace &workspace = currentDataSet().workspace();
     rebuildIfUnfinished(StoreCatalogueFileName, workspace);
-    CreateDatabaseFromTemplate(workspace, StoreCatalogueFileName, ctx().dataPath);
+    CreateDatabaseFromTemplate(workspace, StoreCatalogueFileName, app::ctx().dataPath);
     cache().catalogue.use(StoreCatalogueFileName);
 }
 
@@ -594,7 +594,7 @@ QString StoreImport::addImage(qint64 size, const std::function<void(Recordset &i
                                   QStringLiteral("'%1' is shorter than the pages it counts.").arg(storePath(imageFile)));
             rebuildIfUnfinished(imageFile, workspace);
             const bool newImageFile = !QFileInfo::exists(storePath(imageFile));
-            CreateDatabaseFromTemplate(workspace, imageFile, ctx().dataPath);
+            CreateDatabaseFromTemplate(workspace, imageFile, app::ctx().dataPath);
             if (newImageFile)
                 useLargePages(imageFile, workspace);
             m_readyImageFile = imageFile;
@@ -639,7 +639,7 @@ void ReclaimUnlistedImages(Workspace &workspace)
     if (!QFileInfo::exists(storePath(StoreCatalogueFileName)))
         return;
     auto catalogue = OpenStoreFile(StoreCatalogueFileName, workspace);
-    const QStringList imageFiles = QDir(ctx().dataPath).entryList({QStringLiteral("snvi????.dat")}, QDir::Files);
+    const QStringList imageFiles = QDir(app::ctx().dataPath).entryList({QStringLiteral("snvi????.dat")}, QDir::Files);
     for (const QString &file : imageFiles) {
         const QString databaseId = file.mid(4, 4);
         auto images = OpenStoreFile(file, workspace);
@@ -732,7 +732,7 @@ TemporaryImageFile extractForViewing(const StoredImage &image, ExtractStatus *st
     ExtractStatus result = image.imageId == 0 ? ExtractStatus::NotFound : ExtractStatus::Unreadable;
     TemporaryImageFile copy;
     if (image.imageId != 0) {
-        QTemporaryFile reserve(viewingFolder() + QStringLiteral("/snapvale-XXXXXX.") + ExtensionOf(image.name));
+        QTemporaryFile reserve(viewingFolder() + QStringLiteral("/snapvale-XXXXXX.") + app::ExtensionOf(image.name));
         reserve.setAutoRemove(false);
         if (reserve.open()) {
             TemporaryImageFile file(reserve.fileName());

@@ -69,7 +69,7 @@ QString connectText()
 
 QString storePath(const QString &fileName)
 {
-    return QDir(ctx().dataPath).filePath(fileName);
+    return QDir(app::ctx().dataPath).filePath(fileName);
 }
 
 // True when the file opens and SQLite finds nothing wrong in it.
@@ -210,7 +210,7 @@ QSet<qint64> copyReadableRows(Workspace &workspace, const QString &path, const Q
 // that at every moment the old name holds the damaged file or the repaired one.
 QString keepAside(const QString &path)
 {
-    const QDir folder(ctx().dataPath);
+    const QDir folder(app::ctx().dataPath);
     const QString fileName = QFileInfo(path).fileName();
     const QString aside = DamagedFileName(fileName, folder.entryList(QDir::Files));
     const QString asidePath = folder.filePath(aside);
@@ -295,7 +295,7 @@ QString DamagedFileName(const QString &fileName, const QStringList &taken)
 QList<StoreFileRepair> RepairStoreFiles(Workspace &workspace)
 {
     QList<StoreFileRepair> repairs;
-    const QDir folder(ctx().dataPath);
+    const QDir folder(app::ctx().dataPath);
     for (const StoreKind *kind : {&ImageKind, &ThumbKind}) {
         for (const QString &fileName : folder.entryList({kind->pattern}, QDir::Files, QDir::Name)) {
             if (!sound(workspace, folder.filePath(fileName)))

@@ -23,20 +23,20 @@ void ReportCurrentFailure(const QString &area)
     const auto report = [](const QString &area, const QString &ownArea, qint64 number, const QString &description,
                            const QString &setupProblem) {
         if (setupProblem.isEmpty())
-            ErrorReport(ownArea.isEmpty() ? area : ownArea, number, description);
+            app::ErrorReport(ownArea.isEmpty() ? area : ownArea, number, description);
         else
-            ReportSetupProblem(setupProblem, ownArea);
+            app::ReportSetupProblem(setupProblem, ownArea);
     };
     try {
         throw;
     } catch (const EngineError &e) {
         report(area, e.area(), e.number(), e.description(), e.setupProblem());
-    } catch (const SettingsError &e) {
+    } catch (const app::SettingsError &e) {
         report(area, {}, qint64(e.number()), e.description(), e.setupProblem());
     } catch (const std::exception &e) {
-        ErrorReport(area, jet::Unspecified, QString::fromLocal8Bit(e.what()));
+        app::ErrorReport(area, jet::Unspecified, QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ErrorReport(area, jet::Unspecified, QStringLiteral("An unknown failure."));
+        app::ErrorReport(area, jet::Unspecified, QStringLiteral("An unknown failure."));
     }
 }
 

@@ -60,7 +60,7 @@ QList<TableDef> templateTables(Database &rows, const QString &key)
 void copyTemplate(const QString &to)
 {
     RemoveDatabaseFile(to);
-    QFile source(ctx().programFolder + TemplateFileName);
+    QFile source(app::ctx().programFolder + TemplateFileName);
     if (!source.copy(to))
         throw EngineError(
             jet::DiskIo,
@@ -73,7 +73,7 @@ void buildTables(Workspace &workspace, const QString &targetPath, const QString 
 {
     const QString connect = engineCredentials().connectText();
     auto target = workspace.openDatabase(targetPath, {}, connect);
-    auto rows = workspace.openDatabase(WithTrailingSeparator(ctx().dataPath) + TemplateRowsFileName,
+    auto rows = workspace.openDatabase(app::WithTrailingSeparator(app::ctx().dataPath) + TemplateRowsFileName,
                                        {false, true, false}, connect);
     for (const TableDef &table : templateTables(*rows, databaseKey)) {
         target->createTable(table);
@@ -128,7 +128,7 @@ void BuildFromTemplate(Workspace &workspace, const QString &targetPath, const QS
 
 QList<TableDef> TemplateTables(Workspace &workspace, const QString &databaseKey)
 {
-    auto rows = workspace.openDatabase(ctx().programFolder + TemplateRowsFileName, {false, true, false},
+    auto rows = workspace.openDatabase(app::ctx().programFolder + TemplateRowsFileName, {false, true, false},
                                        engineCredentials().connectText());
     return templateTables(*rows, databaseKey);
 }
@@ -141,7 +141,7 @@ bool LeftUnfinished(Workspace &workspace, const QString &path)
     if (info.size() == 0)
         return true;
     const QString connect = engineCredentials().connectText();
-    auto rows = workspace.openDatabase(ctx().programFolder + TemplateRowsFileName, {false, true, false}, connect);
+    auto rows = workspace.openDatabase(app::ctx().programFolder + TemplateRowsFileName, {false, true, false}, connect);
     // Not read-only: a journal left by a write cut short is rolled back first.
     auto db = workspace.openDatabase(path, {}, connect);
     bool missing = false;
@@ -160,10 +160,10 @@ bool LeftUnfinished(Workspace &workspace, const QString &path)
 
 void CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, const QString &folder)
 {
-    const QString target = WithTrailingSeparator(folder.isEmpty() ? ctx().dataPath : folder) + fileName;
+    const QString target = app::WithTrailingSeparator(folder.isEmpty() ? app::ctx().dataPath : folder) + fileName;
     if (QFileInfo::exists(target))
         return;
-    const QString templateFile = ctx().programFolder + TemplateFileName;
+    const QString templateFile = app::ctx().programFolder + TemplateFileName;
     if (!QFileInfo::exists(templateFile))
         throw EngineError(jet::FileNotFound, programFileMissing(templateFile),
                           QStringLiteral("Template setup configuration file is missing.") + QLatin1Char('\r')
@@ -174,8 +174,8 @@ void CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, c
     const QString building = BuildingNameFor(target);
     try {
         copyTemplate(building);
-        CopyFileDurably(ctx().programFolder + TemplateRowsFileName,
-                        WithTrailingSeparator(ctx().dataPath) + TemplateRowsFileName);
+        CopyFileDurably(app::ctx().programFolder + TemplateRowsFileName,
+                        app::WithTrailingSeparator(app::ctx().dataPath) + TemplateRowsFileName);
         buildTablesAsDataDefinition(workspace, building, TemplateKeyFor(fileName));
         if (fileName == DataSetFileName) {
             auto db = workspace.openDatabase(building, {}, engineCredentials().connectText());

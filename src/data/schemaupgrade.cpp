@@ -80,7 +80,7 @@ QStringList SchemaGap::describe() const
 
 SchemaGap FindSchemaGap(Workspace &workspace, Database &db, const QString &databaseKey)
 {
-    const QString rows = ctx().programFolder + TemplateRowsFileName;
+    const QString rows = app::ctx().programFolder + TemplateRowsFileName;
     if (!QFileInfo::exists(rows))
         throw EngineError(jet::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(rows),
                           programFileMissing(rows));

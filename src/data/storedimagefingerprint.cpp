@@ -16,15 +16,15 @@ namespace {
 
 constexpr qint64 PieceSize = 1 << 20;
 
-FingerprintReading hashBlob(Database &images, qint64 imageId, const TaskControl *control)
+app::FingerprintReading hashBlob(Database &images, qint64 imageId, const app::TaskControl *control)
 {
     const QVariant rowid = images.scalar(QStringLiteral("SELECT rowid FROM Image WHERE ImageID = ?1"), {imageId});
     if (rowid.isNull())
-        return {FingerprintStatus::Missing, {}, QStringLiteral("The image database has no such image")};
+        return {app::FingerprintStatus::Missing, {}, QStringLiteral("The image database has no such image")};
     Blob blob = images.openBlob(QStringLiteral("Image"), QStringLiteral("Image"), rowid.toLongLong(), false);
     const qint64 size = blob.size();
     std::vector<char> piece(PieceSize);
-    Sha256 hash;
+    app::Sha256 hash;
     for (qint64 at = 0; at < size; at += PieceSize) {
         if (control)
             control->checkCancel();
@@ -32,12 +32,13 @@ FingerprintReading hashBlob(Database &images, qint64 imageId, const TaskControl 
         blob.read(at, piece.data(), length);
         hash.add(piece.data(), length);
     }
-    return {FingerprintStatus::Read, {size, 0, hash.hex()}, {}};
+    return {app::FingerprintStatus::Read, {size, 0, hash.hex()}, {}};
 }
 
 } // namespace
 
-FingerprintReading fingerprintStoredImage(const QString &folder, const QString &name, const TaskControl *control)
+app::FingerprintReading fingerprintStoredImage(const QString &folder, const QString &name,
+                                               const app::TaskControl *control)
 {
     try {
         Workspace &workspace = currentDataSet().workspace();
@@ -45,11 +46,11 @@ FingerprintReading fingerprintStoredImage(const QString &folder, const QString &
         QString imageDatabaseId, thumbDatabaseId;
         LocateStoredImage(workspace, name, folder, imageId, imageDatabaseId, thumbDatabaseId);
         if (imageId == 0)
-            return {FingerprintStatus::Missing, {}, QStringLiteral("The image store has no such image")};
+            return {app::FingerprintStatus::Missing, {}, QStringLiteral("The image store has no such image")};
         auto images = OpenStoreFile(ImageDatabaseFileName(imageDatabaseId), workspace);
         return hashBlob(*images, imageId, control);
     } catch (const EngineError &e) {
-        return {FingerprintStatus::Unreadable, {}, e.description()};
+        return {app::FingerprintStatus::Unreadable, {}, e.description()};
     }
 }
 

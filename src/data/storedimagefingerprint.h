@@ -9,7 +9,7 @@ namespace snv::data {
 // Reads through connections of its own, so a worker thread may call it while the interface
 // uses the store. Missing when the store has no such image, Unreadable when its database
 // cannot be read (the error says why).
-FingerprintReading fingerprintStoredImage(const QString &folder, const QString &name,
-                                          const TaskControl *control = nullptr);
+app::FingerprintReading fingerprintStoredImage(const QString &folder, const QString &name,
+                                               const app::TaskControl *control = nullptr);
 
 } // namespace snv::data

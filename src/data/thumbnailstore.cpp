@@ -24,14 +24,14 @@ QString ThumbDatabaseFileName(const QString &thumbDatabaseId)
 
 QString StoreThumbnail(const QString &thumbDatabaseId, qint64 imageId, QIODevice &image)
 {
-    if (!ctx().makeThumbnail)
+    if (!app::ctx().makeThumbnail)
         return NoThumbDatabase;
-    const QByteArray bytes = ctx().makeThumbnail(image);
+    const QByteArray bytes = app::ctx().makeThumbnail(image);
     if (bytes.isEmpty())
         return NoThumbDatabase;
     try {
         const QString file = ThumbDatabaseFileName(thumbDatabaseId);
-        CreateDatabaseFromTemplate(currentDataSet().workspace(), file, ctx().dataPath);
+        CreateDatabaseFromTemplate(currentDataSet().workspace(), file, app::ctx().dataPath);
         HeldStoreFile &held = currentDataSet().imageStoreCache().thumbs;
         try {
             Database &db = held.use(file);
@@ -63,7 +63,7 @@ bool ThumbnailCache::extract(qint64 imageId, const QString &thumbDatabaseId, con
             m_thumbs.reset();
             m_db.reset();
             m_id.clear();
-            if (!QFileInfo::exists(QDir(ctx().dataPath).filePath(ThumbDatabaseFileName(id))))
+            if (!QFileInfo::exists(QDir(app::ctx().dataPath).filePath(ThumbDatabaseFileName(id))))
                 return false;
             m_db = OpenStoreFile(ThumbDatabaseFileName(id));
             m_thumbs = m_db->openTable(QStringLiteral("Thumb"));

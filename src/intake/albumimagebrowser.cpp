@@ -35,8 +35,8 @@ const QString FolderKey = QStringLiteral("Last Folder");
 // The folder last chosen from, while it is there; else the user's Pictures folder.
 QString startingFolder()
 {
-    const QString last = GetSetting(ctx().appTitle, FolderSection, FolderKey);
-    return !last.isEmpty() && QFileInfo(last).isDir() ? last : shell::startFolder();
+    const QString last = app::GetSetting(app::ctx().appTitle, FolderSection, FolderKey);
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : components::startFolder();
 }
 
 // The drive (mount point) that holds `path`.
@@ -76,19 +76,19 @@ QStringList readableImagePatterns()
 
 AlbumImageBrowser::AlbumImageBrowser(QWidget *parent, const QString &folder)
     : QDialog(parent), m_folders(new QTreeView(this)), m_files(new QListView(this)),
-      m_folderModel(new shell::FolderTreeModel(this)), m_fileModel(new QFileSystemModel(this)),
+      m_folderModel(new components::FolderTreeModel(this)), m_fileModel(new QFileSystemModel(this)),
       m_preview(pictureBox(this, "picPreview", tr("Preview"), PreviewBox)),
       m_picture(pictureBox(this, "picAlbum", tr("As the album's icon"), AlbumPictureBox)), m_size(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmExploreAlbumImages"));
     setWindowTitle(QStringLiteral("Album Image"));
-    shell::setUpFolderTree(m_folders, m_folderModel);
+    components::setUpFolderTree(m_folders, m_folderModel);
     m_folders->setObjectName(QStringLiteral("Dir1"));
     m_files->setObjectName(QStringLiteral("File1"));
     m_files->setAccessibleName(tr("Images"));
     m_size->setObjectName(QStringLiteral("Label1"));
 
-    shell::useNameOnlyIcons(m_fileModel);
+    components::useNameOnlyIcons(m_fileModel);
     m_fileModel->setFilter(QDir::Files);
     m_fileModel->setNameFilters(readableImagePatterns());
     m_fileModel->setNameFilterDisables(false);
@@ -137,11 +137,11 @@ AlbumImageBrowser::AlbumImageBrowser(QWidget *parent, const QString &folder)
     connect(ok, &QPushButton::clicked, this, &AlbumImageBrowser::choose);
     connect(cancel, &QPushButton::clicked, this, &AlbumImageBrowser::quit);
     m_folders->installEventFilter(this);
-    installHelpKey(this, helpcontext::AlbumImageBrowser);
-    openClearOfToolbar(this);
+    ui::installHelpKey(this, ui::helpcontext::AlbumImageBrowser);
+    ui::openClearOfToolbar(this);
     const QString start = folder.isEmpty() ? startingFolder() : folder;
     setFolder(start);
-    shell::openAt(m_folders, m_folderModel, QFileInfo(start).path(), start);
+    components::openAt(m_folders, m_folderModel, QFileInfo(start).path(), start);
     restorePosition();
 }
 
@@ -171,7 +171,7 @@ void AlbumImageBrowser::setFolder(const QString &folder)
 bool AlbumImageBrowser::setDrive(const QString &root)
 {
     if (!QDir(root).isReadable()) {
-        inform(windowTitle(), root + QStringLiteral(" is not accessible."), Icon::Critical);
+        app::inform(windowTitle(), root + QStringLiteral(" is not accessible."), app::Icon::Critical);
         if (m_drives)
             m_drives->setCurrentIndex(m_drives->findText(driveOf(folder())));
         return false;
@@ -185,7 +185,7 @@ bool AlbumImageBrowser::setDrive(const QString &root)
 void AlbumImageBrowser::preview(const QString &fileName)
 {
     // Checked on the open file: a name that leads to a FIFO would block the window.
-    const std::unique_ptr<QFile> device = OpenRegularFile(QDir(folder()).filePath(fileName));
+    const std::unique_ptr<QFile> device = app::OpenRegularFile(QDir(folder()).filePath(fileName));
     if (!device)
         return;
     QImageReader reader(device.get());
@@ -216,7 +216,7 @@ void AlbumImageBrowser::choose()
     if (file.isEmpty())
         return;
     m_chosen = QDir(folder()).filePath(file);
-    SaveSetting(ctx().appTitle, FolderSection, FolderKey, folder());
+    app::SaveSetting(app::ctx().appTitle, FolderSection, FolderKey, folder());
     savePosition();
     accept();
 }

@@ -8,7 +8,7 @@
 
 class QComboBox;
 class QFileSystemModel;
-namespace snv::shell {
+namespace snv::components {
 class FolderTreeModel;
 }
 class QLabel;
@@ -56,7 +56,7 @@ private:
     QComboBox *m_drives = nullptr; // Windows only: Linux mounts drives into the tree
     QTreeView *m_folders;
     QListView *m_files;
-    shell::FolderTreeModel *m_folderModel;
+    components::FolderTreeModel *m_folderModel;
     QFileSystemModel *m_fileModel;
     QLabel *m_preview;
     QLabel *m_picture;

@@ -8,7 +8,7 @@
 
 namespace snv::intake {
 
-ContentSearch findByContent(const QString &root, const QList<MissingCard> &missing, TaskControl &control)
+ContentSearch findByContent(const QString &root, const QList<MissingCard> &missing, app::TaskControl &control)
 {
     QHash<qint64, QList<FoundFile>> sameSize; // wanted sizes -> files of that size, hashed
     for (const MissingCard &card : missing)
@@ -22,9 +22,9 @@ ContentSearch findByContent(const QString &root, const QList<MissingCard> &missi
         const auto wanted = sameSize.find(walk.fileInfo().size());
         if (wanted == sameSize.end())
             continue;
-        const FingerprintReading reading = fingerprintFile(path, &control);
+        const app::FingerprintReading reading = app::fingerprintFile(path, &control);
         ++search.filesHashed;
-        if (reading.status == FingerprintStatus::Read)
+        if (reading.status == app::FingerprintStatus::Read)
             wanted->append({path, reading.fingerprint});
         else
             search.unreadable << path + QStringLiteral(": ") + reading.error;

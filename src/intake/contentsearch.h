@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-namespace snv {
+namespace snv::app {
 class TaskControl;
 }
 
@@ -17,7 +17,7 @@ namespace snv::intake {
 struct MissingCard {
     QString photoId;
     QString path; // where the card says its file is
-    FileFingerprint fingerprint;
+    app::FileFingerprint fingerprint;
 };
 
 struct CardSearchResult {
@@ -34,6 +34,6 @@ struct ContentSearch {
 
 // Walks `root` (symbolic links are not followed, so nothing is found twice or for ever) and
 // decides for each of `missing`. Reports progress as files seen; throws TaskCancelled.
-ContentSearch findByContent(const QString &root, const QList<MissingCard> &missing, TaskControl &control);
+ContentSearch findByContent(const QString &root, const QList<MissingCard> &missing, app::TaskControl &control);
 
 } // namespace snv::intake

@@ -14,17 +14,18 @@ namespace snv::intake {
 
 std::optional<QDateTime> ExifDateTaken(const QString &path)
 {
-    const QDateTime taken = shell::exifDate(path, {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"});
+    const QDateTime taken = components::exifDate(path, {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"});
     return taken.isValid() ? std::optional(taken) : std::nullopt;
 }
 
 bool ExifDatesEnabled()
 {
     try {
-        return GetSetting(ctx().appTitle, QStringLiteral("PhotoCard"), QStringLiteral("ExifDates"), QStringLiteral("1"))
+        return app::GetSetting(app::ctx().appTitle, QStringLiteral("PhotoCard"), QStringLiteral("ExifDates"),
+                               QStringLiteral("1"))
                    .trimmed()
             != QLatin1String("0");
-    } catch (const SettingsError &) {
+    } catch (const app::SettingsError &) {
         return true;
     }
 }
@@ -34,7 +35,7 @@ std::optional<CardDates> prefillCardDates(const QString &folderName, const QStri
     if (!ExifDatesEnabled() || fileName.trimmed().isEmpty())
         return std::nullopt;
     std::optional<QDateTime> taken;
-    if (IsVirtualFolder(folderName)) {
+    if (app::IsVirtualFolder(folderName)) {
         const data::TemporaryImageFile copy = data::extractForViewing(folderName, fileName);
         if (copy.isValid())
             taken = ExifDateTaken(copy.path());

@@ -37,14 +37,14 @@ QLineEdit *pathBox(QWidget *owner, const char *name, const QString &accessibleNa
 }
 
 // The cards whose disk file is not where they say, with what is known of their content.
-QList<MissingCard> missingCards(const QList<catalogue::FingerprintedCard> &cards, TaskControl &control)
+QList<MissingCard> missingCards(const QList<catalogue::FingerprintedCard> &cards, app::TaskControl &control)
 {
     QList<MissingCard> missing;
     qint64 looked = 0;
     for (const catalogue::FingerprintedCard &card : cards) {
         control.progress(++looked, cards.size());
-        const QString path = JoinPath(card.link.folder, card.link.file);
-        if (!IsVirtualFolder(card.link.folder) && !FileExists(path))
+        const QString path = app::JoinPath(card.link.folder, card.link.file);
+        if (!app::IsVirtualFolder(card.link.folder) && !app::FileExists(path))
             missing.append({card.link.photoId, path, card.fingerprint});
     }
     return missing;
@@ -52,12 +52,12 @@ QList<MissingCard> missingCards(const QList<catalogue::FingerprintedCard> &cards
 
 catalogue::CardLink linkOf(const MissingCard &card)
 {
-    return {card.photoId, FolderOf(card.path), FileNameOf(card.path)};
+    return {card.photoId, app::FolderOf(card.path), app::FileNameOf(card.path)};
 }
 
 catalogue::Relink relinkTo(const MissingCard &card, const FoundFile &file)
 {
-    return {linkOf(card), FolderOf(file.path), FileNameOf(file.path), file.fingerprint.modified};
+    return {linkOf(card), app::FolderOf(file.path), app::FileNameOf(file.path), file.fingerprint.modified};
 }
 
 } // namespace
@@ -74,8 +74,8 @@ FindMissingWindow::FindMissingWindow(OpenCard openCard, QWidget *owner)
     setWindowTitle(Title);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 480);
-    openClearOfToolbar(this);
-    installHelpKey(this, helpcontext::FindMissingImages);
+    ui::openClearOfToolbar(this);
+    ui::installHelpKey(this, ui::helpcontext::FindMissingImages);
     auto *browseButton = namedButton(this, "cmdBrowse", QStringLiteral("&Browse..."));
     auto *searchButton = namedButton(this, "cmdSearch", QStringLiteral("&Find"));
     auto *lookIn = new QHBoxLayout;
@@ -126,11 +126,11 @@ FindMissingWindow::FindMissingWindow(OpenCard openCard, QWidget *owner)
 
 void FindMissingWindow::browse()
 {
-    FileRequest request;
-    request.mode = FileMode::Folder;
+    app::FileRequest request;
+    request.mode = app::FileMode::Folder;
     request.title = QStringLiteral("Look for missing images in");
     request.folder = m_folder->text().isEmpty() ? QDir::homePath() : m_folder->text();
-    if (const auto folder = dialogs().chooseFile(request))
+    if (const auto folder = app::dialogs().chooseFile(request))
         m_folder->setText(QDir::toNativeSeparators(*folder));
 }
 
@@ -138,7 +138,7 @@ bool FindMissingWindow::search()
 {
     const QString root = m_folder->text().trimmed();
     if (!QFileInfo(root).isDir()) {
-        inform(Title, QStringLiteral("There is no folder \"%1\" to look in.").arg(root), Icon::Warning);
+        app::inform(Title, QStringLiteral("There is no folder \"%1\" to look in.").arg(root), app::Icon::Warning);
         return false;
     }
     bool done = false;
@@ -146,13 +146,13 @@ bool FindMissingWindow::search()
         const auto cards = catalogue::fingerprintedCards();
         ContentSearch found;
         int neverRead = 0;
-        done = RunOffThread(this, Title, QStringLiteral("Looking for missing images in %1...").arg(root),
-                            [&](TaskControl &control) {
-                                const QList<MissingCard> missing = missingCards(cards, control);
-                                neverRead = int(std::count_if(missing.cbegin(), missing.cend(),
-                                                              [](auto &m) { return !m.fingerprint.isKnown(); }));
-                                found = findByContent(root, missing, control);
-                            });
+        done = ui::RunOffThread(this, Title, QStringLiteral("Looking for missing images in %1...").arg(root),
+                                [&](app::TaskControl &control) {
+                                    const QList<MissingCard> missing = missingCards(cards, control);
+                                    neverRead = int(std::count_if(missing.cbegin(), missing.cend(),
+                                                                  [](auto &m) { return !m.fingerprint.isKnown(); }));
+                                    found = findByContent(root, missing, control);
+                                });
         if (done)
             apply(found, neverRead);
     });
@@ -209,12 +209,12 @@ void FindMissingWindow::relinkChosen()
     data::ReportFailures(Area, [&] {
         const MissingCard missing{card->text(0), card->text(1), {}};
         const QString path = file->text(1);
-        const FileFingerprint now = fileStamp(path);
+        const app::FileFingerprint now = app::fileStamp(path);
         if (catalogue::relinkCards({relinkTo(missing, {path, now})}).isEmpty()) {
-            inform(Title,
-                   QStringLiteral("PhotoCard %1 was not relinked: its own image is back, or it names another "
-                                  "file by now.")
-                       .arg(missing.photoId));
+            app::inform(Title,
+                        QStringLiteral("PhotoCard %1 was not relinked: its own image is back, or it names another "
+                                       "file by now.")
+                            .arg(missing.photoId));
             return;
         }
         delete card;
@@ -244,7 +244,7 @@ void FindMissingWindow::rewritePrefix()
         const QString from = m_oldFolder->text().trimmed(), to = m_newFolder->text().trimmed();
         const PrefixRewrite plan = planPrefixRewrite(links, from, to);
         if (plan.under == 0) {
-            inform(Title, QStringLiteral("No PhotoCard is linked to an image under \"%1\".").arg(from));
+            app::inform(Title, QStringLiteral("No PhotoCard is linked to an image under \"%1\".").arg(from));
             return;
         }
         const QString counts = QStringLiteral("%1 PhotoCards are linked to images under \"%2\".\r"
@@ -258,10 +258,11 @@ void FindMissingWindow::rewritePrefix()
                                    .arg(plan.working)
                                    .arg(plan.notFound);
         if (plan.relinks.isEmpty()) {
-            inform(Title, counts);
+            app::inform(Title, counts);
             return;
         }
-        if (!askYesNo(Title, counts + QStringLiteral("\r\rRelink %1 PhotoCards?").arg(plan.relinks.size()), Answer::No))
+        if (!app::askYesNo(Title, counts + QStringLiteral("\r\rRelink %1 PhotoCards?").arg(plan.relinks.size()),
+                           app::Answer::No))
             return;
         const int relinked = int(catalogue::relinkCards(plan.relinks).size());
         m_summary->setText(QStringLiteral("%1 PhotoCards relinked from \"%2\" to \"%3\".").arg(relinked).arg(from, to));

@@ -11,11 +11,11 @@ namespace snv::intake {
 
 namespace {
 
-FingerprintReading readLink(const catalogue::CardLink &link, const TaskControl &control)
+app::FingerprintReading readLink(const catalogue::CardLink &link, const app::TaskControl &control)
 {
-    if (IsVirtualFolder(link.folder))
+    if (app::IsVirtualFolder(link.folder))
         return data::fingerprintStoredImage(link.folder, link.file, &control);
-    return fingerprintFile(JoinPath(link.folder, link.file), &control);
+    return app::fingerprintFile(app::JoinPath(link.folder, link.file), &control);
 }
 
 } // namespace
@@ -94,13 +94,13 @@ void FingerprintJob::readNext()
     }
     m_reading = true;
     const catalogue::CardLink link = m_queue.takeFirst();
-    auto control = m_control = std::make_shared<TaskControl>();
+    auto control = m_control = std::make_shared<app::TaskControl>();
     QMetaObject::invokeMethod(m_reader, [this, link, control] {
-        FingerprintReading reading;
+        app::FingerprintReading reading;
         try {
             reading = readLink(link, *control);
-        } catch (const TaskCancelled &) {
-            reading = {FingerprintStatus::Unreadable, {}, QStringLiteral("Cancelled")};
+        } catch (const app::TaskCancelled &) {
+            reading = {app::FingerprintStatus::Unreadable, {}, QStringLiteral("Cancelled")};
         }
         QMetaObject::invokeMethod(this, [this, link, reading, control] {
             m_reading = false;
@@ -113,17 +113,17 @@ void FingerprintJob::readNext()
     });
 }
 
-void FingerprintJob::read(const catalogue::CardLink &link, const FingerprintReading &reading)
+void FingerprintJob::read(const catalogue::CardLink &link, const app::FingerprintReading &reading)
 {
     ++m_done;
-    if (reading.status == FingerprintStatus::Read) {
+    if (reading.status == app::FingerprintStatus::Read) {
         try {
             catalogue::storeFingerprint(link, reading.fingerprint);
         } catch (const data::EngineError &e) {
-            m_skipped << JoinPath(link.folder, link.file) + QStringLiteral(": ") + e.description();
+            m_skipped << app::JoinPath(link.folder, link.file) + QStringLiteral(": ") + e.description();
         }
     } else {
-        m_skipped << JoinPath(link.folder, link.file) + QStringLiteral(": ") + reading.error;
+        m_skipped << app::JoinPath(link.folder, link.file) + QStringLiteral(": ") + reading.error;
     }
     Q_EMIT progressed(m_done, m_total);
 }

@@ -39,11 +39,11 @@ private:
     void enqueue(const QList<catalogue::CardLink> &links);
     void followNewLinks(const QStringList &photoIds);
     void readNext();
-    void read(const catalogue::CardLink &link, const FingerprintReading &reading);
+    void read(const catalogue::CardLink &link, const app::FingerprintReading &reading);
 
     QThread m_thread;
     QObject *m_reader; // lives on m_thread
-    std::shared_ptr<TaskControl> m_control;
+    std::shared_ptr<app::TaskControl> m_control;
     QList<catalogue::CardLink> m_queue;
     bool m_reading = false;
     qint64 m_done = 0, m_total = 0;

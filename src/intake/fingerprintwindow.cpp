@@ -24,8 +24,8 @@ FingerprintWindow::FingerprintWindow(FingerprintJob &job, QWidget *owner)
     setObjectName(QStringLiteral("frmFingerprints"));
     setWindowTitle(QStringLiteral("Fingerprint All Images"));
     setAttribute(Qt::WA_DeleteOnClose);
-    openClearOfToolbar(this);
-    installHelpKey(this, helpcontext::Fingerprints);
+    ui::openClearOfToolbar(this);
+    ui::installHelpKey(this, ui::helpcontext::Fingerprints);
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setWordWrap(true);
     m_progress->setObjectName(QStringLiteral("prgFingerprints"));

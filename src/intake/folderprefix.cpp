@@ -36,14 +36,14 @@ PrefixRewrite planPrefixRewrite(const QList<catalogue::CardLink> &cards, const Q
     if (from.isEmpty() || to.isEmpty() || from == to)
         return plan;
     for (const catalogue::CardLink &card : cards) {
-        const auto rest = IsVirtualFolder(card.folder) ? std::nullopt : below(card.folder, from);
+        const auto rest = app::IsVirtualFolder(card.folder) ? std::nullopt : below(card.folder, from);
         if (!rest)
             continue;
         ++plan.under;
         const QString folder = to == QStringLiteral("/") && !rest->isEmpty() ? *rest : to + *rest;
-        if (FileExists(JoinPath(card.folder, card.file)))
+        if (app::FileExists(app::JoinPath(card.folder, card.file)))
             ++plan.working;
-        else if (FileExists(JoinPath(folder, card.file)))
+        else if (app::FileExists(app::JoinPath(folder, card.file)))
             plan.relinks.append({card, folder, card.file, 0});
         else
             ++plan.notFound;

@@ -10,7 +10,7 @@ namespace snv::intake {
 
 namespace {
 
-QString contentChange(const FileFingerprint &kept, const FileFingerprint &now)
+QString contentChange(const app::FileFingerprint &kept, const app::FileFingerprint &now)
 {
     if (kept.size != now.size)
         return QStringLiteral("Size was %1 bytes, is %2 bytes").arg(kept.size).arg(now.size);
@@ -18,20 +18,21 @@ QString contentChange(const FileFingerprint &kept, const FileFingerprint &now)
         .arg(now.sha256.left(12), kept.sha256.left(12));
 }
 
-std::optional<ImageProblem> check(const catalogue::FingerprintedCard &card, const TaskControl &control, bool &compared)
+std::optional<ImageProblem> check(const catalogue::FingerprintedCard &card, const app::TaskControl &control,
+                                  bool &compared)
 {
     const catalogue::CardLink &link = card.link;
-    const bool stored = IsVirtualFolder(link.folder);
-    const FingerprintReading now = stored ? data::fingerprintStoredImage(link.folder, link.file, &control)
-                                          : fingerprintFile(JoinPath(link.folder, link.file), &control);
+    const bool stored = app::IsVirtualFolder(link.folder);
+    const app::FingerprintReading now = stored ? data::fingerprintStoredImage(link.folder, link.file, &control)
+                                               : app::fingerprintFile(app::JoinPath(link.folder, link.file), &control);
     compared = card.fingerprint.isKnown();
     switch (now.status) {
-    case FingerprintStatus::Missing:
+    case app::FingerprintStatus::Missing:
         return ImageProblem{link, Finding::Missing, now.error};
-    case FingerprintStatus::Unreadable:
-    case FingerprintStatus::Changing:
+    case app::FingerprintStatus::Unreadable:
+    case app::FingerprintStatus::Changing:
         return ImageProblem{link, Finding::Unreadable, now.error};
-    case FingerprintStatus::Read:
+    case app::FingerprintStatus::Read:
         break;
     }
     if (!compared || now.fingerprint.sameContent(card.fingerprint))
@@ -42,7 +43,7 @@ std::optional<ImageProblem> check(const catalogue::FingerprintedCard &card, cons
 
 } // namespace
 
-Verification verifyImages(const QList<catalogue::FingerprintedCard> &cards, TaskControl &control)
+Verification verifyImages(const QList<catalogue::FingerprintedCard> &cards, app::TaskControl &control)
 {
     Verification result;
     for (const catalogue::FingerprintedCard &card : cards) {

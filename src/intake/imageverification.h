@@ -4,7 +4,7 @@
 
 #include "catalogue/fingerprints.h"
 
-namespace snv {
+namespace snv::app {
 class TaskControl;
 }
 
@@ -30,7 +30,7 @@ struct Verification {
 };
 
 // Progress counts cards; throws TaskCancelled.
-Verification verifyImages(const QList<catalogue::FingerprintedCard> &cards, TaskControl &control);
+Verification verifyImages(const QList<catalogue::FingerprintedCard> &cards, app::TaskControl &control);
 
 // "Missing", "Changed", ... as the list shows a finding.
 QString findingText(Finding finding);

@@ -53,8 +53,8 @@ const QString ListTypeKey = QStringLiteral("List Type");
 QString keptValue(const QString &key)
 {
     try {
-        return GetSetting(ctx().appTitle, StateSection, key);
-    } catch (const SettingsError &) {
+        return app::GetSetting(app::ctx().appTitle, StateSection, key);
+    } catch (const app::SettingsError &) {
         return {}; // as on the first use
     }
 }
@@ -62,8 +62,8 @@ QString keptValue(const QString &key)
 void keepValue(const QString &key, const QString &value)
 {
     try {
-        SaveSetting(ctx().appTitle, StateSection, key, value);
-    } catch (const SettingsError &) {
+        app::SaveSetting(app::ctx().appTitle, StateSection, key, value);
+    } catch (const app::SettingsError &) {
         // Not kept: the next use starts as the first did.
     }
 }
@@ -89,8 +89,8 @@ NewPhotoSearch::NewPhotoSearch(PhotoCardLink *card, QWidget *parent)
         buildControls();
         restoreChoices();
     });
-    installWindowPlacement(this, PlacementNumber, Placement::PositionAndSize);
-    installHelpKey(this, helpcontext::NewPhotoSearch);
+    ui::installWindowPlacement(this, PlacementNumber, ui::Placement::PositionAndSize);
+    ui::installHelpKey(this, ui::helpcontext::NewPhotoSearch);
     setFileName(QString());
 }
 
@@ -98,9 +98,9 @@ NewPhotoSearch::~NewPhotoSearch() = default;
 
 void NewPhotoSearch::buildControls()
 {
-    m_folders = new shell::FolderTreeModel(this);
+    m_folders = new components::FolderTreeModel(this);
     m_tree = new QTreeView;
-    shell::setUpFolderTree(m_tree, m_folders);
+    components::setUpFolderTree(m_tree, m_folders);
 
     m_imgFormat = new QComboBox;
     m_imgFormat->setObjectName(QStringLiteral("cboImgFormat"));
@@ -118,10 +118,10 @@ void NewPhotoSearch::buildControls()
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("List"));
     m_list->setAccessibleName(tr("Image files"));
-    m_thumb = new shell::ThumbnailFrame;
+    m_thumb = new components::ThumbnailFrame;
     m_thumb->setObjectName(QStringLiteral("Thumb"));
     m_thumb->setAccessibleName(tr("Preview"));
-    m_thumb->setMinimumHeight(shell::ThumbnailFrame::thumbnailSize().height() + 40);
+    m_thumb->setMinimumHeight(components::ThumbnailFrame::thumbnailSize().height() + 40);
 
     auto *files = new QWidget;
     auto *filesLayout = new QVBoxLayout(files);
@@ -186,7 +186,7 @@ void NewPhotoSearch::setFileName(const QString &fileName)
     if (!fileName.isEmpty())
         m_purpose = Purpose::FindMissingFile;
     else
-        m_purpose = m_card && m_card->editMode() != CardMode::Viewing ? Purpose::SetReplace : Purpose::NewPhotoCard;
+        m_purpose = m_card && m_card->editMode() != ui::CardMode::Viewing ? Purpose::SetReplace : Purpose::NewPhotoCard;
     applyPurpose();
 }
 
@@ -292,7 +292,8 @@ void NewPhotoSearch::fillByLinkState(const QString &folder)
     const QStringList names = filesMatching(folder, m_pattern);
     if (names.isEmpty())
         return;
-    m_list->addItems(namesByLinkState(shell::storedFolderName(folder), names, LinkState(m_listType->currentIndex())));
+    m_list->addItems(
+        namesByLinkState(components::storedFolderName(folder), names, LinkState(m_listType->currentIndex())));
 }
 
 void NewPhotoSearch::fillByName(const QString &folder)
@@ -326,11 +327,12 @@ void NewPhotoSearch::select()
     const QString name = m_list->item(row)->text();
     if (m_purpose == Purpose::FindMissingFile) {
         m_fileName = name; // as found: its letter case may differ from the name sought
-        m_folderName = shell::storedFolderName(row < m_matchFolders.size() ? m_matchFolders.at(row) : currentFolder());
+        m_folderName =
+            components::storedFolderName(row < m_matchFolders.size() ? m_matchFolders.at(row) : currentFolder());
         accept();
         return;
     }
-    linkToCard(name, shell::storedFolderName(currentFolder()));
+    linkToCard(name, components::storedFolderName(currentFolder()));
 }
 
 void NewPhotoSearch::linkToCard(const QString &fileName, const QString &folderName)
@@ -340,22 +342,23 @@ void NewPhotoSearch::linkToCard(const QString &fileName, const QString &folderNa
     if (m_purpose == Purpose::SetReplace) {
         const QString existing = m_card->imageFileName();
         if (!existing.isEmpty()
-            && !askBeforeDestroying(LinkTitle,
-                                    QStringLiteral("Do you want to replace existing ") + existing + QLatin1Char('?'),
-                                    Icon::Warning))
+            && !app::askBeforeDestroying(LinkTitle,
+                                         QStringLiteral("Do you want to replace existing ") + existing
+                                             + QLatin1Char('?'),
+                                         app::Icon::Warning))
             return;
         accept();
     } else {
-        if (!askYesNo(LinkTitle, QStringLiteral("Add new Photo Card?"), Answer::Yes, Icon::Warning))
+        if (!app::askYesNo(LinkTitle, QStringLiteral("Add new Photo Card?"), app::Answer::Yes, app::Icon::Warning))
             return;
         accept();
         m_card->newRecord();
         // The card window may refuse (it shows an album): the card on view must keep its file.
-        if (m_card->editMode() == CardMode::Viewing)
+        if (m_card->editMode() == ui::CardMode::Viewing)
             return;
     }
     m_card->setLinkedImage(fileName, folderName);
-    if (m_card->editMode() == CardMode::New)
+    if (m_card->editMode() == ui::CardMode::New)
         prefillCardDates(*m_card, folderName, fileName);
 }
 
@@ -379,14 +382,14 @@ void NewPhotoSearch::reject()
 void NewPhotoSearch::openFileDialog()
 {
     hide();
-    FileRequest request;
-    request.mode = FileMode::Open;
+    app::FileRequest request;
+    request.mode = app::FileMode::Open;
     request.filter = fileTypeFilter();
     request.filterIndex = 1;
     request.folder = currentFolder();
-    const std::optional<QString> chosen = dialogs().chooseFile(request);
+    const std::optional<QString> chosen = app::dialogs().chooseFile(request);
     if (chosen && !chosen->isEmpty())
-        linkToCard(FileNameOf(*chosen), shell::storedFolderName(FolderOf(*chosen)));
+        linkToCard(app::FileNameOf(*chosen), components::storedFolderName(app::FolderOf(*chosen)));
     if (!isHidden() || result() != QDialog::Accepted)
         done(QDialog::Rejected);
 }
@@ -477,9 +480,9 @@ void NewPhotoSearch::keepChoices()
 // of the last use, else Pictures.
 QString NewPhotoSearch::openingFolder() const
 {
-    QString folder = m_purpose == Purpose::FindMissingFile ? shell::nearestExistingFolder(m_folderName)
-                                                           : shell::nearestExistingFolder(keptValue(FolderKey));
-    return folder.isEmpty() ? shell::startFolder() : folder;
+    QString folder = m_purpose == Purpose::FindMissingFile ? components::nearestExistingFolder(m_folderName)
+                                                           : components::nearestExistingFolder(keptValue(FolderKey));
+    return folder.isEmpty() ? components::startFolder() : folder;
 }
 
 void NewPhotoSearch::showEvent(QShowEvent *event)
@@ -489,9 +492,9 @@ void NewPhotoSearch::showEvent(QShowEvent *event)
         m_opened = true;
         QSize smallest = DesignSize;
         if (const QScreen *shownOn = screen())
-            smallest = smallest.boundedTo(shownOn->availableGeometry().marginsRemoved(frameMargins(this)).size());
+            smallest = smallest.boundedTo(shownOn->availableGeometry().marginsRemoved(ui::frameMargins(this)).size());
         setMinimumSize(smallest);
-        shell::openAtHome(m_tree, m_folders);
+        components::openAtHome(m_tree, m_folders);
         showFolder(openingFolder());
     } else {
         refill(); // cards may have been linked since the window was last shown

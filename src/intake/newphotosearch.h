@@ -19,10 +19,10 @@ class QPushButton;
 class QStatusBar;
 class QTreeView;
 
-namespace snv::shell {
+namespace snv::components {
 class FolderTreeModel;
 class ThumbnailFrame;
-} // namespace snv::shell
+} // namespace snv::components
 
 namespace snv::intake {
 
@@ -93,9 +93,9 @@ private:
 
     PhotoCardLink *m_card;
     QTreeView *m_tree = nullptr;
-    shell::FolderTreeModel *m_folders = nullptr;
+    components::FolderTreeModel *m_folders = nullptr;
     QListWidget *m_list = nullptr;
-    shell::ThumbnailFrame *m_thumb = nullptr;
+    components::ThumbnailFrame *m_thumb = nullptr;
     QComboBox *m_imgFormat = nullptr;
     QComboBox *m_listType = nullptr;
     QPushButton *m_select = nullptr;

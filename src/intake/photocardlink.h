@@ -12,7 +12,7 @@ class PhotoCardLink {
 public:
     virtual ~PhotoCardLink() = default;
 
-    virtual CardMode editMode() const = 0;
+    virtual ui::CardMode editMode() const = 0;
     // NewRecord with blank = true: starts a new, empty card (EditMode becomes New).
     virtual void newRecord() = 0;
     // The text of txtFileName.

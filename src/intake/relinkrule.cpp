@@ -2,7 +2,7 @@
 
 namespace snv::intake {
 
-RelinkDecision decideRelink(bool linkWorks, const FileFingerprint &kept, const QList<FoundFile> &found)
+RelinkDecision decideRelink(bool linkWorks, const app::FileFingerprint &kept, const QList<FoundFile> &found)
 {
     if (linkWorks)
         return {RelinkOutcome::KeepLink, {}};

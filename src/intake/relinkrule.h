@@ -13,7 +13,7 @@ namespace snv::intake {
 
 struct FoundFile {
     QString path;
-    FileFingerprint fingerprint;
+    app::FileFingerprint fingerprint;
 };
 
 enum class RelinkOutcome {
@@ -29,6 +29,6 @@ struct RelinkDecision {
     QList<FoundFile> matches; // in the order found
 };
 
-RelinkDecision decideRelink(bool linkWorks, const FileFingerprint &kept, const QList<FoundFile> &found);
+RelinkDecision decideRelink(bool linkWorks, const app::FileFingerprint &kept, const QList<FoundFile> &found);
 
 } // namespace snv::intake

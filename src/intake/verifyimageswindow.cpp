@@ -78,8 +78,8 @@ VerifyImagesWindow::VerifyImagesWindow(OpenCard openCard, QWidget *owner)
     setWindowTitle(QStringLiteral("Verify All Images"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 420);
-    openClearOfToolbar(this);
-    installHelpKey(this, helpcontext::VerifyImages);
+    ui::openClearOfToolbar(this);
+    ui::installHelpKey(this, ui::helpcontext::VerifyImages);
     m_summary->setObjectName(QStringLiteral("lblSummary"));
     m_summary->setWordWrap(true);
     m_list->setAccessibleName(QStringLiteral("Images with problems"));
@@ -107,8 +107,8 @@ bool VerifyImagesWindow::verify()
     data::ReportFailures(Area, [this, &done] {
         const auto cards = catalogue::fingerprintedCards();
         Verification result;
-        done = RunOffThread(this, windowTitle(), QStringLiteral("Reading every image..."),
-                            [&](TaskControl &control) { result = verifyImages(cards, control); });
+        done = ui::RunOffThread(this, windowTitle(), QStringLiteral("Reading every image..."),
+                                [&](app::TaskControl &control) { result = verifyImages(cards, control); });
         if (done)
             showResult(result);
     });
@@ -121,7 +121,7 @@ void VerifyImagesWindow::showResult(const Verification &result)
     for (const ImageProblem &problem : result.problems) {
         auto *item = new QTreeWidgetItem(m_list,
                                          {findingText(problem.finding), problem.link.photoId,
-                                          JoinPath(problem.link.folder, problem.link.file), problem.detail});
+                                          app::JoinPath(problem.link.folder, problem.link.file), problem.detail});
         item->setData(0, Qt::UserRole, problem.link.photoId);
     }
     QString text = QStringLiteral("%1 images read: %2 with problems.").arg(result.checked).arg(result.problems.size());

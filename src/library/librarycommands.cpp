@@ -41,7 +41,7 @@ bool attempt(const catalogue::LibraryKind &kind, const QString &command, const s
 
 void LibraryCommands::load(const QStringList &chosen, QListWidget *chosenList)
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     QList<catalogue::NamedId> names;
     const bool byName = m_all->isSortingEnabled();
     if (!attempt(m_kind, QStringLiteral("Load"), [&] { names = catalogue::readNames(m_kind, byName); })
@@ -96,9 +96,9 @@ void LibraryCommands::merge()
     if (!target || merged.size() + (target->isSelected() ? 1 : 0) < 2)
         return;
     const QString prompt = listText + Cr + QString(50, u'-') + Cr + QStringLiteral("Into: ") + targetName;
-    if (!askBeforeDestroying(catalogue::MergeTitle, prompt, Icon::None))
+    if (!app::askBeforeDestroying(catalogue::MergeTitle, prompt, app::Icon::None))
         return;
-    BusyCursor busy;
+    ui::BusyCursor busy;
     QList<int> ids;
     for (const QListWidgetItem *item : merged)
         ids.append(idOf(item));
@@ -114,17 +114,19 @@ void LibraryCommands::rename()
     if (!current)
         return;
     const QString oldName = current->text();
-    const std::optional<QString> answer = dialogs().input({.title = QStringLiteral("Rename"),
-                                                           .prompt = QStringLiteral("New name for '%1':").arg(oldName),
-                                                           .defaultText = oldName});
+    const std::optional<QString> answer =
+        app::dialogs().input({.title = QStringLiteral("Rename"),
+                              .prompt = QStringLiteral("New name for '%1':").arg(oldName),
+                              .defaultText = oldName});
     if (!answer || answer->isEmpty() || *answer == oldName)
         return;
-    BusyCursor busy;
+    ui::BusyCursor busy;
     std::optional<QList<int>> renamed;
     if (!attempt(m_kind, QStringLiteral("Rename"), [&] { renamed = catalogue::renameName(m_kind, oldName, *answer); }))
         return;
     if (!renamed) {
-        inform(ctx().appTitle, QLatin1Char('\'') + *answer + QStringLiteral("' already exist."), Icon::None);
+        app::inform(app::ctx().appTitle, QLatin1Char('\'') + *answer + QStringLiteral("' already exist."),
+                    app::Icon::None);
         return;
     }
     for (int row = m_all->count() - 1; row >= 0; --row)
@@ -139,7 +141,7 @@ void LibraryCommands::remove()
         return;
     catalogue::Usage usage;
     {
-        BusyCursor busy;
+        ui::BusyCursor busy;
         if (!attempt(m_kind, QStringLiteral("Delete"), [&] { usage = catalogue::usageOf(m_kind, idOf(current)); }))
             return;
     }
@@ -147,10 +149,10 @@ void LibraryCommands::remove()
         const QString question = QStringLiteral("In use by ") + strForm(usage.photoCards)
             + QStringLiteral(" PhotoCard's and ") + strForm(usage.albumCards) + QStringLiteral(" AlbumCard's") + Cr + Cr
             + QStringLiteral("Delete '") + current->text() + QLatin1Char('\'');
-        if (!askBeforeDestroying(m_kind.deleteTitle, question))
+        if (!app::askBeforeDestroying(m_kind.deleteTitle, question))
             return;
     }
-    BusyCursor busy;
+    ui::BusyCursor busy;
     if (!attempt(m_kind, QStringLiteral("Delete"), [&] { catalogue::deleteName(m_kind, idOf(current)); }))
         return;
     delete current;

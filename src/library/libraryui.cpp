@@ -34,8 +34,8 @@ void setUpLibraryWindow(QWidget *window, const QString &name, const QString &cap
 {
     window->setObjectName(name);
     window->setWindowTitle(caption);
-    installWindowPlacement(window, dialogNumber, Placement::Position);
-    installHelpKey(window, helpContext);
+    ui::installWindowPlacement(window, dialogNumber, ui::Placement::Position);
+    ui::installHelpKey(window, helpContext);
 }
 
 } // namespace snv::library

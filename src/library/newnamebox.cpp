@@ -15,8 +15,8 @@ NewNameBox::NewNameBox(const catalogue::LibraryKind &kind, QLineEdit *box, QPush
     : QObject(box), m_kind(kind), m_box(box), m_new(newButton), m_lists(std::move(lists)), m_target(std::move(target))
 {
     m_new->setEnabled(false);
-    auto *typeAhead = new TypeAhead(box, [this](const QString &typed) { return complete(typed); });
-    connect(typeAhead, &TypeAhead::typed, this, &NewNameBox::typed);
+    auto *typeAhead = new ui::TypeAhead(box, [this](const QString &typed) { return complete(typed); });
+    connect(typeAhead, &ui::TypeAhead::typed, this, &NewNameBox::typed);
     connect(m_new, &QPushButton::clicked, this, &NewNameBox::addNew);
     // Enter in the box presses New (when New is offered); leaving the box keeps what was typed.
     connect(m_box, &QLineEdit::returnPressed, this, [this] {
@@ -28,13 +28,13 @@ NewNameBox::NewNameBox(const catalogue::LibraryKind &kind, QLineEdit *box, QPush
 std::optional<QString> NewNameBox::complete(const QString &typed)
 {
     for (QListWidget *list : m_lists)
-        if (std::optional<QString> entry = completeInList(list, typed))
+        if (std::optional<QString> entry = ui::completeInList(list, typed))
             return entry;
     return std::nullopt;
 }
 
 // New is offered for any text that is not a name already, also one that begins a longer name.
-void NewNameBox::typed(TypeAheadResult)
+void NewNameBox::typed(ui::TypeAheadResult)
 {
     const QString name = m_box->text();
     m_new->setEnabled(!name.isEmpty() && !taken(name));
@@ -43,7 +43,7 @@ void NewNameBox::typed(TypeAheadResult)
 bool NewNameBox::taken(const QString &name) const
 {
     for (const QListWidget *list : m_lists)
-        if (rowNamed(*list->model(), name) >= 0)
+        if (ui::rowNamed(*list->model(), name) >= 0)
             return true;
     return false;
 }

@@ -26,7 +26,7 @@ public:
 
 private:
     std::optional<QString> complete(const QString &typed);
-    void typed(TypeAheadResult result);
+    void typed(ui::TypeAheadResult result);
     bool taken(const QString &name) const;
     void clear();
 

@@ -16,7 +16,7 @@ namespace snv::library {
 OccasionBoxCheck::OccasionBoxCheck(QComboBox *box, std::function<bool()> editing, const QString &area)
     : QObject(box), m_box(box), m_editing(std::move(editing)), m_area(area)
 {
-    TypeAhead::attach(box);
+    ui::TypeAhead::attach(box);
     box->installEventFilter(this);
     connect(box->lineEdit(), &QLineEdit::textEdited, this, [this] { m_refused.clear(); });
 }
@@ -39,7 +39,7 @@ void OccasionBoxCheck::check()
     const QString text = m_box->currentText();
     if (text.isEmpty() || m_checking)
         return;
-    const int row = rowNamed(*m_box->model(), text);
+    const int row = ui::rowNamed(*m_box->model(), text);
     if (row >= 0) {
         m_box->setCurrentIndex(row);
         m_box->setEditText(m_box->itemText(row));
@@ -50,7 +50,7 @@ void OccasionBoxCheck::check()
     if (text == m_refused)
         return;
     m_checking = true;
-    const bool wanted = askYesNo(QStringLiteral("Add new Occasion"), text, Answer::Yes, Icon::None);
+    const bool wanted = app::askYesNo(QStringLiteral("Add new Occasion"), text, app::Answer::Yes, app::Icon::None);
     m_checking = false;
     if (wanted)
         add(text);

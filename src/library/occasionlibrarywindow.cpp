@@ -16,7 +16,7 @@ OccasionLibraryWindow::OccasionLibraryWindow(QWidget *parent)
       m_commands(catalogue::occasionKind(), m_all)
 {
     setUpLibraryWindow(this, QStringLiteral("frmOccasion"), QStringLiteral("Occasion Library"), 12,
-                       helpcontext::OccasionLibrary);
+                       ui::helpcontext::OccasionLibrary);
     auto *box = new QLineEdit(this);
     box->setObjectName(QStringLiteral("txtNew"));
     box->setAccessibleName(QStringLiteral("New occasion"));

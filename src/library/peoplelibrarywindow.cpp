@@ -68,7 +68,7 @@ PeopleLibraryWindow::PeopleLibraryWindow(QWidget *parent)
       m_selectedLabel(new QLabel(QStringLiteral("Selected list"), this)), m_commands(catalogue::peopleKind(), m_all)
 {
     setUpLibraryWindow(this, QStringLiteral("frmPeople"), QStringLiteral("Content Names Library"), 21,
-                       helpcontext::PeopleLibrary);
+                       ui::helpcontext::PeopleLibrary);
     const QString moveCaptions[] = {QStringLiteral("\u25B6"), QStringLiteral("\u25B6\u25B6"),
                                     QStringLiteral("\u25C0\u25C0"), QStringLiteral("\u25C0")};
     const QString moveTips[] = {QStringLiteral("Select the name"), QStringLiteral("Select all names"),

@@ -12,7 +12,7 @@ CardImageFile LocateCardImage(const QString &folder, const QString &fileName)
         image.problem = ImageProblem::NotLinked;
         return image;
     }
-    if (IsVirtualFolder(folder)) {
+    if (app::IsVirtualFolder(folder)) {
         data::ExtractStatus status = data::ExtractStatus::NotFound;
         image.temporary = data::extractForViewing(folder, fileName, &status);
         image.path = image.temporary.path();
@@ -21,8 +21,8 @@ CardImageFile LocateCardImage(const QString &folder, const QString &fileName)
                                                                       : ImageProblem::StoredMissing;
         return image;
     }
-    image.path = JoinPath(folder, fileName);
-    if (!FileExists(image.path))
+    image.path = app::JoinPath(folder, fileName);
+    if (!app::FileExists(image.path))
         image.problem = ImageProblem::DiskMissing;
     return image;
 }
@@ -33,21 +33,22 @@ void TellImageProblem(ImageProblem problem, const QString &caption, bool printin
     const QString error = QStringLiteral("Error");
     switch (problem) {
     case ImageProblem::NotLinked:
-        inform(caption,
-               QStringLiteral("PhotoCard is not Linked to an image file.") + cr
-                   + QStringLiteral("Use Photo Explorer to locate and link."));
+        app::inform(caption,
+                    QStringLiteral("PhotoCard is not Linked to an image file.") + cr
+                        + QStringLiteral("Use Photo Explorer to locate and link."));
         break;
     case ImageProblem::StoredMissing:
-        inform(error, QStringLiteral("IIS Image does not exist in the specified virtual path."), Icon::Warning);
+        app::inform(error, QStringLiteral("IIS Image does not exist in the specified virtual path."),
+                    app::Icon::Warning);
         break;
     case ImageProblem::StoredUnreadable:
-        inform(error, QStringLiteral("IIS Image is not readable."), Icon::Critical);
+        app::inform(error, QStringLiteral("IIS Image is not readable."), app::Icon::Critical);
         break;
     case ImageProblem::DiskMissing:
         if (printing)
-            inform(error,
-                   QStringLiteral("Image file not found") + cr + QStringLiteral("Use Photo Explorer to locate it"),
-                   Icon::Warning);
+            app::inform(error,
+                        QStringLiteral("Image file not found") + cr + QStringLiteral("Use Photo Explorer to locate it"),
+                        app::Icon::Warning);
         break;
     case ImageProblem::None:
         break;

@@ -40,15 +40,15 @@ bool standsOn(const data::Recordset &set, const QString &field, const QString &k
 
 } // namespace
 
-NavButtons MoveInSet(data::Recordset &set, Nav direction)
+NavButtons MoveInSet(data::Recordset &set, ui::Nav direction)
 {
     switch (direction) {
-    case Nav::First:
+    case ui::Nav::First:
         set.moveFirst();
         return {false, true};
-    case Nav::Previous:
+    case ui::Nav::Previous:
         return {!stepToward(set, false), true};
-    case Nav::Next:
+    case ui::Nav::Next:
         return {true, !stepToward(set, true)};
     default:
         set.moveLast();

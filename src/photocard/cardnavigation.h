@@ -17,7 +17,7 @@ struct NavButtons {
 // Moves `set` (at least two records) in `direction`. Stepping past either end stays on the
 // first or last record; the buttons toward an end are disabled exactly when the new current
 // record is at that end.
-NavButtons MoveInSet(data::Recordset &set, Nav direction);
+NavButtons MoveInSet(data::Recordset &set, ui::Nav direction);
 
 // After a re-query: back to the record at `position` (a bookmark taken before), or to the last
 // record when that one is gone. Nothing happens to an empty set.

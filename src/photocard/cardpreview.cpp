@@ -12,7 +12,8 @@
 
 namespace snv::photocard {
 
-CardPreview::CardPreview(QWidget *parent) : QLabel(parent), m_loader(new shell::ThumbnailLoader(pictureBox(), this))
+CardPreview::CardPreview(QWidget *parent)
+    : QLabel(parent), m_loader(new components::ThumbnailLoader(pictureBox(), this))
 {
     setObjectName(QStringLiteral("picPreview"));
     setAccessibleName(QStringLiteral("Image preview"));
@@ -22,7 +23,7 @@ CardPreview::CardPreview(QWidget *parent) : QLabel(parent), m_loader(new shell::
     setFrameShape(QFrame::StyledPanel);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
-    connect(m_loader, &shell::ThumbnailLoader::decoded, this, &CardPreview::decoded);
+    connect(m_loader, &components::ThumbnailLoader::decoded, this, &CardPreview::decoded);
     setState(State::NotLinked);
 }
 
@@ -59,19 +60,19 @@ void CardPreview::showImage(const QString &folder, const QString &fileName)
         setState(State::NotLinked);
         return;
     }
-    if (IsVirtualFolder(folder)) {
+    if (app::IsVirtualFolder(folder)) {
         data::ExtractStatus status = data::ExtractStatus::NotFound;
         data::TemporaryImageFile copy = data::extractForViewing(folder, fileName, &status);
         if (status != data::ExtractStatus::Extracted || !copy.isValid()) {
-            setState(State::StoredMissing, JoinPath(folder, fileName));
+            setState(State::StoredMissing, app::JoinPath(folder, fileName));
             return;
         }
         setState(State::Loading);
         m_loader->request(m_request, copy.release(), true);
         return;
     }
-    const QString path = JoinPath(folder, fileName);
-    if (!FileExists(path)) {
+    const QString path = app::JoinPath(folder, fileName);
+    if (!app::FileExists(path)) {
         setState(State::LostLink, path);
         return;
     }

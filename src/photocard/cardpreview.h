@@ -7,7 +7,7 @@
 
 class QLineEdit;
 
-namespace snv::shell {
+namespace snv::components {
 class ThumbnailLoader;
 }
 
@@ -38,7 +38,7 @@ private:
     void setState(State state, const QString &detail = {});
     void decoded(int request, const QImage &image);
 
-    shell::ThumbnailLoader *m_loader;
+    components::ThumbnailLoader *m_loader;
     State m_state = State::NotLinked;
     int m_request = 0; // the one whose picture is wanted
     bool m_followPending = false;

@@ -18,17 +18,18 @@ CardWindow::CardWindow(CardKind kind, QWidget *parent) : QMainWindow(parent), m_
 
 CardWindow::~CardWindow() = default;
 
-void CardWindow::setUpCard(const CardButtons &buttons, QLabel *modeLabel, QComboBox *occasionBox)
+void CardWindow::setUpCard(const ui::CardButtons &buttons, QLabel *modeLabel, QComboBox *occasionBox)
 {
     m_buttons = buttons;
     m_mode.emplace(buttons.newBlank, buttons.newCopyTrash, buttons.editSave, modeLabel);
     m_occasionCheck = new library::OccasionBoxCheck(
-        occasionBox, [this] { return EditMode() != CardMode::Viewing; }, m_kind.name + QStringLiteral(", Occasion"));
+        occasionBox, [this] { return EditMode() != ui::CardMode::Viewing; },
+        m_kind.name + QStringLiteral(", Occasion"));
     library::registerCallingCard(this, this);
-    onTriggered(buttons.firstCard, QStringLiteral("First"), [this] { NavRecord(Nav::First); });
-    onTriggered(buttons.previousCard, QStringLiteral("Previous"), [this] { NavRecord(Nav::Previous); });
-    onTriggered(buttons.nextCard, QStringLiteral("Next"), [this] { NavRecord(Nav::Next); });
-    onTriggered(buttons.lastCard, QStringLiteral("Last"), [this] { NavRecord(Nav::Last); });
+    onTriggered(buttons.firstCard, QStringLiteral("First"), [this] { NavRecord(ui::Nav::First); });
+    onTriggered(buttons.previousCard, QStringLiteral("Previous"), [this] { NavRecord(ui::Nav::Previous); });
+    onTriggered(buttons.nextCard, QStringLiteral("Next"), [this] { NavRecord(ui::Nav::Next); });
+    onTriggered(buttons.lastCard, QStringLiteral("Last"), [this] { NavRecord(ui::Nav::Last); });
     onTriggered(buttons.newBlank, QStringLiteral("New"), [this] { NewRecord(true); });
     onTriggered(buttons.newCopyTrash, QStringLiteral("New Copy"), [this] { NewRecord(false); });
     onTriggered(buttons.editSave, QStringLiteral("Edit"), [this] { EditOrSave(); });
@@ -58,7 +59,7 @@ void CardWindow::onTriggered(QAction *action, const QString &what, const std::fu
     connect(action, &QAction::triggered, this, [this, what, command] { guarded(what, command); });
 }
 
-void CardWindow::NavRecord(Nav direction)
+void CardWindow::NavRecord(ui::Nav direction)
 {
     data::Recordset &set = cards();
     if (set.fewerThan(2)) {
@@ -66,7 +67,7 @@ void CardWindow::NavRecord(Nav direction)
         return;
     }
     // Another window may have moved the shared set: step from the card on show.
-    if ((direction == Nav::Previous || direction == Nav::Next) && !shownKey().isEmpty())
+    if ((direction == ui::Nav::Previous || direction == ui::Nav::Next) && !shownKey().isEmpty())
         MoveToKey(set, m_kind.keyField, shownKey());
     const NavButtons buttons = MoveInSet(set, direction);
     setNavigation(buttons.towardStart, buttons.towardEnd);
@@ -83,19 +84,20 @@ void CardWindow::setNavigation(bool towardStart, bool towardEnd)
 
 bool CardWindow::settleEdits()
 {
-    if (EditMode() == CardMode::Viewing)
+    if (EditMode() == ui::CardMode::Viewing)
         return true;
-    const Answer answer = dialogs().message({.title = windowTitle(),
-                                             .text = QStringLiteral("Save the changes to this %1?").arg(m_kind.name),
-                                             .icon = Icon::Question,
-                                             .buttons = Buttons::SaveDiscardCancel,
-                                             .defaultAnswer = Answer::Save});
-    if (answer == Answer::Save)
+    const app::Answer answer =
+        app::dialogs().message({.title = windowTitle(),
+                                .text = QStringLiteral("Save the changes to this %1?").arg(m_kind.name),
+                                .icon = app::Icon::Question,
+                                .buttons = app::Buttons::SaveDiscardCancel,
+                                .defaultAnswer = app::Answer::Save});
+    if (answer == app::Answer::Save)
         return data::ReportFailures(m_kind.name + QStringLiteral(", Save"), [this] { EditOrSave(); })
-            && EditMode() == CardMode::Viewing;
-    if (answer == Answer::Discard)
+            && EditMode() == ui::CardMode::Viewing;
+    if (answer == app::Answer::Discard)
         leaveEditing();
-    return answer == Answer::Discard;
+    return answer == app::Answer::Discard;
 }
 
 void CardWindow::closeEvent(QCloseEvent *event)

@@ -41,9 +41,9 @@ public:
     virtual void NewRecord(bool blank) = 0;
     virtual void EditOrSave() = 0;
     // 0 first, 1 previous, 2 next, 3 last.
-    void NavRecord(Nav direction);
+    void NavRecord(ui::Nav direction);
     // 0 viewing, 1 editing the card shown, 2 entering a new one.
-    CardMode EditMode() const { return m_mode ? m_mode->mode() : CardMode::Viewing; }
+    ui::CardMode EditMode() const { return m_mode ? m_mode->mode() : ui::CardMode::Viewing; }
 
 protected:
     CardWindow(CardKind kind, QWidget *parent);
@@ -51,7 +51,7 @@ protected:
 
     // Called by the window once its form is built: the mode buttons, the occasion box check and
     // the moving and editing buttons' commands.
-    void setUpCard(const CardButtons &buttons, QLabel *modeLabel, QComboBox *occasionBox);
+    void setUpCard(const ui::CardButtons &buttons, QLabel *modeLabel, QComboBox *occasionBox);
     // The first card shown, once the window's own commands are connected.
     void loadCard();
 
@@ -79,7 +79,7 @@ protected:
             Qt::QueuedConnection);
     }
 
-    void beginEditing(CardMode mode) { m_mode->begin(mode); }
+    void beginEditing(ui::CardMode mode) { m_mode->begin(mode); }
     void endEditing() { m_mode->end(); }
     void setNavigation(bool towardStart, bool towardEnd);
     // While a card is being edited: Save stores it, Discard drops the edits, Cancel stays on it.
@@ -91,8 +91,8 @@ protected:
 
 private:
     CardKind m_kind;
-    CardButtons m_buttons;
-    std::optional<CardModeButtons> m_mode;
+    ui::CardButtons m_buttons;
+    std::optional<ui::CardModeButtons> m_mode;
     library::OccasionBoxCheck *m_occasionCheck = nullptr;
 };
 

@@ -65,12 +65,12 @@ QString PcfVersion()
 
 QString PcfFolder()
 {
-    return GetSetting(ctx().appTitle, CdlSection, PcfPathKey);
+    return app::GetSetting(app::ctx().appTitle, CdlSection, PcfPathKey);
 }
 
 void RememberPcfFolder(const QString &chosenFile)
 {
-    SaveSetting(ctx().appTitle, CdlSection, PcfPathKey, FolderOf(chosenFile));
+    app::SaveSetting(app::ctx().appTitle, CdlSection, PcfPathKey, app::FolderOf(chosenFile));
 }
 
 pcf::PcfCard PcfCardFromForm(const PhotoCardForm &form)

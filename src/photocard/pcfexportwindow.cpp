@@ -58,8 +58,8 @@ PcfExportWindow::PcfExportWindow(pcf::PcfCard card, QWidget *owner) : QDialog(ow
     setWindowTitle(QStringLiteral("Export Image PhotoCard"));
     setModal(true);
     buildControls();
-    installWindowPlacement(this, 10, Placement::Position);
-    installHelpKey(this, helpcontext::PcfExport);
+    ui::installWindowPlacement(this, 10, ui::Placement::Position);
+    ui::installHelpKey(this, ui::helpcontext::PcfExport);
     findImage();
     if (m_status != ImageStatus::Ready)
         m_chkImage->setChecked(false);
@@ -132,17 +132,17 @@ void PcfExportWindow::findImage()
         return;
     }
     QString path;
-    if (IsVirtualFolder(folder)) {
+    if (app::IsVirtualFolder(folder)) {
         m_extracted = data::extractForViewing(folder, name);
         path = m_extracted.path();
-    } else if (FileExists(JoinPath(folder, name))) {
-        path = JoinPath(folder, name);
+    } else if (app::FileExists(app::JoinPath(folder, name))) {
+        path = app::JoinPath(folder, name);
     }
     if (path.isEmpty()) {
         m_status = ImageStatus::Missing;
         return;
     }
-    m_image = OpenRegularFile(path);
+    m_image = app::OpenRegularFile(path);
     m_status = m_image ? ImageStatus::Ready : ImageStatus::Unreadable;
 }
 
@@ -156,7 +156,7 @@ void PcfExportWindow::imageTicked(bool ticked)
 {
     if (ticked && m_status != ImageStatus::Ready) {
         m_chkImage->setChecked(false);
-        inform(windowTitle(), imageProblem(m_status), Icon::Information);
+        app::inform(windowTitle(), imageProblem(m_status), app::Icon::Information);
     }
     updateExportButton();
 }
@@ -169,10 +169,10 @@ void PcfExportWindow::updateExportButton()
 bool PcfExportWindow::textsFit()
 {
     if (!pcf::fitsCp1252(m_txtPassword->text())) {
-        inform(windowTitle(),
-               QStringLiteral("The password can hold only the letters, digits and signs of Western "
-                              "European languages. Please choose another one."),
-               Icon::Warning);
+        app::inform(windowTitle(),
+                    QStringLiteral("The password can hold only the letters, digits and signs of Western "
+                                   "European languages. Please choose another one."),
+                    app::Icon::Warning);
         return false;
     }
     const QStringList outside = TextsOutsideCp1252(m_card, !m_chkPhotoCard->isChecked());
@@ -181,28 +181,28 @@ bool PcfExportWindow::textsFit()
     const QString question = QStringLiteral("A PCF file cannot carry some characters of: ")
         + outside.join(QStringLiteral(", ")) + QLatin1Char('.') + cr + cr
         + QStringLiteral("Choose OK to write each of them as \"?\", or Cancel to stop.");
-    return dialogs().message({.title = windowTitle(),
-                              .text = question,
-                              .icon = Icon::Warning,
-                              .buttons = Buttons::OkCancel,
-                              .defaultAnswer = Answer::Cancel})
-        == Answer::Ok;
+    return app::dialogs().message({.title = windowTitle(),
+                                   .text = question,
+                                   .icon = app::Icon::Warning,
+                                   .buttons = app::Buttons::OkCancel,
+                                   .defaultAnswer = app::Answer::Cancel})
+        == app::Answer::Ok;
 }
 
 void PcfExportWindow::exportFile()
 {
     if (!textsFit())
         return;
-    const FileRequest request{.mode = FileMode::Save,
-                              .title = QStringLiteral("Export"),
-                              .filter = PcfFilter,
-                              .folder = PcfFolder(),
-                              .fileName = m_status == ImageStatus::Ready
-                                  ? NameWithoutExtension(m_card.texts[pcf::FileName])
-                                  : QStringLiteral("Untitled"),
-                              .defaultSuffix = QStringLiteral("pcf"),
-                              .confirmOverwrite = true};
-    const std::optional<QString> path = dialogs().chooseFile(request);
+    const app::FileRequest request{.mode = app::FileMode::Save,
+                                   .title = QStringLiteral("Export"),
+                                   .filter = PcfFilter,
+                                   .folder = PcfFolder(),
+                                   .fileName = m_status == ImageStatus::Ready
+                                       ? app::NameWithoutExtension(m_card.texts[pcf::FileName])
+                                       : QStringLiteral("Untitled"),
+                                   .defaultSuffix = QStringLiteral("pcf"),
+                                   .confirmOverwrite = true};
+    const std::optional<QString> path = app::dialogs().chooseFile(request);
     if (!path || path->isEmpty())
         return;
     RememberPcfFolder(*path);
@@ -223,7 +223,7 @@ bool PcfExportWindow::write(const QString &path)
     }
     QString failure;
     {
-        BusyCursor busy;
+        ui::BusyCursor busy;
         m_picture1->setValue(0);
         m_picture1->show();
         m_label1->show();
@@ -244,10 +244,10 @@ bool PcfExportWindow::write(const QString &path)
     }
     if (failure.isEmpty())
         return true;
-    inform(QStringLiteral("Error"),
-           QDir::toNativeSeparators(path) + QStringLiteral(" could not be written: ") + failure + cr
-               + QStringLiteral("Nothing was changed on the disk."),
-           Icon::Warning);
+    app::inform(QStringLiteral("Error"),
+                QDir::toNativeSeparators(path) + QStringLiteral(" could not be written: ") + failure + cr
+                    + QStringLiteral("Nothing was changed on the disk."),
+                app::Icon::Warning);
     return false;
 }
 

@@ -27,16 +27,19 @@ const QString ImageTitle = QStringLiteral("Import Image");
 void tellFailure(const pcf::PcfError &e)
 {
     if (e.kind() == pcf::PcfError::Corrupted)
-        inform(ReadErrorTitle, QStringLiteral("PhotoCard Format file is corrupted."), Icon::Critical);
+        app::inform(ReadErrorTitle, QStringLiteral("PhotoCard Format file is corrupted."), app::Icon::Critical);
     else if (e.kind() == pcf::PcfError::WriteFailed)
-        inform(ImageTitle, QStringLiteral("The image could not be written: ") + e.description(), Icon::Critical);
+        app::inform(ImageTitle, QStringLiteral("The image could not be written: ") + e.description(),
+                    app::Icon::Critical);
     else
-        inform(ReadErrorTitle, QStringLiteral("The PCF file could not be read: ") + e.description(), Icon::Critical);
+        app::inform(ReadErrorTitle, QStringLiteral("The PCF file could not be read: ") + e.description(),
+                    app::Icon::Critical);
 }
 
 std::optional<QString> choosePcfFile()
 {
-    const auto path = dialogs().chooseFile({.mode = FileMode::Open, .filter = PcfFilter, .folder = PcfFolder()});
+    const auto path =
+        app::dialogs().chooseFile({.mode = app::FileMode::Open, .filter = PcfFilter, .folder = PcfFolder()});
     if (!path || path->isEmpty() || !QFileInfo::exists(*path))
         return std::nullopt;
     return path;
@@ -49,8 +52,8 @@ bool passwordGiven(const pcf::PcfReader &reader)
         + QStringLiteral("Password is Case Sensitive and can contain spaces.") + cr + cr
         + QStringLiteral("Enter password.");
     for (;;) {
-        const auto typed = dialogs().password(
-            {.mode = PasswordMode::Verify, .title = QStringLiteral("PCF File Pawword"), .prompt = prompt});
+        const auto typed = app::dialogs().password(
+            {.mode = app::PasswordMode::Verify, .title = QStringLiteral("PCF File Pawword"), .prompt = prompt});
         if (!typed || typed->isEmpty())
             return false;
         if (reader.passwordMatches(*typed))
@@ -64,12 +67,13 @@ void imageToStore(pcf::PcfReader &reader, const QString &photoId, const QString 
     QString name = fileName;
     QString folder;
     {
-        BusyCursor busy;
+        ui::BusyCursor busy;
         folder = StorePcfImage(reader, name, pcfFile);
     }
     catalogue::setImportedImage(photoId, name, folder);
     if (folder.isEmpty())
-        inform(ImageTitle, QStringLiteral("Attempt to add image to Internal Imaging System failed."), Icon::Critical);
+        app::inform(ImageTitle, QStringLiteral("Attempt to add image to Internal Imaging System failed."),
+                    app::Icon::Critical);
 }
 
 // The save dialog's filter entry for the file's extension ("JPG" -> 5); 1 (all images) else.
@@ -82,17 +86,17 @@ int filterIndexFor(const QString &extension)
     return indexes.value(extension.toUpper(), 1);
 }
 
-FileRequest imageSaveRequest(const pcf::PcfCard &card)
+app::FileRequest imageSaveRequest(const pcf::PcfCard &card)
 {
     const QString name = card.texts[pcf::FileName];
     const QString folder = card.texts[pcf::FolderName];
     const QString extension =
         name.size() > 3 && name.at(name.size() - 4) == QLatin1Char('.') ? name.right(3) : QString();
-    return {.mode = FileMode::Save,
+    return {.mode = app::FileMode::Save,
             .title = QStringLiteral("Import"),
-            .filter = ImageFilterByFlags(QStringLiteral("YYYYYYYYY")),
+            .filter = app::ImageFilterByFlags(QStringLiteral("YYYYYYYYY")),
             .filterIndex = filterIndexFor(extension),
-            .folder = !IsVirtualFolder(folder) && QFileInfo(folder).isDir() ? folder : QString(),
+            .folder = !app::IsVirtualFolder(folder) && QFileInfo(folder).isDir() ? folder : QString(),
             .fileName = name,
             .defaultSuffix = extension,
             .confirmOverwrite = true};
@@ -101,15 +105,15 @@ FileRequest imageSaveRequest(const pcf::PcfCard &card)
 // Into a file the user chooses; a file that cannot be written is said so and another asked for.
 void imageToFile(pcf::PcfReader &reader, const QString &photoId, const pcf::PcfCard &card)
 {
-    const FileRequest request = imageSaveRequest(card);
+    const app::FileRequest request = imageSaveRequest(card);
     for (;;) {
-        const auto path = dialogs().chooseFile(request);
+        const auto path = app::dialogs().chooseFile(request);
         if (!path || path->isEmpty())
             return;
         QSaveFile out(*path); // an existing file is replaced only by a complete one
         QString failure;
         try {
-            BusyCursor busy;
+            ui::BusyCursor busy;
             if (!out.open(QIODevice::WriteOnly))
                 throw pcf::PcfError(pcf::PcfError::WriteFailed, out.errorString());
             reader.readImage(out);
@@ -121,13 +125,13 @@ void imageToFile(pcf::PcfReader &reader, const QString &photoId, const pcf::PcfC
             failure = e.description();
         }
         if (failure.isEmpty()) {
-            catalogue::setImportedImage(photoId, FileNameOf(*path), FolderOf(*path));
+            catalogue::setImportedImage(photoId, app::FileNameOf(*path), app::FolderOf(*path));
             return;
         }
-        inform(QStringLiteral("Error"),
-               QDir::toNativeSeparators(*path) + QStringLiteral(" could not be written: ") + failure + cr
-                   + QStringLiteral("Nothing was changed on the disk."),
-               Icon::Warning);
+        app::inform(QStringLiteral("Error"),
+                    QDir::toNativeSeparators(*path) + QStringLiteral(" could not be written: ") + failure + cr
+                        + QStringLiteral("Nothing was changed on the disk."),
+                    app::Icon::Warning);
     }
 }
 
@@ -136,14 +140,14 @@ void importImage(pcf::PcfReader &reader, const QString &photoId, const pcf::PcfC
     const QString question = QStringLiteral("Import Image to Internal Imaging System @Home Virtual Folder?") + cr
         + QStringLiteral("or click 'No' if you want to save image to a file.") + cr
         + QStringLiteral("or click 'Cencel' to abort importing image.");
-    const Answer answer = dialogs().message({.title = ImageTitle,
-                                             .text = question,
-                                             .icon = Icon::Question,
-                                             .buttons = Buttons::YesNoCancel,
-                                             .helpContext = helpcontext::PcfImport});
-    if (answer == Answer::Yes)
+    const app::Answer answer = app::dialogs().message({.title = ImageTitle,
+                                                       .text = question,
+                                                       .icon = app::Icon::Question,
+                                                       .buttons = app::Buttons::YesNoCancel,
+                                                       .helpContext = ui::helpcontext::PcfImport});
+    if (answer == app::Answer::Yes)
         imageToStore(reader, photoId, card.texts[pcf::FileName], pcfFile);
-    else if (answer == Answer::No)
+    else if (answer == app::Answer::No)
         imageToFile(reader, photoId, card);
 }
 
@@ -155,18 +159,18 @@ QString ImportPCF()
     if (!path)
         return {};
     RememberPcfFolder(*path);
-    const std::unique_ptr<QFile> file = OpenRegularFile(*path);
+    const std::unique_ptr<QFile> file = app::OpenRegularFile(*path);
     if (!file) {
-        inform(ReadErrorTitle,
-               QDir::toNativeSeparators(*path) + QStringLiteral(" cannot be opened: it is not a readable file."),
-               Icon::Critical);
+        app::inform(ReadErrorTitle,
+                    QDir::toNativeSeparators(*path) + QStringLiteral(" cannot be opened: it is not a readable file."),
+                    app::Icon::Critical);
         return {};
     }
     pcf::PcfReader reader(*file, PcfKey());
     QString photoId;
     try {
         {
-            BusyCursor busy;
+            ui::BusyCursor busy;
             reader.readHead();
         }
         if (reader.hasPassword() && !passwordGiven(reader))
@@ -174,23 +178,23 @@ QString ImportPCF()
         pcf::PcfCard card;
         QString sentName;
         {
-            BusyCursor busy;
+            ui::BusyCursor busy;
             card = reader.readCard(); // the whole card is read and checked before anything is written
             sentName = card.texts[pcf::FileName];
             card.texts[pcf::FileName] = data::FitImageName(sentName);
             catalogue::ImportedCard imported = ImportedCardFrom(card);
             // A store folder names the sender's store: in this one the same name may be another
             // photo. The card points into the store only once its image is there.
-            if (IsVirtualFolder(card.texts[pcf::FolderName]))
+            if (app::IsVirtualFolder(card.texts[pcf::FolderName]))
                 imported.fields.insert(QStringLiteral("FolderName"), QString());
             photoId = catalogue::addImportedCard(imported);
         }
         if (card.texts[pcf::FileName] != sentName)
-            inform(
+            app::inform(
                 ImageTitle,
                 QStringLiteral("The image's name is longer than %1 characters. It is kept as:").arg(data::ImageNameSize)
                     + cr + card.texts[pcf::FileName],
-                Icon::Information);
+                app::Icon::Information);
         if (reader.imageLength() > 0)
             importImage(reader, photoId, card, *path);
     } catch (const pcf::PcfError &e) {

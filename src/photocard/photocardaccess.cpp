@@ -21,11 +21,11 @@ void showInFront(PhotoCardWindow *window)
 
 PhotoCardWindow *photoCardWindow(bool create)
 {
-    auto *window = qobject_cast<PhotoCardWindow *>(ctx().photoCardWindow.data());
+    auto *window = qobject_cast<PhotoCardWindow *>(app::ctx().photoCardWindow.data());
     if (window && window->isUnloaded())
         window = nullptr; // closed, only waiting to be deleted
     if (!window && create)
-        ctx().photoCardWindow = window = new PhotoCardWindow;
+        app::ctx().photoCardWindow = window = new PhotoCardWindow;
     return window;
 }
 
@@ -33,7 +33,7 @@ bool ShowPhotoCard(const QString &photoId)
 {
     // Unsaved edits belong to the card shown; an album gives way to the catalogue.
     if (PhotoCardWindow *loaded = photoCardWindow(false);
-        loaded && (loaded->EditMode() != CardMode::Viewing || loaded->showsAlbum())) {
+        loaded && (loaded->EditMode() != ui::CardMode::Viewing || loaded->showsAlbum())) {
         if (!loaded->close())
             return false; // the user stayed with the card being edited
     }
@@ -56,14 +56,14 @@ bool ShowAlbumInPhotoCard(const QString &selectionId, const QString &albumName, 
                           const QString &callerCaption)
 {
     PhotoCardWindow *loaded = photoCardWindow(false);
-    if (loaded && loaded->EditMode() != CardMode::Viewing) {
-        inform(callerCaption, refusal, Icon::Information);
+    if (loaded && loaded->EditMode() != ui::CardMode::Viewing) {
+        app::inform(callerCaption, refusal, app::Icon::Information);
         return false;
     }
     data::OpenAlbumPhotos(selectionId, false);
     if (data::currentDataSet().photo().isEmpty()) {
         data::OpenPhotoTable();
-        inform(ctx().appTitle, QStringLiteral("Album is empty"), Icon::None);
+        app::inform(app::ctx().appTitle, QStringLiteral("Album is empty"), app::Icon::None);
         return false;
     }
     PhotoCardWindow *window = photoCardWindow(true);
@@ -76,9 +76,9 @@ bool ShowAlbumInPhotoCard(const QString &selectionId, const QString &albumName, 
     return true;
 }
 
-LentCardCommands &lentCardCommands()
+app::LentCardCommands &lentCardCommands()
 {
-    return ctx().lentCardCommands;
+    return app::ctx().lentCardCommands;
 }
 
 } // namespace snv::photocard

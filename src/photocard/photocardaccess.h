@@ -30,6 +30,6 @@ bool ShowAlbumInPhotoCard(const QString &selectionId, const QString &albumName, 
 
 // Each takes the PhotoCard window as the owner of its modal dialog. A menu item whose command
 // is not set stays hidden.
-LentCardCommands &lentCardCommands();
+app::LentCardCommands &lentCardCommands();
 
 } // namespace snv::photocard

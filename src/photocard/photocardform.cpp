@@ -64,17 +64,17 @@ void buildToolbar(QMainWindow *window, PhotoCardForm &form)
     auto *placeholder = named(new QWidget, QStringLiteral("DummyButton1"));
     placeholder->setFixedWidth(4);
     form.toolbar->addWidget(placeholder);
-    static_cast<CardButtons &>(form) =
-        addCardButtons(form.toolbar,
-                       {QStringLiteral("Move to first PhotoCard"), QStringLiteral("Move to previous PhotoCard"),
-                        QStringLiteral("Move to next PhotoCard"), QStringLiteral("Move to last PhotoCard"),
-                        QStringLiteral("Create a new empty PhotoCard"),
-                        QStringLiteral("Create a new PhotoCard as copy of the one displayed"),
-                        QStringLiteral("Edit PhotoCard details")});
+    static_cast<ui::CardButtons &>(form) =
+        ui::addCardButtons(form.toolbar,
+                           {QStringLiteral("Move to first PhotoCard"), QStringLiteral("Move to previous PhotoCard"),
+                            QStringLiteral("Move to next PhotoCard"), QStringLiteral("Move to last PhotoCard"),
+                            QStringLiteral("Create a new empty PhotoCard"),
+                            QStringLiteral("Create a new PhotoCard as copy of the one displayed"),
+                            QStringLiteral("Edit PhotoCard details")});
     form.toolbar->addSeparator();
-    form.view =
-        addCardButton(form.toolbar, QStringLiteral("View"), QStringLiteral("View"),
-                      QStringLiteral("View Image or Dropdown for more options"), QStringLiteral("View"), cardViewKey());
+    form.view = ui::addCardButton(form.toolbar, QStringLiteral("View"), QStringLiteral("View"),
+                                  QStringLiteral("View Image or Dropdown for more options"), QStringLiteral("View"),
+                                  ui::cardViewKey());
     window->addToolBar(form.toolbar);
 }
 
@@ -101,10 +101,10 @@ void buildMenu(QMainWindow *window, PhotoCardForm &form)
     m->addSeparator();
     form.importPcf = menuItem(m, QStringLiteral("mnuImportPCF"), QStringLiteral("&Import PhotoCard"));
     form.exportPcf = menuItem(m, QStringLiteral("mnuExportPCF"), QStringLiteral("&Export PhotoCard"));
-    SetCardImage(form.contentNames, QStringLiteral("Name"));
-    SetCardImage(form.deleteCard, QStringLiteral("Delete"));
-    SetCardImage(form.removeFromAlbum, QStringLiteral("Remove"));
-    SetCardImage(form.linkImage, QStringLiteral("Explore"));
+    ui::SetCardImage(form.contentNames, QStringLiteral("Name"));
+    ui::SetCardImage(form.deleteCard, QStringLiteral("Delete"));
+    ui::SetCardImage(form.removeFromAlbum, QStringLiteral("Remove"));
+    ui::SetCardImage(form.linkImage, QStringLiteral("Explore"));
     form.view->setMenu(m);
     if (auto *button = qobject_cast<QToolButton *>(form.toolbar->widgetForAction(form.view)))
         button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -112,7 +112,7 @@ void buildMenu(QMainWindow *window, PhotoCardForm &form)
 
 void buildStatusBar(QMainWindow *window, PhotoCardForm &form)
 {
-    const CardStatus status = addCardStatusBar(window);
+    const ui::CardStatus status = ui::addCardStatusBar(window);
     form.lblCardMode = status.mode;
     form.lblWhere = status.where;
 }
@@ -122,8 +122,8 @@ QGroupBox *occasionFrame(PhotoCardForm &f)
     f.cboOccasion = named(new QComboBox, QStringLiteral("cboOccasion"));
     f.cboOccasion->setEditable(true);
     f.cboOccasion->setInsertPolicy(QComboBox::NoInsert);
-    f.txtOccasionDate = named(newDateBox(), QStringLiteral("txtOccasionDate"));
-    f.txtOccasionTime = named(newTimeBox(), QStringLiteral("txtOccasionTime"));
+    f.txtOccasionDate = named(ui::newDateBox(), QStringLiteral("txtOccasionDate"));
+    f.txtOccasionTime = named(ui::newTimeBox(), QStringLiteral("txtOccasionTime"));
     f.txtOccasionDate->setMaximumWidth(110);
     f.txtOccasionTime->setMaximumWidth(70);
     auto *grid = new QGridLayout;
@@ -138,8 +138,8 @@ QGroupBox *occasionFrame(PhotoCardForm &f)
     f.lblDateProblem->setStyleSheet(QStringLiteral("color: #b03030"));
     f.lblDateProblem->hide();
     grid->addWidget(f.lblDateProblem, 2, 1, 1, 3);
-    QObject::connect(static_cast<RewritingBox *>(f.txtOccasionDate), &RewritingBox::problemChanged, f.lblDateProblem,
-                     [label = f.lblDateProblem](const QString &problem) {
+    QObject::connect(static_cast<ui::RewritingBox *>(f.txtOccasionDate), &ui::RewritingBox::problemChanged,
+                     f.lblDateProblem, [label = f.lblDateProblem](const QString &problem) {
                          label->setText(problem);
                          label->setVisible(!problem.isEmpty());
                      });
@@ -232,7 +232,7 @@ void buildCentral(QMainWindow *window, PhotoCardForm &f)
     auto *top = new QHBoxLayout;
     top->addLayout(left, 3);
     top->addWidget(contentColumn(f), 2);
-    f.txtNote = named(new NoteBox, QStringLiteral("txtNote"), QStringLiteral("Note"));
+    f.txtNote = named(new ui::NoteBox, QStringLiteral("txtNote"), QStringLiteral("Note"));
     f.txtNote->setPlaceholderText(QStringLiteral("Note"));
     f.txtNote->setMinimumHeight(60);
     auto *all = new QVBoxLayout;
@@ -263,17 +263,17 @@ PhotoCardForm BuildPhotoCardForm(QMainWindow *window)
 
 QString BoxText(const QWidget *box)
 {
-    if (auto *note = qobject_cast<const NoteBox *>(box))
+    if (auto *note = qobject_cast<const ui::NoteBox *>(box))
         return note->text();
     return static_cast<const QLineEdit *>(box)->text();
 }
 
 void SetBoxText(QWidget *box, const QString &text)
 {
-    if (auto *note = qobject_cast<NoteBox *>(box))
+    if (auto *note = qobject_cast<ui::NoteBox *>(box))
         note->setStoredText(text);
     else
-        SetStoredText(static_cast<QLineEdit *>(box), text);
+        ui::SetStoredText(static_cast<QLineEdit *>(box), text);
 }
 
 } // namespace snv::photocard

@@ -28,7 +28,7 @@ struct FieldBox {
     QWidget *box; // QLineEdit, or QPlainTextEdit for the note
 };
 
-struct PhotoCardForm : CardButtons {
+struct PhotoCardForm : ui::CardButtons {
     QComboBox *cboOccasion = nullptr;
     QLineEdit *txtOccasionDate = nullptr;
     QLineEdit *txtOccasionTime = nullptr;

@@ -11,7 +11,7 @@ class PhotoCardSearchLink : public intake::PhotoCardLink {
 public:
     explicit PhotoCardSearchLink(PhotoCardWindow &window) : m_window(window) {}
 
-    CardMode editMode() const override { return m_window.EditMode(); }
+    ui::CardMode editMode() const override { return m_window.EditMode(); }
     void newRecord() override { m_window.NewRecord(true); }
     QString imageFileName() const override { return m_window.imageFileName(); }
     void setLinkedImage(const QString &fileName, const QString &folderName) override

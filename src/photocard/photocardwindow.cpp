@@ -36,12 +36,12 @@ using data::currentDataSet;
 PhotoCardWindow::PhotoCardWindow(QWidget *parent)
     : CardWindow({QStringLiteral("PhotoCard"), QStringLiteral("PhotoID")}, parent), m_form(BuildPhotoCardForm(this))
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     setObjectName(QStringLiteral("frmPhotoCard"));
     setWindowTitle(QStringLiteral("PhotoCard"));
     resize(760, 600);
-    installWindowPlacement(this, 11, Placement::PositionAndSize);
-    installHelpKey(this, helpcontext::PhotoCard);
+    ui::installWindowPlacement(this, 11, ui::Placement::PositionAndSize);
+    ui::installHelpKey(this, ui::helpcontext::PhotoCard);
     setUpCard(m_form, m_form.lblCardMode, m_form.cboOccasion);
     m_form.lstPeopleName->viewport()->installEventFilter(this);
     m_form.picPreview->follow(m_form.txtFolderName, m_form.txtFileName);
@@ -58,7 +58,7 @@ void PhotoCardWindow::connectCommands()
     };
     on(m_form.view, QStringLiteral("View"), [this] { ViewPicture(); });
     on(m_form.contentNames, QStringLiteral("Content Names"), [this] {
-        if (EditMode() != CardMode::Viewing)
+        if (EditMode() != ui::CardMode::Viewing)
             OpenContentNames();
     });
     on(m_form.deleteCard, QStringLiteral("Delete"), [this] { DeleteRecord(); });
@@ -88,7 +88,7 @@ void PhotoCardWindow::connectCommands()
 
 void PhotoCardWindow::connectLentCommands()
 {
-    const LentCardCommands &lent = lentCardCommands();
+    const app::LentCardCommands &lent = lentCardCommands();
     m_form.whichAlbum->setVisible(bool(lent.whichAlbum));
     connect(m_form.whichAlbum, &QAction::triggered, this, [this] {
         if (!currentDataSet().photo().isEmpty())
@@ -148,7 +148,7 @@ QString PhotoCardWindow::placeText() const
 // Reads the card on show by its identifier, wherever the shared set stands.
 void PhotoCardWindow::showStoredCard()
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     if (const auto card = catalogue::readCard(m_photoId))
         ShowCard(*card, m_form);
 }
@@ -164,10 +164,10 @@ void PhotoCardWindow::ClearControls()
 
 void PhotoCardWindow::EnableDisable(bool editing)
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     m_form.cboOccasion->setEnabled(editing);
     for (const FieldBox &f : m_form.fields)
-        ShowAsReadOnly(f.box, !editing);
+        ui::ShowAsReadOnly(f.box, !editing);
     for (QAction *a : {m_form.deleteCard, m_form.importPcf, m_form.whichAlbum})
         a->setEnabled(!editing);
     m_form.contentNames->setEnabled(editing);
@@ -188,7 +188,7 @@ void PhotoCardWindow::EnableDisable(bool editing)
     if (empty) {
         for (QAction *a : {m_form.deleteCard, m_form.removeFromAlbum, m_form.whichAlbum, m_form.printImage})
             a->setEnabled(false);
-        const bool changing = EditMode() != CardMode::Viewing;
+        const bool changing = EditMode() != ui::CardMode::Viewing;
         for (QAction *a : {m_form.newCopyTrash, m_form.editSave, m_form.contentNames})
             a->setEnabled(changing);
     } else {
@@ -210,7 +210,7 @@ void PhotoCardWindow::leaveEditing()
 
 void PhotoCardWindow::NewRecord(bool blank)
 {
-    if (EditMode() != CardMode::Viewing) {
+    if (EditMode() != ui::CardMode::Viewing) {
         // Trash: the edits are dropped and the stored card shown again.
         leaveEditing();
         if (m_photoId.isEmpty() || MoveToCard(currentDataSet().photo(), m_photoId))
@@ -220,10 +220,11 @@ void PhotoCardWindow::NewRecord(bool blank)
         return;
     }
     if (showsAlbum()) {
-        inform(caption(), QStringLiteral("You can't add new photo card when you are viewing an album."), Icon::None);
+        app::inform(caption(), QStringLiteral("You can't add new photo card when you are viewing an album."),
+                    app::Icon::None);
         return;
     }
-    beginEditing(CardMode::New);
+    beginEditing(ui::CardMode::New);
     if (blank)
         ClearControls();
     takeEditBase();
@@ -233,8 +234,8 @@ void PhotoCardWindow::NewRecord(bool blank)
 
 void PhotoCardWindow::EditOrSave()
 {
-    if (EditMode() == CardMode::Viewing) {
-        beginEditing(CardMode::Editing);
+    if (EditMode() == ui::CardMode::Viewing) {
+        beginEditing(ui::CardMode::Editing);
         takeEditBase();
         EnableDisable(true);
         m_form.txtOccasionDate->setFocus();
@@ -242,9 +243,9 @@ void PhotoCardWindow::EditOrSave()
     }
     // Toolbar buttons take no focus, and a box may have been filled through the accessibility
     // interface: every box is settled here, whichever has the focus.
-    RewriteBox(m_form.txtOccasionDate);
-    RewriteBox(m_form.txtOccasionTime);
-    if (RefuseUnreadableBox({m_form.txtOccasionDate}, caption()))
+    ui::RewriteBox(m_form.txtOccasionDate);
+    ui::RewriteBox(m_form.txtOccasionTime);
+    if (ui::RefuseUnreadableBox({m_form.txtOccasionDate}, caption()))
         return;
     occasionCheck().check();
     const bool stored = UpdateRecord();
@@ -257,8 +258,8 @@ void PhotoCardWindow::EditOrSave()
 // current set. False when the card was deleted elsewhere and the user did not keep it as new.
 bool PhotoCardWindow::UpdateRecord()
 {
-    BusyCursor busy;
-    const bool adding = EditMode() == CardMode::New;
+    ui::BusyCursor busy;
+    const bool adding = EditMode() == ui::CardMode::New;
     try {
         m_photoId = catalogue::saveCard(CardFromForm(m_form, adding ? QString() : m_photoId));
     } catch (const data::EngineError &e) {
@@ -267,7 +268,7 @@ bool PhotoCardWindow::UpdateRecord()
         const QString question =
             QStringLiteral("This PhotoCard was deleted in another window while you were editing it.")
             + QLatin1Char('\r') + QStringLiteral("Save your changes as a new PhotoCard?");
-        if (!askYesNo(caption(), question, Answer::Yes))
+        if (!app::askYesNo(caption(), question, app::Answer::Yes))
             return false;
         m_photoId = catalogue::saveCard(CardFromForm(m_form, QString()));
     }

@@ -11,10 +11,10 @@
 #include <memory>
 #include <optional>
 
-namespace snv::shell {
+namespace snv::components {
 class ImageViewer;
 class PrintPreview;
-} // namespace snv::shell
+} // namespace snv::components
 namespace snv::catalogue {
 struct NameChange;
 }
@@ -109,7 +109,7 @@ private:
     void offerFolderMove(const QString &oldFolder, const QString &newFolder);
     void afterAlbumChange(qint64 remembered);
     QString caption() const { return windowTitle(); }
-    shell::ImageViewer &viewer();
+    components::ImageViewer &viewer();
     void print(const QString &file, const QString &caption);
 
     PhotoCardForm m_form;
@@ -119,8 +119,8 @@ private:
     EditBase m_editBase;    // the card as stored and shown when the edit began
     qint64 m_albumRow = -1; // where the card shown stands in an album's cards
     bool m_unloaded = false;
-    std::unique_ptr<shell::ImageViewer> m_ownViewer;
-    std::unique_ptr<shell::PrintPreview> m_ownPrint;
+    std::unique_ptr<components::ImageViewer> m_ownViewer;
+    std::unique_ptr<components::PrintPreview> m_ownPrint;
 };
 
 } // namespace snv::photocard

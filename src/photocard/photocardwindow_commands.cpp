@@ -28,14 +28,14 @@ bool confirmAlbumCount(const QString &caption, bool albumView, qint64 albums)
     const QString text = QStringLiteral("PhotoCard is part of ") + QString::number(others)
         + (albumView ? QStringLiteral(" more album") : QStringLiteral(" album")) + cr + cr
         + QStringLiteral("Delete PhotoCard ?");
-    return askBeforeDestroying(caption, text);
+    return app::askBeforeDestroying(caption, text);
 }
 
 } // namespace
 
 void PhotoCardWindow::DeleteRecord()
 {
-    if (!askBeforeDestroying(QStringLiteral("Delete PhotoCard"), QStringLiteral("ARE SURE")))
+    if (!app::askBeforeDestroying(QStringLiteral("Delete PhotoCard"), QStringLiteral("ARE SURE")))
         return;
     const bool albumView = showsAlbum();
     if (!confirmAlbumCount(caption(), albumView, catalogue::albumsOfCard(m_photoId).size()))
@@ -58,7 +58,7 @@ void PhotoCardWindow::DeleteRecord()
 
 void PhotoCardWindow::RemoveFromAlbum()
 {
-    if (!askBeforeDestroying(QStringLiteral("Remove PhotoCard"), QStringLiteral("ARE SURE")))
+    if (!app::askBeforeDestroying(QStringLiteral("Remove PhotoCard"), QStringLiteral("ARE SURE")))
         return;
     data::Recordset &set = currentDataSet().photo();
     const qint64 position = set.hasCurrent() ? set.bookmark() : -1;
@@ -72,7 +72,7 @@ void PhotoCardWindow::afterAlbumChange(qint64 position)
     data::Recordset &set = currentDataSet().photo();
     set.requery();
     if (set.isEmpty()) {
-        inform(ctx().appTitle, QStringLiteral("Album is empty"), Icon::None);
+        app::inform(app::ctx().appTitle, QStringLiteral("Album is empty"), app::Icon::None);
         close();
         return;
     }

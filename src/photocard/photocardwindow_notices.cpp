@@ -25,7 +25,7 @@ constexpr int NoticeTimeout = 10000; // ms a status-bar notice stays
 
 void PhotoCardWindow::cardsAdded()
 {
-    if (EditMode() != CardMode::Viewing)
+    if (EditMode() != ui::CardMode::Viewing)
         return;
     data::Recordset &set = data::currentDataSet().photo();
     if (m_photoId.isEmpty() && !set.isEmpty()) { // the window showed an empty catalogue
@@ -43,7 +43,7 @@ void PhotoCardWindow::cardsChangedElsewhere(const QStringList &photoIds)
     const auto card = catalogue::readCard(m_photoId);
     if (!card)
         return; // its deletion is told on its own
-    if (EditMode() == CardMode::Viewing)
+    if (EditMode() == ui::CardMode::Viewing)
         ShowCard(*card, m_form);
     else
         followStoredCard(*card);
@@ -59,9 +59,9 @@ void PhotoCardWindow::takeEditBase()
 void PhotoCardWindow::followStoredCard(const catalogue::Card &card)
 {
     const QList<CardPart> parts = CardParts(m_form);
-    const QList<int> both = FollowStoredCard(parts, m_editBase, card, EditMode() == CardMode::New);
+    const QList<int> both = FollowStoredCard(parts, m_editBase, card, EditMode() == ui::CardMode::New);
     if (both.isEmpty()) {
-        if (EditMode() == CardMode::Editing)
+        if (EditMode() == ui::CardMode::Editing)
             notice(QStringLiteral("This PhotoCard was changed in another window; your own changes are kept."));
         return;
     }
@@ -71,7 +71,7 @@ void PhotoCardWindow::followStoredCard(const catalogue::Card &card)
     const QString question = QStringLiteral("This PhotoCard was changed in another window while you were editing it: ")
         + names.join(QStringLiteral(", ")) + QLatin1Char('\r')
         + QStringLiteral("Keep your own changes to these boxes?");
-    if (askYesNo(caption(), question, Answer::Yes))
+    if (app::askYesNo(caption(), question, app::Answer::Yes))
         return;
     for (int i : both) {
         parts.at(i).show(card);
@@ -82,13 +82,13 @@ void PhotoCardWindow::followStoredCard(const catalogue::Card &card)
 void PhotoCardWindow::cardsDeletedElsewhere(const QStringList &photoIds)
 {
     if (!photoIds.contains(m_photoId)) {
-        if (EditMode() == CardMode::Viewing)
+        if (EditMode() == ui::CardMode::Viewing)
             EnableDisable(false); // the set may have fewer cards now
         return;
     }
-    if (EditMode() == CardMode::Viewing)
+    if (EditMode() == ui::CardMode::Viewing)
         leaveDeletedCard();
-    else if (EditMode() == CardMode::Editing)
+    else if (EditMode() == ui::CardMode::Editing)
         notice(QStringLiteral(
             "This PhotoCard was deleted in another window. Save keeps your changes as a new PhotoCard."));
 }
@@ -118,7 +118,7 @@ void PhotoCardWindow::leaveDeletedCard()
 // card while the album holds it, else on the card now in its place.
 void PhotoCardWindow::albumsChangedElsewhere(const QStringList &selectionIds)
 {
-    if (!showsAlbum() || !selectionIds.contains(m_selectionId) || EditMode() != CardMode::Viewing)
+    if (!showsAlbum() || !selectionIds.contains(m_selectionId) || EditMode() != ui::CardMode::Viewing)
         return;
     data::Recordset &set = data::currentDataSet().photo();
     set.requery();
@@ -138,7 +138,7 @@ void PhotoCardWindow::albumsDeletedElsewhere(const QStringList &selectionIds)
     m_selectionId.clear();
     data::OpenPhotoTable();
     notice(QStringLiteral("The album on show was deleted in another window; the whole catalogue is shown."));
-    if (EditMode() != CardMode::Viewing)
+    if (EditMode() != ui::CardMode::Viewing)
         return; // Save stores the card into the catalogue
     data::Recordset &set = data::currentDataSet().photo();
     if (!MoveToCard(set, m_photoId) && !set.isEmpty())
@@ -153,13 +153,13 @@ void PhotoCardWindow::namesChanged(const NameChange &change)
         const std::optional<int> chosen = ChosenOccasion(m_form.cboOccasion);
         const QString typed = m_form.cboOccasion->currentText();
         fillOccasionList();
-        if (EditMode() == CardMode::Viewing)
+        if (EditMode() == ui::CardMode::Viewing)
             showStoredCard();
         else
             notice(FollowOccasionChoice(m_form.cboOccasion, change, chosen, typed));
         return;
     }
-    if (EditMode() == CardMode::Viewing)
+    if (EditMode() == ui::CardMode::Viewing)
         showStoredCard();
     else
         notice(FollowContentList(m_form.lstPeopleName, change));

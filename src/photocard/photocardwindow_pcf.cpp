@@ -20,7 +20,7 @@ void PhotoCardWindow::exportCard()
 
 void PhotoCardWindow::importCard()
 {
-    if (EditMode() != CardMode::Viewing)
+    if (EditMode() != ui::CardMode::Viewing)
         return;
     const QString photoId = ImportPCF();
     if (!photoId.isEmpty()) {

@@ -31,7 +31,7 @@ void PhotoCardWindow::ViewPicture()
     if (asking && image.problem == ImageProblem::DiskMissing) {
         const QString question =
             QStringLiteral("Image file not found") + QLatin1Char('\r') + QStringLiteral("Would like to search for it?");
-        if (!askYesNo(QStringLiteral("Lost Link"), question))
+        if (!app::askYesNo(QStringLiteral("Lost Link"), question))
             return;
         const auto found = recoverLostLink();
         if (!found)
@@ -41,7 +41,7 @@ void PhotoCardWindow::ViewPicture()
         TellImageProblem(image.problem, caption(), false);
         return;
     }
-    shell::ImageViewer &shown = viewer();
+    components::ImageViewer &shown = viewer();
     shown.prepare();
     shown.display(image.path, imageFileName());
     const catalogue::Place at = place();
@@ -65,7 +65,7 @@ void PhotoCardWindow::PrintImage()
         TellImageProblem(image.problem, caption(), true);
         return;
     }
-    print(image.path, JoinPath(imageFolderName(), imageFileName()));
+    print(image.path, app::JoinPath(imageFolderName(), imageFileName()));
 }
 
 void PhotoCardWindow::LinkImage()
@@ -93,7 +93,7 @@ std::optional<QString> PhotoCardWindow::recoverLostLink()
     const QString foundName = search.fileName();
     // While the card is being edited only its boxes change, and Save stores them with the rest.
     // A name found under another letter case is the disk's name, the one that opens.
-    if (EditMode() == CardMode::Viewing) {
+    if (EditMode() == ui::CardMode::Viewing) {
         catalogue::relinkCard(m_photoId, foundName, newFolder);
         refreshAfterRelink();
     } else {
@@ -101,7 +101,7 @@ std::optional<QString> PhotoCardWindow::recoverLostLink()
         m_form.txtFolderName->setText(newFolder);
     }
     offerFolderMove(oldFolder, newFolder);
-    return JoinPath(newFolder, foundName);
+    return app::JoinPath(newFolder, foundName);
 }
 
 void PhotoCardWindow::refreshAfterRelink()
@@ -121,11 +121,11 @@ void PhotoCardWindow::refreshAfterRelink()
 void PhotoCardWindow::offerFolderMove(const QString &oldFolder, const QString &newFolder)
 {
     // A new card is not stored yet: the card shown before New is one of the others.
-    const QString own = EditMode() == CardMode::New ? QString() : m_photoId;
+    const QString own = EditMode() == ui::CardMode::New ? QString() : m_photoId;
     QStringList moved;
     for (const catalogue::CardImage &card : catalogue::cardsInFolder(oldFolder)) {
-        if (card.photoId != own && FileExists(JoinPath(newFolder, card.fileName))
-            && !FileExists(JoinPath(oldFolder, card.fileName)))
+        if (card.photoId != own && app::FileExists(app::JoinPath(newFolder, card.fileName))
+            && !app::FileExists(app::JoinPath(oldFolder, card.fileName)))
             moved << card.photoId;
     }
     if (moved.isEmpty())
@@ -134,22 +134,22 @@ void PhotoCardWindow::offerFolderMove(const QString &oldFolder, const QString &n
     const QString question = count + QStringLiteral(" PhotoCard found with the same folder '") + oldFolder
         + QStringLiteral("' whose image file is now in the new folder.") + QLatin1Char('\r')
         + QStringLiteral("Would you like to replace them with the new folder '") + newFolder + QStringLiteral("' ?");
-    if (!askBeforeDestroying(QStringLiteral("Update"), question))
+    if (!app::askBeforeDestroying(QStringLiteral("Update"), question))
         return;
     catalogue::moveCardsToFolder(moved, newFolder);
-    inform(QStringLiteral("Completed"), count + QStringLiteral(" PhotoCard Updated."), Icon::None);
+    app::inform(QStringLiteral("Completed"), count + QStringLiteral(" PhotoCard Updated."), app::Icon::None);
 }
 
-shell::ImageViewer &PhotoCardWindow::viewer()
+components::ImageViewer &PhotoCardWindow::viewer()
 {
-    if (shell::ToolSet *tools = shell::ToolSet::current())
+    if (components::ToolSet *tools = components::ToolSet::current())
         return tools->viewer();
     if (!m_ownViewer) {
-        m_ownViewer = std::make_unique<shell::ImageViewer>();
-        m_ownViewer->setAppTitle(ctx().appTitle);
-        connect(m_ownViewer.get(), &shell::ImageViewer::thumbNav, this, [this](int direction) {
+        m_ownViewer = std::make_unique<components::ImageViewer>();
+        m_ownViewer->setAppTitle(app::ctx().appTitle);
+        connect(m_ownViewer.get(), &components::ImageViewer::thumbNav, this, [this](int direction) {
             guarded(QStringLiteral("View"), [this, direction] {
-                NavRecord(Nav(direction - 1)); // the viewer counts from 1
+                NavRecord(ui::Nav(direction - 1)); // the viewer counts from 1
                 ViewPicture();
             });
         });
@@ -159,14 +159,14 @@ shell::ImageViewer &PhotoCardWindow::viewer()
 
 void PhotoCardWindow::print(const QString &file, const QString &caption)
 {
-    shell::PrintPreview *preview = nullptr;
-    if (shell::ToolSet *tools = shell::ToolSet::current()) {
+    components::PrintPreview *preview = nullptr;
+    if (components::ToolSet *tools = components::ToolSet::current()) {
         preview = &tools->printPreview();
     } else {
         if (!m_ownPrint) {
-            m_ownPrint = std::make_unique<shell::PrintPreview>();
-            m_ownPrint->setAppTitle(ctx().appTitle);
-            m_ownPrint->setDataPath(ctx().dataPath);
+            m_ownPrint = std::make_unique<components::PrintPreview>();
+            m_ownPrint->setAppTitle(app::ctx().appTitle);
+            m_ownPrint->setDataPath(app::ctx().dataPath);
         }
         preview = m_ownPrint.get();
     }

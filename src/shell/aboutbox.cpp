@@ -27,14 +27,14 @@ QString versionText()
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    openClearOfToolbar(this);
+    ui::openClearOfToolbar(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("About ") + ctx().appTitle);
+    setWindowTitle(QStringLiteral("About ") + app::ctx().appTitle);
 
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(48, 48));
-    auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(ctx().appTitle), this);
+    auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(app::ctx().appTitle), this);
     title->setObjectName(QStringLiteral("lblTitle"));
     auto *version = new QLabel(versionText(), this);
     version->setObjectName(QStringLiteral("lblVersion"));
@@ -75,7 +75,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     layout->addWidget(line);
     layout->addWidget(disclaimer);
     layout->addLayout(buttons);
-    installHelpKey(this, helpcontext::About);
+    ui::installHelpKey(this, ui::helpcontext::About);
 }
 
 void AboutBox::StartSysInfo()
@@ -87,8 +87,11 @@ void AboutBox::StartSysInfo()
         if (!path.isEmpty() && QProcess::startDetached(path, {}))
             return;
     }
-    dialogs().message(
-        {ctx().appTitle, QStringLiteral("System Information Is Unavailable At This Time"), Icon::None, Buttons::Ok, {}});
+    app::dialogs().message({app::ctx().appTitle,
+                            QStringLiteral("System Information Is Unavailable At This Time"),
+                            app::Icon::None,
+                            app::Buttons::Ok,
+                            {}});
 }
 
 } // namespace snv::shell

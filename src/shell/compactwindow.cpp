@@ -35,7 +35,7 @@ CompactWindow::CompactWindow(QWidget *owner, std::function<void()> closeComponen
     : QDialog(owner), m_closeComponents(std::move(closeComponents))
 {
     setObjectName(QStringLiteral("frmCompactData"));
-    openClearOfToolbar(this);
+    ui::openClearOfToolbar(this);
     setWindowTitle(QStringLiteral("Compact and Repair"));
     setModal(true);
     auto *animation = new QProgressBar(this); // a busy indicator in place of the animation
@@ -49,7 +49,7 @@ CompactWindow::CompactWindow(QWidget *owner, std::function<void()> closeComponen
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(animation);
     layout->addWidget(note);
-    installHelpKey(this, helpcontext::Compaction);
+    ui::installHelpKey(this, ui::helpcontext::Compaction);
 }
 
 void CompactWindow::showEvent(QShowEvent *event)
@@ -66,8 +66,9 @@ void CompactWindow::showEvent(QShowEvent *event)
 
 bool CompactWindow::closeOtherWindows()
 {
-    for (QWidget *w : WindowsLastOpenedFirst()) {
-        if (w == this || w == parentWidget() || qobject_cast<ToolWindow *>(w) || qobject_cast<HelpWindow *>(w))
+    for (QWidget *w : ui::WindowsLastOpenedFirst()) {
+        if (w == this || w == parentWidget() || qobject_cast<components::ToolWindow *>(w)
+            || qobject_cast<ui::HelpWindow *>(w))
             continue;
         const QString name = w->objectName();
         if (!w->close())
@@ -79,18 +80,18 @@ bool CompactWindow::closeOtherWindows()
 
 static qint64 dataSetFileSize()
 {
-    return QFileInfo(ctx().dataPath + data::DataSetFileName).size();
+    return QFileInfo(app::ctx().dataPath + data::DataSetFileName).size();
 }
 
 void CompactWindow::reportRepair(const QStringList &damagedTables)
 {
     if (damagedTables.isEmpty())
         return;
-    inform(QStringLiteral("Compact and Repair"),
-           QStringLiteral("Snapvale data file was damaged and has been repaired.") + QLatin1Char('\r')
-               + QStringLiteral("Records that could not be read are missing from: ")
-               + damagedTables.join(QStringLiteral(", ")) + QLatin1Char('.'),
-           Icon::Warning);
+    app::inform(QStringLiteral("Compact and Repair"),
+                QStringLiteral("Snapvale data file was damaged and has been repaired.") + QLatin1Char('\r')
+                    + QStringLiteral("Records that could not be read are missing from: ")
+                    + damagedTables.join(QStringLiteral(", ")) + QLatin1Char('.'),
+                app::Icon::Warning);
 }
 
 namespace {
@@ -153,21 +154,21 @@ void CompactWindow::reportStoreRepairs(const QList<data::StoreFileRepair> &repai
             : QStringLiteral("The %1 PhotoCards that showed the lost images are").arg(cards.size());
         texts << which + QStringLiteral(" listed in the album \"%1\".").arg(LostImagesAlbumName);
     }
-    inform(QStringLiteral("Compact and Repair"), texts.join(QLatin1Char('\r')), Icon::Warning);
+    app::inform(QStringLiteral("Compact and Repair"), texts.join(QLatin1Char('\r')), app::Icon::Warning);
 }
 
 void CompactWindow::run()
 {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     QList<data::StoreFileRepair> storeRepairs;
     try {
         if (m_closeComponents)
             m_closeComponents();
         if (!closeOtherWindows())
             return;
-        if (ctx().dataSet)
-            ctx().dataSet->close(); // connections belong to this thread: close them here
-        ctx().dataSet.reset();
+        if (app::ctx().dataSet)
+            app::ctx().dataSet->close(); // connections belong to this thread: close them here
+        app::ctx().dataSet.reset();
         const qint64 before = dataSetFileSize();
         // The file work runs beside the event loop so that this window stays alive. Its failure,
         // of whatever kind, comes back to this thread as it was thrown.
@@ -189,16 +190,17 @@ void CompactWindow::run()
             std::rethrow_exception(failure);
         reportRepair(repaired);
         const QLocale locale;
-        inform(QStringLiteral("Compact and Repair"),
-               QStringLiteral("Compacting and repairing finished.\n%1: %2 before, %3 after.")
-                   .arg(data::DataSetFileName, locale.formattedDataSize(before, 1, QLocale::DataSizeTraditionalFormat),
-                        locale.formattedDataSize(dataSetFileSize(), 1, QLocale::DataSizeTraditionalFormat)));
+        app::inform(QStringLiteral("Compact and Repair"),
+                    QStringLiteral("Compacting and repairing finished.\n%1: %2 before, %3 after.")
+                        .arg(data::DataSetFileName,
+                             locale.formattedDataSize(before, 1, QLocale::DataSizeTraditionalFormat),
+                             locale.formattedDataSize(dataSetFileSize(), 1, QLocale::DataSizeTraditionalFormat)));
     } catch (...) {
         data::ReportCurrentFailure(QStringLiteral("Compact data file."));
     }
-    if (!ctx().dataSet)
+    if (!app::ctx().dataSet)
         OpenDataSet(false);
-    if (ctx().dataSet)
+    if (app::ctx().dataSet)
         data::ReportFailures(QStringLiteral("Compact data file."), [&] { reportStoreRepairs(storeRepairs); });
 }
 

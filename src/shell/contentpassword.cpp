@@ -50,10 +50,10 @@ namespace {
 // A password still stored as plain text is replaced by its hash once it has been given.
 void upgradeStoredPassword(const QString &stored)
 {
-    if (isPasswordHash(stored))
+    if (app::isPasswordHash(stored))
         return;
     try {
-        ParameterValue(db(), parameter::ContentPassword, hashPassword(stored));
+        ParameterValue(db(), parameter::ContentPassword, app::hashPassword(stored));
     } catch (const data::EngineError &) {
         // The password was given; the plain one is replaced the next time it is.
     }
@@ -66,7 +66,7 @@ bool verifySupervisorPassword()
     const QString stored = ParameterValue(db(), parameter::ContentPassword);
     if (stored.isEmpty())
         return true;
-    PasswordPrompt prompt;
+    components::PasswordPrompt prompt;
     bool accepted = false;
     prompt.verify(stored, accepted);
     if (accepted)
@@ -80,24 +80,24 @@ bool admitAtStart()
     if (stored.isEmpty())
         return true;
     const QString title = QStringLiteral("Content Password");
-    PasswordPrompt prompt;
+    components::PasswordPrompt prompt;
     for (int tried = 1;; ++tried) {
         switch (prompt.check(stored)) {
-        case PasswordPrompt::Verdict::Accepted:
+        case components::PasswordPrompt::Verdict::Accepted:
             upgradeStoredPassword(stored);
             return true;
-        case PasswordPrompt::Verdict::Cancelled:
+        case components::PasswordPrompt::Verdict::Cancelled:
             return false;
-        case PasswordPrompt::Verdict::Wrong:
+        case components::PasswordPrompt::Verdict::Wrong:
             break;
         }
         if (tried == StartTries) {
-            inform(title,
-                   QStringLiteral("The content password was wrong %1 times. Snapvale will close.").arg(StartTries),
-                   Icon::Critical);
+            app::inform(title,
+                        QStringLiteral("The content password was wrong %1 times. Snapvale will close.").arg(StartTries),
+                        app::Icon::Critical);
             return false;
         }
-        inform(title, QStringLiteral("The content password is wrong. Please try again."), Icon::Warning);
+        app::inform(title, QStringLiteral("The content password is wrong. Please try again."), app::Icon::Warning);
     }
 }
 
@@ -108,16 +108,17 @@ QString toggleContentProtection()
         return enablePasswordCaption(on);
     if (!on) {
         if (ParameterValue(db(), parameter::ContentPassword).isEmpty()) {
-            inform(QStringLiteral("Content Password"),
-                   QStringLiteral("You must first set password before you can turn on Content Password Protection"));
+            app::inform(QStringLiteral("Content Password"),
+                        QStringLiteral(
+                            "You must first set password before you can turn on Content Password Protection"));
             return enablePasswordCaption(false);
         }
         ParameterValue(db(), parameter::ContentProtection, QStringLiteral("1"));
-        inform(QStringLiteral("Content protection"), QStringLiteral("Content Protection has been turned on."));
+        app::inform(QStringLiteral("Content protection"), QStringLiteral("Content Protection has been turned on."));
         return enablePasswordCaption(true);
     }
     ParameterValue(db(), parameter::ContentProtection, QStringLiteral("0"));
-    inform(QStringLiteral("Content protection"), QStringLiteral("Content Protection has been turned off."));
+    app::inform(QStringLiteral("Content protection"), QStringLiteral("Content Protection has been turned off."));
     return enablePasswordCaption(false);
 }
 
@@ -125,14 +126,15 @@ void changeContentPassword()
 {
     if (!verifySupervisorPassword())
         return;
-    PasswordPrompt prompt;
+    components::PasswordPrompt prompt;
     QString hash;
     bool accepted = false;
     prompt.newPassword(hash, accepted);
     if (!accepted)
         return;
     ParameterValue(db(), parameter::ContentPassword, hash);
-    inform(QStringLiteral("Content Protection"), QStringLiteral("The supervisor password was successfully changed."));
+    app::inform(QStringLiteral("Content Protection"),
+                QStringLiteral("The supervisor password was successfully changed."));
 }
 
 } // namespace snv::shell

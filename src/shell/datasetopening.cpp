@@ -32,8 +32,9 @@ bool OpenDataSet(bool quietWhenMissing)
         if (missing && quietWhenMissing)
             return false;
         if (missing || e.number() == data::jet::AlreadyOpenExclusive) {
-            dialogs().message({QStringLiteral("Loading Error"), loadingMessage(e), Icon::None, Buttons::Ok, {}});
-            EndProgram(1);
+            app::dialogs().message(
+                {QStringLiteral("Loading Error"), loadingMessage(e), app::Icon::None, app::Buttons::Ok, {}});
+            app::EndProgram(1);
             return false;
         }
         data::ReportCurrentFailure(data::OpenConnectionArea);

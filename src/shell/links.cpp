@@ -20,7 +20,7 @@ bool openLink(const QString &link, LinkKind kind)
         if (link != QLatin1String("about:blank"))
             text += QStringLiteral("Load it your self and type '") + link + QLatin1Char('\'');
     }
-    inform(QStringLiteral("Error"), text, Icon::Information);
+    app::inform(QStringLiteral("Error"), text, app::Icon::Information);
     return false;
 }
 

@@ -91,10 +91,11 @@ QIcon buttonIcon(const ToolbarButton &b)
 bool toolbarOnTop()
 {
     try {
-        return GetSetting(ctx().appTitle, QStringLiteral("Toolbar"), QStringLiteral("AlwaysOnTop"), QStringLiteral("0"))
+        return app::GetSetting(app::ctx().appTitle, QStringLiteral("Toolbar"), QStringLiteral("AlwaysOnTop"),
+                               QStringLiteral("0"))
                    .trimmed()
             == QLatin1String("1");
-    } catch (const SettingsError &) {
+    } catch (const app::SettingsError &) {
         return false;
     }
 }
@@ -103,12 +104,12 @@ bool toolbarOnTop()
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      m_tools(std::make_unique<ToolSet>(ctx().appTitle, ctx().dataPath)), m_card(makePhotoCardPort()),
-      m_fingerprints(new intake::FingerprintJob(this))
+      m_tools(std::make_unique<components::ToolSet>(app::ctx().appTitle, app::ctx().dataPath)),
+      m_card(makePhotoCardPort()), m_fingerprints(new intake::FingerprintJob(this))
 {
     setObjectName(QStringLiteral("frmToolbar"));
-    ctx().mainToolbar = this;
-    setWindowTitle(ctx().appTitle);
+    app::ctx().mainToolbar = this;
+    setWindowTitle(app::ctx().appTitle);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
@@ -118,15 +119,17 @@ MainWindow::MainWindow(QWidget *parent)
     album::installAlbumWindows();
     connectCommands();
     connectExplorer();
-    installHelpKey(this, helpcontext::MainWindow);
+    ui::installHelpKey(this, ui::helpcontext::MainWindow);
     adjustSize();
     setFixedSize(sizeHint());
     setWindowFlag(Qt::WindowStaysOnTopHint, toolbarOnTop());
-    if (hasStoredPlacement(PlacementNumber))
-        restoreWindowPlacement(this, PlacementNumber, Placement::Position);
+    if (ui::hasStoredPlacement(PlacementNumber))
+        ui::restoreWindowPlacement(this, PlacementNumber, ui::Placement::Position);
     else if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().topLeft()); // the tools opened at a first start go below it
-    ctx().makeThumbnail = [](QIODevice &image) { return encodedThumbnail(image, ThumbnailFrame::thumbnailSize()); };
+    app::ctx().makeThumbnail = [](QIODevice &image) {
+        return components::encodedThumbnail(image, components::ThumbnailFrame::thumbnailSize());
+    };
 
     data::Database &db = data::currentDataSet().db();
     try {
@@ -146,7 +149,7 @@ QWidget *MainWindow::buildCaption()
     m_caption->setAutoFillBackground(true);
     m_caption->setBackgroundRole(QPalette::Highlight);
     m_caption->installEventFilter(this);
-    auto *title = new QLabel(ctx().appTitle, m_caption);
+    auto *title = new QLabel(app::ctx().appTitle, m_caption);
     title->setForegroundRole(QPalette::HighlightedText);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *row = new QHBoxLayout(m_caption);
@@ -300,19 +303,19 @@ void MainWindow::connectCommands()
     on(toolbarAction(QStringLiteral("AlbumCard")), [] { album::ShowAlbumCardWindow(); });
     on(toolbarAction(QStringLiteral("Album")), [this] { showAlbums(); });
     on(toolbarAction(QStringLiteral("Explorer")), [this] {
-        BusyCursor busy;
+        ui::BusyCursor busy;
         m_tools->explorer().show();
     });
     on(toolbarAction(QStringLiteral("Notes")), [this] {
-        BusyCursor busy;
+        ui::BusyCursor busy;
         m_tools->notes().show();
     });
     on(toolbarAction(QStringLiteral("Print")), [this] {
-        BusyCursor busy;
+        ui::BusyCursor busy;
         m_tools->printPreview().show();
     });
     on(toolbarAction(QStringLiteral("ImageSort")), [this] {
-        BusyCursor busy;
+        ui::BusyCursor busy;
         m_tools->sorter().show(0);
     });
     for (const char *key : {"Tools", "Mail", "Library", "Help"})
@@ -327,7 +330,7 @@ void MainWindow::connectCommands()
     on(menuItem(QStringLiteral("mnuInternetBrowser")),
        [] { openLink(QStringLiteral("about:blank"), LinkKind::Browser); });
     on(menuItem(QStringLiteral("mnuWWWHomepage")), [] { openLink(HomePage, LinkKind::Browser); });
-    on(menuItem(QStringLiteral("mnuHelpTopic")), [] { ShowHelpContents(); });
+    on(menuItem(QStringLiteral("mnuHelpTopic")), [] { ui::ShowHelpContents(); });
     on(menuItem(QStringLiteral("mnuHelpAbout")), &MainWindow::showAbout);
     on(menuItem(QStringLiteral("mnuOccasionLibrary")), [this] { library::showOccasionLibrary(this); });
     on(menuItem(QStringLiteral("mnuContentLibrary")), [this] { library::showPeopleLibrary(this); });
@@ -342,44 +345,45 @@ void MainWindow::connectCommands()
 
 void MainWindow::connectExplorer()
 {
-    ImageExplorer &explorer = m_tools->explorer();
+    components::ImageExplorer &explorer = m_tools->explorer();
     PhotoCardPort &card = *m_card;
     const QString area = QStringLiteral("Snapvale, Image Explorer");
-    connect(&explorer, &ImageExplorer::imageRenamed, this,
+    connect(&explorer, &components::ImageExplorer::imageRenamed, this,
             [area](const QString &oldFile, const QString &oldFolder, const QString &newFile, const QString &newFolder) {
                 data::ReportFailures(area, [&] { imageRenamed(oldFile, oldFolder, newFile, newFolder); });
             });
-    connect(&explorer, &ImageExplorer::imageDeleted, this, [area](const QString &file, const QString &folder) {
-        data::ReportFailures(area, [&] { imageDeleted(file, folder); });
-    });
-    connect(&explorer, &ImageExplorer::photoCardAddDone, this, [this] { m_addAnotherForAll.reset(); });
-    connect(&explorer, &ImageExplorer::photoCardAdd, this,
+    connect(&explorer, &components::ImageExplorer::imageDeleted, this,
+            [area](const QString &file, const QString &folder) {
+                data::ReportFailures(area, [&] { imageDeleted(file, folder); });
+            });
+    connect(&explorer, &components::ImageExplorer::photoCardAddDone, this, [this] { m_addAnotherForAll.reset(); });
+    connect(&explorer, &components::ImageExplorer::photoCardAdd, this,
             [this, &card, area](const QString &file, const QString &folder, bool quiet) {
                 data::ReportFailures(area, [&] {
                     photoCardAdd(card, file, folder, quiet, windowTitle(), &m_addAnotherForAll);
                 });
             });
     connect(
-        &explorer, &ImageExplorer::photoCardExist, this,
+        &explorer, &components::ImageExplorer::photoCardExist, this,
         [area](const QString &file, const QString &folder, bool &exists) {
             data::ReportFailures(area, [&] { exists = photoCardCount(file, folder) > 0; });
         },
         Qt::DirectConnection);
     connect(
-        &explorer, &ImageExplorer::photoCardCount, this,
+        &explorer, &components::ImageExplorer::photoCardCount, this,
         [area](const QString &file, const QString &folder, int &count) {
             data::ReportFailures(area, [&] { count = photoCardCount(file, folder); });
         },
         Qt::DirectConnection);
     connect(
-        &explorer, &ImageExplorer::photoCardID, this,
+        &explorer, &components::ImageExplorer::photoCardID, this,
         [area](const QString &file, const QString &folder, QString &id) {
             data::ReportFailures(area, [&] { id = photoCardId(file, folder, id); });
         },
         Qt::DirectConnection);
-    connect(&explorer, &ImageExplorer::photoCardOpen, this,
+    connect(&explorer, &components::ImageExplorer::photoCardOpen, this,
             [&card, area](const QString &id) { data::ReportFailures(area, [&] { photoCardOpen(card, id); }); });
-    connect(&m_tools->viewer(), &ImageViewer::thumbNav, this, [&card](int direction) {
+    connect(&m_tools->viewer(), &components::ImageViewer::thumbNav, this, [&card](int direction) {
         data::ReportFailures(QStringLiteral("Snapvale, Image Viewer"), [&] { thumbNav(card, direction); });
     });
 }
@@ -438,7 +442,7 @@ void MainWindow::compactDataFile()
         m_tools->printPreview().close();
     });
     window.exec();
-    if (!ctx().dataSet)
+    if (!app::ctx().dataSet)
         return; // not opened again: told already
     // What closed for the compaction opens again.
     if (explorerOpen)
@@ -484,15 +488,15 @@ bool MainWindow::openAfterStart()
     // Tool windows open at the last exit open again; a failure leaves the rest to open.
     const auto loaded = [](const char *key, const char *fallback) {
         try {
-            return GetSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QString::fromLatin1(key),
-                              QString::fromLatin1(fallback))
+            return app::GetSetting(app::ctx().appTitle, QStringLiteral("General\\Loaded"), QString::fromLatin1(key),
+                                   QString::fromLatin1(fallback))
                        .trimmed()
                 == QLatin1String("1");
         } catch (...) {
             return false;
         }
     };
-    QList<std::pair<ToolWindow *, std::function<void()>>> opening;
+    QList<std::pair<components::ToolWindow *, std::function<void()>>> opening;
     if (loaded("ImageExplorer", "1"))
         opening.append({&m_tools->explorer(), [this] { m_tools->explorer().show(); }});
     if (loaded("PrintPreview", "0"))
@@ -501,7 +505,7 @@ bool MainWindow::openAfterStart()
         opening.append({&m_tools->notes(), [this] { m_tools->notes().show(); }});
     if (loaded("ISort", "1"))
         opening.append({&m_tools->sorter(), [this] { m_tools->sorter().show(0); }});
-    QList<ToolWindow *> tools;
+    QList<components::ToolWindow *> tools;
     for (const auto &tool : opening)
         tools << tool.first;
     placeNewTools(tools);
@@ -520,55 +524,56 @@ bool MainWindow::openAfterStart()
 
 // Tools that were never placed (a first start) go side by side beside the toolbar rather than
 // on top of one another and of it.
-void MainWindow::placeNewTools(const QList<ToolWindow *> &tools)
+void MainWindow::placeNewTools(const QList<components::ToolWindow *> &tools)
 {
-    QList<ToolWindow *> unplaced;
-    for (ToolWindow *tool : tools)
-        if (!hasStoredPlacement(tool->placementNumber()))
+    QList<components::ToolWindow *> unplaced;
+    for (components::ToolWindow *tool : tools)
+        if (!ui::hasStoredPlacement(tool->placementNumber()))
             unplaced << tool;
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (unplaced.isEmpty() || !screen)
         return;
-    const QList<QRect> frames = tiledFrames(screen->availableGeometry(), frameGeometry(), int(unplaced.size()));
+    const QList<QRect> frames = ui::tiledFrames(screen->availableGeometry(), frameGeometry(), int(unplaced.size()));
     for (int i = 0; i < unplaced.size(); ++i)
-        setFrameGeometry(unplaced.at(i), frames.at(i));
+        ui::setFrameGeometry(unplaced.at(i), frames.at(i));
 }
 
 void MainWindow::writeLoadedTools()
 {
     const auto flag = [](bool open) { return open ? QStringLiteral("1") : QStringLiteral("0"); };
     const QString section = QStringLiteral("General\\Loaded");
-    SaveSetting(ctx().appTitle, section, QStringLiteral("ImageExplorer"), flag(m_tools->explorer().isOpen()));
-    SaveSetting(ctx().appTitle, section, QStringLiteral("Printpreview"), flag(m_tools->printPreview().isOpen()));
-    SaveSetting(ctx().appTitle, section, QStringLiteral("QRN"), flag(m_tools->notes().isOpen()));
-    SaveSetting(ctx().appTitle, section, QStringLiteral("ISort"), flag(m_tools->sorter().isOpen()));
+    app::SaveSetting(app::ctx().appTitle, section, QStringLiteral("ImageExplorer"), flag(m_tools->explorer().isOpen()));
+    app::SaveSetting(app::ctx().appTitle, section, QStringLiteral("Printpreview"),
+                     flag(m_tools->printPreview().isOpen()));
+    app::SaveSetting(app::ctx().appTitle, section, QStringLiteral("QRN"), flag(m_tools->notes().isOpen()));
+    app::SaveSetting(app::ctx().appTitle, section, QStringLiteral("ISort"), flag(m_tools->sorter().isOpen()));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     try {
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("Album"),
-                    IsWindowLoaded(QStringLiteral("frmAlbum")) ? QStringLiteral("1") : QStringLiteral("0"));
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("Album"),
+                         ui::IsWindowLoaded(QStringLiteral("frmAlbum")) ? QStringLiteral("1") : QStringLiteral("0"));
         if (!isMinimized())
-            saveWindowPlacement(this, PlacementNumber, Placement::Position);
+            ui::saveWindowPlacement(this, PlacementNumber, ui::Placement::Position);
         // Every other window goes, the last opened first; the tools are told last.
         QList<QPointer<QWidget>> windows;
-        for (QWidget *window : WindowsLastOpenedFirst())
+        for (QWidget *window : ui::WindowsLastOpenedFirst())
             windows << window;
         for (const QPointer<QWidget> &window : windows) // closing one may take another with it
-            if (window && window != this && window->isVisible() && !qobject_cast<ToolWindow *>(window)
+            if (window && window != this && window->isVisible() && !qobject_cast<components::ToolWindow *>(window)
                 && !window->close()) {
                 event->ignore(); // a window with unsaved changes asked to stay
                 return;
             }
         writeLoadedTools();
-    } catch (const SettingsError &) {
+    } catch (const app::SettingsError &) {
         // Preferences that cannot be written must not keep the program from ending.
     }
     m_tools->closeAll();
-    if (ctx().dataSet)
-        ctx().dataSet->close();
-    ctx().dataSet.reset();
+    if (app::ctx().dataSet)
+        app::ctx().dataSet->close();
+    app::ctx().dataSet.reset();
     event->accept();
     QApplication::quit();
 }

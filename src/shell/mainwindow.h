@@ -21,12 +21,14 @@ class AlbumTabsWindow;
 namespace snv::intake {
 class FingerprintJob;
 }
+namespace snv::components {
+class ToolSet;
+class ToolWindow;
+} // namespace snv::components
 
 namespace snv::shell {
 
 class PhotoCardPort;
-class ToolSet;
-class ToolWindow;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -34,7 +36,7 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    ToolSet &tools() { return *m_tools; }
+    components::ToolSet &tools() { return *m_tools; }
     QMenu *menu(const QString &name) const; // "mnuTools", "mnuMail", ...
     QAction *toolbarAction(const QString &key) const;
     QAction *menuItem(const QString &name) const;
@@ -64,10 +66,10 @@ private:
     void connectCommands();
     void connectExplorer();
     void writeLoadedTools();
-    void placeNewTools(const QList<ToolWindow *> &tools);
+    void placeNewTools(const QList<components::ToolWindow *> &tools);
     void setCaptionButton(int index, const QString &symbol, const QString &toolTip);
 
-    std::unique_ptr<ToolSet> m_tools;
+    std::unique_ptr<components::ToolSet> m_tools;
     std::unique_ptr<PhotoCardPort> m_card;
     intake::FingerprintJob *m_fingerprints; // new links and "Fingerprint All Images", in the background
     QWidget *m_caption = nullptr;

@@ -44,16 +44,16 @@ namespace {
 bool addAnother(const QString &caption, const QString &text, std::optional<bool> *forAll)
 {
     if (!forAll)
-        return askYesNo(caption, text, Answer::No);
+        return app::askYesNo(caption, text, app::Answer::No);
     if (!forAll->has_value()) {
-        const Answer answer = dialogs().message({.title = caption,
-                                                 .text = text,
-                                                 .icon = Icon::Question,
-                                                 .buttons = Buttons::YesNoToAll,
-                                                 .defaultAnswer = Answer::No});
-        if (answer == Answer::YesToAll || answer == Answer::NoToAll)
-            *forAll = answer == Answer::YesToAll;
-        return answer == Answer::Yes || answer == Answer::YesToAll;
+        const app::Answer answer = app::dialogs().message({.title = caption,
+                                                           .text = text,
+                                                           .icon = app::Icon::Question,
+                                                           .buttons = app::Buttons::YesNoToAll,
+                                                           .defaultAnswer = app::Answer::No});
+        if (answer == app::Answer::YesToAll || answer == app::Answer::NoToAll)
+            *forAll = answer == app::Answer::YesToAll;
+        return answer == app::Answer::Yes || answer == app::Answer::YesToAll;
     }
     return **forAll;
 }
@@ -81,21 +81,21 @@ QString photoCardAdd(PhotoCardPort &card, const QString &file, const QString &fo
 
     const QString section = QStringLiteral("PhotoCard");
     const QString key = QStringLiteral("AddedRemotely");
-    const int added = GetSetting(QStringLiteral("Snapvale"), section, key, QStringLiteral("0")).toInt();
-    SaveSetting(QStringLiteral("Snapvale"), section, key, QString::number(added + 1));
+    const int added = app::GetSetting(QStringLiteral("Snapvale"), section, key, QStringLiteral("0")).toInt();
+    app::SaveSetting(QStringLiteral("Snapvale"), section, key, QString::number(added + 1));
     if (quiet)
         return id;
     // An open card window hears of the new card itself and stays on the card it shows.
-    if (askYesNo(caption,
-                 QStringLiteral("PhotoCard created.") + CrLf + CrLf
-                     + QStringLiteral("Open PhotoCard to enter image details.")))
+    if (app::askYesNo(caption,
+                      QStringLiteral("PhotoCard created.") + CrLf + CrLf
+                          + QStringLiteral("Open PhotoCard to enter image details.")))
         photoCardOpen(card, QString());
     return id;
 }
 
 void photoCardOpen(PhotoCardPort &card, const QString &id)
 {
-    if (card.loaded() && (card.showsAlbum() || card.editMode() != CardMode::Viewing)) {
+    if (card.loaded() && (card.showsAlbum() || card.editMode() != ui::CardMode::Viewing)) {
         // A card being edited is saved or discarded first, as the user answers; Cancel stays.
         if (!card.unload())
             return;
@@ -123,7 +123,7 @@ void photoCardOpen(PhotoCardPort &card, const QString &id)
 
 void thumbNav(PhotoCardPort &card, int direction)
 {
-    card.navRecord(Nav(direction - 1)); // the viewer counts from 1
+    card.navRecord(ui::Nav(direction - 1)); // the viewer counts from 1
     card.viewPicture();
     if (card.imageFileName().trimmed().isEmpty() || card.imageFolderName().trimmed().isEmpty())
         card.focusCard();

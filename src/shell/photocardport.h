@@ -12,13 +12,13 @@ class PhotoCardPort {
 public:
     virtual ~PhotoCardPort() = default;
     virtual bool loaded() const = 0;
-    virtual CardMode editMode() const = 0;
+    virtual ui::CardMode editMode() const = 0;
     virtual bool showsAlbum() const = 0;
     virtual QString imageFileName() const = 0;   // txtFileName
     virtual QString imageFolderName() const = 0; // txtFolderName
     virtual void updateControls() = 0;
     virtual void enableDisable(bool enable) = 0;
-    virtual void navRecord(Nav direction) = 0;
+    virtual void navRecord(ui::Nav direction) = 0;
     virtual void viewPicture() = 0;
     // Closes the window; false when the user chose to stay with a card being edited.
     virtual bool unload() = 0;

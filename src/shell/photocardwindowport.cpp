@@ -14,7 +14,10 @@ using photocard::photoCardWindow;
 class PhotoCardWindowPort : public PhotoCardPort {
 public:
     bool loaded() const override { return photoCardWindow(false) != nullptr; }
-    CardMode editMode() const override { return loaded() ? photoCardWindow(false)->EditMode() : CardMode::Viewing; }
+    ui::CardMode editMode() const override
+    {
+        return loaded() ? photoCardWindow(false)->EditMode() : ui::CardMode::Viewing;
+    }
     bool showsAlbum() const override { return loaded() && photoCardWindow(false)->showsAlbum(); }
     QString imageFileName() const override { return loaded() ? photoCardWindow(false)->imageFileName() : QString(); }
     QString imageFolderName() const override
@@ -23,7 +26,7 @@ public:
     }
     void updateControls() override { photoCardWindow(true)->UpdateControls(); }
     void enableDisable(bool enable) override { photoCardWindow(true)->EnableDisable(enable); }
-    void navRecord(Nav direction) override
+    void navRecord(ui::Nav direction) override
     {
         if (PhotoCardWindow *w = photoCardWindow(false))
             w->NavRecord(direction);

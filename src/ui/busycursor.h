@@ -4,7 +4,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-namespace snv {
+namespace snv::ui {
 
 class BusyCursor {
 public:
@@ -14,4 +14,4 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-} // namespace snv
+} // namespace snv::ui

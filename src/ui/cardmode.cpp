@@ -13,7 +13,7 @@
 #include <QPlainTextEdit>
 #include <functional>
 
-namespace snv {
+namespace snv::ui {
 
 namespace {
 
@@ -214,4 +214,4 @@ void CardModeButtons::show()
         m_modeLabel->setText(CardModeText(m_mode));
 }
 
-} // namespace snv
+} // namespace snv::ui

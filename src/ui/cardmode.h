@@ -10,7 +10,7 @@ class QAction;
 class QLabel;
 class QWidget;
 
-namespace snv {
+namespace snv::ui {
 
 // A card window's edit mode (EditMode), with the values the windows have always used.
 enum class CardMode { Viewing = 0, Editing = 1, New = 2 };
@@ -57,4 +57,4 @@ private:
     CardMode m_mode = CardMode::Viewing;
 };
 
-} // namespace snv
+} // namespace snv::ui

@@ -8,7 +8,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-namespace snv {
+namespace snv::ui {
 
 QAction *addCardButton(QToolBar *toolbar, const QString &key, const QString &text, const QString &tip,
                        const QString &image, const QKeySequence &shortcut)
@@ -61,4 +61,4 @@ CardStatus addCardStatusBar(QMainWindow *window)
     return status;
 }
 
-} // namespace snv
+} // namespace snv::ui

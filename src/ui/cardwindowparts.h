@@ -12,7 +12,7 @@ class QLabel;
 class QMainWindow;
 class QToolBar;
 
-namespace snv {
+namespace snv::ui {
 
 // The tool tips of one kind of card ("Move to first PhotoCard", ...).
 struct CardTips {
@@ -43,4 +43,4 @@ struct CardStatus {
 };
 CardStatus addCardStatusBar(QMainWindow *window);
 
-} // namespace snv
+} // namespace snv::ui

@@ -3,7 +3,7 @@
 #include "app/datetimetext.h"
 #include "app/dialogs.h"
 
-namespace snv {
+namespace snv::ui {
 
 RewritingBox::RewritingBox(Rewrite rewrite, Problem findProblem, const QString &what, const QString &placeholder,
                            QWidget *parent)
@@ -57,18 +57,19 @@ void RewritingBox::focusOutEvent(QFocusEvent *event)
 
 QLineEdit *newDateBox(QWidget *parent)
 {
-    return new RewritingBox(CardDateText, CardDateProblem, QStringLiteral("Date"), QStringLiteral("dd/mm/yyyy"),
-                            parent);
+    return new RewritingBox(app::CardDateText, app::CardDateProblem, QStringLiteral("Date"),
+                            QStringLiteral("dd/mm/yyyy"), parent);
 }
 
 QLineEdit *newTimeBox(QWidget *parent)
 {
-    return new RewritingBox(CardTimeText, nullptr, QStringLiteral("Time"), QStringLiteral("hh:mm"), parent);
+    return new RewritingBox(app::CardTimeText, nullptr, QStringLiteral("Time"), QStringLiteral("hh:mm"), parent);
 }
 
 QLineEdit *newCheckedTimeBox(QWidget *parent)
 {
-    return new RewritingBox(CardTimeText, CardTimeProblem, QStringLiteral("Time"), QStringLiteral("hh:mm"), parent);
+    return new RewritingBox(app::CardTimeText, app::CardTimeProblem, QStringLiteral("Time"), QStringLiteral("hh:mm"),
+                            parent);
 }
 
 void RewriteBox(QLineEdit *box)
@@ -91,10 +92,10 @@ bool RefuseUnreadableBox(const QList<QLineEdit *> &boxes, const QString &title)
             continue;
         const QString what = static_cast<RewritingBox *>(box)->what();
         const QString lower = what.toLower();
-        inform(title,
-               QStringLiteral("The %1 \"%2\" is not a %3. ").arg(what, box->text(), lower) + problem + QLatin1Char('\r')
-                   + QStringLiteral("Correct the %1 or clear it, then save again.").arg(lower),
-               Icon::Warning);
+        app::inform(title,
+                    QStringLiteral("The %1 \"%2\" is not a %3. ").arg(what, box->text(), lower) + problem
+                        + QLatin1Char('\r') + QStringLiteral("Correct the %1 or clear it, then save again.").arg(lower),
+                    app::Icon::Warning);
         box->setFocus();
         box->selectAll();
         return true;
@@ -110,4 +111,4 @@ void SetStoredText(QLineEdit *box, const QString &text)
         box->setText(text);
 }
 
-} // namespace snv
+} // namespace snv::ui

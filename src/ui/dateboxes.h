@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-namespace snv {
+namespace snv::ui {
 
 class RewritingBox : public QLineEdit {
     Q_OBJECT
@@ -57,4 +57,4 @@ bool RefuseUnreadableBox(const QList<QLineEdit *> &boxes, const QString &title);
 // Shows `text` as stored in a date or time box (setText for any other box).
 void SetStoredText(QLineEdit *box, const QString &text);
 
-} // namespace snv
+} // namespace snv::ui

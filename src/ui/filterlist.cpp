@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace snv {
+namespace snv::ui {
 
 namespace {
 
@@ -33,4 +33,4 @@ QStringList qtNameFilters(const QString &filter)
     return filters;
 }
 
-} // namespace snv
+} // namespace snv::ui

@@ -3,10 +3,10 @@
 
 #include <QStringList>
 
-namespace snv {
+namespace snv::ui {
 
 // One "Description (*.a *.b)" entry per description/pattern pair. A description that already
 // ends in a bracketed pattern list has that list replaced by the real patterns.
 QStringList qtNameFilters(const QString &filter);
 
-} // namespace snv
+} // namespace snv::ui

@@ -15,7 +15,7 @@
 #include <QShortcut>
 #include <QTextStream>
 
-namespace snv {
+namespace snv::ui {
 
 namespace {
 
@@ -66,13 +66,14 @@ void showHelpPage(const QString &page)
 {
     const QString folder = helpFolder();
     if (!QFileInfo::exists(folder + page.section(QLatin1Char('#'), 0, 0))) {
-        inform(ctx().appTitle, QStringLiteral("The help pages are missing from %1.").arg(folder), Icon::Warning);
+        app::inform(app::ctx().appTitle, QStringLiteral("The help pages are missing from %1.").arg(folder),
+                    app::Icon::Warning);
         return;
     }
-    auto *window = qobject_cast<HelpWindow *>(ctx().helpWindow.data());
+    auto *window = qobject_cast<HelpWindow *>(app::ctx().helpWindow.data());
     if (!window) {
         window = new HelpWindow(folder); // no owner: help stays open beside any window
-        ctx().helpWindow = window;
+        app::ctx().helpWindow = window;
     }
     // Over a modal dialog help belongs to the dialog, or it would open behind it and take no
     // keys or clicks; when the dialog goes, help stays open on its own.
@@ -91,7 +92,7 @@ void showHelpPage(const QString &page)
 
 QString helpFolder()
 {
-    const QString program = ctx().programFolder.isEmpty() ? locateProgramFolder() : ctx().programFolder;
+    const QString program = app::ctx().programFolder.isEmpty() ? app::locateProgramFolder() : app::ctx().programFolder;
     return QDir(program).filePath(QStringLiteral("help")) + QLatin1Char('/');
 }
 
@@ -131,4 +132,4 @@ void installHelpKey(QWidget *window, int contextId)
     SetHelpContext(window, contextId);
 }
 
-} // namespace snv
+} // namespace snv::ui

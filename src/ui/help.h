@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace snv {
+namespace snv::ui {
 
 // Opens the help window at the topic of `contextId`; an unknown number opens the contents.
 void ShowHelpTopic(int contextId);
@@ -22,4 +22,4 @@ int HelpContextOf(const QWidget *window);
 QString helpFolder();
 QString helpPageFor(int contextId);
 
-} // namespace snv
+} // namespace snv::ui

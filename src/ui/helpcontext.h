@@ -2,7 +2,7 @@
 // resources/help/topics.ini maps every number to its page.
 #pragma once
 
-namespace snv::helpcontext {
+namespace snv::ui::helpcontext {
 
 inline constexpr int Contents = 1000;
 inline constexpr int MainWindow = 1010;
@@ -35,4 +35,4 @@ inline constexpr int Fingerprints = 1270;
 inline constexpr int VerifyImages = 1280;
 inline constexpr int FindMissingImages = 1290;
 
-} // namespace snv::helpcontext
+} // namespace snv::ui::helpcontext

@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace snv {
+namespace snv::ui {
 
 namespace {
 QPushButton *toolButton(const QString &name, const QString &text, QWidget *parent)
@@ -65,4 +65,4 @@ void HelpWindow::showPage(const QString &page)
     m_browser->setSource(url);
 }
 
-} // namespace snv
+} // namespace snv::ui

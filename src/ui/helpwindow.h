@@ -5,7 +5,7 @@
 
 class QTextBrowser;
 
-namespace snv {
+namespace snv::ui {
 
 class HelpWindow : public QWidget {
     Q_OBJECT
@@ -19,4 +19,4 @@ private:
     QTextBrowser *m_browser;
 };
 
-} // namespace snv
+} // namespace snv::ui

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-namespace snv {
+namespace snv::ui {
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr int PollInterval = 50; // ms between updates of the progress line
 
 class ProgressDialog : public QDialog {
 public:
-    ProgressDialog(QWidget *owner, const QString &title, const QString &text, TaskControl &control)
+    ProgressDialog(QWidget *owner, const QString &title, const QString &text, app::TaskControl &control)
         : QDialog(owner), m_control(control)
     {
         setObjectName(QStringLiteral("dlgProgress"));
@@ -66,7 +66,7 @@ private:
         m_bar->setValue(int(std::min<qint64>(1000, m_control.done() * 1000 / total)));
     }
 
-    TaskControl &m_control;
+    app::TaskControl &m_control;
     QProgressBar *m_bar = nullptr;
     QPushButton *m_cancel = nullptr;
     QTimer m_poll;
@@ -104,7 +104,7 @@ private:
 
 // Shows the progress window (after the delay) and runs the event loop until `start` has it quit.
 // True when the work finished; false when it was cancelled.
-bool runWithProgress(QWidget *owner, const QString &title, const QString &text, TaskControl &control,
+bool runWithProgress(QWidget *owner, const QString &title, const QString &text, app::TaskControl &control,
                      const std::function<void(QEventLoop &)> &start, const std::exception_ptr &failure,
                      const bool &cancelled)
 {
@@ -112,7 +112,7 @@ bool runWithProgress(QWidget *owner, const QString &title, const QString &text, 
     InputBlocker blocker(&dialog);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     QEventLoop loop;
-    QTimer::singleShot(std::max(0, ctx().progressDelay), &dialog, [&dialog] { dialog.show(); });
+    QTimer::singleShot(std::max(0, app::ctx().progressDelay), &dialog, [&dialog] { dialog.show(); });
     start(loop);
     loop.exec();
     QGuiApplication::restoreOverrideCursor();
@@ -125,15 +125,15 @@ bool runWithProgress(QWidget *owner, const QString &title, const QString &text, 
 } // namespace
 
 bool RunOffThread(QWidget *owner, const QString &title, const QString &text,
-                  const std::function<void(TaskControl &)> &work)
+                  const std::function<void(app::TaskControl &)> &work)
 {
-    TaskControl control;
+    app::TaskControl control;
     std::exception_ptr failure;
     bool cancelled = false;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         try {
             work(control);
-        } catch (const TaskCancelled &) {
+        } catch (const app::TaskCancelled &) {
             cancelled = true;
         } catch (...) {
             failure = std::current_exception();
@@ -154,9 +154,9 @@ bool RunOffThread(QWidget *owner, const QString &title, const QString &text,
 }
 
 bool RunInSlices(QWidget *owner, const QString &title, const QString &text,
-                 const std::function<bool(TaskControl &)> &slice)
+                 const std::function<bool(app::TaskControl &)> &slice)
 {
-    TaskControl control;
+    app::TaskControl control;
     std::exception_ptr failure;
     bool cancelled = false;
     QTimer pump; // interval 0: runs once every pass of the event loop
@@ -166,7 +166,7 @@ bool RunInSlices(QWidget *owner, const QString &title, const QString &text,
                 control.checkCancel();
                 if (!slice(control))
                     return;
-            } catch (const TaskCancelled &) {
+            } catch (const app::TaskCancelled &) {
                 cancelled = true;
             } catch (...) {
                 failure = std::current_exception();
@@ -179,4 +179,4 @@ bool RunInSlices(QWidget *owner, const QString &title, const QString &text,
     return runWithProgress(owner, title, text, control, start, failure, cancelled);
 }
 
-} // namespace snv
+} // namespace snv::ui

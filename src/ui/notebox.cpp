@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-namespace snv {
+namespace snv::ui {
 
 NoteBox::NoteBox(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -33,4 +33,4 @@ void NoteBox::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-} // namespace snv
+} // namespace snv::ui

@@ -4,7 +4,7 @@
 
 #include <QPlainTextEdit>
 
-namespace snv {
+namespace snv::ui {
 
 class NoteBox : public QPlainTextEdit {
     Q_OBJECT
@@ -25,4 +25,4 @@ private:
     QString m_shown; // the stored note as the editor shows it
 };
 
-} // namespace snv
+} // namespace snv::ui

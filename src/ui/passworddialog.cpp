@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace snv {
+namespace snv::ui {
 
 namespace {
 QLineEdit *maskedEntry(const QString &name, const QString &accessibleName, QWidget *parent)
@@ -23,7 +23,8 @@ QLineEdit *maskedEntry(const QString &name, const QString &accessibleName, QWidg
 }
 } // namespace
 
-PasswordDialog::PasswordDialog(const PasswordRequest &request, QWidget *parent) : QDialog(parent), m_mode(request.mode)
+PasswordDialog::PasswordDialog(const app::PasswordRequest &request, QWidget *parent)
+    : QDialog(parent), m_mode(request.mode)
 {
     setObjectName(QStringLiteral("dlgPassword"));
     setWindowTitle(request.title);
@@ -37,7 +38,7 @@ PasswordDialog::PasswordDialog(const PasswordRequest &request, QWidget *parent) 
     }
     m_password = maskedEntry(QStringLiteral("txtPassword"), tr("Password"), this);
     form->addRow(tr("&Password:"), m_password);
-    if (m_mode == PasswordMode::NewPassword) {
+    if (m_mode == app::PasswordMode::NewPassword) {
         m_confirm = maskedEntry(QStringLiteral("txtConfirm"), tr("Confirm password"), this);
         form->addRow(tr("&Confirm:"), m_confirm);
         connect(m_password, &QLineEdit::textChanged, this, &PasswordDialog::updateOkButton);
@@ -61,9 +62,9 @@ QString PasswordDialog::password() const
 // never be left on without a password.
 void PasswordDialog::updateOkButton()
 {
-    const bool ok =
-        m_mode == PasswordMode::Verify || (!m_password->text().isEmpty() && m_password->text() == m_confirm->text());
+    const bool ok = m_mode == app::PasswordMode::Verify
+        || (!m_password->text().isEmpty() && m_password->text() == m_confirm->text());
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(ok);
 }
 
-} // namespace snv
+} // namespace snv::ui

@@ -9,21 +9,21 @@
 class QDialogButtonBox;
 class QLineEdit;
 
-namespace snv {
+namespace snv::ui {
 
 class PasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    PasswordDialog(const PasswordRequest &request, QWidget *parent = nullptr);
+    PasswordDialog(const app::PasswordRequest &request, QWidget *parent = nullptr);
     QString password() const;
 
 private:
     void updateOkButton();
 
-    PasswordMode m_mode;
+    app::PasswordMode m_mode;
     QLineEdit *m_password;
     QLineEdit *m_confirm = nullptr;
     QDialogButtonBox *m_buttons;
 };
 
-} // namespace snv
+} // namespace snv::ui

@@ -15,56 +15,56 @@
 #include <QPushButton>
 #include <algorithm>
 
-namespace snv {
+namespace snv::ui {
 
 namespace {
 
-QMessageBox::Icon qtIcon(Icon icon)
+QMessageBox::Icon qtIcon(app::Icon icon)
 {
     switch (icon) {
-    case Icon::Information:
+    case app::Icon::Information:
         return QMessageBox::Information;
-    case Icon::Question:
+    case app::Icon::Question:
         return QMessageBox::Question;
-    case Icon::Warning:
+    case app::Icon::Warning:
         return QMessageBox::Warning;
-    case Icon::Critical:
+    case app::Icon::Critical:
         return QMessageBox::Critical;
-    case Icon::None:
+    case app::Icon::None:
         break;
     }
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButton qtButton(Answer answer)
+QMessageBox::StandardButton qtButton(app::Answer answer)
 {
     switch (answer) {
-    case Answer::Ok:
+    case app::Answer::Ok:
         return QMessageBox::Ok;
-    case Answer::Cancel:
+    case app::Answer::Cancel:
         return QMessageBox::Cancel;
-    case Answer::Yes:
+    case app::Answer::Yes:
         return QMessageBox::Yes;
-    case Answer::No:
+    case app::Answer::No:
         return QMessageBox::No;
-    case Answer::Retry:
+    case app::Answer::Retry:
         return QMessageBox::Retry;
-    case Answer::Save:
+    case app::Answer::Save:
         return QMessageBox::Save;
-    case Answer::Discard:
+    case app::Answer::Discard:
         return QMessageBox::Discard;
-    case Answer::YesToAll:
+    case app::Answer::YesToAll:
         return QMessageBox::YesToAll;
-    case Answer::NoToAll:
+    case app::Answer::NoToAll:
         return QMessageBox::NoToAll;
     }
     return QMessageBox::Ok;
 }
 
 // The answer a box closed without a button click stands for: its last (cancelling) button.
-Answer answerOf(const QMessageBox &box, const QList<Answer> &answers)
+app::Answer answerOf(const QMessageBox &box, const QList<app::Answer> &answers)
 {
-    for (Answer answer : answers)
+    for (app::Answer answer : answers)
         if (box.clickedButton() == box.button(qtButton(answer)))
             return answer;
     return answers.last();
@@ -91,17 +91,17 @@ void makeRoomForTitle(QMessageBox &box)
                   grid->columnCount());
 }
 
-void setUpFileDialog(QFileDialog &dialog, const FileRequest &request)
+void setUpFileDialog(QFileDialog &dialog, const app::FileRequest &request)
 {
     dialog.setWindowTitle(request.title);
     if (!request.folder.isEmpty())
         dialog.setDirectory(request.folder);
-    if (request.mode == FileMode::Folder) {
+    if (request.mode == app::FileMode::Folder) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         return;
     }
-    const bool save = request.mode == FileMode::Save;
+    const bool save = request.mode == app::FileMode::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
@@ -132,15 +132,15 @@ int TitleBarWidth(const QString &title, const QFont &font)
     return QFontMetrics(bold).horizontalAdvance(title) + iconAndButtons;
 }
 
-Answer QtDialogs::message(const MessageRequest &request)
+app::Answer QtDialogs::message(const app::MessageRequest &request)
 {
     QMessageBox box(qtIcon(request.icon), request.title, WithPlainLineEnds(request.text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     openClearOfToolbar(&box);
-    const QList<Answer> answers = answersOf(request.buttons);
-    for (Answer answer : answers)
+    const QList<app::Answer> answers = app::answersOf(request.buttons);
+    for (app::Answer answer : answers)
         box.addButton(qtButton(answer));
-    const Answer preferred = defaultAnswerOf(request);
+    const app::Answer preferred = app::defaultAnswerOf(request);
     if (QAbstractButton *button = box.button(qtButton(preferred)))
         box.setDefaultButton(qobject_cast<QPushButton *>(button));
     if (request.helpContext != 0)
@@ -150,7 +150,7 @@ Answer QtDialogs::message(const MessageRequest &request)
     return answerOf(box, answers);
 }
 
-std::optional<QString> QtDialogs::input(const InputRequest &request)
+std::optional<QString> QtDialogs::input(const app::InputRequest &request)
 {
     bool ok = false;
     const QString text =
@@ -159,7 +159,7 @@ std::optional<QString> QtDialogs::input(const InputRequest &request)
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
-std::optional<QString> QtDialogs::chooseFile(const FileRequest &request)
+std::optional<QString> QtDialogs::chooseFile(const app::FileRequest &request)
 {
     QFileDialog dialog(QApplication::activeWindow());
     setUpFileDialog(dialog, request);
@@ -168,7 +168,7 @@ std::optional<QString> QtDialogs::chooseFile(const FileRequest &request)
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
-std::optional<QString> QtDialogs::password(const PasswordRequest &request)
+std::optional<QString> QtDialogs::password(const app::PasswordRequest &request)
 {
     PasswordDialog dialog(request, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
@@ -179,8 +179,8 @@ std::optional<QString> QtDialogs::password(const PasswordRequest &request)
 void installQtDialogs()
 {
     static QtDialogs qtDialogs;
-    setDefaultDialogs(&qtDialogs);
+    app::setDefaultDialogs(&qtDialogs);
     installWindowRegistry();
 }
 
-} // namespace snv
+} // namespace snv::ui

@@ -6,14 +6,14 @@
 
 class QFont;
 
-namespace snv {
+namespace snv::ui {
 
-class QtDialogs : public Dialogs {
+class QtDialogs : public app::Dialogs {
 public:
-    Answer message(const MessageRequest &request) override;
-    std::optional<QString> input(const InputRequest &request) override;
-    std::optional<QString> chooseFile(const FileRequest &request) override;
-    std::optional<QString> password(const PasswordRequest &request) override;
+    app::Answer message(const app::MessageRequest &request) override;
+    std::optional<QString> input(const app::InputRequest &request) override;
+    std::optional<QString> chooseFile(const app::FileRequest &request) override;
+    std::optional<QString> password(const app::PasswordRequest &request) override;
 };
 
 // The width a dialog needs for `title` in its title bar, with the bar's icon and buttons.
@@ -26,4 +26,4 @@ QString WithPlainLineEnds(QString text);
 // Makes the Qt dialogs the program's default and fills ctx().isWindowLoaded (called from main).
 void installQtDialogs();
 
-} // namespace snv
+} // namespace snv::ui

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QWidget>
 
-namespace snv {
+namespace snv::ui {
 
 namespace {
 const char *const BaseTip = "baseToolTip";
@@ -37,4 +37,4 @@ void NameShortcutsInToolTips(QWidget *window)
     }
 }
 
-} // namespace snv
+} // namespace snv::ui

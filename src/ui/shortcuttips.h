@@ -8,7 +8,7 @@
 class QAction;
 class QWidget;
 
-namespace snv {
+namespace snv::ui {
 
 // `tip` followed by the key in the platform's words, or `tip` alone when there is no key.
 QString TipWithShortcut(const QString &tip, const QKeySequence &key);
@@ -19,4 +19,4 @@ QString ToolTipWithoutShortcut(const QAction *action);
 // Every action of `window` that has a shortcut names it in its tool tip. Safe to call again.
 void NameShortcutsInToolTips(QWidget *window);
 
-} // namespace snv
+} // namespace snv::ui

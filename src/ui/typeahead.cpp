@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-namespace snv {
+namespace snv::ui {
 
 TypeAhead::TypeAhead(QLineEdit *box, Completer complete) : QObject(box), m_box(box), m_complete(std::move(complete))
 {
@@ -95,4 +95,4 @@ std::optional<QString> completeInCombo(QComboBox *combo, const QString &typed)
     return combo->itemText(row);
 }
 
-} // namespace snv
+} // namespace snv::ui

@@ -12,7 +12,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 
-namespace snv {
+namespace snv::ui {
 
 enum class TypeAheadResult {
     Emptied,   // the box became empty
@@ -33,7 +33,7 @@ public:
 
 Q_SIGNALS:
     // After every change the user makes to the text, and when a key is released over an empty box.
-    void typed(snv::TypeAheadResult result);
+    void typed(snv::ui::TypeAheadResult result);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -55,4 +55,4 @@ int rowNamed(const QAbstractItemModel &model, const QString &text);
 std::optional<QString> completeInList(QListWidget *list, const QString &typed);
 std::optional<QString> completeInCombo(QComboBox *combo, const QString &typed);
 
-} // namespace snv
+} // namespace snv::ui

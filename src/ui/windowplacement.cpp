@@ -13,7 +13,7 @@
 #include <cmath>
 #include <utility>
 
-namespace snv {
+namespace snv::ui {
 
 namespace {
 
@@ -26,13 +26,13 @@ constexpr int StateMaximized = 2;
 int readNumber(const QString &section, const QString &key, int current)
 {
     bool ok = false;
-    const double value = GetSetting(ctx().appTitle, section, key, QString::number(current)).toDouble(&ok);
+    const double value = app::GetSetting(app::ctx().appTitle, section, key, QString::number(current)).toDouble(&ok);
     return ok && std::isfinite(value) && std::abs(value) < 1e7 ? int(std::lround(value)) : current;
 }
 
 void writeNumber(const QString &section, const QString &key, int value)
 {
-    SaveSetting(ctx().appTitle, section, key, QString::number(value));
+    app::SaveSetting(app::ctx().appTitle, section, key, QString::number(value));
 }
 
 int storedState(const QWidget *window)
@@ -65,7 +65,7 @@ Stored read(const QWidget *window, const QString &section, Placement placement)
                    readNumber(section, QStringLiteral("Top"), client.y())},
                   client.size(),
                   storedState(window),
-                  !GetSetting(ctx().appTitle, section, QStringLiteral("Left")).isEmpty()};
+                  !app::GetSetting(app::ctx().appTitle, section, QStringLiteral("Left")).isEmpty()};
     if (placement == Placement::PositionAndSize) {
         stored.size = QSize(readNumber(section, QStringLiteral("Width"), client.width()),
                             readNumber(section, QStringLiteral("Height"), client.height()));
@@ -78,7 +78,7 @@ Stored read(const QWidget *window, const QString &section, Placement placement)
 // by. One without a parent would be put wherever the window system likes, so it is placed too.
 void keepClearOfToolbar(QWidget *window)
 {
-    const auto *toolbar = qobject_cast<const QWidget *>(ctx().mainToolbar.data());
+    const auto *toolbar = qobject_cast<const QWidget *>(app::ctx().mainToolbar.data());
     if (!toolbar || toolbar == window || !toolbar->isVisible() || !window->screen())
         return;
     const QMargins margins = frameMargins(window);
@@ -200,14 +200,14 @@ void restoreWindowPlacement(QWidget *window, int dialogNumber, Placement placeme
 {
     try {
         restore(window, placementSection(dialogNumber), placement);
-    } catch (const SettingsError &) {}
+    } catch (const app::SettingsError &) {}
 }
 
 void saveWindowPlacement(QWidget *window, int dialogNumber, Placement placement)
 {
     try {
         save(window, placementSection(dialogNumber), placement);
-    } catch (const SettingsError &) {}
+    } catch (const app::SettingsError &) {}
 }
 
 QRect placeOnScreen(const QRect &client, const QMargins &frame, const QList<QRect> &screens)
@@ -303,10 +303,10 @@ void setFrameGeometry(QWidget *window, const QRect &frame)
 bool hasStoredPlacement(int dialogNumber)
 {
     try {
-        return !GetSetting(ctx().appTitle, placementSection(dialogNumber), QStringLiteral("Left")).isEmpty();
-    } catch (const SettingsError &) {
+        return !app::GetSetting(app::ctx().appTitle, placementSection(dialogNumber), QStringLiteral("Left")).isEmpty();
+    } catch (const app::SettingsError &) {
         return false;
     }
 }
 
-} // namespace snv
+} // namespace snv::ui

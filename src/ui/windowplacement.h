@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace snv {
+namespace snv::ui {
 
 enum class Placement { Position, PositionAndSize };
 
@@ -57,4 +57,4 @@ void setFrameGeometry(QWidget *window, const QRect &frame);
 // True when a place for window `dialogNumber` has been stored.
 bool hasStoredPlacement(int dialogNumber);
 
-} // namespace snv
+} // namespace snv::ui

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 
-namespace snv {
+namespace snv::ui {
 
 namespace {
 
@@ -57,12 +57,12 @@ private:
 ClosingWatch *closingWatch()
 {
     // Owned by the context, so that a fresh context starts with a fresh watch.
-    if (!ctx().closingWatch && qApp) {
+    if (!app::ctx().closingWatch && qApp) {
         auto watch = std::make_shared<ClosingWatch>();
         qApp->installEventFilter(watch.get());
-        ctx().closingWatch = watch;
+        app::ctx().closingWatch = watch;
     }
-    return static_cast<ClosingWatch *>(ctx().closingWatch.get());
+    return static_cast<ClosingWatch *>(app::ctx().closingWatch.get());
 }
 
 } // namespace
@@ -90,7 +90,7 @@ QWidgetList WindowsLastOpenedFirst()
 void installWindowRegistry()
 {
     closingWatch();
-    ctx().isWindowLoaded = IsWindowLoaded;
+    app::ctx().isWindowLoaded = IsWindowLoaded;
 }
 
-} // namespace snv
+} // namespace snv::ui

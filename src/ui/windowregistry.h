@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace snv {
+namespace snv::ui {
 
 // True when a top-level widget named exactly `windowName` exists and is not closing for good
 // (closed with WA_DeleteOnClose and only waiting for its deletion).
@@ -18,4 +18,4 @@ QList<QWidget *> WindowsLastOpenedFirst();
 // IsWindowLoaded so that Core-only code can ask too.
 void installWindowRegistry();
 
-} // namespace snv
+} // namespace snv::ui

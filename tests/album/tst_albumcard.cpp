@@ -93,8 +93,8 @@ private Q_SLOTS:
     void cleanup()
     {
         if (QPointer<AlbumCardWindow> w = window()) {
-            if (w->EditMode() != CardMode::Viewing)
-                f.dialogs().answer(Answer::Discard);
+            if (w->EditMode() != ui::CardMode::Viewing)
+                f.dialogs().answer(app::Answer::Discard);
             w->close();
             delete w.data();
         }
@@ -163,14 +163,14 @@ private Q_SLOTS:
         addTab(QStringLiteral("Later"));
         addTab(QStringLiteral("Early"));
         ShowAlbumCard(QString());
-        QCOMPARE(window()->EditMode(), CardMode::New);
+        QCOMPARE(window()->EditMode(), ui::CardMode::New);
         QVERIFY(control<QGroupBox>(QStringLiteral("fraAlbumName"))->isVisibleTo(window()));
         control<QLineEdit>(QStringLiteral("txtAlbumName"))->setText(QString(200, QChar(0x00E9))); // pasted
         QCOMPARE(text(QStringLiteral("txtAlbumName")).size(), 50);
         type(QStringLiteral("txtOccasionDate0"), QStringLiteral("1/2/2004"));
         type(QStringLiteral("txtOccasionTime1"), QStringLiteral("9:5"));
         press(QStringLiteral("Edit-Save"));
-        QCOMPARE(window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(window()->EditMode(), ui::CardMode::Viewing);
         const QString id = window()->SelectionID();
         QVERIFY(!id.isEmpty());
         QCOMPARE(albumField(id, QStringLiteral("AlbumName")), QString(50, QChar(0x00E9)));
@@ -226,13 +226,13 @@ private Q_SLOTS:
         auto *edit = control<QLineEdit>(box);
         edit->setFocus();
         QTest::keyClicks(edit, typed);
-        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(app::Answer::Ok);
         press(QStringLiteral("Edit-Save"));
         QVERIFY(f.dialogs().allAnswersUsed());
         QCOMPARE(f.dialogs().asked().size(), 1);
         QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Album Card"));
         QCOMPARE(f.dialogs().lastMessage(), message);
-        QCOMPARE(window()->EditMode(), CardMode::Editing);
+        QCOMPARE(window()->EditMode(), ui::CardMode::Editing);
         QCOMPARE(edit->text(), typed);
         QCOMPARE(edit->selectedText(), typed);
         QVERIFY(
@@ -241,7 +241,7 @@ private Q_SLOTS:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         press(QStringLiteral("Edit-Save"));
-        QCOMPARE(window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(window()->EditMode(), ui::CardMode::Viewing);
         QCOMPARE(f.dialogs().asked().size(), 1);
     }
 
@@ -276,10 +276,10 @@ private Q_SLOTS:
         catalogue::deleteAlbum(a); // from the album tabs window
         QCoreApplication::processEvents();
         QCOMPARE(text(QStringLiteral("txtAlbumName")), QStringLiteral("Grandma's \"80th\"")); // the input stays
-        f.dialogs().answer(keep ? Answer::Yes : Answer::No);
+        f.dialogs().answer(keep ? app::Answer::Yes : app::Answer::No);
         press(QStringLiteral("Edit-Save"));
         QVERIFY(f.dialogs().lastMessage().contains(QStringLiteral("deleted in another window")));
-        QCOMPARE(window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(window()->EditMode(), ui::CardMode::Viewing);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE AlbumName = 'Grandma''s \"80th\"'")),
                  keep ? 1 : 0);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE SelectionID = ?1"), {a}), 0);
@@ -289,7 +289,7 @@ private Q_SLOTS:
     // album's list, its size and its tab as they were.
     void cancellingTheBuildsWriteKeepsTheAlbum()
     {
-        ctx().progressDelay = 0;
+        app::ctx().progressDelay = 0;
         data::Transaction tx(f.db());
         QStringList old;
         for (int i = 1; i <= 30000; ++i)
@@ -332,7 +332,7 @@ private Q_SLOTS:
             catalogue::deleteAlbum(a); // while the dialog is up
             d->okButton()->click();
         });
-        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(app::Answer::Ok);
         press(QStringLiteral("mnuAlbumCardBuild"));
         QVERIFY(f.dialogs().lastMessage().contains(QStringLiteral("deleted in another window")));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto")), 0);
@@ -344,13 +344,13 @@ private Q_SLOTS:
         const QString a = addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), {c});
         const QString b = addAlbum(QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("000001"), {});
         ShowAlbumCard(a);
-        f.dialogs().answer(Answer::Yes);
+        f.dialogs().answer(app::Answer::Yes);
         press(QStringLiteral("mnuAlbumCardDelete"));
         QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Delete Selection Card"));
         QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("ARE SURE"));
         QCOMPARE(window()->SelectionID(), b);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto")), 0);
-        f.dialogs().answer(Answer::Yes);
+        f.dialogs().answer(app::Answer::Yes);
         press(QStringLiteral("mnuAlbumCardDelete"));
         QCOMPARE(window()->SelectionID(), QString());
         QVERIFY(!control<QAction>(QStringLiteral("mnuAlbumCardDelete"))->isEnabled());
@@ -362,7 +362,7 @@ private Q_SLOTS:
         const QString a = addAlbum(QStringLiteral("Coast"), QStringLiteral("1"), QStringLiteral("000001"), {c});
         const QString empty = addAlbum(QStringLiteral("Empty"), QStringLiteral("0"), QStringLiteral("000001"), {});
         ShowAlbumCard(empty);
-        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(app::Answer::Ok);
         press(QStringLiteral("View"));
         QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("Album is empty"));
         ShowAlbumCard(a);
@@ -413,7 +413,7 @@ private Q_SLOTS:
         press(QStringLiteral("Edit-Save"));
         auto *box = control<QComboBox>(QStringLiteral("cboOccasion"));
         box->setEditText(QStringLiteral("Graduation"));
-        f.dialogs().answer(Answer::Yes);
+        f.dialogs().answer(app::Answer::Yes);
         press(QStringLiteral("Edit-Save"));
         QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Add new Occasion"));
         const QString id =
@@ -557,7 +557,7 @@ private Q_SLOTS:
         QTest::keyClick(town, Qt::Key_PageUp, Qt::ControlModifier);
         QCOMPARE(where->text(), QStringLiteral("AlbumCard 2 of 3"));
         QTest::keyClick(town, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(window()->EditMode(), CardMode::Editing);
+        QCOMPARE(window()->EditMode(), ui::CardMode::Editing);
         QCOMPARE(control<QLabel>(QStringLiteral("lblCardMode"))->text(), QStringLiteral("Edit Mode"));
         QVERIFY(town->palette().color(QPalette::Base) != town->palette().color(QPalette::Window));
     }

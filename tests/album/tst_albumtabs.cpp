@@ -87,7 +87,8 @@ private Q_SLOTS:
         m_window->setGeometry(140, 90, 640, 480);
         m_window->close();
         const auto stored = [](const char *key) {
-            return GetSetting(ctx().appTitle, QStringLiteral("Dialog\\D22"), QString::fromLatin1(key)).toDouble();
+            return app::GetSetting(app::ctx().appTitle, QStringLiteral("Dialog\\D22"), QString::fromLatin1(key))
+                .toDouble();
         };
         QCOMPARE(stored("Width"), 640.0);
         QCOMPARE(stored("Height"), 480.0);
@@ -100,13 +101,13 @@ private Q_SLOTS:
         test::failOn(QStringLiteral("Tab"), QStringLiteral("INSERT"));
         m_window = new AlbumTabsWindow;
         QSignalSpy damaged(m_window.data(), &AlbumTabsWindow::dataSetDamaged);
-        dialogs().answer(Answer::Ok); // the error report
-        dialogs().answer(Answer::Ok);
+        dialogs().answer(app::Answer::Ok); // the error report
+        dialogs().answer(app::Answer::Ok);
         QVERIFY(!m_window->loadDividers());
         QCOMPARE(dialogs().lastMessage(),
                  QStringLiteral("Snapvale data & configuration files behaving unpredictably.\nWill attempt to repair "
                                 "and compact damaged file."));
-        QCOMPARE(dialogs().asked().last().message.icon, Icon::Critical);
+        QCOMPARE(dialogs().asked().last().message.icon, app::Icon::Critical);
         QCOMPARE(damaged.count(), 1);
     }
 
@@ -224,7 +225,7 @@ private Q_SLOTS:
         m_window->selectAlbum(album);
         dialogs().answerText(typed);
         trigger("mnuAlbumRename");
-        const InputRequest asked = dialogs().asked().at(0).input;
+        const app::InputRequest asked = dialogs().asked().at(0).input;
         QCOMPARE(asked.title, QStringLiteral("Rename Album"));
         QCOMPARE(asked.prompt, QStringLiteral("Enter Album name"));
         QCOMPARE(asked.defaultText, QStringLiteral("Apples"));
@@ -315,14 +316,14 @@ private Q_SLOTS:
 
     void deletingAnAlbumAsksFirst_data()
     {
-        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<app::Answer>("answer");
         QTest::addColumn<int>("albumsLeft");
-        QTest::newRow("yes") << Answer::Yes << 0;
-        QTest::newRow("no") << Answer::No << 1;
+        QTest::newRow("yes") << app::Answer::Yes << 0;
+        QTest::newRow("no") << app::Answer::No << 1;
     }
     void deletingAnAlbumAsksFirst()
     {
-        QFETCH(Answer, answer);
+        QFETCH(app::Answer, answer);
         QFETCH(int, albumsLeft);
         test::addDivider(First);
         const QString album = test::addAlbumOnDivider(First, QStringLiteral("A"));
@@ -345,7 +346,7 @@ private Q_SLOTS:
         test::addAlbumOnDivider(First, QStringLiteral("A"));
         openWindow();
         bool opened = false;
-        ctx().showAlbumCard = [&](const QString &) { opened = true; };
+        app::ctx().showAlbumCard = [&](const QString &) { opened = true; };
         for (const char *name :
              {"mnuAlbumRename", "mnuAlbumMove", "mnuAlbumIcone", "mnuAlbumDelete", "View", "Thumbnail", "AlbumCard"})
             trigger(name);
@@ -359,7 +360,7 @@ private Q_SLOTS:
         const QString album = test::addAlbumOnDivider(First, QStringLiteral("A"));
         openWindow();
         QStringList opened;
-        ctx().showAlbumCard = [&](const QString &id) { opened << id; };
+        app::ctx().showAlbumCard = [&](const QString &id) { opened << id; };
         m_window->selectAlbum(album);
         trigger("AlbumCard");
         QCOMPARE(opened, QStringList{album});
@@ -380,7 +381,7 @@ private Q_SLOTS:
     {
         test::addDivider(First);
         openWindow();
-        dialogs().answer(Answer::Ok);
+        dialogs().answer(app::Answer::Ok);
         trigger("mnuTabDelete");
         QCOMPARE(dialogs().lastMessage(), QStringLiteral("You can't delete all the Dividers"));
         QCOMPARE(dialogs().lastTitle(), QStringLiteral("Albums"));
@@ -389,14 +390,14 @@ private Q_SLOTS:
 
     void deletingADividerWithAlbumsAsksTwice_data()
     {
-        QTest::addColumn<Answer>("second");
+        QTest::addColumn<app::Answer>("second");
         QTest::addColumn<int>("dividersLeft");
-        QTest::newRow("yes") << Answer::Yes << 1;
-        QTest::newRow("no") << Answer::No << 2;
+        QTest::newRow("yes") << app::Answer::Yes << 1;
+        QTest::newRow("no") << app::Answer::No << 2;
     }
     void deletingADividerWithAlbumsAsksTwice()
     {
-        QFETCH(Answer, second);
+        QFETCH(app::Answer, second);
         QFETCH(int, dividersLeft);
         test::addDivider(First);
         test::addDivider(Second);
@@ -404,11 +405,11 @@ private Q_SLOTS:
         test::putInAlbum(album, test::addPhoto());
         test::addAlbumPerson(album, QStringLiteral("000001"));
         openWindow();
-        dialogs().answer(Answer::Yes);
+        dialogs().answer(app::Answer::Yes);
         dialogs().answer(second);
         trigger("mnuTabDelete");
         QCOMPARE(dialogs().asked().at(0).message.text, QStringLiteral("Delete the selected Album Divider"));
-        QCOMPARE(dialogs().asked().at(0).message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(dialogs().asked().at(0).message.defaultAnswer, std::optional<app::Answer>(app::Answer::No));
         QCOMPARE(dialogs().asked().at(1).message.text,
                  QStringLiteral(
                      "Album divider contains Albums\nDeleting it will permanently delete albums currently on the album "
@@ -452,7 +453,7 @@ private Q_SLOTS:
         test::putInAlbum(full, test::addPhoto());
         openWindow();
         m_window->selectAlbum(empty);
-        dialogs().answer(Answer::Ok);
+        dialogs().answer(app::Answer::Ok);
         trigger("Thumbnail");
         QCOMPARE(dialogs().lastMessage(), QStringLiteral("Album is empty"));
         QVERIFY(!m_window->thumbnailsWindow());
@@ -461,10 +462,10 @@ private Q_SLOTS:
         QVERIFY(m_window->thumbnailsWindow());
         QCOMPARE(m_window->thumbnailsWindow()->windowTitle(), QStringLiteral("Album Thumbnails (Full)"));
         m_window->selectAlbum(empty);
-        dialogs().answer(Answer::Ok);
+        dialogs().answer(app::Answer::Ok);
         trigger("Thumbnail");
         QCOMPARE(dialogs().lastMessage(), QStringLiteral("Close previously opened Album Thumbnail first."));
-        dialogs().answer(Answer::Ok);
+        dialogs().answer(app::Answer::Ok);
         trigger("View");
         QCOMPARE(dialogs().lastMessage(), QStringLiteral("Close previously opened Album Thumbnail first."));
     }
@@ -479,7 +480,7 @@ private Q_SLOTS:
         trigger("Thumbnail");
         QPointer<album::AlbumThumbnailsWindow> thumbnails = m_window->thumbnailsWindow();
         QVERIFY(thumbnails);
-        dialogs().answer(Answer::Yes);
+        dialogs().answer(app::Answer::Yes);
         trigger("mnuAlbumDelete");
         QTRY_VERIFY(!thumbnails);
     }

@@ -30,7 +30,7 @@
 
 using namespace snv;
 using album::AlbumThumbnailsWindow;
-using shell::ThumbnailFrame;
+using components::ThumbnailFrame;
 using test::rowCount;
 
 namespace {
@@ -52,7 +52,7 @@ private:
     QString pics() const { return QDir::toNativeSeparators(m_env->root() + QStringLiteral("/pics")); }
     QString home() const { return m_env->root() + QStringLiteral("/home"); }
     QString pic(const QString &name) const { return pics() + QLatin1Char('/') + name; }
-    ThumbnailFrame &frame() { return *m_window->frame(); }
+    components::ThumbnailFrame &frame() { return *m_window->frame(); }
     QString cardField(const QString &photoId, const char *field)
     {
         return data::currentDataSet()
@@ -190,7 +190,7 @@ private Q_SLOTS:
         m_window->show();
         m_window->load(); // lists the photos a slice at a time; the pictures come later
         QVERIFY(m_window->isLoading() || frame().isLoading());
-        dialogs().answer(Answer::Yes);
+        dialogs().answer(app::Answer::Yes);
         m_window->askStopLoading();
         QCOMPARE(dialogs().lastMessage(), QStringLiteral("Stop loading Thumbnails ?"));
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->isLoading() && !frame().isLoading(), 20000);
@@ -202,14 +202,14 @@ private Q_SLOTS:
     {
         const QString unlinked = addPhotoInAlbum({}, {});
         openWindow();
-        dialogs().answer(Answer::Ok);
+        dialogs().answer(app::Answer::Ok);
         trigger("mnuPhotoCardRemove");
         QCOMPARE(dialogs().lastMessage(), QStringLiteral("Select Thumbnail first."));
         QCOMPARE(dialogs().lastTitle(), m_window->windowTitle());
         select(unlinked);
         for (const char *name : {"mnuImageRename", "mnuImageCopy", "mnuImageMove", "mnuImageDelete", "mnuImageProperty",
                                  "mnuImageClipboard", "Print"}) {
-            dialogs().answer(Answer::Ok);
+            dialogs().answer(app::Answer::Ok);
             trigger(name);
             QCOMPARE(dialogs().lastMessage(), QStringLiteral("PhotoCard is not linked to an image file."));
         }
@@ -222,10 +222,10 @@ private Q_SLOTS:
         test::putInAlbum(other, photo);
         openWindow();
         select(photo);
-        dialogs().answer(Answer::Yes);
+        dialogs().answer(app::Answer::Yes);
         trigger("mnuPhotoCardRemove");
         QCOMPARE(dialogs().lastMessage(), QStringLiteral("Remove PhotoCard from Summer album"));
-        QCOMPARE(dialogs().asked().last().message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(dialogs().asked().last().message.defaultAnswer, std::optional<app::Answer>(app::Answer::No));
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Photo")), 1);
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto WHERE SelectionID = ?1"), {other}), 1);
         QCOMPARE(rowCount(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {m_album}), 0);
@@ -234,14 +234,14 @@ private Q_SLOTS:
 
     void deletingAPhotoInThreeAlbumsAsksAgain_data()
     {
-        QTest::addColumn<Answer>("second");
+        QTest::addColumn<app::Answer>("second");
         QTest::addColumn<int>("photosLeft");
-        QTest::newRow("yes") << Answer::Yes << 0;
-        QTest::newRow("no") << Answer::No << 1;
+        QTest::newRow("yes") << app::Answer::Yes << 0;
+        QTest::newRow("no") << app::Answer::No << 1;
     }
     void deletingAPhotoInThreeAlbumsAsksAgain()
     {
-        QFETCH(Answer, second);
+        QFETCH(app::Answer, second);
         QFETCH(int, photosLeft);
         const QString photo = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
         const QStringList others{addAlbumOnDivider(QStringLiteral("Two")), addAlbumOnDivider(QStringLiteral("Three"))};
@@ -249,13 +249,13 @@ private Q_SLOTS:
             test::putInAlbum(album, photo);
         openWindow();
         select(photo);
-        dialogs().answer(Answer::Yes);
+        dialogs().answer(app::Answer::Yes);
         dialogs().answer(second);
         trigger("mnuPhotoCardDelete");
         QCOMPARE(dialogs().asked().at(0).message.text, QStringLiteral("Delete PhotoCard "));
         QCOMPARE(dialogs().asked().at(1).message.text,
                  QStringLiteral("PhotoCard is part of 2 more album\n\nDelete PhotoCard ?"));
-        QCOMPARE(dialogs().asked().at(1).message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(dialogs().asked().at(1).message.defaultAnswer, std::optional<app::Answer>(app::Answer::No));
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Photo")), photosLeft);
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto")), 3 * photosLeft);
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM Selection WHERE AlbumSize = ?1"),
@@ -274,8 +274,8 @@ private Q_SLOTS:
         QTRY_VERIFY(frame().hasPicture(frame().findKey(photo)));
         select(photo);
         QSignalSpy changed(&catalogue::changes(), &catalogue::Changes::cardsChanged);
-        dialogs().answer(Answer::Yes);
-        dialogs().answer(Answer::Yes);
+        dialogs().answer(app::Answer::Yes);
+        dialogs().answer(app::Answer::Yes);
         trigger("mnuImageDelete");
         QVERIFY(dialogs().asked().at(0).message.text.contains(QStringLiteral("It can be got back from the trash.")));
         QCOMPARE(dialogs().asked().at(1).message.text,
@@ -305,7 +305,7 @@ private Q_SLOTS:
         const QString photo = addPhotoInAlbum(storeImage(pic(QStringLiteral("a.jpg"))), data::StoreHomeFolder);
         openWindow();
         select(photo);
-        dialogs().answer(Answer::Ok);
+        dialogs().answer(app::Answer::Ok);
         m_window->command(command)->trigger();
         QCOMPARE(dialogs().lastMessage(), Notice);
         QCOMPARE(dialogs().lastTitle(), QStringLiteral("Under Construction"));
@@ -327,14 +327,14 @@ private Q_SLOTS:
 
     void copyingOntoAnExistingFileAsksFirst_data()
     {
-        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<app::Answer>("answer");
         QTest::addColumn<QSize>("targetSize");
-        QTest::newRow("keep") << Answer::No << QSize(20, 10);
-        QTest::newRow("replace") << Answer::Yes << QSize(40, 30);
+        QTest::newRow("keep") << app::Answer::No << QSize(20, 10);
+        QTest::newRow("replace") << app::Answer::Yes << QSize(40, 30);
     }
     void copyingOntoAnExistingFileAsksFirst()
     {
-        QFETCH(Answer, answer);
+        QFETCH(app::Answer, answer);
         QFETCH(QSize, targetSize);
         const QString photo = addPhotoInAlbum(QStringLiteral("a.jpg"), pics());
         openWindow();
@@ -381,9 +381,9 @@ private Q_SLOTS:
         openWindow();
         select(photo);
         dialogs().answerText(answer);
-        dialogs().answer(Answer::Ok);
+        dialogs().answer(app::Answer::Ok);
         m_window->command(command)->trigger();
-        QCOMPARE(dialogs().asked().last().message.icon, Icon::Warning);
+        QCOMPARE(dialogs().asked().last().message.icon, app::Icon::Warning);
         QVERIFY(QFile::exists(pic(QStringLiteral("a.jpg"))));
         QCOMPARE(QImage(pic(QStringLiteral("b.jpg"))).size(), QSize(20, 10));
         QCOMPARE(cardField(photo, "FileName"), QStringLiteral("a.jpg"));
@@ -439,8 +439,8 @@ private Q_SLOTS:
         QFETCH(bool, maker);
         QFETCH(QString, thumbDatabase);
         if (maker)
-            ctx().makeThumbnail = [](QIODevice &image) {
-                return shell::encodedThumbnail(image, ThumbnailFrame::thumbnailSize());
+            app::ctx().makeThumbnail = [](QIODevice &image) {
+                return components::encodedThumbnail(image, components::ThumbnailFrame::thumbnailSize());
             };
         const QString name = storeImage(pic(QStringLiteral("a.jpg")));
         qint64 imageId = 0;
@@ -457,8 +457,8 @@ private Q_SLOTS:
 
     void aStoredImageShowsItsThumbnailWithoutTheWholeImage()
     {
-        ctx().makeThumbnail = [](QIODevice &image) {
-            return shell::encodedThumbnail(image, ThumbnailFrame::thumbnailSize());
+        app::ctx().makeThumbnail = [](QIODevice &image) {
+            return components::encodedThumbnail(image, components::ThumbnailFrame::thumbnailSize());
         };
         const QString photo = addPhotoInAlbum(storeImage(pic(QStringLiteral("a.jpg"))), data::StoreHomeFolder);
         data::ReleaseImageStoreCache();

@@ -9,11 +9,11 @@ using namespace snv;
 
 namespace {
 
-struct SilentDialogs : Dialogs {
-    Answer message(const MessageRequest &request) override { return defaultAnswerOf(request); }
-    std::optional<QString> input(const InputRequest &) override { return {}; }
-    std::optional<QString> chooseFile(const FileRequest &) override { return {}; }
-    std::optional<QString> password(const PasswordRequest &) override { return {}; }
+struct SilentDialogs : app::Dialogs {
+    app::Answer message(const app::MessageRequest &request) override { return app::defaultAnswerOf(request); }
+    std::optional<QString> input(const app::InputRequest &) override { return {}; }
+    std::optional<QString> chooseFile(const app::FileRequest &) override { return {}; }
+    std::optional<QString> password(const app::PasswordRequest &) override { return {}; }
 };
 
 } // namespace
@@ -22,28 +22,28 @@ class TestAppContext : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { resetContext(); }
+    void init() { app::resetContext(); }
 
     void dialogsAnswerThroughWhatTheRunInstalled()
     {
         SilentDialogs standard;
         SilentDialogs scripted;
-        setDefaultDialogs(&standard);
-        QCOMPARE(&dialogs(), &standard);
-        QCOMPARE(setDialogs(&scripted), nullptr);
-        QCOMPARE(&dialogs(), &scripted);
-        QCOMPARE(setDialogs(nullptr), &scripted);
-        QCOMPARE(&dialogs(), &standard);
+        app::setDefaultDialogs(&standard);
+        QCOMPARE(&app::dialogs(), &standard);
+        QCOMPARE(app::setDialogs(&scripted), nullptr);
+        QCOMPARE(&app::dialogs(), &scripted);
+        QCOMPARE(app::setDialogs(nullptr), &scripted);
+        QCOMPARE(&app::dialogs(), &standard);
     }
 
     void aFreshContextHasNoDialogsOfTheRunBefore()
     {
         SilentDialogs standard;
         SilentDialogs scripted;
-        setDefaultDialogs(&standard);
-        setDialogs(&scripted);
-        resetContext();
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, dialogs());
+        app::setDefaultDialogs(&standard);
+        app::setDialogs(&scripted);
+        app::resetContext();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, app::dialogs());
     }
 };
 

@@ -59,9 +59,9 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         // What is not a date stays as typed, for the user to correct.
-        QCOMPARE(CardDateText(typed), shown.isEmpty() ? typed : shown);
-        QCOMPARE(ReadCardDate(typed).has_value(), !shown.isEmpty());
-        QCOMPARE(CardDateProblem(typed).isEmpty(), !shown.isEmpty() || typed.isEmpty());
+        QCOMPARE(app::CardDateText(typed), shown.isEmpty() ? typed : shown);
+        QCOMPARE(app::ReadCardDate(typed).has_value(), !shown.isEmpty());
+        QCOMPARE(app::CardDateProblem(typed).isEmpty(), !shown.isEmpty() || typed.isEmpty());
     }
 
     void dateProblemSaysWhy_data()
@@ -91,7 +91,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, problem);
-        QCOMPARE(CardDateProblem(typed), problem);
+        QCOMPARE(app::CardDateProblem(typed), problem);
     }
 
     void timeText_data()
@@ -125,7 +125,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        QCOMPARE(CardTimeText(typed), shown);
+        QCOMPARE(app::CardTimeText(typed), shown);
     }
 };
 

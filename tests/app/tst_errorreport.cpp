@@ -17,14 +17,14 @@ private Q_SLOTS:
 
     void reportShowsAreaNumberAndError()
     {
-        env->dialogs().answer(Answer::Ok);
-        ErrorReport("Snapvale data, Open Connection.", 3024, "Could not find file 'Snapvale.cfg'.");
+        env->dialogs().answer(app::Answer::Ok);
+        app::ErrorReport("Snapvale data, Open Connection.", 3024, "Could not find file 'Snapvale.cfg'.");
 
         QCOMPARE(env->dialogs().asked().size(), 1);
-        const MessageRequest &box = env->dialogs().asked().first().message;
+        const app::MessageRequest &box = env->dialogs().asked().first().message;
         QCOMPARE(box.title, QString("Snapvale Error Reporting"));
-        QCOMPARE(box.icon, Icon::Critical);
-        QCOMPARE(box.buttons, Buttons::Ok);
+        QCOMPARE(box.icon, app::Icon::Critical);
+        QCOMPARE(box.buttons, app::Buttons::Ok);
         const QStringList lines = box.text.split("\r\n");
         QCOMPARE(lines.size(), 7);
         QCOMPARE(lines.at(0), QString("Area: Snapvale data, Open Connection."));
@@ -40,7 +40,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("number");
         QTest::addColumn<QString>("line");
-        QTest::newRow("settings error") << qint64(SettingsError::AppNameEmpty) << "Number: -2147220504";
+        QTest::newRow("settings error") << qint64(app::SettingsError::AppNameEmpty) << "Number: -2147220504";
         QTest::newRow("negative") << qint64(-2147221504) << "Number: -2147221504";
         QTest::newRow("zero") << qint64(0) << "Number: 0";
     }
@@ -49,26 +49,26 @@ private Q_SLOTS:
     {
         QFETCH(qint64, number);
         QFETCH(QString, line);
-        QCOMPARE(errorReportText("Compact data file.", number, "x").split("\r\n").at(1), line);
+        QCOMPARE(app::errorReportText("Compact data file.", number, "x").split("\r\n").at(1), line);
     }
 
     void reportNeverFailsVisibly()
     {
         // A dialog layer that throws: the report still returns.
-        struct Throwing : Dialogs {
+        struct Throwing : app::Dialogs {
             int calls = 0;
-            Answer message(const MessageRequest &) override
+            app::Answer message(const app::MessageRequest &) override
             {
                 ++calls;
                 throw std::runtime_error("no display");
             }
-            std::optional<QString> input(const InputRequest &) override { return {}; }
-            std::optional<QString> chooseFile(const FileRequest &) override { return {}; }
-            std::optional<QString> password(const PasswordRequest &) override { return {}; }
+            std::optional<QString> input(const app::InputRequest &) override { return {}; }
+            std::optional<QString> chooseFile(const app::FileRequest &) override { return {}; }
+            std::optional<QString> password(const app::PasswordRequest &) override { return {}; }
         } throwing;
-        Dialogs *previous = setDialogs(&throwing);
-        ErrorReport("General, Data Definition.", 3010, "Table exists.");
-        setDialogs(previous);
+        app::Dialogs *previous = app::setDialogs(&throwing);
+        app::ErrorReport("General, Data Definition.", 3010, "Table exists.");
+        app::setDialogs(previous);
         QCOMPARE(throwing.calls, 1);
     }
 };

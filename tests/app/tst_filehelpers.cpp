@@ -68,7 +68,7 @@ private Q_SLOTS:
         QFETCH(QString, folder);
         QFETCH(QString, name);
         QFETCH(QString, joined);
-        QCOMPARE(JoinPath(folder, name), joined);
+        QCOMPARE(app::JoinPath(folder, name), joined);
     }
 
     void pathParts_data()
@@ -104,8 +104,8 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, folder);
         QFETCH(QString, fileName);
-        QCOMPARE(FolderOf(path), folder);
-        QCOMPARE(FileNameOf(path), fileName);
+        QCOMPARE(app::FolderOf(path), folder);
+        QCOMPARE(app::FileNameOf(path), fileName);
     }
 
     void extensions_data()
@@ -141,23 +141,23 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, withoutExtension);
         QFETCH(QString, extension);
-        QCOMPARE(NameWithoutExtension(name), withoutExtension);
-        QCOMPARE(ExtensionOf(name), extension);
+        QCOMPARE(app::NameWithoutExtension(name), withoutExtension);
+        QCOMPARE(app::ExtensionOf(name), extension);
     }
 
     void fileExists()
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("a.jpg");
-        QVERIFY(!FileExists(file));
+        QVERIFY(!app::FileExists(file));
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QVERIFY(FileExists(file));
-        QVERIFY(!FileExists(dir.path())); // a folder is not a file
-        QVERIFY(!FileExists(""));
-        QVERIFY(!FileExists(dir.filePath("missing/deeper/a.jpg")));
-        QVERIFY(!FileExists(dir.filePath("*.jpg"))); // no wildcard lookups
+        QVERIFY(app::FileExists(file));
+        QVERIFY(!app::FileExists(dir.path())); // a folder is not a file
+        QVERIFY(!app::FileExists(""));
+        QVERIFY(!app::FileExists(dir.filePath("missing/deeper/a.jpg")));
+        QVERIFY(!app::FileExists(dir.filePath("*.jpg"))); // no wildcard lookups
     }
 
     void imagePathsCompare_data()
@@ -219,8 +219,8 @@ private Q_SLOTS:
             made.close();
             expected = QFileInfo::exists(dir.path() + folderB + QLatin1Char('/') + fileB);
         }
-        QCOMPARE(SameImagePath(folderA, fileA, folderB, fileB), expected);
-        QCOMPARE(SameImagePath(folderB, fileB, folderA, fileA), expected);
+        QCOMPARE(app::SameImagePath(folderA, fileA, folderB, fileB), expected);
+        QCOMPARE(app::SameImagePath(folderB, fileB, folderA, fileA), expected);
     }
 
     void imageFilterByFlags_data()
@@ -244,7 +244,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, flags);
         QFETCH(QString, filter);
-        QCOMPARE(ImageFilterByFlags(flags), filter);
+        QCOMPARE(app::ImageFilterByFlags(flags), filter);
     }
 
     void filterByKeywords_data()
@@ -266,7 +266,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, keywords);
         QFETCH(QString, filter);
-        QCOMPARE(FilterByKeywords(keywords), filter);
+        QCOMPARE(app::FilterByKeywords(keywords), filter);
     }
 };
 

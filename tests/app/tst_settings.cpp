@@ -17,17 +17,17 @@ private Q_SLOTS:
 
     void neverWrittenKeyGivesDefault()
     {
-        QCOMPARE(GetSetting("Snapvale", "General\\Data Set", "Data Path", "fallback"), QString("fallback"));
-        SaveSetting("Snapvale", "General\\Data Set", "Other", "x");
-        QCOMPARE(GetSetting("Snapvale", "General\\Data Set", "Data Path", "fallback"), QString("fallback"));
+        QCOMPARE(app::GetSetting("Snapvale", "General\\Data Set", "Data Path", "fallback"), QString("fallback"));
+        app::SaveSetting("Snapvale", "General\\Data Set", "Other", "x");
+        QCOMPARE(app::GetSetting("Snapvale", "General\\Data Set", "Data Path", "fallback"), QString("fallback"));
     }
 
     void valueRoundTripsExactly()
     {
-        SaveSetting("Snapvale", "General\\Data Set", "Data Path", "/home/ann/Photos, old/");
-        SaveSetting("Snapvale", "General\\cdl", "pcfPath", "  padded  ");
-        QCOMPARE(GetSetting("Snapvale", "General\\Data Set", "Data Path"), QString("/home/ann/Photos, old/"));
-        QCOMPARE(GetSetting("Snapvale", "General\\cdl", "pcfPath"), QString("  padded  "));
+        app::SaveSetting("Snapvale", "General\\Data Set", "Data Path", "/home/ann/Photos, old/");
+        app::SaveSetting("Snapvale", "General\\cdl", "pcfPath", "  padded  ");
+        QCOMPARE(app::GetSetting("Snapvale", "General\\Data Set", "Data Path"), QString("/home/ann/Photos, old/"));
+        QCOMPARE(app::GetSetting("Snapvale", "General\\cdl", "pcfPath"), QString("  padded  "));
     }
 
     void specialCharactersRoundTrip_data()
@@ -46,23 +46,23 @@ private Q_SLOTS:
     void specialCharactersRoundTrip()
     {
         QFETCH(QString, value);
-        SaveSetting("Snapvale", "General", "Value", value);
-        QCOMPARE(GetSetting("Snapvale", "General", "Value"), value);
-        SaveSetting("Snapvale", "General", "Machine", value, SettingScope::Machine);
-        QCOMPARE(GetSetting("Snapvale", "General", "Machine", {}, SettingScope::Machine), value);
+        app::SaveSetting("Snapvale", "General", "Value", value);
+        QCOMPARE(app::GetSetting("Snapvale", "General", "Value"), value);
+        app::SaveSetting("Snapvale", "General", "Machine", value, app::SettingScope::Machine);
+        QCOMPARE(app::GetSetting("Snapvale", "General", "Machine", {}, app::SettingScope::Machine), value);
     }
 
     void emptyWriteKeepsValue()
     {
-        SaveSetting("Snapvale", "General\\Loaded", "Album", "1");
-        SaveSetting("Snapvale", "General\\Loaded", "Album", "");
-        QCOMPARE(GetSetting("Snapvale", "General\\Loaded", "Album", "0"), QString("1"));
+        app::SaveSetting("Snapvale", "General\\Loaded", "Album", "1");
+        app::SaveSetting("Snapvale", "General\\Loaded", "Album", "");
+        QCOMPARE(app::GetSetting("Snapvale", "General\\Loaded", "Album", "0"), QString("1"));
     }
 
     void emptyWriteOfNewKeyStoresNothing()
     {
-        SaveSetting("Snapvale", "PhotoCard", "AddedRemotely", "");
-        QCOMPARE(GetSetting("Snapvale", "PhotoCard", "AddedRemotely", "none"), QString("none"));
+        app::SaveSetting("Snapvale", "PhotoCard", "AddedRemotely", "");
+        QCOMPARE(app::GetSetting("Snapvale", "PhotoCard", "AddedRemotely", "none"), QString("none"));
     }
 
     void blankNamesAreRefused_data()
@@ -103,16 +103,17 @@ private Q_SLOTS:
         for (bool save : {false, true}) {
             try {
                 if (save)
-                    SaveSetting(app, section, key, "value");
+                    app::SaveSetting(app, section, key, "value");
                 else
-                    GetSetting(app, section, key, "default");
+                    app::GetSetting(app, section, key, "default");
                 QFAIL("no error raised");
-            } catch (const SettingsError &error) {
+            } catch (const app::SettingsError &error) {
                 QCOMPARE(error.number(), number);
                 QCOMPARE(error.description(), description);
                 // As the error report shows it.
-                QCOMPARE(errorReportText("Snapvale Data Set", error.number(), error.description()).split("\r\n").at(1),
-                         QStringLiteral("Number: %1").arg(number));
+                QCOMPARE(
+                    app::errorReportText("Snapvale Data Set", error.number(), error.description()).split("\r\n").at(1),
+                    QStringLiteral("Number: %1").arg(number));
             }
         }
     }
@@ -143,43 +144,44 @@ private Q_SLOTS:
         QFETCH(QString, writeKey);
         QFETCH(QString, readSection);
         QFETCH(QString, readKey);
-        SaveSetting("Snapvale", writeSection, writeKey, "1");
-        QCOMPARE(GetSetting("Snapvale", readSection, readKey, "0"), QString("1"));
+        app::SaveSetting("Snapvale", writeSection, writeKey, "1");
+        QCOMPARE(app::GetSetting("Snapvale", readSection, readKey, "0"), QString("1"));
         // Writing through the other spelling changes the same value instead of adding a second.
-        SaveSetting("Snapvale", readSection, readKey, "2");
-        QCOMPARE(GetSetting("Snapvale", writeSection, writeKey, "0"), QString("2"));
+        app::SaveSetting("Snapvale", readSection, readKey, "2");
+        QCOMPARE(app::GetSetting("Snapvale", writeSection, writeKey, "0"), QString("2"));
     }
 
     void appNameIsTrimmed()
     {
-        SaveSetting(" Snapvale ", "PhotoCard", "AddedRemotely", "7");
-        QCOMPARE(GetSetting("Snapvale", "PhotoCard", "AddedRemotely"), QString("7"));
+        app::SaveSetting(" Snapvale ", "PhotoCard", "AddedRemotely", "7");
+        QCOMPARE(app::GetSetting("Snapvale", "PhotoCard", "AddedRemotely"), QString("7"));
     }
 
     void machineScopeIsSeparate()
     {
-        SaveSetting("Snapvale", "General", "AppPath", "/opt/snapvale/", SettingScope::Machine);
-        QCOMPARE(GetSetting("Snapvale", "General", "AppPath", "none"), QString("none"));
-        SaveSetting("Snapvale", "General", "AppPath", "/home/ann/snapvale/");
-        QCOMPARE(GetSetting("Snapvale", "General", "AppPath", "", SettingScope::Machine), QString("/opt/snapvale/"));
-        QCOMPARE(GetSetting("Snapvale", "General", "AppPath"), QString("/home/ann/snapvale/"));
+        app::SaveSetting("Snapvale", "General", "AppPath", "/opt/snapvale/", app::SettingScope::Machine);
+        QCOMPARE(app::GetSetting("Snapvale", "General", "AppPath", "none"), QString("none"));
+        app::SaveSetting("Snapvale", "General", "AppPath", "/home/ann/snapvale/");
+        QCOMPARE(app::GetSetting("Snapvale", "General", "AppPath", "", app::SettingScope::Machine),
+                 QString("/opt/snapvale/"));
+        QCOMPARE(app::GetSetting("Snapvale", "General", "AppPath"), QString("/home/ann/snapvale/"));
     }
 
     void deeperSectionsAreSeparateLevels()
     {
-        SaveSetting("Snapvale", "Dialog\\D20", "Left", "120");
-        SaveSetting("Snapvale", "Dialog\\D21", "Left", "340.5");
-        SaveSetting("Snapvale", "Dialog", "Left", "9");
-        QCOMPARE(GetSetting("Snapvale", "Dialog\\D20", "Left"), QString("120"));
-        QCOMPARE(GetSetting("Snapvale", "Dialog\\D21", "Left"), QString("340.5"));
-        QCOMPARE(GetSetting("Snapvale", "Dialog", "Left"), QString("9"));
-        QCOMPARE(GetSetting("Snapvale", "Dialog\\D22", "Left", "none"), QString("none"));
+        app::SaveSetting("Snapvale", "Dialog\\D20", "Left", "120");
+        app::SaveSetting("Snapvale", "Dialog\\D21", "Left", "340.5");
+        app::SaveSetting("Snapvale", "Dialog", "Left", "9");
+        QCOMPARE(app::GetSetting("Snapvale", "Dialog\\D20", "Left"), QString("120"));
+        QCOMPARE(app::GetSetting("Snapvale", "Dialog\\D21", "Left"), QString("340.5"));
+        QCOMPARE(app::GetSetting("Snapvale", "Dialog", "Left"), QString("9"));
+        QCOMPARE(app::GetSetting("Snapvale", "Dialog\\D22", "Left", "none"), QString("none"));
     }
 
     void applicationNamesAreSeparate()
     {
-        SaveSetting("Snapvale", "General", "Key", "a");
-        QCOMPARE(GetSetting("Other", "General", "Key", "none"), QString("none"));
+        app::SaveSetting("Snapvale", "General", "Key", "a");
+        QCOMPARE(app::GetSetting("Other", "General", "Key", "none"), QString("none"));
     }
 };
 

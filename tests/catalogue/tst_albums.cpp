@@ -239,13 +239,13 @@ private Q_SLOTS:
         QSignalSpy changed(&changes(), &Changes::albumsChanged);
         {
             BuildWriter writer(a, CardMatches(matches), add ? BuildAnswer::Add : BuildAnswer::Overwrite);
-            TaskControl control;
+            app::TaskControl control;
             writer.step(control);
             QVERIFY(control.done() > 0);
             QCOMPARE(control.total(), old.size() + matches.size());
             QVERIFY(listOf(a) != old); // written, not yet committed
             control.cancel();
-            QVERIFY_THROWS_EXCEPTION(TaskCancelled, writer.step(control));
+            QVERIFY_THROWS_EXCEPTION(app::TaskCancelled, writer.step(control));
         }
         QCOMPARE(snapshot(), before);
         QCOMPARE(listOf(a), old);

@@ -472,14 +472,14 @@ private Q_SLOTS:
             ids << store(i == 7 ? shown : Photo());
         AlbumCriteria c;
         c.people = people;
-        TaskControl control;
+        app::TaskControl control;
         const CardMatches found = findMatches(c, &control);
         QCOMPARE(found.ids(), people.isEmpty() ? ids : QStringList{ids[7]});
         QVERIFY(control.total() > 0);
         QCOMPARE(control.done(), control.total());
-        TaskControl cancelled;
+        app::TaskControl cancelled;
         cancelled.cancel();
-        QVERIFY_THROWS_EXCEPTION(TaskCancelled, findMatches(c, &cancelled));
+        QVERIFY_THROWS_EXCEPTION(app::TaskCancelled, findMatches(c, &cancelled));
     }
 };
 

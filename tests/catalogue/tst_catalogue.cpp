@@ -186,7 +186,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QString, askedFolder);
         QFETCH(QString, askedFile);
-        const bool same = SameImagePath(folder, file, askedFolder, askedFile);
+        const bool same = app::SameImagePath(folder, file, askedFolder, askedFile);
         const QString card = addCardForImage(file, folder);
         const QString bystander = addCardForImage(QStringLiteral("a.jpg"), QStringLiteral("/elsewhere"));
         QCOMPARE(countCardsOfImage(askedFile, askedFolder), same ? 1 : 0);
@@ -205,7 +205,7 @@ private Q_SLOTS:
     // Where the platform tells letter cases apart, a.jpg and a.JPG are two files with cards of their own.
     void renamingOneSpellingLeavesTheOther()
     {
-        if (PathCase(QStringLiteral("/pics")) != Qt::CaseSensitive)
+        if (app::PathCase(QStringLiteral("/pics")) != Qt::CaseSensitive)
             QSKIP("file names here compare without regard to case");
         const QString lower = addCardForImage(QStringLiteral("a.jpg"), QStringLiteral("/pics"));
         const QString upper = addCardForImage(QStringLiteral("a.JPG"), QStringLiteral("/pics"));
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(inPics.at(1).photoId, b);
         QCOMPARE(inPics.at(1).fileName, QStringLiteral("b.jpg"));
         QCOMPARE(cardsInFolder(QStringLiteral("/PICS")).size(),
-                 PathCase(QStringLiteral("/pics")) == Qt::CaseSensitive ? 0 : 2);
+                 app::PathCase(QStringLiteral("/pics")) == Qt::CaseSensitive ? 0 : 2);
         QSignalSpy changed(&changes(), &Changes::cardsChanged);
         moveCardsToFolder({a}, QStringLiteral("/moved"));
         QCOMPARE(changed.at(0).at(0).toStringList(), QStringList{a});

@@ -45,7 +45,7 @@ private:
 
     QProcess::ExitStatus relinkInChild(const QString &testPoint)
     {
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         QProcess child;
         test::startDataChild(child, m_env->root(), m_env->dataFolder(), {QStringLiteral("relink"), folder("new")},
                              testPoint);

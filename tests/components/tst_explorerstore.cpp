@@ -20,7 +20,7 @@
 #include <QTest>
 
 using namespace snv;
-using namespace snv::shell;
+using namespace snv::components;
 
 class TestExplorerStore : public QObject {
     Q_OBJECT
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(data::ImportImageToStore(m_folder + QStringLiteral("/a.jpg"), name), data::StoreHomeFolder);
         m_explorer->showFolder(data::StoreHomeFolder);
         thumbs().select(thumbs().items().first());
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         trigger("mnuImageDelete");
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("This command works on image files on disk."));
         QCOMPARE(listedNames(), QStringList{"a.jpg"});
@@ -106,7 +106,7 @@ private Q_SLOTS:
         for (int i = 0; i < Files; ++i)
             QVERIFY(test::writeTestImage(m_folder + QStringLiteral("/many%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
                                          {64, 48}));
-        ctx().progressDelay = 0;
+        app::ctx().progressDelay = 0;
         m_explorer->show();
         m_explorer->showFolder(m_folder);
         auto *list = thumbs().findChild<QListWidget *>();
@@ -137,7 +137,7 @@ private Q_SLOTS:
         m_explorer->showFolder(m_folder);
         thumbs().select(thumbs().items().first());
         QVERIFY(QFile::remove(m_folder + QStringLiteral("/a.jpg")));
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         trigger("mnuImageImport");
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Import Image"));
         QVERIFY(m_env->dialogs().lastMessage().startsWith(

@@ -24,7 +24,7 @@
 #include <QAbstractFileIconProvider>
 
 using namespace snv;
-using namespace snv::shell;
+using namespace snv::components;
 
 class TestImageExplorer : public QObject {
     Q_OBJECT
@@ -285,7 +285,7 @@ private Q_SLOTS:
     void nothingSelectedAsksForASelection()
     {
         QSignalSpy added(m_explorer.get(), &ImageExplorer::photoCardAdd);
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         m_explorer->addPhotoCards();
         QCOMPARE(added.size(), 0);
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Select an image file first."));
@@ -305,7 +305,7 @@ private Q_SLOTS:
     {
         QSignalSpy opened(m_explorer.get(), &ImageExplorer::photoCardOpen);
         selectOnly(QStringLiteral("a.jpg"));
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         m_explorer->openPhotoCard();
         QCOMPARE(opened.size(), 0);
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("No PhotoCard uses this image file."));
@@ -338,10 +338,10 @@ private Q_SLOTS:
         QFETCH(QString, message);
         selectOnly(QStringLiteral("a.jpg"));
         m_env->dialogs().answerText(newName);
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         m_explorer->renameImage();
         QCOMPARE(m_env->dialogs().lastMessage(), message);
-        QCOMPARE(m_env->dialogs().asked().last().message.icon, Icon::Warning);
+        QCOMPARE(m_env->dialogs().asked().last().message.icon, app::Icon::Warning);
         QVERIFY(m_renamed.isEmpty());
         QVERIFY(QFile::exists(m_folder + QStringLiteral("/a.jpg")));
     }
@@ -371,10 +371,10 @@ private Q_SLOTS:
         QFETCH(QString, cardsSentence);
         m_cardsOfFile = cards;
         selectOnly(QStringLiteral("c.png"));
-        m_env->dialogs().answer(Answer::Yes);
+        m_env->dialogs().answer(app::Answer::Yes);
         trigger("mnuImageDelete");
-        const MessageRequest asked = m_env->dialogs().asked().at(0).message;
-        QCOMPARE(asked.defaultAnswer, std::optional<Answer>(Answer::No));
+        const app::MessageRequest asked = m_env->dialogs().asked().at(0).message;
+        QCOMPARE(asked.defaultAnswer, std::optional<app::Answer>(app::Answer::No));
         QCOMPARE(asked.text,
                  QStringLiteral("Image file c.png will be moved to the trash.") + cardsSentence
                      + QStringLiteral("\n\nDelete Image File ?"));
@@ -390,8 +390,8 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         selectOnly(QStringLiteral("c.png"));
-        m_env->dialogs().answer(Answer::Yes);
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Yes);
+        m_env->dialogs().answer(app::Answer::Ok);
         m_explorer->deleteImage();
         QCOMPARE(m_env->dialogs().asked().size(), 2);
         QVERIFY(m_env->dialogs().lastMessage().startsWith(
@@ -404,7 +404,7 @@ private Q_SLOTS:
     void deleteAnsweredNoKeepsTheFile()
     {
         selectOnly(QStringLiteral("c.png"));
-        m_env->dialogs().answer(Answer::No);
+        m_env->dialogs().answer(app::Answer::No);
         m_explorer->deleteImage();
         QVERIFY(m_deleted.isEmpty());
         QVERIFY(QFile::exists(m_folder + QStringLiteral("/c.png")));
@@ -414,11 +414,11 @@ private Q_SLOTS:
     {
         selectOnly(QStringLiteral("c.png"));
         QVERIFY(QFile::remove(m_folder + QStringLiteral("/c.png"))); // gone behind the explorer's back
-        m_env->dialogs().answer(Answer::Yes);
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Yes);
+        m_env->dialogs().answer(app::Answer::Ok);
         m_explorer->deleteImage();
         QVERIFY(m_deleted.isEmpty());
-        QCOMPARE(m_env->dialogs().asked().last().message.icon, Icon::Warning);
+        QCOMPARE(m_env->dialogs().asked().last().message.icon, app::Icon::Warning);
         QVERIFY(!m_env->dialogs().lastMessage().isEmpty());
         QCOMPARE(thumbs().count(), 3);
     }

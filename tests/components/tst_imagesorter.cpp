@@ -20,9 +20,9 @@
 #include <exiv2/exiv2.hpp>
 
 using namespace snv;
-using namespace snv::shell;
+using namespace snv::components;
 
-Q_DECLARE_METATYPE(snv::shell::SortKey)
+Q_DECLARE_METATYPE(snv::components::SortKey)
 
 class TestImageSorter : public QObject {
     Q_OBJECT

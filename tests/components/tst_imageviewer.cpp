@@ -28,7 +28,7 @@
 #include <unistd.h>
 
 using namespace snv;
-using namespace snv::shell;
+using namespace snv::components;
 
 class TestImageViewer : public QObject {
     Q_OBJECT
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(seconds->currentText(), QStringLiteral("5 seconds"));
         seconds->setCurrentIndex(seconds->findData(2));
         QCOMPARE(m_viewer->slideshow().seconds(), 2);
-        QCOMPARE(GetSetting(QStringLiteral("Snapvale"), QStringLiteral("Slideshow"), QStringLiteral("Seconds")),
+        QCOMPARE(app::GetSetting(QStringLiteral("Snapvale"), QStringLiteral("Slideshow"), QStringLiteral("Seconds")),
                  QStringLiteral("2"));
         m_viewer->setPlace(1, 2);
         QCOMPARE(test::requireChild<QLabel>(m_viewer, QStringLiteral("lblPlace"))->text(), QStringLiteral("1 of 2"));
@@ -283,7 +283,7 @@ private Q_SLOTS:
             QVERIFY(!dateTaken(fifo).isValid());
         } else {
             PrintPreview preview;
-            m_env->dialogs().answer(Answer::Ok);
+            m_env->dialogs().answer(app::Answer::Ok);
             QVERIFY(!preview.print(fifo, QStringLiteral("photo.jpg")));
             QVERIFY(m_env->dialogs().lastMessage().contains(fifo));
         }

@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 
 using namespace snv;
-using namespace snv::shell;
+using namespace snv::components;
 using snv::catalogue::Note;
 using snv::catalogue::NotesStore;
 using snv::data::currentDataSet;
@@ -110,9 +110,9 @@ private Q_SLOTS:
         binder.show();
         auto *tree = test::requireChild<QTreeWidget>(binder, "tvNotes");
         tree->setCurrentItem(tree->topLevelItem(0));
-        m_env->dialogs().answer(Answer::Yes);
+        m_env->dialogs().answer(app::Answer::Yes);
         click(binder, "cmdDelete");
-        QCOMPARE(m_env->dialogs().asked().at(0).message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(m_env->dialogs().asked().at(0).message.defaultAnswer, std::optional<app::Answer>(app::Answer::No));
         binder.close();
         NotesStore store(currentDataSet().workspace(), m_env->dataFolder());
         QCOMPARE(store.children(0).size(), 1);
@@ -122,10 +122,10 @@ private Q_SLOTS:
 
     void withoutADataSetItTells()
     {
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         NotesBinder binder;
         binder.setDataPath(m_env->dataFolder());
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         binder.show();
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Open a data set before using the notes binder."));
         QCOMPARE(test::requireChild<QTreeWidget>(binder, "tvNotes")->topLevelItemCount(), 0);

@@ -8,7 +8,7 @@
 #include <QTest>
 
 using namespace snv;
-using namespace snv::shell;
+using namespace snv::components;
 
 class TestPasswordPrompt : public QObject {
     Q_OBJECT
@@ -41,14 +41,14 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, entry);
         QFETCH(bool, accepted);
         const QString stored =
-            hashed ? hashPassword(QStringLiteral("Secret 1"), HashCost::Light) : QStringLiteral("Secret 1");
+            hashed ? app::hashPassword(QStringLiteral("Secret 1"), app::HashCost::Light) : QStringLiteral("Secret 1");
         m_env->dialogs().answerText(entry);
         bool result = !accepted;
         PasswordPrompt().verify(stored, result);
         QCOMPARE(result, accepted);
         QCOMPARE(m_env->dialogs().asked().size(), 1);
         QCOMPARE(m_env->dialogs().asked().at(0).kind, test::AskedDialog::Kind::Password);
-        QCOMPARE(m_env->dialogs().asked().at(0).password.mode, PasswordMode::Verify);
+        QCOMPARE(m_env->dialogs().asked().at(0).password.mode, app::PasswordMode::Verify);
     }
 
     void newPasswordComesBackHashed()
@@ -58,10 +58,10 @@ private Q_SLOTS:
         bool accepted = false;
         PasswordPrompt().newPassword(out, accepted);
         QVERIFY(accepted);
-        QVERIFY(isPasswordHash(out));
+        QVERIFY(app::isPasswordHash(out));
         QVERIFY(!out.contains(QStringLiteral("fresh one")));
         QVERIFY(PasswordPrompt::matches(out, QStringLiteral("fresh one")));
-        QCOMPARE(m_env->dialogs().asked().at(0).password.mode, PasswordMode::NewPassword);
+        QCOMPARE(m_env->dialogs().asked().at(0).password.mode, app::PasswordMode::NewPassword);
     }
 
     void emptyNewPasswordClearsIt()

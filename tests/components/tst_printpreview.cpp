@@ -8,7 +8,7 @@
 #include <QTest>
 
 using namespace snv;
-using namespace snv::shell;
+using namespace snv::components;
 
 class TestPrintPreview : public QObject {
     Q_OBJECT
@@ -74,7 +74,7 @@ private Q_SLOTS:
     void unreadableFileIsTold()
     {
         PrintPreview preview;
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         QVERIFY(!preview.print(m_env->root() + QStringLiteral("/none.jpg"), QStringLiteral("none")));
         QVERIFY(m_env->dialogs().lastMessage().contains(QStringLiteral("none.jpg")));
         QVERIFY(!preview.hasImage());

@@ -17,7 +17,7 @@
 #include <QTest>
 
 using namespace snv;
-using namespace snv::shell;
+using namespace snv::components;
 
 namespace {
 const QSize Box(128, 96);
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(cache().normalPath(kept)));
         // A temporary copy's URI names nothing worth remembering.
         QVERIFY(!QFileInfo::exists(cache().normalPath(temporary)));
-        QCOMPARE(ctx().thumbnailCacheFolder, m_env->thumbnailFolder());
+        QCOMPARE(app::ctx().thumbnailCacheFolder, m_env->thumbnailFolder());
     }
 };
 

@@ -12,7 +12,7 @@
 #include <QTest>
 
 using namespace snv;
-using namespace snv::shell;
+using namespace snv::components;
 
 class TestThumbnailFrame : public QObject {
     Q_OBJECT
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QFETCH(QSize, box);
         QFETCH(bool, enlarge);
         QFETCH(QSize, expected);
-        QCOMPARE(shell::fitSize(image, box, enlarge), expected);
+        QCOMPARE(components::fitSize(image, box, enlarge), expected);
     }
 
     void decodesAtReducedSize()

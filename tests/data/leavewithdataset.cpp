@@ -22,11 +22,11 @@ int main(int argc, char **argv)
     const QString work = QString::fromLocal8Bit(argv[2]);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work + QStringLiteral("/user"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, work + QStringLiteral("/system"));
-    ctx().programFolder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
-    ctx().dataPath = work + QStringLiteral("/data/");
-    QDir().mkpath(ctx().dataPath);
+    app::ctx().programFolder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    app::ctx().dataPath = work + QStringLiteral("/data/");
+    QDir().mkpath(app::ctx().dataPath);
     try {
-        data::CreateDatabaseFromTemplate(*data::LogOnWorkspace(), data::DataSetFileName, ctx().dataPath);
+        data::CreateDatabaseFromTemplate(*data::LogOnWorkspace(), data::DataSetFileName, app::ctx().dataPath);
         data::OpenDataSetFile();
     } catch (const std::exception &) {
         return 3;

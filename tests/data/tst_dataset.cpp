@@ -74,7 +74,7 @@ private Q_SLOTS:
     void readableByTheCommandLineTool()
     {
         QVERIFY(m_env->openNewDataSet());
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         QProcess sqlite;
         sqlite.start(QStringLiteral("sqlite3"),
                      {m_env->dataFolder() + DataSetFileName, QStringLiteral(".indexes Photo")});
@@ -101,11 +101,11 @@ private Q_SLOTS:
     {
         QTemporaryDir emptyProgram;
         auto ws = workspace();
-        ctx().programFolder = emptyProgram.path() + QLatin1Char('/');
+        app::ctx().programFolder = emptyProgram.path() + QLatin1Char('/');
         // The builder only raises the failure; the command that asked for the file tells the user.
         QVERIFY_THROWS_EXCEPTION(EngineError, CreateDatabaseFromTemplate(*ws, DataSetFileName, m_env->dataFolder()));
         QVERIFY(m_env->dialogs().asked().isEmpty());
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         QVERIFY(!ReportFailures(QStringLiteral("Snapvale Data Set"),
                                 [&] { CreateDatabaseFromTemplate(*ws, DataSetFileName, m_env->dataFolder()); }));
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Data File"));
@@ -119,8 +119,8 @@ private Q_SLOTS:
         // A data path whose template rows cannot be read: the build fails after the copy.
         auto ws = workspace();
         QTemporaryDir other;
-        ctx().dataPath = other.path() + QStringLiteral("/not-there/");
-        m_env->dialogs().answer(Answer::Ok);
+        app::ctx().dataPath = other.path() + QStringLiteral("/not-there/");
+        m_env->dialogs().answer(app::Answer::Ok);
         QVERIFY(!ReportFailures(QStringLiteral("Snapvale Data Set"), [&] {
             CreateDatabaseFromTemplate(*ws, QStringLiteral("snvi0001.dat"), m_env->dataFolder());
         }));
@@ -343,16 +343,16 @@ private Q_SLOTS:
         const QString settings = m_env->root() + QStringLiteral("/user/Snapvale.conf");
         QTemporaryDir program;
         QVERIFY(m_env->openNewDataSet());
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         if (problem == QLatin1String("read-only")) {
             m_disk.makeReadOnly(dataSet);
         } else if (problem == QLatin1String("read-only folder")) {
             m_disk.makeFolderReadOnly(m_env->dataFolder());
         } else if (problem == QLatin1String("no defaults")) {
-            for (const QString &file : QDir(ctx().programFolder).entryList(QDir::Files))
+            for (const QString &file : QDir(app::ctx().programFolder).entryList(QDir::Files))
                 if (file != QLatin1String("Defaults.ini"))
-                    QVERIFY(QFile::copy(ctx().programFolder + file, program.path() + QLatin1Char('/') + file));
-            ctx().programFolder = program.path() + QLatin1Char('/');
+                    QVERIFY(QFile::copy(app::ctx().programFolder + file, program.path() + QLatin1Char('/') + file));
+            app::ctx().programFolder = program.path() + QLatin1Char('/');
         } else if (problem == QLatin1String("foreign database")) {
             QVERIFY(QFile::remove(dataSet));
             Database(dataSet, {false, false, true}).execute(QStringLiteral("CREATE TABLE Recipes (Name TEXT)"));
@@ -368,7 +368,7 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("[Engine\nWorkspace User=someone\n");
         }
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         if (problem == QLatin1String("full disk")) {
             QVERIFY(OpenDataSet(false));
             m_disk.setFull(true);
@@ -377,9 +377,9 @@ private Q_SLOTS:
             QVERIFY(!OpenDataSet(true));
         }
         QCOMPARE(m_env->dialogs().asked().size(), 1);
-        const MessageRequest shown = m_env->dialogs().asked().first().message;
+        const app::MessageRequest shown = m_env->dialogs().asked().first().message;
         QCOMPARE(shown.title, QStringLiteral("Snapvale"));
-        QCOMPARE(shown.icon, Icon::Critical);
+        QCOMPARE(shown.icon, app::Icon::Critical);
         QCOMPARE(shown.text,
                  QString(text)
                      .replace(QStringLiteral("%folder"), QFileInfo(m_env->dataFolder()).absolutePath())
@@ -441,7 +441,7 @@ private Q_SLOTS:
         QVERIFY(m_env->dialogs().asked().isEmpty());
         QCOMPARE(m_env->endedWith(), -1);
 
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         QVERIFY(!OpenDataSet(false));
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Loading Error"));
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Snapvale data file is not found.\rError No.: 3024"));
@@ -451,13 +451,13 @@ private Q_SLOTS:
     void dataSetOpenInAnotherProcess()
     {
         QVERIFY(m_env->openNewDataSet());
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         QProcess holder;
         holder.start(QCoreApplication::applicationDirPath() + QStringLiteral("/snv_open_probe"),
-                     {ctx().programFolder, m_env->dataFolder() + DataSetFileName, QStringLiteral("hold")});
+                     {app::ctx().programFolder, m_env->dataFolder() + DataSetFileName, QStringLiteral("hold")});
         QVERIFY(holder.waitForReadyRead());
         QCOMPARE(holder.readLine().trimmed(), QByteArray("0"));
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         QVERIFY(!OpenDataSet(true));
         QCOMPARE(m_env->dialogs().lastMessage(),
                  QStringLiteral("Snapvale data file already open.\rPossible cause: You may already have a copy of "
@@ -472,10 +472,10 @@ private Q_SLOTS:
     void wrongDatabasePasswordIsReported()
     {
         QVERIFY(m_env->openNewDataSet());
-        ctx().dataSet.reset();
-        SaveSetting(ctx().appTitle, QStringLiteral("Engine"), QStringLiteral("Database Password"),
-                    QStringLiteral("wrong"));
-        m_env->dialogs().answer(Answer::Ok);
+        app::ctx().dataSet.reset();
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("Engine"), QStringLiteral("Database Password"),
+                         QStringLiteral("wrong"));
+        m_env->dialogs().answer(app::Answer::Ok);
         QVERIFY(!OpenDataSet(true));
         // A setup problem, told in plain words with the way out, not sent to support.
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale"));
@@ -484,16 +484,16 @@ private Q_SLOTS:
                      "'%1' is protected by another database password than the one Snapvale is set to use "
                      "(\"Database Password\" in section Engine of its settings). Set the password the file was made "
                      "with, or use another file.")
-                     .arg(ctx().dataPath + DataSetFileName));
+                     .arg(app::ctx().dataPath + DataSetFileName));
     }
 
     void reopeningReplacesTheDataSet()
     {
         QVERIFY(m_env->openNewDataSet());
-        auto first = ctx().dataSet;
+        auto first = app::ctx().dataSet;
         QVERIFY(OpenDataSet(false));
-        QVERIFY(ctx().dataSet != first);
-        QCOMPARE(ctx().installPath, ctx().programFolder);
+        QVERIFY(app::ctx().dataSet != first);
+        QCOMPARE(app::ctx().installPath, app::ctx().programFolder);
     }
 
     void albumPhotos()

@@ -84,7 +84,7 @@ private:
         tx.commit();
     }
 
-    static void closeDataSet() { ctx().dataSet.reset(); }
+    static void closeDataSet() { app::ctx().dataSet.reset(); }
 
     QByteArray extracted(const QString &name) const
     {
@@ -223,7 +223,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         QVERIFY(m_env->openNewDataSet());
-        QVERIFY(QFile::copy(ctx().programFolder + TemplateFileName, dataFile(file)));
+        QVERIFY(QFile::copy(app::ctx().programFolder + TemplateFileName, dataFile(file)));
         const QString image = writeImage(QStringLiteral("photo.jpg"), 3000);
         QString name = QStringLiteral("photo.jpg");
         QCOMPARE(ImportImageToStore(image, name), StoreHomeFolder);
@@ -232,8 +232,8 @@ private Q_SLOTS:
 
     void dataSetWithoutTablesIsRefusedPlainly()
     {
-        QVERIFY(QFile::copy(ctx().programFolder + TemplateFileName, dataFile(DataSetFileName)));
-        m_env->dialogs().answer(Answer::Ok);
+        QVERIFY(QFile::copy(app::ctx().programFolder + TemplateFileName, dataFile(DataSetFileName)));
+        m_env->dialogs().answer(app::Answer::Ok);
         QVERIFY(!OpenDataSet(true));
         QVERIFY2(m_env->dialogs().lastMessage().contains(QStringLiteral("is not a complete Snapvale data set")),
                  qPrintable(m_env->dialogs().lastMessage()));
@@ -301,7 +301,7 @@ private Q_SLOTS:
         const QByteArray before = contents(path);
         const QByteArray logBefore = contents(path + QStringLiteral("-wal"));
         const QByteArray journalBefore = contents(path + QStringLiteral("-journal"));
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         QVERIFY(!OpenDataSet(true));
         QCOMPARE(contents(path), before);
         QCOMPARE(contents(path + QStringLiteral("-wal")), logBefore);
@@ -473,11 +473,11 @@ private Q_SLOTS:
     void damagedThumbnailDatabaseKeepsItsLog()
     {
         QVERIFY(m_env->openNewDataSet());
-        ctx().makeThumbnail = [](QIODevice &image) { return image.read(100); };
+        app::ctx().makeThumbnail = [](QIODevice &image) { return image.read(100); };
         const QString image = writeImage(QStringLiteral("photo.jpg"), 300 * 1024);
         QString name = QStringLiteral("photo.jpg");
         QCOMPARE(ImportImageToStore(image, name), StoreHomeFolder);
-        ctx().makeThumbnail = nullptr;
+        app::ctx().makeThumbnail = nullptr;
         closeDataSet();
         ReleaseImageStoreCache();
         const QString path = dataFile(QStringLiteral("snvt0001.dat"));

@@ -41,13 +41,13 @@ private:
 
     static std::unique_ptr<Database> catalogue()
     {
-        return currentDataSet().workspace().openDatabase(ctx().dataPath + StoreCatalogueFileName, OpenOptions{},
+        return currentDataSet().workspace().openDatabase(app::ctx().dataPath + StoreCatalogueFileName, OpenOptions{},
                                                          engineCredentials().connectText());
     }
 
     static qint64 storedImageCount()
     {
-        if (!QFile::exists(ctx().dataPath + StoreCatalogueFileName))
+        if (!QFile::exists(app::ctx().dataPath + StoreCatalogueFileName))
             return 0;
         return catalogue()->scalar(QStringLiteral("SELECT COUNT(*) FROM ImageProperties")).toLongLong();
     }
@@ -254,8 +254,8 @@ private Q_SLOTS:
         QCOMPARE(import("old"), QStringLiteral("beach.jpg"));
         QCOMPARE(extracted(QStringLiteral("beach.jpg")), QByteArray("old"));
         // The store's files go (a store deleted or replaced) while the program runs.
-        QVERIFY(QFile::remove(ctx().dataPath + StoreCatalogueFileName));
-        QVERIFY(QFile::remove(ctx().dataPath + ImageDatabaseFileName(QStringLiteral("0001"))));
+        QVERIFY(QFile::remove(app::ctx().dataPath + StoreCatalogueFileName));
+        QVERIFY(QFile::remove(app::ctx().dataPath + ImageDatabaseFileName(QStringLiteral("0001"))));
         QCOMPARE(import("new", QStringLiteral("new.jpg")), QStringLiteral("new.jpg"));
         QCOMPARE(extracted(QStringLiteral("new.jpg")), QByteArray("new"));
         ReleaseImageStoreCache(); // as after a restart: only what is in the files counts
@@ -449,18 +449,18 @@ private Q_SLOTS:
     // files have their rollback journal again and nothing beside them.
     void storeFilesAtRestHaveNoLog()
     {
-        ctx().makeThumbnail = [](QIODevice &image) { return image.read(10); };
+        app::ctx().makeThumbnail = [](QIODevice &image) { return image.read(10); };
         QCOMPARE(import("first image"), QStringLiteral("beach.jpg"));
         QCOMPARE(import("second image"), QStringLiteral("beach (1).jpg"));
-        ctx().makeThumbnail = nullptr;
+        app::ctx().makeThumbnail = nullptr;
         const QStringList files{StoreCatalogueFileName, QStringLiteral("snvt0001.dat")};
         for (const QString &file : files)
-            QVERIFY2(QFile::exists(ctx().dataPath + file + QStringLiteral("-wal")), qPrintable(file));
-        ctx().dataSet.reset();
+            QVERIFY2(QFile::exists(app::ctx().dataPath + file + QStringLiteral("-wal")), qPrintable(file));
+        app::ctx().dataSet.reset();
         for (const QString &file : files) {
-            QCOMPARE(writeVersion(ctx().dataPath + file), 1);
-            QVERIFY2(!QFile::exists(ctx().dataPath + file + QStringLiteral("-wal")), qPrintable(file));
-            QVERIFY2(!QFile::exists(ctx().dataPath + file + QStringLiteral("-shm")), qPrintable(file));
+            QCOMPARE(writeVersion(app::ctx().dataPath + file), 1);
+            QVERIFY2(!QFile::exists(app::ctx().dataPath + file + QStringLiteral("-wal")), qPrintable(file));
+            QVERIFY2(!QFile::exists(app::ctx().dataPath + file + QStringLiteral("-shm")), qPrintable(file));
         }
         OpenDataSetFile();
         QCOMPARE(extracted(QStringLiteral("beach (1).jpg")), QByteArray("second image"));
@@ -475,7 +475,7 @@ private Q_SLOTS:
     {
         QProcess child;
         child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/snv_leave_with_data_set"),
-                    {ctx().programFolder, m_env->root() + QStringLiteral("/child")});
+                    {app::ctx().programFolder, m_env->root() + QStringLiteral("/child")});
         QVERIFY(child.waitForFinished());
         QCOMPARE(child.readAllStandardOutput(), QByteArray("stored photo.jpg\n"));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);

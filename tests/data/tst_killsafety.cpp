@@ -52,7 +52,7 @@ private:
     bool prepare(const QString &operation, const QString &folder)
     {
         QDir().mkpath(folder);
-        ctx().dataPath = folder;
+        app::ctx().dataPath = folder;
         if (operation == QLatin1String("new"))
             return true;
         if (operation == QLatin1String("upgrade")) {
@@ -78,7 +78,7 @@ private:
                 test::addCard(i, {{"Note", QString(300, QLatin1Char('n'))}});
             tx.commit();
         }
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         ReleaseImageStoreCache();
         return true;
     }
@@ -101,7 +101,8 @@ private:
     QByteArray runChild(const QString &operation, const QString &folder, qint64 killAfter, qint64 *took = nullptr)
     {
         QProcess child;
-        ctx().programFolder = operation == QLatin1String("upgrade") ? m_next : test::TestEnvironment::programFolder();
+        app::ctx().programFolder =
+            operation == QLatin1String("upgrade") ? m_next : test::TestEnvironment::programFolder();
         test::startDataChild(child, m_env->root(), folder, childArguments(operation));
         QByteArray output;
         while (!output.contains("ready\n") && child.waitForReadyRead(10000))
@@ -123,20 +124,20 @@ private:
     {
         if (operation == QLatin1String("new")) {
             if (output.contains("done"))
-                QVERIFY(QFile::exists(ctx().dataPath + DataSetFileName));
-            CreateDatabaseFromTemplate(*LogOnWorkspace(), DataSetFileName, ctx().dataPath);
+                QVERIFY(QFile::exists(app::ctx().dataPath + DataSetFileName));
+            CreateDatabaseFromTemplate(*LogOnWorkspace(), DataSetFileName, app::ctx().dataPath);
         }
         if (operation == QLatin1String("upgrade"))
             checkUpgrade(output);
         OpenDataSetFile();
-        QVERIFY(!QFile::exists(ctx().dataPath + CompactedFileName));
+        QVERIFY(!QFile::exists(app::ctx().dataPath + CompactedFileName));
         QCOMPARE(currentDataSet().db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
                  QStringLiteral("ok"));
         if (operation == QLatin1String("compact"))
             QCOMPARE(currentDataSet().db().scalar(QStringLiteral("SELECT COUNT(DISTINCT PhotoID) FROM Photo")).toInt(),
                      Photos);
         if (operation == QLatin1String("real rollover") && output.contains("done"))
-            QVERIFY(QFile::exists(ctx().dataPath + ImageDatabaseFileName(QStringLiteral("0002"))));
+            QVERIFY(QFile::exists(app::ctx().dataPath + ImageDatabaseFileName(QStringLiteral("0002"))));
         // Every stored image comes back whole, and the store takes the next one.
         const QStringList stored = StoredImageNames(StoreHomeFolder);
         QVERIFY(stored.size() >= output.count("stored "));
@@ -162,15 +163,15 @@ private:
         }
         QVERIFY(withThumbnail >= output.count("stored "));
         thumbnails.reset();
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         ReleaseImageStoreCache();
         // Every file of the store is sound, as the program opens it (a journal left is rolled back).
         const QStringList storeFiles =
-            QDir(ctx().dataPath)
+            QDir(app::ctx().dataPath)
                 .entryList({StoreCatalogueFileName, QStringLiteral("snvi????.dat"), QStringLiteral("snvt????.dat")},
                            QDir::Files);
         for (const QString &file : storeFiles)
-            QVERIFY2(Database(ctx().dataPath + file, {}).scalar(QStringLiteral("PRAGMA integrity_check")).toString()
+            QVERIFY2(Database(app::ctx().dataPath + file, {}).scalar(QStringLiteral("PRAGMA integrity_check")).toString()
                          == QLatin1String("ok"),
                      qPrintable(file));
         QVERIFY2(m_env->dialogs().asked().isEmpty(), qPrintable(m_env->dialogs().lastMessage()));
@@ -185,7 +186,7 @@ private:
         const QHash<QString, qint64> counts = TableRowCounts(before);
         {
             // Not read-only: the log a kill left is played in first, as the program's open does.
-            Database db(ctx().dataPath + DataSetFileName, {});
+            Database db(app::ctx().dataPath + DataSetFileName, {});
             const int missing = FindSchemaGap(*LogOnWorkspace(), db, DataSetFileName).describe().size();
             QVERIFY2(missing == 0 || missing == 4, qPrintable(QString::number(missing)));
             if (output.contains("done"))
@@ -241,7 +242,7 @@ private Q_SLOTS:
         const QString folder = runFolder(100);
         QDir(folder).removeRecursively();
         QVERIFY(prepare(QStringLiteral("upgrade"), folder));
-        ctx().programFolder = m_next;
+        app::ctx().programFolder = m_next;
         QProcess child;
         test::startDataChild(child, m_env->root(), folder, childArguments(QStringLiteral("upgrade")),
                              point + QStringLiteral(":kill"));
@@ -256,7 +257,7 @@ private Q_SLOTS:
         OpenDataSetFile();
         QCOMPARE(FindSchemaGap(currentDataSet().workspace(), currentDataSet().db(), DataSetFileName).describe().size(),
                  0);
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         QDir(folder).removeRecursively();
     }
 

@@ -69,11 +69,11 @@ private:
     // What the data set lacks of the template of `programFolder`, opened as it lies.
     QStringList gapAgainst(const QString &programFolder)
     {
-        const QString kept = ctx().programFolder;
-        ctx().programFolder = programFolder;
+        const QString kept = app::ctx().programFolder;
+        app::ctx().programFolder = programFolder;
         Database db(dataSet(), {false, true, false});
         const QStringList gap = FindSchemaGap(*LogOnWorkspace(), db, DataSetFileName).describe();
-        ctx().programFolder = kept;
+        app::ctx().programFolder = kept;
         return gap;
     }
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
         for (const char *part : {"table NextProbe", "field Photo.Place", "index Photo.Place", "index Photo.Town"})
             QVERIFY2(gap.contains(QLatin1String(part)), part);
         QCOMPARE(gap.contains(QLatin1String("table Fingerprint")), fixture.endsWith(QLatin1String("Snapvale-1.cfg")));
-        ctx().programFolder = m_next;
+        app::ctx().programFolder = m_next;
         OpenDataSetFile();
         Database &db = currentDataSet().db();
         QCOMPARE(FindSchemaGap(currentDataSet().workspace(), db, DataSetFileName).describe(), QStringList());
@@ -147,7 +147,7 @@ private Q_SLOTS:
         db.execute(QStringLiteral("INSERT INTO NextProbe (PhotoID, Checksum) VALUES ('000001', 'ab')"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT Checksum FROM NextProbe WHERE PhotoID = '000001'")).toString(),
                  QStringLiteral("ab"));
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
 
         // The backup holds the data set as it was.
         const QStringList backups = finishedBackups();
@@ -195,21 +195,21 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         QFETCH(int, versionAfter);
         const QString today = test::TestEnvironment::programFolder();
-        ctx().programFolder = madeWithNext ? m_next : today;
+        app::ctx().programFolder = madeWithNext ? m_next : today;
         QVERIFY(m_env->openNewDataSet());
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         {
             Database db(dataSet(), {});
             SetSchemaVersion(db, version);
         }
         const QByteArray bytes = contents(dataSet());
-        ctx().programFolder = openedWithNext ? m_next : today;
+        app::ctx().programFolder = openedWithNext ? m_next : today;
         if (opens) {
             QVERIFY(shell::OpenDataSet(false));
             QVERIFY(m_env->dialogs().asked().isEmpty());
-            ctx().dataSet.reset();
+            app::ctx().dataSet.reset();
         } else {
-            m_env->dialogs().answer(Answer::Ok);
+            m_env->dialogs().answer(app::Answer::Ok);
             QVERIFY(!shell::OpenDataSet(false));
             QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale"));
             QCOMPARE(m_env->dialogs().lastMessage(),
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(placeDataSet(test::keptDataSets().constLast()));
         // Opened once as it is, as a user of this version has it: with its write-ahead log set.
         OpenDataSetFile();
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         const QByteArray bytes = contents(dataSet());
         QString root = BackupsFolder();
         if (problem == QLatin1String("blocked")) {
@@ -252,13 +252,13 @@ private Q_SLOTS:
             QFile blocker(m_env->root() + QStringLiteral("/blocker"));
             QVERIFY(blocker.open(QIODevice::WriteOnly));
             root = blocker.fileName() + QStringLiteral("/Backups/");
-            SaveSetting(QStringLiteral("Snapvale"), QStringLiteral("Backup"), QStringLiteral("Folder"), root);
+            app::SaveSetting(QStringLiteral("Snapvale"), QStringLiteral("Backup"), QStringLiteral("Folder"), root);
             QCOMPARE(BackupsFolder(), root);
         }
-        ctx().programFolder = m_next;
+        app::ctx().programFolder = m_next;
         if (problem == QLatin1String("full"))
             m_disk.setFull(true);
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         QVERIFY(!shell::OpenDataSet(false));
         m_disk.setFull(false);
         QString expected = text;

@@ -119,10 +119,10 @@ private Q_SLOTS:
     {
         AlbumImageBrowser browser(nullptr, folder());
         const QString locked = m_env->root() + QStringLiteral("/unmounted");
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         QVERIFY(!browser.setDrive(locked));
         QCOMPARE(m_env->dialogs().lastMessage(), locked + QStringLiteral(" is not accessible."));
-        QCOMPARE(m_env->dialogs().asked().last().message.icon, Icon::Critical);
+        QCOMPARE(m_env->dialogs().asked().last().message.icon, app::Icon::Critical);
         QCOMPARE(browser.folder(), folder());
     }
 
@@ -181,14 +181,14 @@ private Q_SLOTS:
         QWidget toolbar(nullptr, Qt::FramelessWindowHint);
         toolbar.setGeometry(0, 0, 420, 60);
         toolbar.show();
-        ctx().mainToolbar = &toolbar;
+        app::ctx().mainToolbar = &toolbar;
         data::Database &db = data::currentDataSet().db();
         data::ParameterValue(db, 811, QStringLiteral("0"));
         data::ParameterValue(db, 812, QStringLiteral("0"));
         AlbumImageBrowser browser(nullptr, folder());
         browser.show();
         QVERIFY(!browser.frameGeometry().intersects(toolbar.frameGeometry()));
-        ctx().mainToolbar = nullptr;
+        app::ctx().mainToolbar = nullptr;
     }
 
     void thePositionIsKeptWithTheDataSet()

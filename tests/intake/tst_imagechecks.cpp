@@ -41,7 +41,7 @@ private:
     QString write(const QString &relative, const QByteArray &bytes) const
     {
         const QString path = photos() + QLatin1Char('/') + relative;
-        QDir().mkpath(FolderOf(path));
+        QDir().mkpath(app::FolderOf(path));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(path));
@@ -50,12 +50,12 @@ private:
     static QString card(const QString &path)
     {
         return test::addCard(
-            {{QStringLiteral("FolderName"), FolderOf(path)}, {QStringLiteral("FileName"), FileNameOf(path)}});
+            {{QStringLiteral("FolderName"), app::FolderOf(path)}, {QStringLiteral("FileName"), app::FileNameOf(path)}});
     }
     static QString linkOf(const QString &id)
     {
         const auto stored = catalogue::readCard(id);
-        return JoinPath(stored->field(QStringLiteral("FolderName")), stored->field(QStringLiteral("FileName")));
+        return app::JoinPath(stored->field(QStringLiteral("FolderName")), stored->field(QStringLiteral("FileName")));
     }
     static void fingerprintAll()
     {
@@ -66,7 +66,7 @@ private:
     }
     static void move(const QString &from, const QString &to)
     {
-        QDir().mkpath(FolderOf(to));
+        QDir().mkpath(app::FolderOf(to));
         QVERIFY(QFile::rename(from, to));
     }
 
@@ -75,7 +75,7 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<test::TestEnvironment>();
         QVERIFY(m_env->openNewDataSet());
-        ctx().progressDelay = 0;
+        app::ctx().progressDelay = 0;
     }
     void cleanup() { m_env.reset(); }
 
@@ -83,9 +83,9 @@ private Q_SLOTS:
     {
         FingerprintJob job;
         const QString path = write(QStringLiteral("a.jpg"), "photo a");
-        const QString id = catalogue::addCardForImage(FileNameOf(path), FolderOf(path));
+        const QString id = catalogue::addCardForImage(app::FileNameOf(path), app::FolderOf(path));
         QTRY_VERIFY(catalogue::fingerprintOf(id).has_value());
-        QCOMPARE(catalogue::fingerprintOf(id)->sha256, Sha256::of("photo a"));
+        QCOMPARE(catalogue::fingerprintOf(id)->sha256, app::Sha256::of("photo a"));
         QCOMPARE(catalogue::fingerprintOf(id)->size, 7);
     }
 
@@ -138,7 +138,7 @@ private Q_SLOTS:
                  QStringLiteral("3 PhotoCards have lost their images. 1 relinked; 1 have several candidates (choose "
                                 "below); 1 not found. 5 files looked at, 5 read."));
         // The relinked card keeps its fingerprint, now of its new place.
-        QCOMPARE(catalogue::fingerprintOf(moved)->sha256, Sha256::of("beach"));
+        QCOMPARE(catalogue::fingerprintOf(moved)->sha256, app::Sha256::of("beach"));
 
         auto *choices = requireChild<QTreeWidget>(window, "lstChoices");
         QCOMPARE(choices->topLevelItemCount(), 1);
@@ -172,7 +172,7 @@ private Q_SLOTS:
         window.show();
         QTest::keyClicks(requireChild<QLineEdit>(window, "txtOldFolder"), photos() + QStringLiteral("/old/Pictures/"));
         QTest::keyClicks(requireChild<QLineEdit>(window, "txtNewFolder"), photos() + QStringLiteral("/disk/Pictures"));
-        m_env->dialogs().answer(Answer::No);
+        m_env->dialogs().answer(app::Answer::No);
         QTest::mouseClick(requireChild<QPushButton>(window, "cmdRewrite"), Qt::LeftButton);
         QCOMPARE(m_env->dialogs().lastMessage(),
                  QStringLiteral("4 PhotoCards are linked to images under \"%1/old/Pictures/\".\r"
@@ -181,7 +181,7 @@ private Q_SLOTS:
                                 "1 are not under the new folder either and stay.\r\rRelink 2 PhotoCards?")
                      .arg(photos()));
         QCOMPARE(linkOf(a), photos() + QStringLiteral("/old/Pictures/a.jpg")); // No changes nothing
-        m_env->dialogs().answer(Answer::Yes);
+        m_env->dialogs().answer(app::Answer::Yes);
         QTest::mouseClick(requireChild<QPushButton>(window, "cmdRewrite"), Qt::LeftButton);
         QCOMPARE(linkOf(a), photos() + QStringLiteral("/disk/Pictures/a.jpg"));
         QCOMPARE(linkOf(b), photos() + QStringLiteral("/disk/Pictures/2001/b.jpg"));
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(rows, expected);
         QCOMPARE(list->topLevelItem(0)->text(3),
                  QStringLiteral("Same size, other content (SHA-256 %1, was %2)")
-                     .arg(Sha256::of("after!").left(12), Sha256::of("before").left(12)));
+                     .arg(app::Sha256::of("after!").left(12), app::Sha256::of("before").left(12)));
         list->setCurrentItem(list->topLevelItem(1));
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(opened, QStringList{missing});

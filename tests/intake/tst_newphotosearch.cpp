@@ -38,18 +38,18 @@ namespace {
 
 // A PhotoCard window as the search sees it.
 struct FakeCard : PhotoCardLink {
-    CardMode mode = CardMode::Viewing;
+    ui::CardMode mode = ui::CardMode::Viewing;
     int newRecords = 0;
     bool refusesNewCards = false; // as while the card window shows an album
     QString file, folder, date, time;
 
-    CardMode editMode() const override { return mode; }
+    ui::CardMode editMode() const override { return mode; }
     void newRecord() override
     {
         ++newRecords;
         if (refusesNewCards)
             return;
-        mode = CardMode::New;
+        mode = ui::CardMode::New;
         file = folder = date = time = QString();
     }
     QString imageFileName() const override { return file; }
@@ -158,7 +158,7 @@ private Q_SLOTS:
 
     void captionsFollowThePurpose()
     {
-        m_card->mode = CardMode::Viewing;
+        m_card->mode = ui::CardMode::Viewing;
         m_window->setFileName(QString());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("LINK IMAGE - New PhotoCard"));
         QCOMPARE(m_window->purpose(), NewPhotoSearch::Purpose::NewPhotoCard);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(m_window->findChild<QLabel *>()->text(),
                  QStringLiteral("Highlight image file to link and click Select"));
 
-        m_card->mode = CardMode::Editing;
+        m_card->mode = ui::CardMode::Editing;
         m_window->setFileName(QString());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("LINK IMAGE - Set/Replace"));
 
@@ -243,14 +243,15 @@ private Q_SLOTS:
         if (!fileType.isEmpty())
             test::requireChild<QComboBox>(m_window.get(), "cboImgFormat")->setCurrentIndex(typeIndex(fileType));
         test::requireChild<QComboBox>(m_window.get(), "cboListType")->setCurrentIndex(listType);
-        QCOMPARE(m_window->listedNames(), PathCase(m_pics) == Qt::CaseSensitive ? whereCasesDiffer : whereCasesAreOne);
+        QCOMPARE(m_window->listedNames(),
+                 app::PathCase(m_pics) == Qt::CaseSensitive ? whereCasesDiffer : whereCasesAreOne);
     }
 
     // The index finds cards by name apart from case; the card spelled as the file is found even
     // when another spelling comes first.
     void theCardSpelledAsTheFileIsFound()
     {
-        if (PathCase(m_pics) != Qt::CaseSensitive)
+        if (app::PathCase(m_pics) != Qt::CaseSensitive)
             QSKIP("file names here compare without regard to case");
         const QString folder = makeFolder(QStringLiteral("spellings"));
         for (const char *name : {"x.jpg", "X.JPG", "y.jpg"})
@@ -292,15 +293,15 @@ private Q_SLOTS:
     {
         openOn(m_pics);
         highlight(QString::fromUtf8("it's \"q\" ü.jpg"));
-        m_env->dialogs().answer(Answer::No);
+        m_env->dialogs().answer(app::Answer::No);
         click("cmdSelect");
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Add new Photo Card?"));
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Photo Album"));
-        QCOMPARE(m_env->dialogs().asked().last().message.icon, Icon::Warning);
+        QCOMPARE(m_env->dialogs().asked().last().message.icon, app::Icon::Warning);
         QCOMPARE(m_card->newRecords, 0);
         QVERIFY(m_window->isVisible());
 
-        m_env->dialogs().answer(Answer::Yes);
+        m_env->dialogs().answer(app::Answer::Yes);
         click("cmdSelect");
         QCOMPARE(m_card->newRecords, 1);
         QCOMPARE(m_card->file, QString::fromUtf8("it's \"q\" ü.jpg"));
@@ -315,10 +316,10 @@ private Q_SLOTS:
         m_card->folder = QStringLiteral("/cards");
         openOn(m_pics);
         highlight(QString::fromUtf8("it's \"q\" ü.jpg"));
-        m_env->dialogs().answer(Answer::Yes);
+        m_env->dialogs().answer(app::Answer::Yes);
         click("cmdSelect");
         QCOMPARE(m_card->newRecords, 1);
-        QCOMPARE(m_card->mode, CardMode::Viewing);
+        QCOMPARE(m_card->mode, ui::CardMode::Viewing);
         QCOMPARE(m_card->file, QStringLiteral("shown.jpg"));
         QCOMPARE(m_card->folder, QStringLiteral("/cards"));
     }
@@ -334,19 +335,19 @@ private Q_SLOTS:
 
     void setReplaceAsksBeforeReplacing()
     {
-        m_card->mode = CardMode::Editing;
+        m_card->mode = ui::CardMode::Editing;
         m_card->file = QStringLiteral("old.jpg");
         m_card->folder = QStringLiteral("/old");
         openOn(m_pics);
         highlight(QStringLiteral("c d.gif"));
-        m_env->dialogs().answer(Answer::No);
+        m_env->dialogs().answer(app::Answer::No);
         click("cmdSelect");
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Do you want to replace existing old.jpg?"));
         QCOMPARE(m_card->file, QStringLiteral("old.jpg"));
         QCOMPARE(m_card->folder, QStringLiteral("/old"));
         QVERIFY(m_window->isVisible());
 
-        m_env->dialogs().answer(Answer::Yes);
+        m_env->dialogs().answer(app::Answer::Yes);
         click("cmdSelect");
         QCOMPARE(m_card->file, QStringLiteral("c d.gif"));
         QCOMPARE(m_card->folder, m_pics);
@@ -356,7 +357,7 @@ private Q_SLOTS:
 
     void setReplaceOnAnEmptyCardAsksNothing()
     {
-        m_card->mode = CardMode::Editing;
+        m_card->mode = ui::CardMode::Editing;
         openOn(m_pics);
         highlight(QStringLiteral("c d.gif"));
         click("cmdSelect");
@@ -472,7 +473,7 @@ private Q_SLOTS:
     {
         openOn(m_pics);
         m_env->dialogs().answerText(QDir(m_pics).filePath(QStringLiteral("a.jpg")));
-        m_env->dialogs().answer(Answer::Yes);
+        m_env->dialogs().answer(app::Answer::Yes);
         QCOMPARE(test::requireChild<QPushButton>(m_window.get(), "cmdWCDOpen")->text(), QStringLiteral("&Browse…"));
         click("cmdWCDOpen");
         const test::AskedDialog asked = m_env->dialogs().asked().first();
@@ -570,8 +571,8 @@ private Q_SLOTS:
     {
         for (const char *size : {"840x630", "1040x780", "700x500"}) {
             const QStringList wh = QString::fromLatin1(size).split(QLatin1Char('x'));
-            SaveSetting(ctx().appTitle, QStringLiteral("Dialog\\D17"), QStringLiteral("Width"), wh.at(0));
-            SaveSetting(ctx().appTitle, QStringLiteral("Dialog\\D17"), QStringLiteral("Height"), wh.at(1));
+            app::SaveSetting(app::ctx().appTitle, QStringLiteral("Dialog\\D17"), QStringLiteral("Width"), wh.at(0));
+            app::SaveSetting(app::ctx().appTitle, QStringLiteral("Dialog\\D17"), QStringLiteral("Height"), wh.at(1));
             m_window = std::make_unique<NewPhotoSearch>(m_card.get());
             m_window->show();
             QVERIFY2(m_window->minimumWidth() <= 640 && m_window->minimumHeight() <= 480, size);
@@ -584,7 +585,7 @@ private Q_SLOTS:
     {
         m_window->show();
         auto *tree = test::requireChild<QTreeView>(m_window.get(), "tvFolder");
-        auto *model = qobject_cast<shell::FolderTreeModel *>(tree->model());
+        auto *model = qobject_cast<components::FolderTreeModel *>(tree->model());
         QVERIFY(model);
         QVERIFY(tree->isExpanded(model->index(QDir::homePath())));
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -614,12 +615,12 @@ private Q_SLOTS:
         QFETCH(QString, date);
         QFETCH(QString, time);
         if (!setting.isEmpty())
-            SaveSetting(ctx().appTitle, QStringLiteral("PhotoCard"), QStringLiteral("ExifDates"), setting);
+            app::SaveSetting(app::ctx().appTitle, QStringLiteral("PhotoCard"), QStringLiteral("ExifDates"), setting);
         writeExifJpeg(QDir(m_pics).filePath(QStringLiteral("taken.jpg")),
                       exifDate.isEmpty() ? nullptr : exifDate.constData());
         openOn(m_pics);
         highlight(QStringLiteral("taken.jpg"));
-        m_env->dialogs().answer(Answer::Yes);
+        m_env->dialogs().answer(app::Answer::Yes);
         click("cmdSelect");
         QCOMPARE(m_card->date, date);
         QCOMPARE(m_card->time, time);
@@ -628,7 +629,7 @@ private Q_SLOTS:
     void typedDatesStayWhenAnImageIsSet()
     {
         writeExifJpeg(QDir(m_pics).filePath(QStringLiteral("taken.jpg")), "2021:05:01 10:07:00");
-        m_card->mode = CardMode::New;
+        m_card->mode = ui::CardMode::New;
         m_card->date = QStringLiteral("24/12/1999");
         openOn(m_pics);
         highlight(QStringLiteral("taken.jpg"));

@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(snv::FileFingerprint)
+Q_DECLARE_METATYPE(snv::app::FileFingerprint)
 Q_DECLARE_METATYPE(snv::intake::FoundFile)
 Q_DECLARE_METATYPE(snv::intake::RelinkOutcome)
 
@@ -25,7 +25,7 @@ using namespace snv::intake;
 
 namespace {
 
-FileFingerprint print(qint64 size, const char *sha)
+app::FileFingerprint print(qint64 size, const char *sha)
 {
     return {size, 0, QString::fromLatin1(sha)};
 }
@@ -52,11 +52,11 @@ private Q_SLOTS:
     void theRule_data()
     {
         QTest::addColumn<bool>("linkWorks");
-        QTest::addColumn<FileFingerprint>("kept");
+        QTest::addColumn<app::FileFingerprint>("kept");
         QTest::addColumn<QList<FoundFile>>("files");
         QTest::addColumn<RelinkOutcome>("outcome");
         QTest::addColumn<QStringList>("matches");
-        const FileFingerprint photo = print(5, "aaa");
+        const app::FileFingerprint photo = print(5, "aaa");
         QTest::newRow("no match") << false << photo << QList<FoundFile>{found("/x/other.jpg", 5, "bbb")}
                                   << RelinkOutcome::NoMatch << QStringList{};
         QTest::newRow("nothing found") << false << photo << QList<FoundFile>{} << RelinkOutcome::NoMatch
@@ -78,13 +78,13 @@ private Q_SLOTS:
             << true << photo << QList<FoundFile>{found("/p/a.jpg", 5, "aaa")} << RelinkOutcome::KeepLink
             << QStringList{};
         QTest::newRow("never fingerprinted")
-            << false << FileFingerprint{} << QList<FoundFile>{found("/p/a.jpg", 5, "aaa")}
+            << false << app::FileFingerprint{} << QList<FoundFile>{found("/p/a.jpg", 5, "aaa")}
             << RelinkOutcome::NoFingerprint << QStringList{};
     }
     void theRule()
     {
         QFETCH(bool, linkWorks);
-        QFETCH(FileFingerprint, kept);
+        QFETCH(app::FileFingerprint, kept);
         QFETCH(QList<FoundFile>, files);
         QFETCH(RelinkOutcome, outcome);
         QFETCH(QStringList, matches);
@@ -101,32 +101,34 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QByteArray bytes = QByteArray(3 << 20, 'x') + "tail"; // more than one read block
         write(dir.filePath(QStringLiteral("a.jpg")), bytes);
-        const FingerprintReading reading = fingerprintFile(dir.filePath(QStringLiteral("a.jpg")));
-        QCOMPARE(reading.status, FingerprintStatus::Read);
+        const app::FingerprintReading reading = app::fingerprintFile(dir.filePath(QStringLiteral("a.jpg")));
+        QCOMPARE(reading.status, app::FingerprintStatus::Read);
         QCOMPARE(reading.fingerprint.size, bytes.size());
-        QCOMPARE(reading.fingerprint.sha256, Sha256::of(bytes));
-        QCOMPARE(Sha256::of("abc"), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        QCOMPARE(reading.fingerprint.sha256, app::Sha256::of(bytes));
+        QCOMPARE(app::Sha256::of("abc"),
+                 QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
         QVERIFY(reading.fingerprint.modified > 0);
     }
 
     void filesThatCannotBeReadSaySo()
     {
         QTemporaryDir dir;
-        QCOMPARE(fingerprintFile(dir.filePath(QStringLiteral("gone.jpg"))).status, FingerprintStatus::Missing);
-        QCOMPARE(fingerprintFile(dir.path()).status, FingerprintStatus::Unreadable); // a folder
+        QCOMPARE(app::fingerprintFile(dir.filePath(QStringLiteral("gone.jpg"))).status,
+                 app::FingerprintStatus::Missing);
+        QCOMPARE(app::fingerprintFile(dir.path()).status, app::FingerprintStatus::Unreadable); // a folder
         const QString fifo = dir.filePath(QStringLiteral("pipe.jpg"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         test::FifoWriterOfLastResort guard(fifo);
-        const FingerprintReading fromFifo = fingerprintFile(fifo);
-        QCOMPARE(fromFifo.status, FingerprintStatus::Unreadable);
+        const app::FingerprintReading fromFifo = app::fingerprintFile(fifo);
+        QCOMPARE(fromFifo.status, app::FingerprintStatus::Unreadable);
         QVERIFY(!guard.wasNeeded());
         if (::geteuid() == 0)
             QSKIP("root reads files whatever their permissions");
         const QString locked = dir.filePath(QStringLiteral("locked.jpg"));
         write(locked, "secret");
         QFile::setPermissions(locked, {});
-        const FingerprintReading reading = fingerprintFile(locked);
-        QCOMPARE(reading.status, FingerprintStatus::Unreadable);
+        const app::FingerprintReading reading = app::fingerprintFile(locked);
+        QCOMPARE(reading.status, app::FingerprintStatus::Unreadable);
         QCOMPARE(reading.error, QString::fromLocal8Bit(strerror(EACCES)));
     }
 
@@ -141,11 +143,11 @@ private Q_SLOTS:
         write(root + QStringLiteral("/big.jpg"), QByteArray(1000, 'z'));
         QVERIFY(QFile::link(root + QStringLiteral("/2001/renamed.jpg"), root + QStringLiteral("/link.jpg")));
         const QList<MissingCard> missing{
-            {QStringLiteral("000001"), QStringLiteral("/gone/first.jpg"), {11, 0, Sha256::of("first photo")}},
-            {QStringLiteral("000002"), QStringLiteral("/gone/twin.jpg"), {10, 0, Sha256::of("twin photo")}},
-            {QStringLiteral("000003"), QStringLiteral("/old/beach.jpg"), {11, 0, Sha256::of("beach photo")}},
+            {QStringLiteral("000001"), QStringLiteral("/gone/first.jpg"), {11, 0, app::Sha256::of("first photo")}},
+            {QStringLiteral("000002"), QStringLiteral("/gone/twin.jpg"), {10, 0, app::Sha256::of("twin photo")}},
+            {QStringLiteral("000003"), QStringLiteral("/old/beach.jpg"), {11, 0, app::Sha256::of("beach photo")}},
         };
-        TaskControl control;
+        app::TaskControl control;
         const ContentSearch search = findByContent(root, missing, control);
         QCOMPARE(search.cards.size(), 3);
         QCOMPARE(search.cards[0].decision.outcome, RelinkOutcome::Relink); // the link is not found again
@@ -160,9 +162,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         write(dir.filePath(QStringLiteral("a.jpg")), "a");
-        TaskControl control;
+        app::TaskControl control;
         control.cancel();
-        QVERIFY_THROWS_EXCEPTION(TaskCancelled, findByContent(dir.path(), {}, control));
+        QVERIFY_THROWS_EXCEPTION(app::TaskCancelled, findByContent(dir.path(), {}, control));
     }
 };
 

@@ -221,15 +221,15 @@ void TestOccasionLibrary::mergeIntoCurrent()
     QSignalSpy changed(&catalogue::changes(), &Changes::namesChanged);
     // Birthday, Christmas, Easter, wedding: merge Birthday and wedding into Christmas.
     selectRows(all(), {rowOf("Birthday"), rowOf("Christmas"), rowOf("wedding")}, rowOf("Christmas"));
-    m_env->dialogs().answer(Answer::Yes);
+    m_env->dialogs().answer(app::Answer::Yes);
     button("cmdMerge")->click();
 
     const AskedDialog asked = m_env->dialogs().asked().value(0);
     QCOMPARE(asked.message.title, QStringLiteral("Merge Names"));
     QCOMPARE(asked.message.text, Cr + "Birthday" + Cr + "wedding" + Cr + Rule + Cr + "Into: Christmas");
-    QCOMPARE(asked.message.buttons, Buttons::YesNo);
-    QCOMPARE(asked.message.defaultAnswer, std::optional<Answer>(Answer::No));
-    QCOMPARE(asked.message.icon, Icon::None);
+    QCOMPARE(asked.message.buttons, app::Buttons::YesNo);
+    QCOMPARE(asked.message.defaultAnswer, std::optional<app::Answer>(app::Answer::No));
+    QCOMPARE(asked.message.icon, app::Icon::None);
 
     QCOMPARE(column("SELECT OccasionID FROM Photo ORDER BY PhotoID"),
              (QStringList{"000002", "000002", "000002", "000004"}));
@@ -250,7 +250,7 @@ void TestOccasionLibrary::mergeWithDeselectedCurrent()
     seed();
     addCard(1, {{"OccasionID", idText(1)}});
     selectRows(all(), {rowOf("Birthday"), rowOf("Easter")}, rowOf("wedding"));
-    m_env->dialogs().answer(Answer::Yes);
+    m_env->dialogs().answer(app::Answer::Yes);
     button("cmdMerge")->click();
     QCOMPARE(m_env->dialogs().lastMessage(), Cr + "Birthday" + Cr + "Easter" + Cr + Rule + Cr + "Into: ");
     QCOMPARE(column("SELECT OccasionID FROM Photo"), QStringList{"000003"});
@@ -262,7 +262,7 @@ void TestOccasionLibrary::mergeAnsweredNo()
     seed();
     addCard(1, {{"OccasionID", idText(1)}});
     selectRows(all(), {0, 1}, 1);
-    m_env->dialogs().answer(Answer::No);
+    m_env->dialogs().answer(app::Answer::No);
     button("cmdMerge")->click();
     QCOMPARE(m_env->dialogs().asked().size(), 1);
     QCOMPARE(column("SELECT COUNT(*) FROM Occasion"), QStringList{"4"});
@@ -344,7 +344,7 @@ void TestOccasionLibrary::rename()
     selectRows(all(), {rowOf("Christmas")}, rowOf("Christmas"));
     m_env->dialogs().answerText(answer == "<cancel>" ? std::nullopt : std::optional<QString>(answer));
     if (!message.isEmpty())
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
     button("cmdRename")->click();
 
     const AskedDialog input = m_env->dialogs().asked().value(0);
@@ -354,8 +354,8 @@ void TestOccasionLibrary::rename()
     QCOMPARE(input.input.defaultText, QStringLiteral("Christmas"));
     QCOMPARE(m_env->dialogs().lastMessage(), message);
     if (!message.isEmpty()) {
-        QCOMPARE(m_env->dialogs().lastTitle(), ctx().appTitle);
-        QCOMPARE(m_env->dialogs().asked().last().message.icon, Icon::None);
+        QCOMPARE(m_env->dialogs().lastTitle(), app::ctx().appTitle);
+        QCOMPARE(m_env->dialogs().asked().last().message.icon, app::Icon::None);
     }
     QTEST(column("SELECT Occasion FROM Occasion ORDER BY OccasionID"), "names");
     QFETCH(QStringList, names);
@@ -397,16 +397,16 @@ void TestOccasionLibrary::deleteUsed()
     addCard(99, {{"OccasionID", idText(2)}});
     selectRows(all(), {rowOf("Birthday")}, rowOf("Birthday"));
 
-    m_env->dialogs().answer(Answer::No);
+    m_env->dialogs().answer(app::Answer::No);
     button("cmdDelete")->click();
     QTEST(m_env->dialogs().lastMessage(), "question");
     QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Occasion"));
-    QCOMPARE(m_env->dialogs().asked().last().message.defaultAnswer, std::optional<Answer>(Answer::No));
-    QCOMPARE(m_env->dialogs().asked().last().message.icon, Icon::Question);
+    QCOMPARE(m_env->dialogs().asked().last().message.defaultAnswer, std::optional<app::Answer>(app::Answer::No));
+    QCOMPARE(m_env->dialogs().asked().last().message.icon, app::Icon::Question);
     QCOMPARE(entries(all()).size(), 4);
     QCOMPARE(column("SELECT COUNT(*) FROM Occasion"), QStringList{"4"});
 
-    m_env->dialogs().answer(Answer::Yes);
+    m_env->dialogs().answer(app::Answer::Yes);
     button("cmdDelete")->click();
     QCOMPARE(entries(all()), (QStringList{"Christmas", "Easter", "wedding"}));
     QCOMPARE(column("SELECT DISTINCT OccasionID FROM Photo WHERE PhotoID <> '000099'").join('|'), photos ? " " : "");
@@ -442,7 +442,7 @@ void TestOccasionLibrary::loadingShowsTheHourglass()
     addOccasion(1, QStringLiteral("wedding"));
     addOccasion(2, QVariant());
     failOn(QStringLiteral("Occasion"), QStringLiteral("DELETE"));
-    m_env->dialogs().answer(Answer::Ok); // the error report
+    m_env->dialogs().answer(app::Answer::Ok); // the error report
     m_window = std::make_unique<OccasionLibraryWindow>();
     QCOMPARE(m_env->dialogs().asked().size(), 1);
     QVERIFY(m_env->dialogs().asked().first().busy);
@@ -463,9 +463,9 @@ void TestOccasionLibrary::failureLeavesTablesAndList()
         selectRows(all(), {rowOf("Christmas")}, rowOf("Christmas"));
         m_env->dialogs().answerText(QStringLiteral("Xmas"));
     } else {
-        m_env->dialogs().answer(Answer::Yes); // the merge or delete question
+        m_env->dialogs().answer(app::Answer::Yes); // the merge or delete question
     }
-    m_env->dialogs().answer(Answer::Ok); // the error report
+    m_env->dialogs().answer(app::Answer::Ok); // the error report
     QSignalSpy changed(&catalogue::changes(), &Changes::namesChanged);
     button(qPrintable(command))->click();
 
@@ -486,9 +486,11 @@ void TestOccasionLibrary::placementIsKept()
     m_window->show();
     m_window->move(140, 90);
     m_window->close();
-    QCOMPARE(GetSetting(ctx().appTitle, QStringLiteral("Dialog\\D12"), QStringLiteral("Left"), QString()).toInt(),
-             m_window->geometry().x());
-    QVERIFY(!GetSetting(ctx().appTitle, QStringLiteral("Dialog\\D12"), QStringLiteral("Top"), QString()).isEmpty());
+    QCOMPARE(
+        app::GetSetting(app::ctx().appTitle, QStringLiteral("Dialog\\D12"), QStringLiteral("Left"), QString()).toInt(),
+        m_window->geometry().x());
+    QVERIFY(!app::GetSetting(app::ctx().appTitle, QStringLiteral("Dialog\\D12"), QStringLiteral("Top"), QString())
+                 .isEmpty());
 }
 
 QTEST_MAIN(TestOccasionLibrary)

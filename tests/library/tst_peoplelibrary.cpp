@@ -364,7 +364,7 @@ void TestPeopleLibrary::mergeKeepsOneLinkPerCard()
     QListWidget *all = list("lstAll");
     list("lstSelected")->item(0)->setSelected(true); // takes no part
     selectRows(all, {0, 1, 2}, 2);                   // Adam, Bob into Dee
-    m_env->dialogs().answer(Answer::Yes);
+    m_env->dialogs().answer(app::Answer::Yes);
     button("cmdMerge")->click();
 
     QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Merge Names"));
@@ -388,7 +388,7 @@ void TestPeopleLibrary::deleteRemovesLinks()
     linkPerson(LinkOf::Album, 1, 3);
     open(library::DisableSelection);
     selectRows(list("lstAll"), {0}, 0); // Adam
-    m_env->dialogs().answer(Answer::Yes);
+    m_env->dialogs().answer(app::Answer::Yes);
     button("cmdDelete")->click();
     QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Delete Name"));
     QCOMPARE(m_env->dialogs().lastMessage(),
@@ -424,8 +424,8 @@ void TestPeopleLibrary::mergeFailureChangesNothing()
     failOn(QStringLiteral("PeopleID"), QStringLiteral("INSERT"));
     open(library::DisableSelection);
     selectRows(list("lstAll"), {0, 3}, 3); // Adam into Dee
-    m_env->dialogs().answer(Answer::Yes);
-    m_env->dialogs().answer(Answer::Ok);
+    m_env->dialogs().answer(app::Answer::Yes);
+    m_env->dialogs().answer(app::Answer::Ok);
     button("cmdMerge")->click();
     QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Content Names Library, Merge.")));
     QCOMPARE(column("SELECT PeopleID FROM PhotoPeople ORDER BY PeopleID"), (QStringList{"000001", "000003"}));

@@ -9,10 +9,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using snv::TypeAhead;
-using snv::TypeAheadResult;
+using snv::ui::TypeAhead;
+using snv::ui::TypeAheadResult;
 
-Q_DECLARE_METATYPE(snv::TypeAheadResult)
+Q_DECLARE_METATYPE(snv::ui::TypeAheadResult)
 
 class TestTypeAhead : public QObject {
     Q_OBJECT
@@ -62,7 +62,7 @@ void TestTypeAhead::completesFromList()
     list.addItems({QStringLiteral("Birthday"), QStringLiteral("Ängelholm"), QStringLiteral("Wedding"),
                    QStringLiteral("O'Brien \"Bud\"")});
     QLineEdit box;
-    auto *typeAhead = new TypeAhead(&box, [&list](const QString &t) { return snv::completeInList(&list, t); });
+    auto *typeAhead = new TypeAhead(&box, [&list](const QString &t) { return snv::ui::completeInList(&list, t); });
     QSignalSpy spy(typeAhead, &TypeAhead::typed);
     list.setCurrentRow(-1);
 
@@ -109,7 +109,7 @@ void TestTypeAhead::programTextIsNotCompleted()
     QListWidget list;
     list.addItems({QStringLiteral("Birthday")});
     QLineEdit box;
-    auto *typeAhead = new TypeAhead(&box, [&list](const QString &t) { return snv::completeInList(&list, t); });
+    auto *typeAhead = new TypeAhead(&box, [&list](const QString &t) { return snv::ui::completeInList(&list, t); });
     QSignalSpy spy(typeAhead, &TypeAhead::typed);
     box.setText(QStringLiteral("Bi"));
     QCOMPARE(box.text(), QStringLiteral("Bi"));

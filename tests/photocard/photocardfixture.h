@@ -31,8 +31,8 @@ public:
     void stop()
     {
         if (QPointer<photocard::PhotoCardWindow> window = photocard::photoCardWindow(false)) {
-            if (window->EditMode() != CardMode::Viewing)
-                dialogs().answer(Answer::Discard); // the test's unsaved edits go with it
+            if (window->EditMode() != ui::CardMode::Viewing)
+                dialogs().answer(app::Answer::Discard); // the test's unsaved edits go with it
             window->close();
             delete window.data();
         }

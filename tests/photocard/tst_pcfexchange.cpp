@@ -107,7 +107,8 @@ private:
     template <typename Step> void whenShown(const QString &name, Step step) { test::whenModalShown(this, name, step); }
     // Exports the card on show through the menu into `path`; `setup` may tick boxes and type.
     // `then` answers what comes after the save dialog.
-    void exportShownCard(const QString &path, std::function<void(QWidget *)> setup = {}, const QList<Answer> &then = {})
+    void exportShownCard(const QString &path, std::function<void(QWidget *)> setup = {},
+                         const QList<app::Answer> &then = {})
     {
         whenShown(QStringLiteral("frmPhotoCardExport"), [setup](QWidget *w) {
             if (setup)
@@ -117,7 +118,7 @@ private:
                 w->close(); // the export was refused: leave the window as a person would
         });
         f.dialogs().answerText(path);
-        for (Answer a : then)
+        for (app::Answer a : then)
             f.dialogs().answer(a);
         f.press(QStringLiteral("mnuExportPCF"));
     }
@@ -198,8 +199,8 @@ private Q_SLOTS:
         });
         QVERIFY(f.dialogs().allAnswersUsed());
         QCOMPARE(progress, (QList<int>{99, 100}));
-        const FileRequest saved = f.dialogs().asked().last().file;
-        QCOMPARE(saved.mode, FileMode::Save);
+        const app::FileRequest saved = f.dialogs().asked().last().file;
+        QCOMPARE(saved.mode, app::FileMode::Save);
         QCOMPARE(saved.title, QStringLiteral("Export"));
         QCOMPARE(saved.fileName, QStringLiteral("tree"));
         QCOMPARE(saved.filter, QStringLiteral("PhotoCard Format|*.pcf|"));
@@ -214,7 +215,7 @@ private Q_SLOTS:
         addCard({{"Town", "Ely"}});
         f.open();
         f.dialogs().answerText(file(QStringLiteral("tree.pcf")));
-        f.dialogs().answer(intoStore ? Answer::Yes : Answer::No);
+        f.dialogs().answer(intoStore ? app::Answer::Yes : app::Answer::No);
         if (!intoStore)
             f.dialogs().answerText(file(QStringLiteral("saved.jpg")));
         f.press(QStringLiteral("mnuImportPCF"));
@@ -245,7 +246,7 @@ private Q_SLOTS:
             QCOMPARE(f.field(id, QStringLiteral("FolderName")).toString(), m_files->path());
             QCOMPARE(f.field(id, QStringLiteral("FileName")).toString(), QStringLiteral("saved.jpg"));
             QCOMPARE(readFile(file(QStringLiteral("saved.jpg"))), image);
-            const FileRequest &save = f.dialogs().asked().last().file;
+            const app::FileRequest &save = f.dialogs().asked().last().file;
             QCOMPARE(save.title, QStringLiteral("Import"));
             QCOMPARE(save.fileName, QStringLiteral("tree.jpg"));
             QCOMPARE(save.filterIndex, 5);
@@ -368,7 +369,7 @@ private Q_SLOTS:
         auto *photoCard = test::requireChild<QCheckBox>(window, QStringLiteral("chkPhotoCard"));
         auto *exportButton = test::requireChild<QPushButton>(window, QStringLiteral("cmdExport"));
         QVERIFY(!image->isChecked());
-        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(app::Answer::Ok);
         image->click();
         QVERIFY(!image->isChecked());
         QCOMPARE(f.dialogs().lastMessage(), message);
@@ -397,21 +398,21 @@ private Q_SLOTS:
         const QString lodz = addPerson(QStringLiteral("Şule"));
         addCard({{"Town", "Łódź"}, {"Country", "Polska"}}, {lodz});
         f.open();
-        f.dialogs().answer(Answer::Cancel);
+        f.dialogs().answer(app::Answer::Cancel);
         whenShown(QStringLiteral("frmPhotoCardExport"), [](QWidget *w) {
             test::requireChild<QPushButton>(w, QStringLiteral("cmdExport"))->click(); // stops at the question
             QVERIFY(w->isVisible());
             test::requireChild<QPushButton>(w, QStringLiteral("cmdExport"))->click(); // now written with "?"
         });
-        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(app::Answer::Ok);
         f.dialogs().answerText(file(QStringLiteral("lodz.pcf")));
         f.press(QStringLiteral("mnuExportPCF"));
         QVERIFY(f.dialogs().allAnswersUsed());
-        const MessageRequest &asked = f.dialogs().asked().at(0).message;
+        const app::MessageRequest &asked = f.dialogs().asked().at(0).message;
         QCOMPARE(asked.text,
                  QStringLiteral("A PCF file cannot carry some characters of: Town, People.\r\r"
                                 "Choose OK to write each of them as \"?\", or Cancel to stop."));
-        QCOMPARE(asked.buttons, Buttons::OkCancel);
+        QCOMPARE(asked.buttons, app::Buttons::OkCancel);
         const pcf::PcfCard card = readExported(file(QStringLiteral("lodz.pcf"))).card;
         QCOMPARE(card.texts[pcf::Town], QStringLiteral("?ód?"));
         QCOMPARE(card.people, QStringList{QStringLiteral("?ule")});
@@ -443,7 +444,7 @@ private Q_SLOTS:
                             if (fullDisk)
                                 limit = std::make_unique<FileSizeLimit>(1048576);
                         },
-                        {Answer::Ok}); // the failure
+                        {app::Answer::Ok}); // the failure
         limit.reset();
         QVERIFY(f.dialogs().allAnswersUsed());
         QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Error"));
@@ -486,16 +487,16 @@ private Q_SLOTS:
         qputenv("TMPDIR", QFile::encodeName(temporary));
         QStringList temporaryFiles{QStringLiteral("not asked")};
         QByteArray thumbnailSource;
-        ctx().makeThumbnail = [&](QIODevice &stored) {
+        app::ctx().makeThumbnail = [&](QIODevice &stored) {
             temporaryFiles = QDir(temporary).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
             thumbnailSource = stored.readAll();
             return QByteArray();
         };
         f.open();
         f.dialogs().answerText(file(QStringLiteral("tree.pcf")));
-        f.dialogs().answer(Answer::Yes);
+        f.dialogs().answer(app::Answer::Yes);
         f.press(QStringLiteral("mnuImportPCF"));
-        ctx().makeThumbnail = nullptr;
+        app::ctx().makeThumbnail = nullptr;
         if (oldTemporary.isEmpty())
             qunsetenv("TMPDIR");
         else
@@ -558,7 +559,7 @@ private Q_SLOTS:
         f.open();
         f.dialogs().answerText(file(QStringLiteral("ely.pcf")));
         if (withImage)
-            f.dialogs().answer(Answer::Cancel);
+            f.dialogs().answer(app::Answer::Cancel);
         f.press(QStringLiteral("mnuImportPCF"));
         QVERIFY(f.dialogs().allAnswersUsed());
         const QString id = f.window()->currentPhotoId();
@@ -571,14 +572,14 @@ private Q_SLOTS:
     // same by the card and by wherever the image goes.
     void imageNameOverTheFieldSizeIsShortenedAlike_data()
     {
-        QTest::addColumn<Answer>("imageTo");
-        QTest::newRow("into the store") << Answer::Yes;
-        QTest::newRow("into a file") << Answer::No;
-        QTest::newRow("not imported") << Answer::Cancel;
+        QTest::addColumn<app::Answer>("imageTo");
+        QTest::newRow("into the store") << app::Answer::Yes;
+        QTest::newRow("into a file") << app::Answer::No;
+        QTest::newRow("not imported") << app::Answer::Cancel;
     }
     void imageNameOverTheFieldSizeIsShortenedAlike()
     {
-        QFETCH(Answer, imageTo);
+        QFETCH(app::Answer, imageTo);
         const QByteArray image = imageBytes(3000);
         QBuffer imageIn;
         imageIn.setData(image);
@@ -595,22 +596,22 @@ private Q_SLOTS:
 
         f.open();
         f.dialogs().answerText(file(QStringLiteral("long.pcf")));
-        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(app::Answer::Ok);
         f.dialogs().answer(imageTo);
-        if (imageTo == Answer::No)
+        if (imageTo == app::Answer::No)
             f.dialogs().answerText(file(QStringLiteral("saved.jpg")));
         f.press(QStringLiteral("mnuImportPCF"));
         QVERIFY(f.dialogs().allAnswersUsed());
-        const MessageRequest &told = f.dialogs().asked().at(1).message;
+        const app::MessageRequest &told = f.dialogs().asked().at(1).message;
         QCOMPARE(told.title, QStringLiteral("Import Image"));
         QCOMPARE(told.text, QStringLiteral("The image's name is longer than 255 characters. It is kept as:\r") + kept);
         const QString id = f.window()->currentPhotoId();
-        if (imageTo == Answer::Yes) {
+        if (imageTo == app::Answer::Yes) {
             QCOMPARE(f.field(id, QStringLiteral("FileName")).toString(), kept);
             QCOMPARE(data::StoredImageNames(QStringLiteral("@:\\Home")), QStringList{kept});
             const data::TemporaryImageFile stored = data::extractForViewing(QStringLiteral("@:\\Home"), kept);
             QCOMPARE(readFile(stored.path()), image);
-        } else if (imageTo == Answer::No) {
+        } else if (imageTo == app::Answer::No) {
             QCOMPARE(f.dialogs().asked().last().file.fileName, kept);
             QCOMPARE(readFile(file(QStringLiteral("saved.jpg"))), image);
         } else {
@@ -639,7 +640,7 @@ private Q_SLOTS:
             QVERIFY(writeFile(path, contents));
         f.open();
         f.dialogs().answerText(path);
-        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(app::Answer::Ok);
         f.press(QStringLiteral("mnuImportPCF"));
         QVERIFY(f.dialogs().lastMessage().endsWith(message));
         QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("PCF File Read Error"));
@@ -673,7 +674,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(file(QStringLiteral("cut.pcf")), whole.left(whole.size() - cut)));
         f.open();
         f.dialogs().answerText(file(QStringLiteral("cut.pcf")));
-        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(app::Answer::Ok);
         f.press(QStringLiteral("mnuImportPCF"));
         QVERIFY(f.dialogs().allAnswersUsed());
         QCOMPARE(f.dialogs().asked().size(), 2); // the file, then the message: no password prompt
@@ -692,9 +693,9 @@ private Q_SLOTS:
         failOn(QStringLiteral("PhotoPeople"), QStringLiteral("INSERT"));
         f.open();
         f.dialogs().answerText(file(QStringLiteral("card.pcf")));
-        f.dialogs().answer(Answer::Ok); // the error report
+        f.dialogs().answer(app::Answer::Ok); // the error report
         f.press(QStringLiteral("mnuImportPCF"));
-        QCOMPARE(f.dialogs().lastTitle(), ErrorReportTitle);
+        QCOMPARE(f.dialogs().lastTitle(), app::ErrorReportTitle);
         QCOMPARE(rows("Photo") + rows("People") + rows("Occasion"), 0);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM PhotoID")), 0); // no identifier was used up
     }
@@ -722,9 +723,9 @@ private Q_SLOTS:
         const QString path = target.startsWith(QLatin1Char('/')) ? target : file(target);
         const QStringList before = QDir(m_files->path()).entryList(QDir::Files);
         f.dialogs().answerText(file(QStringLiteral("card.pcf")));
-        f.dialogs().answer(Answer::No);
+        f.dialogs().answer(app::Answer::No);
         f.dialogs().answerText(path);
-        f.dialogs().answer(Answer::Ok); // the failure
+        f.dialogs().answer(app::Answer::Ok); // the failure
         f.dialogs().answerText(fullDisk ? std::nullopt : std::optional<QString>(file(QStringLiteral("kept.jpg"))));
         {
             std::unique_ptr<FileSizeLimit> limit = fullDisk ? std::make_unique<FileSizeLimit>(2 * 1048576) : nullptr;

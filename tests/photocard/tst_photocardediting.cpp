@@ -30,7 +30,7 @@ private:
         if (!QTest::qWaitForWindowActive(f.window()))
             return false;
         f.press(QStringLiteral("Edit-Save"));
-        return f.window()->EditMode() == CardMode::Editing;
+        return f.window()->EditMode() == ui::CardMode::Editing;
     }
     // A blank card being edited, with `typed` typed into the box named `box`.
     QLineEdit *typeIntoBlankCard(const QString &box, const QString &typed)
@@ -66,7 +66,7 @@ private Q_SLOTS:
         addCard({{"Town", "Leeds"}, {"OccasionID", m_wedding}});
         f.open();
         f.press(QStringLiteral("NewBlank"));
-        QCOMPARE(f.window()->EditMode(), CardMode::New);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::New);
         QCOMPARE(image(QStringLiteral("NewCopy-Trash")), QStringLiteral("Trash"));
         QCOMPARE(image(QStringLiteral("Edit-Save")), QStringLiteral("Save"));
         QVERIFY(!f.button(QStringLiteral("NewBlank"))->isEnabled());
@@ -77,7 +77,7 @@ private Q_SLOTS:
         f.control<QPlainTextEdit>(QStringLiteral("txtNote"))->setPlainText(QStringLiteral("first line\nsecond"));
         f.press(QStringLiteral("Edit-Save"));
 
-        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::Viewing);
         QCOMPARE(image(QStringLiteral("Edit-Save")), QStringLiteral("Edit"));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo")), 2);
         const QString id = f.window()->currentPhotoId();
@@ -110,7 +110,7 @@ private Q_SLOTS:
         f.open();
         QCOMPARE(f.listed(), QStringList({QStringLiteral("O'Brien \"Bo\" Ñúñez"), QStringLiteral("Ann")}));
         f.press(QStringLiteral("NewCopy-Trash"));
-        QCOMPARE(f.window()->EditMode(), CardMode::New);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::New);
         QCOMPARE(f.text(QStringLiteral("txtFileName")), QStringLiteral("a.jpg"));
         f.press(QStringLiteral("Edit-Save"));
 
@@ -127,14 +127,14 @@ private Q_SLOTS:
         addCard({{"Town", "Leeds"}, {"OccasionID", m_wedding}}, {m_ann});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
-        QCOMPARE(f.window()->EditMode(), CardMode::Editing);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::Editing);
         QVERIFY(!f.button(QStringLiteral("NewBlank"))->isEnabled());
         f.setText(QStringLiteral("txtTown"), QStringLiteral("York"));
         chooseOccasion(QStringLiteral("Birthday"));
         f.control<QListWidget>(QStringLiteral("lstPeopleName"))->clear();
         f.press(QStringLiteral("NewCopy-Trash"));
 
-        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::Viewing);
         QCOMPARE(f.text(QStringLiteral("txtTown")), QStringLiteral("Leeds"));
         QCOMPARE(f.control<QComboBox>(QStringLiteral("cboOccasion"))->currentText(), QStringLiteral("Wedding"));
         QCOMPARE(f.listed(), QStringList{QStringLiteral("Ann")});
@@ -209,7 +209,7 @@ private Q_SLOTS:
         f.open();
         f.press(QStringLiteral("NextCard"));
         data::currentDataSet().photo().moveLast();
-        f.dialogs().answer(Answer::Yes);
+        f.dialogs().answer(app::Answer::Yes);
         f.press(QStringLiteral("mnuPhotoCardDelete"));
 
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE PhotoID = ?1"), {second}), 0);
@@ -230,12 +230,12 @@ private Q_SLOTS:
         QVERIFY(f.button(QStringLiteral("mnuPhotoCardRemoveFromAlbum"))->isEnabled());
 
         for (const char *key : {"NewBlank", "NewCopy-Trash"}) {
-            f.dialogs().answer(Answer::Ok);
+            f.dialogs().answer(app::Answer::Ok);
             f.press(QLatin1String(key));
             QCOMPARE(f.dialogs().lastMessage(),
                      QStringLiteral("You can't add new photo card when you are viewing an album."));
             QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Photo Card (Trip)"));
-            QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
+            QCOMPARE(f.window()->EditMode(), ui::CardMode::Viewing);
         }
         f.press(QStringLiteral("NextCard"));
         QCOMPARE(f.text(QStringLiteral("txtTown")), QStringLiteral("Ely"));
@@ -293,16 +293,16 @@ private Q_SLOTS:
             f.open();
         QCOMPARE(f.window()->currentPhotoId(), card);
 
-        f.dialogs().answer(Answer::Yes);
-        f.dialogs().answer(confirmed ? Answer::Yes : Answer::No);
+        f.dialogs().answer(app::Answer::Yes);
+        f.dialogs().answer(confirmed ? app::Answer::Yes : app::Answer::No);
         f.press(QStringLiteral("mnuPhotoCardDelete"));
         const auto &asked = f.dialogs().asked();
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked.at(0).message.text, QStringLiteral("ARE SURE"));
         QCOMPARE(asked.at(0).message.title, QStringLiteral("Delete PhotoCard"));
-        QCOMPARE(asked.at(0).message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(asked.at(0).message.defaultAnswer, std::optional<app::Answer>(app::Answer::No));
         QCOMPARE(asked.at(1).message.text, question);
-        QCOMPARE(asked.at(1).message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(asked.at(1).message.defaultAnswer, std::optional<app::Answer>(app::Answer::No));
         QCOMPARE(asked.at(1).message.title, f.window()->windowTitle());
 
         const QStringList sizes{QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1")};
@@ -329,8 +329,8 @@ private Q_SLOTS:
         addCard({{"Town", "Ely"}});
         const QString album = addAlbum(QStringLiteral("One"), QStringLiteral("1"), QStringLiteral("000001"), {card});
         QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("One"), QStringLiteral("refused"), {}));
-        f.dialogs().answer(Answer::Yes);
-        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(app::Answer::Yes);
+        f.dialogs().answer(app::Answer::Ok);
         f.press(QStringLiteral("mnuPhotoCardDelete"));
         QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("Album is empty"));
         QVERIFY(!photocard::photoCardWindow(false));
@@ -349,10 +349,10 @@ private Q_SLOTS:
         connect(&catalogue::changes(), &catalogue::Changes::albumsChanged, &listener,
                 [&](const QStringList &ids) { changed << ids; });
         QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("One"), QStringLiteral("refused"), {}));
-        f.dialogs().answer(Answer::Yes);
+        f.dialogs().answer(app::Answer::Yes);
         f.press(QStringLiteral("mnuPhotoCardRemoveFromAlbum"));
         QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Remove PhotoCard"));
-        QCOMPARE(f.dialogs().asked().last().message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(f.dialogs().asked().last().message.defaultAnswer, std::optional<app::Answer>(app::Answer::No));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo")), 2);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto WHERE SelectionID = ?1"), {album}), 1);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM SelectionPhoto WHERE SelectionID = ?1"), {other}), 1);
@@ -414,7 +414,7 @@ private Q_SLOTS:
         box->setFocus();
         const QString name = QStringLiteral("Tom's \"big\" día");
         box->lineEdit()->setText(name);
-        f.dialogs().answer(add ? Answer::Yes : Answer::No);
+        f.dialogs().answer(add ? app::Answer::Yes : app::Answer::No);
         f.control<QLineEdit>(QStringLiteral("txtTown"))->setFocus();
         QCOMPARE(f.dialogs().asked().size(), 1);
         QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Add new Occasion"));
@@ -483,7 +483,7 @@ private Q_SLOTS:
         auto *toolbar = f.control<QToolBar>(QStringLiteral("Toolbar"));
         QTest::mouseClick(toolbar->widgetForAction(f.button(QStringLiteral("Edit-Save"))), Qt::LeftButton);
 
-        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::Viewing);
         const QVariant stored = f.field(QStringLiteral("000001"), box.mid(3));
         QCOMPARE(stored, shown.isEmpty() ? QVariant() : QVariant(shown));
         QCOMPARE(edit->text(), shown);

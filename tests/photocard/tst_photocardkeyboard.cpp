@@ -40,7 +40,7 @@ private:
         if (!openActive())
             return false;
         f.press(QStringLiteral("Edit-Save"));
-        return f.window()->EditMode() == CardMode::Editing;
+        return f.window()->EditMode() == ui::CardMode::Editing;
     }
     QPlainTextEdit *note() { return f.control<QPlainTextEdit>(QStringLiteral("txtNote")); }
     QLabel *modeLabel() { return f.control<QLabel>(QStringLiteral("lblCardMode")); }
@@ -212,7 +212,7 @@ private Q_SLOTS:
         setThroughAccessibility(f.control<QLineEdit>(QStringLiteral("txtTown")), QStringLiteral("Leeds"));
         pressThroughAccessibility(QStringLiteral("Edit-Save"));
 
-        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::Viewing);
         QCOMPARE(f.field(m_cards.at(0), QStringLiteral("OccasionDate")).toString(), QStringLiteral("03/04/1999"));
         QCOMPARE(f.field(m_cards.at(0), QStringLiteral("OccasionTime")).toString(), QStringLiteral("09:05"));
         QCOMPARE(f.field(m_cards.at(0), QStringLiteral("OccasionID")).toString(), m_wedding);
@@ -250,20 +250,20 @@ private Q_SLOTS:
         QCOMPARE(problem->text(), reason);
         QCOMPARE(date->accessibleDescription(), reason);
 
-        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(app::Answer::Ok);
         f.press(QStringLiteral("Edit-Save"));
         QCOMPARE(f.dialogs().asked().size(), 1);
         QCOMPARE(f.dialogs().lastTitle(), f.window()->windowTitle());
         QCOMPARE(f.dialogs().lastMessage(),
                  QStringLiteral("The Date \"") + typed + QStringLiteral("\" is not a date. ") + reason
                      + QStringLiteral("\rCorrect the date or clear it, then save again."));
-        QCOMPARE(f.window()->EditMode(), CardMode::Editing);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::Editing);
         QVERIFY(f.field(m_cards.at(0), QStringLiteral("OccasionDate")).isNull());
 
         date->clear();
         QVERIFY(!problem->isVisible());
         f.press(QStringLiteral("Edit-Save"));
-        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::Viewing);
         QCOMPARE(f.dialogs().asked().size(), 1);
     }
 
@@ -278,7 +278,7 @@ private Q_SLOTS:
         f.press(QStringLiteral("Edit-Save"));
         f.setText(QStringLiteral("txtTown"), QStringLiteral("Ely"));
         f.press(QStringLiteral("Edit-Save"));
-        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::Viewing);
         QCOMPARE(f.field(card, QStringLiteral("OccasionDate")).toString(), QStringLiteral("c.1998"));
         QVERIFY(f.dialogs().asked().isEmpty());
     }

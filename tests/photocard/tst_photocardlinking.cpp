@@ -80,10 +80,10 @@ private Q_SLOTS:
         addCard({{"FileName", "elsewhere.png"}, {"FolderName", "/elsewhere"}});
         f.open();
 
-        f.dialogs().answer(Answer::Yes); // Lost Link: search for it
-        f.dialogs().answer(moveOthers ? Answer::Yes : Answer::No);
+        f.dialogs().answer(app::Answer::Yes); // Lost Link: search for it
+        f.dialogs().answer(moveOthers ? app::Answer::Yes : app::Answer::No);
         if (moveOthers)
-            f.dialogs().answer(Answer::Ok);
+            f.dialogs().answer(app::Answer::Ok);
         chooseInSearch(newFolder);
         f.press(QStringLiteral("View"));
 
@@ -95,7 +95,7 @@ private Q_SLOTS:
                      + QStringLiteral("' whose image file is now in the new folder.\r")
                      + QStringLiteral("Would you like to replace them with the new folder '") + newFolder
                      + QStringLiteral("' ?"));
-        QCOMPARE(asked.at(1).message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(asked.at(1).message.defaultAnswer, std::optional<app::Answer>(app::Answer::No));
         if (moveOthers) {
             QCOMPARE(asked.at(2).message.title, QStringLiteral("Completed"));
             QCOMPARE(asked.at(2).message.text, QStringLiteral("2 PhotoCard Updated."));
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QVERIFY(!newFolder.isEmpty());
         const QString card = addCard({{"FileName", "beach.png"}, {"FolderName", "/gone"}});
         f.open();
-        f.dialogs().answer(Answer::Yes); // Lost Link: search for it
+        f.dialogs().answer(app::Answer::Yes); // Lost Link: search for it
         chooseInSearch(newFolder);
         f.press(QStringLiteral("View"));
         QCOMPARE(f.field(card, QStringLiteral("FolderName")).toString(), newFolder);
@@ -142,7 +142,7 @@ private Q_SLOTS:
         f.press(command);
         f.setText(QStringLiteral("txtFileName"), QStringLiteral("lost.png"));
         f.setText(QStringLiteral("txtFolderName"), QStringLiteral("/gone"));
-        f.dialogs().answer(Answer::Yes); // Lost Link: search for it
+        f.dialogs().answer(app::Answer::Yes); // Lost Link: search for it
         chooseInSearch(found);
         f.press(QStringLiteral("View"));
         QCOMPARE(f.field(shown, QStringLiteral("FileName")).toString(), QStringLiteral("shown.png"));
@@ -169,9 +169,9 @@ private Q_SLOTS:
         f.press(QStringLiteral("NewBlank"));
         f.setText(QStringLiteral("txtFileName"), QStringLiteral("lost.png"));
         f.setText(QStringLiteral("txtFolderName"), oldFolder);
-        f.dialogs().answer(Answer::Yes); // Lost Link: search for it
-        f.dialogs().answer(Answer::Yes); // the new folder for the others
-        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(app::Answer::Yes); // Lost Link: search for it
+        f.dialogs().answer(app::Answer::Yes); // the new folder for the others
+        f.dialogs().answer(app::Answer::Ok);
         chooseInSearch(found);
         f.press(QStringLiteral("View"));
         QCOMPARE(f.dialogs().asked().value(1).message.text.left(29), QStringLiteral("1 PhotoCard found with the sa"));
@@ -190,7 +190,7 @@ private Q_SLOTS:
         const QString card = addCard({{"FileName", "beach.png"}, {"FolderName", folder}});
         const QString fellow = addCard({{"FileName", "shore.png"}, {"FolderName", folder}});
         f.open();
-        f.dialogs().answer(Answer::Yes); // Lost Link: search for it
+        f.dialogs().answer(app::Answer::Yes); // Lost Link: search for it
         chooseInSearch(folder);
         f.press(QStringLiteral("View"));
         QCOMPARE(f.dialogs().asked().size(), 1);
@@ -202,7 +202,7 @@ private Q_SLOTS:
     {
         const QString card = addCard({{"FileName", "lost.png"}, {"FolderName", "/gone"}});
         f.open();
-        f.dialogs().answer(Answer::Yes);
+        f.dialogs().answer(app::Answer::Yes);
         whenShown(QStringLiteral("frmNewPhoto"), [](QWidget *w) {
             static_cast<intake::NewPhotoSearch *>(w)->closeSearch();
             return true;
@@ -217,11 +217,11 @@ private Q_SLOTS:
         const QString folder = writeImage(f.root() + QStringLiteral("/new"), QStringLiteral("fresh.jpg"));
         addCard({{"Town", "Leeds"}});
         f.open();
-        f.dialogs().answer(Answer::Yes); // "Add new Photo Card?"
+        f.dialogs().answer(app::Answer::Yes); // "Add new Photo Card?"
         chooseInSearch(folder);
         f.press(QStringLiteral("mnuPhotoCardLinkImage"));
         QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("Add new Photo Card?"));
-        QCOMPARE(f.window()->EditMode(), CardMode::New);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::New);
         QCOMPARE(f.text(QStringLiteral("txtFileName")), QStringLiteral("fresh.jpg"));
         QCOMPARE(f.text(QStringLiteral("txtFolderName")), folder);
         QVERIFY(f.text(QStringLiteral("txtTown")).isEmpty());
@@ -237,7 +237,7 @@ private Q_SLOTS:
         const QString card = addCard({{"FileName", "old.png"}, {"FolderName", "/x"}});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
-        f.dialogs().answer(Answer::Yes); // "Do you want to replace existing old.png?"
+        f.dialogs().answer(app::Answer::Yes); // "Do you want to replace existing old.png?"
         chooseInSearch(folder);
         f.press(QStringLiteral("mnuPhotoCardLinkImage"));
         QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("Do you want to replace existing old.png?"));
@@ -277,7 +277,7 @@ private Q_SLOTS:
         const QString card = addCard({}, {ann, bart});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
-        f.dialogs().answer(Answer::Yes); // the merge question
+        f.dialogs().answer(app::Answer::Yes); // the merge question
         whenShown(QStringLiteral("frmPeople"), [](QWidget *w) {
             auto *selected = test::requireChild<QListWidget>(w, QStringLiteral("lstSelected"));
             selected->setCurrentRow(1); // Bart goes back to the library's list

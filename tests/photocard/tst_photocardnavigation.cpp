@@ -96,11 +96,11 @@ private Q_SLOTS:
     {
         const QStringList ids = addCards(3);
         f.open();
-        f.window()->NavRecord(Nav::Previous);
+        f.window()->NavRecord(ui::Nav::Previous);
         QCOMPARE(f.window()->currentPhotoId(), ids.first());
         QCOMPARE(f.navigationEnabled(), QList<bool>({false, false, true, true}));
-        f.window()->NavRecord(Nav::Last);
-        f.window()->NavRecord(Nav::Next);
+        f.window()->NavRecord(ui::Nav::Last);
+        f.window()->NavRecord(ui::Nav::Next);
         QCOMPARE(f.window()->currentPhotoId(), ids.last());
         QCOMPARE(f.navigationEnabled(), QList<bool>({true, true, false, false}));
     }
@@ -122,13 +122,13 @@ private Q_SLOTS:
         } else {
             f.open();
         }
-        f.window()->NavRecord(Nav::Next);
+        f.window()->NavRecord(ui::Nav::Next);
         QCOMPARE(f.window()->currentPhotoId(), ids.at(1));
         data::currentDataSet().photo().moveLast(); // as another window would
-        f.window()->NavRecord(Nav::Next);
+        f.window()->NavRecord(ui::Nav::Next);
         QCOMPARE(f.window()->currentPhotoId(), ids.at(2));
         data::currentDataSet().photo().moveFirst();
-        f.window()->NavRecord(Nav::Previous);
+        f.window()->NavRecord(ui::Nav::Previous);
         QCOMPARE(f.window()->currentPhotoId(), ids.at(1));
     }
 
@@ -136,7 +136,7 @@ private Q_SLOTS:
     {
         const QStringList ids = addCards(1);
         f.open();
-        f.window()->NavRecord(Nav::Next);
+        f.window()->NavRecord(ui::Nav::Next);
         QCOMPARE(f.window()->currentPhotoId(), ids.first());
         QCOMPARE(f.navigationEnabled(), QList<bool>({false, false, false, false}));
     }
@@ -184,7 +184,7 @@ private Q_SLOTS:
     {
         addCards(2);
         const QString album = addAlbum(QStringLiteral("None"), QStringLiteral("0"), QStringLiteral("000001"), {});
-        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(app::Answer::Ok);
         QVERIFY(!photocard::ShowAlbumInPhotoCard(album, QStringLiteral("None"), QStringLiteral("refused"), {}));
         QCOMPARE(f.dialogs().lastMessage(), QStringLiteral("Album is empty"));
         QVERIFY(!data::currentDataSet().photoShowsAlbum());
@@ -197,7 +197,7 @@ private Q_SLOTS:
         const QString album = addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), {ids.at(1)});
         f.open();
         f.press(QStringLiteral("Edit-Save"));
-        f.dialogs().answer(Answer::Ok);
+        f.dialogs().answer(app::Answer::Ok);
         const QString refusal = QStringLiteral("Save or trash photo card changes before viewing albums.");
         QVERIFY(!photocard::ShowAlbumInPhotoCard(album, QStringLiteral("A"), refusal, QStringLiteral("Album Card")));
         QCOMPARE(f.dialogs().lastMessage(), refusal);
@@ -209,7 +209,7 @@ private Q_SLOTS:
     {
         QVERIFY(openCardWithImage(f.root() + QStringLiteral("/pics 'quoted' ü"), QStringLiteral("one.png")));
         f.press(QStringLiteral("View"));
-        auto *viewer = tool<shell::ImageViewer>(QStringLiteral("frmImageViewer"));
+        auto *viewer = tool<components::ImageViewer>(QStringLiteral("frmImageViewer"));
         QVERIFY(viewer);
         QCOMPARE(viewer->image().size(), QSize(64, 48));
     }
@@ -222,8 +222,8 @@ private Q_SLOTS:
         const QString album = addAlbum(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("000001"), {card});
         QVERIFY(photocard::ShowAlbumInPhotoCard(album, QStringLiteral("A"), QStringLiteral("refused"), {}));
         QCOMPARE(f.window()->SelectionID(), album);
-        QTRY_VERIFY(tool<shell::ImageViewer>(QStringLiteral("frmImageViewer")));
-        QCOMPARE(tool<shell::ImageViewer>(QStringLiteral("frmImageViewer"))->image().size(), QSize(64, 48));
+        QTRY_VERIFY(tool<components::ImageViewer>(QStringLiteral("frmImageViewer")));
+        QCOMPARE(tool<components::ImageViewer>(QStringLiteral("frmImageViewer"))->image().size(), QSize(64, 48));
         QVERIFY(f.window()->tag().isEmpty());
     }
 
@@ -237,7 +237,7 @@ private Q_SLOTS:
         const QStringList tempBefore = QDir::temp().entryList(QDir::Files);
         f.open();
         f.press(QStringLiteral("View"));
-        auto *viewer = tool<shell::ImageViewer>(QStringLiteral("frmImageViewer"));
+        auto *viewer = tool<components::ImageViewer>(QStringLiteral("frmImageViewer"));
         QVERIFY(viewer);
         QCOMPARE(viewer->image().size(), QSize(64, 48));
         QCOMPARE(QDir::temp().entryList(QDir::Files), tempBefore);
@@ -257,29 +257,29 @@ private Q_SLOTS:
         QTest::newRow("view, no file") << "/somewhere"
                                        << " "
                                        << "View"
-                                       << "PhotoCard" << notLinked << int(Icon::Information);
+                                       << "PhotoCard" << notLinked << int(app::Icon::Information);
         QTest::newRow("print, no folder") << ""
                                           << "a.jpg"
                                           << "mnuPhotoCardPrintImage"
-                                          << "PhotoCard" << notLinked << int(Icon::Information);
+                                          << "PhotoCard" << notLinked << int(app::Icon::Information);
         QTest::newRow("view, not in the store")
             << "@:\\Home\\x"
             << "a.jpg"
             << "View"
             << "Error"
-            << "IIS Image does not exist in the specified virtual path." << int(Icon::Warning);
+            << "IIS Image does not exist in the specified virtual path." << int(app::Icon::Warning);
         QTest::newRow("print, missing disk file")
             << "/no/such/folder"
             << "a.jpg"
             << "mnuPhotoCardPrintImage"
             << "Error"
-            << "Image file not found\rUse Photo Explorer to locate it" << int(Icon::Warning);
+            << "Image file not found\rUse Photo Explorer to locate it" << int(app::Icon::Warning);
         QTest::newRow("view, missing disk file")
             << "/no/such/folder"
             << "a.jpg"
             << "View"
             << "Lost Link"
-            << "Image file not found\rWould like to search for it?" << int(Icon::Question);
+            << "Image file not found\rWould like to search for it?" << int(app::Icon::Question);
     }
     void viewAndPrintTellWhatIsWrong()
     {
@@ -291,15 +291,15 @@ private Q_SLOTS:
         QFETCH(int, icon);
         addCard({{"FileName", file}, {"FolderName", folder}});
         f.open();
-        f.dialogs().answer(command == QLatin1String("View") && title == QLatin1String("Lost Link") ? Answer::No
-                                                                                                   : Answer::Ok);
+        f.dialogs().answer(command == QLatin1String("View") && title == QLatin1String("Lost Link") ? app::Answer::No
+                                                                                                   : app::Answer::Ok);
         f.press(command);
         QCOMPARE(f.dialogs().asked().size(), 1);
         QCOMPARE(f.dialogs().lastTitle(), title);
         QCOMPARE(f.dialogs().lastMessage(), message);
         QCOMPARE(int(f.dialogs().asked().first().message.icon), icon);
-        QVERIFY(!tool<shell::ImageViewer>(QStringLiteral("frmImageViewer"))
-                || tool<shell::ImageViewer>(QStringLiteral("frmImageViewer"))->image().isNull());
+        QVERIFY(!tool<components::ImageViewer>(QStringLiteral("frmImageViewer"))
+                || tool<components::ImageViewer>(QStringLiteral("frmImageViewer"))->image().isNull());
         QCOMPARE(f.field(QStringLiteral("000001"), QStringLiteral("FolderName")).toString(), folder);
     }
 
@@ -308,7 +308,7 @@ private Q_SLOTS:
         const QString folder = f.root() + QStringLiteral("/pics");
         QVERIFY(openCardWithImage(folder, QStringLiteral("p.png")));
         f.press(QStringLiteral("mnuPhotoCardPrintImage"));
-        auto *preview = tool<shell::PrintPreview>(QStringLiteral("frmPrintPreview"));
+        auto *preview = tool<components::PrintPreview>(QStringLiteral("frmPrintPreview"));
         QVERIFY(preview);
         QVERIFY(preview->hasImage());
         QCOMPARE(preview->caption(), folder + QStringLiteral("/p.png"));

@@ -69,7 +69,7 @@ private:
     {
         viewCardWithTheSetElsewhere();
         f.press(QStringLiteral("Edit-Save"));
-        QCOMPARE(f.window()->EditMode(), CardMode::Editing);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::Editing);
     }
     QComboBox *occasionBox() { return f.control<QComboBox>(QStringLiteral("cboOccasion")); }
     void placeCardsIn(const QString &folder)
@@ -108,14 +108,14 @@ private Q_SLOTS:
     void aViewedCardFollowsLibraryChangesAndStaysOnItsCard()
     {
         viewCardWithTheSetElsewhere();
-        f.dialogs().answer(Answer::Yes);
+        f.dialogs().answer(app::Answer::Yes);
         runPeopleCommand(QStringLiteral("cmdMerge"), {QStringLiteral("Cy"), QStringLiteral("Bart")});
         QCOMPARE(f.text(QStringLiteral("txtFileName")), QStringLiteral("card.jpg"));
         QCOMPARE(f.listed(), (QStringList{"Ann", "Cy"}));
         f.dialogs().answerText(QStringLiteral("Anna"));
         runPeopleCommand(QStringLiteral("cmdRename"), {QStringLiteral("Ann")});
         QCOMPARE(f.listed(), (QStringList{"Anna", "Cy"}));
-        f.dialogs().answer(Answer::Yes);
+        f.dialogs().answer(app::Answer::Yes);
         runOccasionCommand(QStringLiteral("cmdMerge"), {QStringLiteral("Party"), QStringLiteral("Birthday")});
         QCOMPARE(f.text(QStringLiteral("txtFileName")), QStringLiteral("card.jpg"));
         QCOMPARE(occasionBox()->currentText(), QStringLiteral("Party"));
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         editCard();
         f.setText(QStringLiteral("txtTown"), QStringLiteral("Delft")); // unsaved input that must survive
-        f.dialogs().answer(Answer::Yes);                               // the merge or delete question
+        f.dialogs().answer(app::Answer::Yes);                          // the merge or delete question
         runPeopleCommand(command, rows);
         QTEST(f.listed(), "listed");
         QTEST(f.window()->statusBar()->currentMessage(), "status");
@@ -164,10 +164,10 @@ private Q_SLOTS:
     void anEditedCardsOccasionFollowsAMergeAndIsClearedByADelete()
     {
         editCard();
-        f.dialogs().answer(Answer::Yes);
+        f.dialogs().answer(app::Answer::Yes);
         runOccasionCommand(QStringLiteral("cmdMerge"), {QStringLiteral("Party"), QStringLiteral("Birthday")});
         QCOMPARE(occasionBox()->currentText(), QStringLiteral("Party"));
-        f.dialogs().answer(Answer::Yes); // "used by ... cards, delete?"
+        f.dialogs().answer(app::Answer::Yes); // "used by ... cards, delete?"
         runOccasionCommand(QStringLiteral("cmdDelete"), {QStringLiteral("Party")});
         QCOMPARE(occasionBox()->currentText(), QString());
         QCOMPARE(f.window()->statusBar()->currentMessage(),
@@ -196,7 +196,7 @@ private Q_SLOTS:
         library::FillOccasionList(occasionBox(), data::currentDataSet().occasion());
         occasionBox()->setCurrentIndex(-1);
         occasionBox()->setEditText(QStringLiteral("Wedding"));
-        f.dialogs().answer(Answer::Yes); // "Add new Occasion"
+        f.dialogs().answer(app::Answer::Yes); // "Add new Occasion"
         f.press(QStringLiteral("Edit-Save"));
         QCOMPARE(f.dialogs().asked().value(0).message.title, QStringLiteral("Add new Occasion"));
         QCOMPARE(catalogue::nameOf(catalogue::occasionKind(), f.field(m_card, QStringLiteral("OccasionID")).toInt()),
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QTest::keyClick(focused, Qt::Key_Delete); // drops what type-ahead added, if anything
         QCOMPARE(occasionBox()->currentText(), QStringLiteral("Wedding"));
         if (!exists)
-            f.dialogs().answer(Answer::Yes); // "Add new Occasion"
+            f.dialogs().answer(app::Answer::Yes); // "Add new Occasion"
         f.press(QStringLiteral("Edit-Save"));
         const QString stored = f.field(m_card, QStringLiteral("OccasionID")).toString();
         QCOMPARE(catalogue::nameOf(catalogue::occasionKind(), stored.toInt()), QStringLiteral("Wedding"));
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QWidget *focused = focusOccasion();
         QVERIFY(focused);
         QTest::keyClicks(focused, QStringLiteral("Picnic"));
-        f.dialogs().answer(Answer::No);
+        f.dialogs().answer(app::Answer::No);
         QTest::keyClick(focused, Qt::Key_Tab);
         QCOMPARE(f.dialogs().asked().size(), 1);
         QCOMPARE(f.dialogs().asked().value(0).message.title, QStringLiteral("Add new Occasion"));
@@ -264,7 +264,7 @@ private Q_SLOTS:
         editCard();
         occasionBox()->setCurrentIndex(-1);
         occasionBox()->setEditText(QStringLiteral("Picnic"));
-        f.dialogs().answer(Answer::No);
+        f.dialogs().answer(app::Answer::No);
         f.press(QStringLiteral("Edit-Save"));
         QVERIFY(f.field(m_card, QStringLiteral("OccasionID")).isNull());
         QCOMPARE(occasionBox()->currentText(), QString());
@@ -281,14 +281,14 @@ private Q_SLOTS:
 
     void aCardDeletedElsewhereCanBeSavedAsANewCard_data()
     {
-        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<app::Answer>("answer");
         QTest::addColumn<int>("towns");
-        QTest::newRow("save as new") << Answer::Yes << 1;
-        QTest::newRow("drop the edits") << Answer::No << 0;
+        QTest::newRow("save as new") << app::Answer::Yes << 1;
+        QTest::newRow("drop the edits") << app::Answer::No << 0;
     }
     void aCardDeletedElsewhereCanBeSavedAsANewCard()
     {
-        QFETCH(Answer, answer);
+        QFETCH(app::Answer, answer);
         editCard();
         f.setText(QStringLiteral("txtTown"), QStringLiteral("Delft"));
         catalogue::deleteCard(m_card);
@@ -300,24 +300,24 @@ private Q_SLOTS:
                                 "changes as a new PhotoCard?"));
         QTEST(int(f.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE Town = 'Delft' AND FileName = 'card.jpg'"))),
               "towns");
-        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::Viewing);
         QVERIFY(!f.text(QStringLiteral("txtFileName")).isEmpty());
     }
 
     // The explorer or the album thumbnails rename the image of the card being edited.
     void anEditedCardTakesInARenameOfItsImage_data()
     {
-        QTest::addColumn<QString>("typedName"); // typed into the Image Name box first, if any
-        QTest::addColumn<Answer>("answer");     // to "Keep your own changes", when asked
+        QTest::addColumn<QString>("typedName");  // typed into the Image Name box first, if any
+        QTest::addColumn<app::Answer>("answer"); // to "Keep your own changes", when asked
         QTest::addColumn<QString>("stored");
-        QTest::newRow("untouched box follows") << QString() << Answer::Yes << "renamed.jpg";
-        QTest::newRow("both changed, keep mine") << "mine.jpg" << Answer::Yes << "mine.jpg";
-        QTest::newRow("both changed, take theirs") << "mine.jpg" << Answer::No << "renamed.jpg";
+        QTest::newRow("untouched box follows") << QString() << app::Answer::Yes << "renamed.jpg";
+        QTest::newRow("both changed, keep mine") << "mine.jpg" << app::Answer::Yes << "mine.jpg";
+        QTest::newRow("both changed, take theirs") << "mine.jpg" << app::Answer::No << "renamed.jpg";
     }
     void anEditedCardTakesInARenameOfItsImage()
     {
         QFETCH(QString, typedName);
-        QFETCH(Answer, answer);
+        QFETCH(app::Answer, answer);
         placeCardsIn(QStringLiteral("/pics"));
         editCard();
         typeInto(QStringLiteral("txtTown"), QStringLiteral("Delft"));
@@ -345,7 +345,7 @@ private Q_SLOTS:
         placeCardsIn(QStringLiteral("/pics"));
         viewCardWithTheSetElsewhere();
         f.press(QStringLiteral("NewCopy-Trash"));
-        QCOMPARE(f.window()->EditMode(), CardMode::New);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::New);
         catalogue::renameImageOfCards(QStringLiteral("card.jpg"), QStringLiteral("/pics"),
                                       QStringLiteral("renamed.jpg"), QStringLiteral("/pics"));
         QCoreApplication::processEvents();
@@ -376,7 +376,7 @@ private Q_SLOTS:
         QCOMPARE(f.window()->statusBar()->currentMessage(),
                  QStringLiteral("The PhotoCard of \"card.jpg\" was deleted in another window."));
         QTEST(f.button(QStringLiteral("Edit-Save"))->isEnabled(), "editable");
-        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::Viewing);
     }
 
     void aCardDeletedWhileEditedIsToldAtOnceAndDroppedOnNo()
@@ -388,9 +388,9 @@ private Q_SLOTS:
         QCOMPARE(f.window()->statusBar()->currentMessage(),
                  QStringLiteral(
                      "This PhotoCard was deleted in another window. Save keeps your changes as a new PhotoCard."));
-        f.dialogs().answer(Answer::No);
+        f.dialogs().answer(app::Answer::No);
         f.press(QStringLiteral("Edit-Save"));
-        QCOMPARE(f.window()->EditMode(), CardMode::Viewing);
+        QCOMPARE(f.window()->EditMode(), ui::CardMode::Viewing);
         QCOMPARE(f.text(QStringLiteral("txtFileName")), QStringLiteral("other.jpg"));
         QCOMPARE(f.text(QStringLiteral("txtTown")), QString());
         QCOMPARE(f.window()->statusBar()->currentMessage(),
@@ -455,16 +455,16 @@ private Q_SLOTS:
 
     void closingWhileEditingAsks_data()
     {
-        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<app::Answer>("answer");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QVariant>("town");
-        QTest::newRow("save") << Answer::Save << true << QVariant(QStringLiteral("Delft"));
-        QTest::newRow("discard") << Answer::Discard << true << QVariant();
-        QTest::newRow("cancel") << Answer::Cancel << false << QVariant();
+        QTest::newRow("save") << app::Answer::Save << true << QVariant(QStringLiteral("Delft"));
+        QTest::newRow("discard") << app::Answer::Discard << true << QVariant();
+        QTest::newRow("cancel") << app::Answer::Cancel << false << QVariant();
     }
     void closingWhileEditingAsks()
     {
-        QFETCH(Answer, answer);
+        QFETCH(app::Answer, answer);
         editCard();
         f.setText(QStringLiteral("txtTown"), QStringLiteral("Delft"));
         f.dialogs().answer(answer);
@@ -473,10 +473,10 @@ private Q_SLOTS:
         QTEST(closed, "closed");
         const AskedDialog asked = f.dialogs().asked().value(0);
         QCOMPARE(asked.message.text, QStringLiteral("Save the changes to this PhotoCard?"));
-        QCOMPARE(asked.message.buttons, Buttons::SaveDiscardCancel);
+        QCOMPARE(asked.message.buttons, app::Buttons::SaveDiscardCancel);
         QTEST(f.field(m_card, QStringLiteral("Town")), "town");
         if (!closed)
-            QCOMPARE(window->EditMode(), CardMode::Editing);
+            QCOMPARE(window->EditMode(), ui::CardMode::Editing);
     }
 
     void aCardAddedToAnEmptyCatalogueCanBeEdited()

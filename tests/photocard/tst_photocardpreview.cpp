@@ -82,7 +82,7 @@ private Q_SLOTS:
 
         f.press(QStringLiteral("NextCard"));
         QTRY_COMPARE_WITH_TIMEOUT(preview()->state(), CardPreview::State::LostLink, test::PictureTimeoutMs);
-        f.dialogs().answer(Answer::No);
+        f.dialogs().answer(app::Answer::No);
         QTest::mouseClick(preview(), Qt::LeftButton);
         QCOMPARE(f.dialogs().lastTitle(), QStringLiteral("Lost Link"));
     }

@@ -67,7 +67,7 @@ private:
 
     static QString loaded(const QString &key)
     {
-        return GetSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), key, QStringLiteral("unset"));
+        return app::GetSetting(app::ctx().appTitle, QStringLiteral("General\\Loaded"), key, QStringLiteral("unset"));
     }
 
     static QToolButton *captionButton(MainWindow &w, int index)
@@ -191,7 +191,7 @@ private Q_SLOTS:
     {
         test::addAlbum(1, {{"AlbumName", QStringLiteral("Coast")}});
         MainWindow w;
-        QVERIFY(ctx().showAlbumCard); // the album tabs window opens albums through it
+        QVERIFY(app::ctx().showAlbumCard); // the album tabs window opens albums through it
         w.toolbarAction(QStringLiteral("AlbumCard"))->trigger();
         QWidget *card = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets())
@@ -221,7 +221,7 @@ private Q_SLOTS:
         for (int id : {1, 2})
             test::addCard(id, {{"FileName", QStringLiteral("a.jpg")}, {"FolderName", QStringLiteral("/p")}});
         MainWindow w;
-        ImageExplorer &explorer = w.tools().explorer();
+        components::ImageExplorer &explorer = w.tools().explorer();
         int count = -1;
         Q_EMIT explorer.photoCardCount(QStringLiteral("a.jpg"), QStringLiteral("/p"), count);
         QCOMPARE(count, 2);
@@ -240,23 +240,23 @@ private Q_SLOTS:
         test::addCard(1, {{"FileName", QStringLiteral("a.jpg")}, {"FolderName", QStringLiteral("/p")}});
         test::addCard(2, {{"FileName", QStringLiteral("b.jpg")}, {"FolderName", QStringLiteral("/p")}});
         MainWindow w;
-        ImageExplorer &explorer = w.tools().explorer();
+        components::ImageExplorer &explorer = w.tools().explorer();
         const auto cardsOf = [](const char *file) {
             return data::currentDataSet()
                 .db()
                 .scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE FileName = ?1"), {QString::fromLatin1(file)})
                 .toInt();
         };
-        m_env->dialogs().answer(Answer::NoToAll);
+        m_env->dialogs().answer(app::Answer::NoToAll);
         Q_EMIT explorer.photoCardAdd(QStringLiteral("a.jpg"), QStringLiteral("/p"), true);
-        QCOMPARE(m_env->dialogs().asked().last().message.buttons, Buttons::YesNoToAll);
-        QCOMPARE(m_env->dialogs().asked().last().message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(m_env->dialogs().asked().last().message.buttons, app::Buttons::YesNoToAll);
+        QCOMPARE(m_env->dialogs().asked().last().message.defaultAnswer, std::optional<app::Answer>(app::Answer::No));
         Q_EMIT explorer.photoCardAdd(QStringLiteral("b.jpg"), QStringLiteral("/p"), true);
         Q_EMIT explorer.photoCardAdd(QStringLiteral("c.jpg"), QStringLiteral("/p"), true);
         QCOMPARE(m_env->dialogs().asked().size(), 1);
         QCOMPARE((QList<int>{cardsOf("a.jpg"), cardsOf("b.jpg"), cardsOf("c.jpg")}), (QList<int>{1, 1, 1}));
         Q_EMIT explorer.photoCardAddDone();
-        m_env->dialogs().answer(Answer::Yes);
+        m_env->dialogs().answer(app::Answer::Yes);
         Q_EMIT explorer.photoCardAdd(QStringLiteral("a.jpg"), QStringLiteral("/p"), true);
         QCOMPARE(m_env->dialogs().asked().size(), 2);
         QCOMPARE(cardsOf("a.jpg"), 2);
@@ -266,7 +266,7 @@ private Q_SLOTS:
     {
         MainWindow w;
         data::currentDataSet().db().close(); // every statement now fails
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         Q_EMIT w.tools().explorer().photoCardAdd(QStringLiteral("a.jpg"), QStringLiteral("/p"), true);
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
         QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Area: Snapvale, Image Explorer\r\n")));
@@ -352,9 +352,9 @@ private Q_SLOTS:
         QCOMPARE(loaded(QStringLiteral("PrintPreview")), QStringLiteral("1")); // written as "Printpreview"
         QCOMPARE(loaded(QStringLiteral("QRN")), QStringLiteral("1"));
         QCOMPARE(loaded(QStringLiteral("ISort")), QStringLiteral("0"));
-        QCOMPARE(GetSetting(ctx().appTitle, QStringLiteral("Dialog\\D18"), QStringLiteral("Left")),
+        QCOMPARE(app::GetSetting(app::ctx().appTitle, QStringLiteral("Dialog\\D18"), QStringLiteral("Left")),
                  QString::number(w->x()));
-        QVERIFY(!ctx().dataSet);
+        QVERIFY(!app::ctx().dataSet);
         QVERIFY(!w->tools().notes().isOpen());
         delete w;
         QVERIFY(OpenDataSet(false)); // the file was let go
@@ -378,8 +378,8 @@ private Q_SLOTS:
         QFETCH(QStringList, stored);
         QFETCH(QStringList, open);
         for (const QString &pair : stored)
-            SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), pair.section(QLatin1Char('='), 0, 0),
-                        pair.section(QLatin1Char('='), 1));
+            app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Loaded"),
+                             pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
         MainWindow w;
         QVERIFY(w.openAfterStart());
         QStringList opened;
@@ -435,14 +435,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, window);
         MainWindow w;
-        std::unique_ptr<HelpWindow> help;
+        std::unique_ptr<ui::HelpWindow> help;
         QWidget *shown = nullptr;
         if (window == QLatin1String("viewer"))
             shown = &w.tools().viewer();
         else if (window == QLatin1String("print"))
             shown = &w.tools().printPreview();
         else
-            shown = (help = std::make_unique<HelpWindow>(ctx().programFolder)).get();
+            shown = (help = std::make_unique<ui::HelpWindow>(app::ctx().programFolder)).get();
         shown->show();
         const QRect screen = shown->screen()->availableGeometry();
         QVERIFY2(screen.contains(shown->frameGeometry()),
@@ -469,7 +469,7 @@ private Q_SLOTS:
         QFETCH(QString, setting);
         QFETCH(bool, onTop);
         if (!setting.isEmpty())
-            SaveSetting(ctx().appTitle, QStringLiteral("Toolbar"), QStringLiteral("AlwaysOnTop"), setting);
+            app::SaveSetting(app::ctx().appTitle, QStringLiteral("Toolbar"), QStringLiteral("AlwaysOnTop"), setting);
         MainWindow w;
         QCOMPARE(bool(w.windowFlags() & Qt::WindowStaysOnTopHint), onTop);
     }
@@ -477,7 +477,7 @@ private Q_SLOTS:
     // At exit the other windows close the last opened first, whatever order Qt keeps them in.
     void exitClosesWindowsLastOpenedFirst()
     {
-        installWindowRegistry();
+        ui::installWindowRegistry();
         QStringList closed;
         struct Noting : QWidget {
             QStringList *closed = nullptr;
@@ -526,16 +526,18 @@ private Q_SLOTS:
         QFETCH(QStringList, told);
         data::Database &db = data::currentDataSet().db();
         data::ParameterValue(db, data::parameter::ContentProtection, QStringLiteral("1"));
-        data::ParameterValue(db, data::parameter::ContentPassword, hashPassword(QStringLiteral("s3cret")));
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ImageExplorer"),
-                    QStringLiteral("0"));
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("QRN"), QStringLiteral("0"));
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ISort"), QStringLiteral("0"));
+        data::ParameterValue(db, data::parameter::ContentPassword, app::hashPassword(QStringLiteral("s3cret")));
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ImageExplorer"),
+                         QStringLiteral("0"));
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("QRN"),
+                         QStringLiteral("0"));
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ISort"),
+                         QStringLiteral("0"));
         for (int i = 0; i < entries.size(); ++i) {
             m_env->dialogs().answerText(
                 entries.at(i) == QLatin1String("<cancel>") ? std::nullopt : std::optional<QString>(entries.at(i)));
             if (i < told.size())
-                m_env->dialogs().answer(Answer::Ok);
+                m_env->dialogs().answer(app::Answer::Ok);
         }
         MainWindow w;
         QCOMPARE(w.openAfterStart(), admitted);
@@ -572,7 +574,7 @@ private Q_SLOTS:
         QWidget other;
         other.setObjectName(QStringLiteral("frmAbout"));
         other.show();
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         w.compactDataFile();
         QVERIFY(!other.isVisible());
         // The tools that hold no data set stay; the explorer closed for the compaction and is back.
@@ -628,7 +630,7 @@ private Q_SLOTS:
             return static_cast<QWidget *>(nullptr);
         };
         QVERIFY(cardWindow());
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         w.compactDataFile();
         QWidget *after = cardWindow();
         QVERIFY(after);
@@ -645,13 +647,13 @@ private Q_SLOTS:
             db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Tab'")).toLongLong();
         const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
         MainWindow w;
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         QFile file(m_env->dataFolder() + data::DataSetFileName);
         QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((page - 1) * pageSize));
         file.write(QByteArray(pageSize, char(0x5a)));
         file.close();
-        m_env->dialogs().answer(Answer::Ok); // the repair
-        m_env->dialogs().answer(Answer::Ok); // the sizes
+        m_env->dialogs().answer(app::Answer::Ok); // the repair
+        m_env->dialogs().answer(app::Answer::Ok); // the sizes
         w.compactDataFile();
         const test::AskedDialog repair = m_env->dialogs().asked().first();
         QCOMPARE(repair.message.title, QStringLiteral("Compact and Repair"));
@@ -675,13 +677,13 @@ private Q_SLOTS:
         test::addCard(2, {{"FileName", QStringLiteral("HILL.JPG")}, {"FolderName", data::StoreHomeFolder}});
         test::addCard(3, {{"FileName", QStringLiteral("hill.jpg")}, {"FolderName", QStringLiteral("/photos")}});
         MainWindow w;
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         QFile file(m_env->dataFolder() + QStringLiteral("snvi0001.dat"));
         QVERIFY(file.open(QIODevice::ReadWrite));
         file.write(QByteArray(100, char(0x5a)));
         file.close();
-        m_env->dialogs().answer(Answer::Ok); // the sizes
-        m_env->dialogs().answer(Answer::Ok); // the image store
+        m_env->dialogs().answer(app::Answer::Ok); // the sizes
+        m_env->dialogs().answer(app::Answer::Ok); // the image store
         w.compactDataFile();
         QCOMPARE(m_env->dialogs().asked().size(), 2);
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Compact and Repair"));
@@ -717,7 +719,7 @@ private Q_SLOTS:
         MainWindow w;
         // A folder where the compacted copy should go makes the compaction fail.
         QVERIFY(QDir().mkpath(m_env->dataFolder() + data::CompactedFileName + QStringLiteral("/x")));
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         w.compactDataFile();
         // The folder in the way is a setup problem the user can put right: told so, once.
         QCOMPARE(m_env->dialogs().asked().size(), 1);

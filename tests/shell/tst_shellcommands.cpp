@@ -36,13 +36,13 @@ namespace {
 class FakeCard : public PhotoCardPort {
 public:
     bool isLoaded = false;
-    CardMode mode = CardMode::Viewing;
+    ui::CardMode mode = ui::CardMode::Viewing;
     bool album = false;
     QString file, folder;
     QStringList calls;
 
     bool loaded() const override { return isLoaded; }
-    CardMode editMode() const override { return mode; }
+    ui::CardMode editMode() const override { return mode; }
     bool showsAlbum() const override { return album; }
     QString imageFileName() const override { return file; }
     QString imageFolderName() const override { return folder; }
@@ -53,7 +53,7 @@ public:
             file = data::currentDataSet().photo().text(QStringLiteral("FileName"));
     }
     void enableDisable(bool enable) override { calls << QStringLiteral("enable %1").arg(enable); }
-    void navRecord(Nav direction) override { calls << QStringLiteral("nav %1").arg(int(direction)); }
+    void navRecord(ui::Nav direction) override { calls << QStringLiteral("nav %1").arg(int(direction)); }
     void viewPicture() override { calls << QStringLiteral("view"); }
     bool unload() override
     {
@@ -105,7 +105,7 @@ private Q_SLOTS:
 
     void turningProtectionOnNeedsAPassword()
     {
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         QCOMPARE(toggleContentProtection(), QStringLiteral("Enable Content &Password"));
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Content Password"));
         QCOMPARE(m_env->dialogs().lastMessage(),
@@ -117,16 +117,16 @@ private Q_SLOTS:
     {
         // No password yet: changing it asks for no old one.
         m_env->dialogs().answerText(QStringLiteral("Grandma's 1st"));
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         changeContentPassword();
         QCOMPARE(m_env->dialogs().asked().size(), 2);
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Content Protection"));
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("The supervisor password was successfully changed."));
-        QVERIFY(isPasswordHash(param(10)));
+        QVERIFY(app::isPasswordHash(param(10)));
         QVERIFY(!param(10).contains(QStringLiteral("Grandma")));
 
         m_env->dialogs().answerText(QStringLiteral("Grandma's 1st"));
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         QCOMPARE(toggleContentProtection(), QStringLiteral("Disable Content &Password"));
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Content protection"));
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Content Protection has been turned on."));
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(param(9), QStringLiteral("1"));
 
         m_env->dialogs().answerText(QStringLiteral("Grandma's 1st"));
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         QCOMPARE(toggleContentProtection(), QStringLiteral("Enable Content &Password"));
         QCOMPARE(m_env->dialogs().lastMessage(), QStringLiteral("Content Protection has been turned off."));
         QCOMPARE(param(9), QStringLiteral("0"));
@@ -152,8 +152,8 @@ private Q_SLOTS:
         data::ParameterValue(db(), 10, QStringLiteral("old plain"));
         m_env->dialogs().answerText(QStringLiteral("old plain"));
         QVERIFY(verifySupervisorPassword());
-        QVERIFY(isPasswordHash(param(10)));
-        QVERIFY(verifyPassword(param(10), QStringLiteral("old plain")));
+        QVERIFY(app::isPasswordHash(param(10)));
+        QVERIFY(app::verifyPassword(param(10), QStringLiteral("old plain")));
     }
 
     void passwordWritesOnAFullDiskAreReported_data()
@@ -175,11 +175,11 @@ private Q_SLOTS:
         QFETCH(QString, protection);
         QFETCH(QStringList, entries);
         data::ParameterValue(db(), 9, protection);
-        data::ParameterValue(db(), 10, hashPassword(QStringLiteral("s3cret")));
+        data::ParameterValue(db(), 10, app::hashPassword(QStringLiteral("s3cret")));
         MainWindow w;
         for (const QString &entry : entries)
             m_env->dialogs().answerText(entry);
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         m_disk.setFull(true);
         w.menuItem(item)->trigger();
         m_disk.setFull(false);
@@ -189,7 +189,7 @@ private Q_SLOTS:
             QStringLiteral("Snapvale cannot write to '%1Snapvale.cfg': the disk is full.").arg(m_env->dataFolder()));
         QVERIFY(m_env->dialogs().allAnswersUsed());
         QCOMPARE(param(9), protection);
-        QVERIFY(verifyPassword(param(10), QStringLiteral("s3cret")));
+        QVERIFY(app::verifyPassword(param(10), QStringLiteral("s3cret")));
     }
 
     void anUnreadablePasswordKeepsTheDataSetShut()
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(data::EngineError, verifySupervisorPassword());
         // At start-up the failure is reported and the program ends instead of opening.
         MainWindow w;
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         QVERIFY(!data::ReportFailures(QStringLiteral("Snapvale, Loading."), [&w] { w.openAfterStart(); }));
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Snapvale Error Reporting"));
     }
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
         settings.write("[Engine\n");
         settings.close();
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         w.compactDataFile();
         QCOMPARE(m_env->dialogs().asked().size(), 1);
         QCOMPARE(m_env->dialogs().lastMessage(),
@@ -256,25 +256,26 @@ private Q_SLOTS:
         QFETCH(bool, quiet);
         QFETCH(QString, question);
         FakeCard card;
-        m_env->dialogs().answer(Answer::No);
+        m_env->dialogs().answer(app::Answer::No);
         QCOMPARE(photoCardAdd(card, QStringLiteral("a.jpg"), QStringLiteral("/p"), quiet, QStringLiteral("Snapvale")),
                  QString());
         QCOMPARE(m_env->dialogs().lastMessage(), question);
-        QCOMPARE(m_env->dialogs().asked().last().message.defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(m_env->dialogs().asked().last().message.defaultAnswer, std::optional<app::Answer>(app::Answer::No));
         QCOMPARE(photoCardCount(QStringLiteral("a.jpg"), QStringLiteral("/p")), 2);
     }
 
     void addingACard()
     {
         FakeCard card;
-        m_env->dialogs().answer(Answer::Yes);
+        m_env->dialogs().answer(app::Answer::Yes);
         const QString id = photoCardAdd(card, QStringLiteral("new \"one\".jpg"), QStringLiteral("/q/é"), false,
                                         QStringLiteral("Snapvale"));
         QCOMPARE(id, QStringLiteral("000006"));
         QCOMPARE(m_env->dialogs().lastMessage(),
                  QStringLiteral("PhotoCard created.\r\n\r\nOpen PhotoCard to enter image details."));
         QCOMPARE(photoCardId(QStringLiteral("new \"one\".jpg"), QStringLiteral("/q/é")), id);
-        QCOMPARE(GetSetting(QStringLiteral("Snapvale"), QStringLiteral("PhotoCard"), QStringLiteral("AddedRemotely")),
+        QCOMPARE(app::GetSetting(QStringLiteral("Snapvale"), QStringLiteral("PhotoCard"),
+                                 QStringLiteral("AddedRemotely")),
                  QStringLiteral("1"));
         QCOMPARE(card.calls, (QStringList{"update", "show"}));
         QCOMPARE(card.file, QStringLiteral("new \"one\".jpg")); // the last card of the catalogue
@@ -282,7 +283,8 @@ private Q_SLOTS:
         FakeCard quietCard;
         photoCardAdd(quietCard, QStringLiteral("b.jpg"), QStringLiteral("/q"), true, QStringLiteral("Snapvale"));
         QVERIFY(quietCard.calls.isEmpty());
-        QCOMPARE(GetSetting(QStringLiteral("Snapvale"), QStringLiteral("PhotoCard"), QStringLiteral("AddedRemotely")),
+        QCOMPARE(app::GetSetting(QStringLiteral("Snapvale"), QStringLiteral("PhotoCard"),
+                                 QStringLiteral("AddedRemotely")),
                  QStringLiteral("2"));
     }
 
@@ -302,7 +304,8 @@ private Q_SLOTS:
         QFETCH(QString, date);
         QFETCH(QString, time);
         if (!switchSetting.isEmpty())
-            SaveSetting(ctx().appTitle, QStringLiteral("PhotoCard"), QStringLiteral("ExifDates"), switchSetting);
+            app::SaveSetting(app::ctx().appTitle, QStringLiteral("PhotoCard"), QStringLiteral("ExifDates"),
+                             switchSetting);
         const QString folder = m_env->root();
         QImage image(32, 24, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
@@ -347,7 +350,7 @@ private Q_SLOTS:
     // Where file names compare exactly, A.JPG is another file than the cards' a.jpg.
     void addingACardForAnotherSpelling()
     {
-        if (PathCase(QStringLiteral("/p")) != Qt::CaseSensitive)
+        if (app::PathCase(QStringLiteral("/p")) != Qt::CaseSensitive)
             QSKIP("file names here compare without regard to case");
         FakeCard card;
         QVERIFY(!photoCardAdd(card, QStringLiteral("A.JPG"), QStringLiteral("/p"), true, QStringLiteral("Snapvale"))

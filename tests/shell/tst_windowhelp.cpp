@@ -43,7 +43,7 @@ class TestWindowHelp : public QObject {
 private:
     std::unique_ptr<test::TestEnvironment> m_env;
 
-    static QString contentsPage() { return helpPageFor(helpcontext::Contents); }
+    static QString contentsPage() { return ui::helpPageFor(ui::helpcontext::Contents); }
     static QString shownHelpPage()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -80,8 +80,9 @@ private Q_SLOTS:
         library::PeopleLibraryWindow people;
         photocard::PhotoCardSearchLink link(*photocard::photoCardWindow(false));
         intake::NewPhotoSearch search(&link);
-        HelpWindow help(helpFolder());
-        PasswordDialog password({PasswordMode::Verify, QStringLiteral("Snapvale"), QStringLiteral("Password:")});
+        ui::HelpWindow help(ui::helpFolder());
+        ui::PasswordDialog password(
+            {app::PasswordMode::Verify, QStringLiteral("Snapvale"), QStringLiteral("Password:")});
         album::ImagePropertiesDialog properties(m_env->root() + QStringLiteral("/none.jpg"), nullptr);
         intake::FingerprintJob job;
         intake::FingerprintWindow fingerprints(job);
@@ -95,8 +96,8 @@ private Q_SLOTS:
             if (!name.startsWith(QLatin1String("frm")) && !name.startsWith(QLatin1String("dlg")))
                 continue;
             seen << name;
-            const QString page = helpPageFor(HelpContextOf(w)).section(QLatin1Char('#'), 0, 0);
-            if (HelpContextOf(w) == 0 || page == contentsPage() || !QFileInfo::exists(helpFolder() + page))
+            const QString page = ui::helpPageFor(ui::HelpContextOf(w)).section(QLatin1Char('#'), 0, 0);
+            if (ui::HelpContextOf(w) == 0 || page == contentsPage() || !QFileInfo::exists(ui::helpFolder() + page))
                 withoutPage << name + QStringLiteral(" -> ") + page;
         }
         QVERIFY2(withoutPage.isEmpty(), qPrintable(withoutPage.join(QStringLiteral(", "))));
@@ -126,7 +127,7 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QString, tip);
         MainWindow main;
-        ToolSet &tools = *ToolSet::current();
+        components::ToolSet &tools = *components::ToolSet::current();
         for (QWidget *tool : {static_cast<QWidget *>(&tools.explorer()), static_cast<QWidget *>(&tools.viewer()),
                               static_cast<QWidget *>(&tools.printPreview())}) {
             tool->show();
@@ -151,7 +152,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, &properties, [&] {
             QVERIFY(QTest::qWaitForWindowActive(&properties));
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &properties, Qt::Key_F1);
-            if (auto *help = qobject_cast<QWidget *>(ctx().helpWindow.data()); help && help->isVisible())
+            if (auto *help = qobject_cast<QWidget *>(app::ctx().helpWindow.data()); help && help->isVisible())
                 owner = help->parentWidget();
             page = shownHelpPage();
             properties.reject();
@@ -160,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(owner, &properties); // a window of the dialog's own is not blocked by it
         QCOMPARE(page, QStringLiteral("thumbnails.html"));
         // The dialog gone, help stays open on its own.
-        auto *help = qobject_cast<QWidget *>(ctx().helpWindow.data());
+        auto *help = qobject_cast<QWidget *>(app::ctx().helpWindow.data());
         QVERIFY(help && help->isVisible());
         QCOMPARE(help->parentWidget(), nullptr);
     }
@@ -168,12 +169,12 @@ private Q_SLOTS:
     void explorerHelpFollowsItIntoTheStore()
     {
         MainWindow main;
-        ImageExplorer &explorer = ToolSet::current()->explorer();
+        components::ImageExplorer &explorer = components::ToolSet::current()->explorer();
         explorer.show();
         QVERIFY(QTest::qWaitForWindowActive(&explorer));
-        QCOMPARE(helpPageFor(HelpContextOf(&explorer)), QStringLiteral("explorer.html"));
+        QCOMPARE(ui::helpPageFor(ui::HelpContextOf(&explorer)), QStringLiteral("explorer.html"));
         test::requireChild<QAction>(explorer, QStringLiteral("mnuStoreHome"))->trigger();
-        QCOMPARE(helpPageFor(HelpContextOf(&explorer)), QStringLiteral("imagestore.html"));
+        QCOMPARE(ui::helpPageFor(ui::HelpContextOf(&explorer)), QStringLiteral("imagestore.html"));
         QTest::keyClick(&explorer, Qt::Key_F1);
         QTRY_COMPARE(shownHelpPage(), QStringLiteral("imagestore.html"));
         explorer.close();

@@ -33,16 +33,16 @@ namespace {
 constexpr qint64 ThumbnailBytes = 1024;
 
 // Messages go to stderr; every question is answered Ok.
-class PrintedDialogs : public snv::Dialogs {
+class PrintedDialogs : public snv::app::Dialogs {
 public:
-    snv::Answer message(const snv::MessageRequest &request) override
+    snv::app::Answer message(const snv::app::MessageRequest &request) override
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(request.title), qPrintable(request.text));
-        return snv::Answer::Ok;
+        return snv::app::Answer::Ok;
     }
-    std::optional<QString> input(const snv::InputRequest &) override { return std::nullopt; }
-    std::optional<QString> chooseFile(const snv::FileRequest &) override { return std::nullopt; }
-    std::optional<QString> password(const snv::PasswordRequest &) override { return std::nullopt; }
+    std::optional<QString> input(const snv::app::InputRequest &) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const snv::app::FileRequest &) override { return std::nullopt; }
+    std::optional<QString> password(const snv::app::PasswordRequest &) override { return std::nullopt; }
 };
 
 void say(const QString &line)
@@ -57,7 +57,7 @@ bool run(const QString &operation, const QStringList &args)
     if (operation == QLatin1String("new")) {
         auto workspace = LogOnWorkspace();
         say(QStringLiteral("ready"));
-        CreateDatabaseFromTemplate(*workspace, DataSetFileName, snv::ctx().dataPath);
+        CreateDatabaseFromTemplate(*workspace, DataSetFileName, snv::app::ctx().dataPath);
         return true;
     }
     if (operation == QLatin1String("open")) {
@@ -69,7 +69,7 @@ bool run(const QString &operation, const QStringList &args)
     if (operation == QLatin1String("import") && args.size() == 3) {
         SetImageDatabaseLimit(args.at(1).toLongLong());
         // Each import also writes a thumbnail: the image's first ThumbnailBytes bytes.
-        snv::ctx().makeThumbnail = [](QIODevice &image) { return image.read(ThumbnailBytes); };
+        snv::app::ctx().makeThumbnail = [](QIODevice &image) { return image.read(ThumbnailBytes); };
         say(QStringLiteral("ready"));
         for (int i = 0; i < args.at(2).toInt(); ++i) {
             QString name = QStringLiteral("image.jpg");
@@ -80,8 +80,8 @@ bool run(const QString &operation, const QStringList &args)
         return true;
     }
     if (operation == QLatin1String("compact")) {
-        snv::ctx().dataSet->close();
-        snv::ctx().dataSet.reset();
+        snv::app::ctx().dataSet->close();
+        snv::app::ctx().dataSet.reset();
         say(QStringLiteral("ready"));
         CompactDataSetFile();
         return true;
@@ -98,8 +98,8 @@ bool run(const QString &operation, const QStringList &args)
         photo.addNew();
         photo.setValue(QStringLiteral("PhotoID"), args.at(0));
         photo.update();
-        snv::ctx().dataSet->close();
-        snv::ctx().dataSet.reset();
+        snv::app::ctx().dataSet->close();
+        snv::app::ctx().dataSet.reset();
         return true;
     }
     if (operation == QLatin1String("relink") && args.size() == 1) {
@@ -121,16 +121,16 @@ int main(int argc, char **argv)
     if (args.size() < 4)
         return 2;
     PrintedDialogs dialogs;
-    snv::setDialogs(&dialogs);
-    snv::ctx().programFolder = args.at(1) + QLatin1Char('/');
-    snv::ctx().dataPath = args.at(2) + QLatin1Char('/');
+    snv::app::setDialogs(&dialogs);
+    snv::app::ctx().programFolder = args.at(1) + QLatin1Char('/');
+    snv::app::ctx().dataPath = args.at(2) + QLatin1Char('/');
     bool ok = false;
     try {
         ok = run(args.at(3), args.mid(4));
     } catch (const snv::data::EngineError &e) {
         std::fprintf(stderr, "%d %s\n", e.number(), qPrintable(e.description()));
     }
-    snv::ctx().dataSet.reset();
+    snv::app::ctx().dataSet.reset();
     if (!ok)
         return 1;
     say(QStringLiteral("done"));

@@ -22,7 +22,7 @@ void startDataChild(QProcess &child, const QString &root, const QString &dataFol
         environment.insert(QStringLiteral("TMPDIR"), tempFolder);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/snv_data_child"),
-                QStringList{ctx().programFolder, dataFolder} + arguments);
+                QStringList{app::ctx().programFolder, dataFolder} + arguments);
 }
 
 bool writeRandomFile(const QString &path, qint64 size)

@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc < 3)
         return 2;
-    snv::ctx().programFolder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    snv::app::ctx().programFolder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
     using namespace snv::data;
     try {
         auto db = LogOnWorkspace()->openDatabase(QString::fromLocal8Bit(argv[2]), {true, false, false},

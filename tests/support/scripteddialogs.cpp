@@ -20,12 +20,12 @@ constexpr int EnterKey = -1; // a planned answer that stands for the default but
 
 ScriptedDialogs::ScriptedDialogs()
 {
-    m_previous = setDialogs(this);
+    m_previous = app::setDialogs(this);
 }
 
 ScriptedDialogs::~ScriptedDialogs()
 {
-    setDialogs(m_previous);
+    app::setDialogs(m_previous);
     checkAllAnswersUsed();
 }
 
@@ -50,7 +50,7 @@ void ScriptedDialogs::checkAllAnswersUsed() const
         qFatal("%s", qPrintable(text));
 }
 
-void ScriptedDialogs::answer(Answer a)
+void ScriptedDialogs::answer(app::Answer a)
 {
     m_answers.push_back(QVariant::fromValue(int(a)));
 }
@@ -87,29 +87,29 @@ QVariant ScriptedDialogs::next(const QString &what)
     return v;
 }
 
-Answer ScriptedDialogs::message(const MessageRequest &request)
+app::Answer ScriptedDialogs::message(const app::MessageRequest &request)
 {
     AskedDialog asked{AskedDialog::Kind::Message, request, {}, {}, {}};
     m_asked << asked;
     const int planned = next(request.title + QStringLiteral(": ") + request.text).toInt();
-    return planned == EnterKey ? defaultAnswerOf(request) : Answer(planned);
+    return planned == EnterKey ? app::defaultAnswerOf(request) : app::Answer(planned);
 }
 
-std::optional<QString> ScriptedDialogs::input(const InputRequest &request)
+std::optional<QString> ScriptedDialogs::input(const app::InputRequest &request)
 {
     m_asked << AskedDialog{AskedDialog::Kind::Input, {}, request, {}, {}};
     const QVariant v = next(request.title + QStringLiteral(": ") + request.prompt);
     return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
 }
 
-std::optional<QString> ScriptedDialogs::chooseFile(const FileRequest &request)
+std::optional<QString> ScriptedDialogs::chooseFile(const app::FileRequest &request)
 {
     m_asked << AskedDialog{AskedDialog::Kind::File, {}, {}, request, {}};
     const QVariant v = next(QStringLiteral("file dialog ") + request.title);
     return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
 }
 
-std::optional<QString> ScriptedDialogs::password(const PasswordRequest &request)
+std::optional<QString> ScriptedDialogs::password(const app::PasswordRequest &request)
 {
     m_asked << AskedDialog{AskedDialog::Kind::Password, {}, {}, {}, request};
     const QVariant v = next(QStringLiteral("password prompt ") + request.title);

@@ -13,28 +13,28 @@ namespace snv::test {
 
 struct AskedDialog {
     enum class Kind { Message, Input, File, Password } kind;
-    MessageRequest message;
-    InputRequest input;
-    FileRequest file;
-    PasswordRequest password;
+    app::MessageRequest message;
+    app::InputRequest input;
+    app::FileRequest file;
+    app::PasswordRequest password;
     bool busy = false; // the hourglass pointer was showing when it was asked
 };
 
-class ScriptedDialogs : public Dialogs {
+class ScriptedDialogs : public app::Dialogs {
 public:
     ScriptedDialogs();           // installs itself
     ~ScriptedDialogs() override; // restores the previous implementation; checks every answer was used
 
     // Planned answers, used in order. An empty optional answers "cancelled".
-    void answer(Answer a);
+    void answer(app::Answer a);
     void answerText(const std::optional<QString> &text);
     // The next message is answered as Enter answers it: by its default button.
     void pressEnter();
 
-    Answer message(const MessageRequest &request) override;
-    std::optional<QString> input(const InputRequest &request) override;
-    std::optional<QString> chooseFile(const FileRequest &request) override;
-    std::optional<QString> password(const PasswordRequest &request) override;
+    app::Answer message(const app::MessageRequest &request) override;
+    std::optional<QString> input(const app::InputRequest &request) override;
+    std::optional<QString> chooseFile(const app::FileRequest &request) override;
+    std::optional<QString> password(const app::PasswordRequest &request) override;
 
     const QList<AskedDialog> &asked() const { return m_asked; }
     // Text of the last message box, or empty text.
@@ -50,7 +50,7 @@ private:
 
     QList<AskedDialog> m_asked;
     std::deque<QVariant> m_answers;
-    Dialogs *m_previous = nullptr;
+    app::Dialogs *m_previous = nullptr;
 };
 
 } // namespace snv::test

@@ -25,26 +25,26 @@ TestEnvironment::TestEnvironment()
         QSettings::setPath(format, QSettings::UserScope, m_dir.path() + QStringLiteral("/user"));
         QSettings::setPath(format, QSettings::SystemScope, m_dir.path() + QStringLiteral("/system"));
     }
-    resetContext();
-    ctx().programFolder = programFolder();
-    ctx().dataPath = dataFolder();
-    ctx().userDataFolder = m_dir.path() + QStringLiteral("/userdata/"); // never the real one
-    ctx().thumbnailCacheFolder = thumbnailFolder();
-    ctx().endProgram = [this](int code) { m_exitCode = code; };
+    app::resetContext();
+    app::ctx().programFolder = programFolder();
+    app::ctx().dataPath = dataFolder();
+    app::ctx().userDataFolder = m_dir.path() + QStringLiteral("/userdata/"); // never the real one
+    app::ctx().thumbnailCacheFolder = thumbnailFolder();
+    app::ctx().endProgram = [this](int code) { m_exitCode = code; };
     QDir().mkpath(dataFolder());
     m_dialogs = std::make_unique<ScriptedDialogs>();
 }
 
 TestEnvironment::~TestEnvironment()
 {
-    ctx().dataSet.reset();
+    app::ctx().dataSet.reset();
     m_dialogs.reset();
-    resetContext();
+    app::resetContext();
 }
 
 bool TestEnvironment::openNewDataSet()
 {
-    ctx().dataPath = dataFolder();
+    app::ctx().dataPath = dataFolder();
     try {
         data::CreateDatabaseFromTemplate(*data::LogOnWorkspace(), data::DataSetFileName, dataFolder());
         data::OpenDataSetFile();

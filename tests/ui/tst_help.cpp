@@ -56,57 +56,57 @@ private Q_SLOTS:
         QTest::addColumn<int>("context");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("anchor");
-        QTest::newRow("main window") << helpcontext::MainWindow << "mainwindow.html"
+        QTest::newRow("main window") << ui::helpcontext::MainWindow << "mainwindow.html"
                                      << "";
-        QTest::newRow("data set") << helpcontext::DataSet << "dataset.html"
+        QTest::newRow("data set") << ui::helpcontext::DataSet << "dataset.html"
                                   << "";
-        QTest::newRow("photocard") << helpcontext::PhotoCard << "photocard.html"
+        QTest::newRow("photocard") << ui::helpcontext::PhotoCard << "photocard.html"
                                    << "";
-        QTest::newRow("album membership") << helpcontext::AlbumMembership << "photocard.html"
+        QTest::newRow("album membership") << ui::helpcontext::AlbumMembership << "photocard.html"
                                           << "membership";
-        QTest::newRow("pcf export") << helpcontext::PcfExport << "pcf.html"
+        QTest::newRow("pcf export") << ui::helpcontext::PcfExport << "pcf.html"
                                     << "export";
-        QTest::newRow("pcf import") << helpcontext::PcfImport << "pcf.html"
+        QTest::newRow("pcf import") << ui::helpcontext::PcfImport << "pcf.html"
                                     << "import";
-        QTest::newRow("albumcard") << helpcontext::AlbumCard << "albumcard.html"
+        QTest::newRow("albumcard") << ui::helpcontext::AlbumCard << "albumcard.html"
                                    << "";
-        QTest::newRow("search result") << helpcontext::SearchResult << "albumcard.html"
+        QTest::newRow("search result") << ui::helpcontext::SearchResult << "albumcard.html"
                                        << "build";
-        QTest::newRow("albums") << helpcontext::Albums << "albums.html"
+        QTest::newRow("albums") << ui::helpcontext::Albums << "albums.html"
                                 << "";
-        QTest::newRow("move album") << helpcontext::MoveAlbum << "albums.html"
+        QTest::newRow("move album") << ui::helpcontext::MoveAlbum << "albums.html"
                                     << "move";
-        QTest::newRow("thumbnails") << helpcontext::Thumbnails << "thumbnails.html"
+        QTest::newRow("thumbnails") << ui::helpcontext::Thumbnails << "thumbnails.html"
                                     << "";
-        QTest::newRow("occasions") << helpcontext::OccasionLibrary << "occasions.html"
+        QTest::newRow("occasions") << ui::helpcontext::OccasionLibrary << "occasions.html"
                                    << "";
-        QTest::newRow("people") << helpcontext::PeopleLibrary << "people.html"
+        QTest::newRow("people") << ui::helpcontext::PeopleLibrary << "people.html"
                                 << "";
-        QTest::newRow("new photo search") << helpcontext::NewPhotoSearch << "photosearch.html"
+        QTest::newRow("new photo search") << ui::helpcontext::NewPhotoSearch << "photosearch.html"
                                           << "";
-        QTest::newRow("album image browser") << helpcontext::AlbumImageBrowser << "albumcard.html"
+        QTest::newRow("album image browser") << ui::helpcontext::AlbumImageBrowser << "albumcard.html"
                                              << "icon";
-        QTest::newRow("content password") << helpcontext::ContentPassword << "password.html"
+        QTest::newRow("content password") << ui::helpcontext::ContentPassword << "password.html"
                                           << "";
-        QTest::newRow("compaction") << helpcontext::Compaction << "compaction.html"
+        QTest::newRow("compaction") << ui::helpcontext::Compaction << "compaction.html"
                                     << "";
-        QTest::newRow("about") << helpcontext::About << "about.html"
+        QTest::newRow("about") << ui::helpcontext::About << "about.html"
                                << "";
-        QTest::newRow("image explorer") << helpcontext::ImageExplorer << "explorer.html"
+        QTest::newRow("image explorer") << ui::helpcontext::ImageExplorer << "explorer.html"
                                         << "";
-        QTest::newRow("image store") << helpcontext::ImageStore << "imagestore.html"
+        QTest::newRow("image store") << ui::helpcontext::ImageStore << "imagestore.html"
                                      << "";
-        QTest::newRow("image viewer") << helpcontext::ImageViewer << "viewer.html"
+        QTest::newRow("image viewer") << ui::helpcontext::ImageViewer << "viewer.html"
                                       << "";
-        QTest::newRow("print preview") << helpcontext::PrintPreview << "printpreview.html"
+        QTest::newRow("print preview") << ui::helpcontext::PrintPreview << "printpreview.html"
                                        << "";
-        QTest::newRow("image sorter") << helpcontext::ImageSorter << "imagesorter.html"
+        QTest::newRow("image sorter") << ui::helpcontext::ImageSorter << "imagesorter.html"
                                       << "";
-        QTest::newRow("notes binder") << helpcontext::NotesBinder << "notesbinder.html"
+        QTest::newRow("notes binder") << ui::helpcontext::NotesBinder << "notesbinder.html"
                                       << "";
-        QTest::newRow("help window") << helpcontext::HelpWindow << "usinghelp.html"
+        QTest::newRow("help window") << ui::helpcontext::HelpWindow << "usinghelp.html"
                                      << "";
-        QTest::newRow("contents") << helpcontext::Contents << "contents.html"
+        QTest::newRow("contents") << ui::helpcontext::Contents << "contents.html"
                                   << "";
         QTest::newRow("unknown number") << 4242 << "contents.html"
                                         << "";
@@ -117,8 +117,8 @@ private Q_SLOTS:
         QFETCH(int, context);
         QFETCH(QString, page);
         QFETCH(QString, anchor);
-        ShowHelpTopic(context);
-        QVERIFY(IsWindowLoaded("frmHelp"));
+        ui::ShowHelpTopic(context);
+        QVERIFY(ui::IsWindowLoaded("frmHelp"));
         QCOMPARE(shownPage(), page);
         QCOMPARE(shownSource().fragment(), anchor);
         auto *browser = test::requireChild<QTextBrowser>(helpWindow(), "txtHelp");
@@ -129,7 +129,7 @@ private Q_SLOTS:
     // Pages say what a window does and its keys; each is listed on the contents page.
     void everyPageIsListedInTheContentsAndNamesItsKeys()
     {
-        const QDir folder(helpFolder());
+        const QDir folder(ui::helpFolder());
         QFile contents(folder.filePath(QStringLiteral("contents.html")));
         QVERIFY(contents.open(QIODevice::ReadOnly));
         const QString listed = QString::fromUtf8(contents.readAll());
@@ -151,9 +151,9 @@ private Q_SLOTS:
 
     void contentsAndOneWindow()
     {
-        ShowHelpTopic(helpcontext::Albums);
+        ui::ShowHelpTopic(ui::helpcontext::Albums);
         QWidget *first = helpWindow();
-        ShowHelpContents();
+        ui::ShowHelpContents();
         QCOMPARE(helpWindow(), first); // the same window moves to the new page
         QCOMPARE(shownPage(), QString("contents.html"));
     }
@@ -164,23 +164,23 @@ private Q_SLOTS:
         window.setObjectName("frmOccasion");
         auto *entry = new QLineEdit(&window);
         (new QVBoxLayout(&window))->addWidget(entry);
-        installHelpKey(&window, helpcontext::OccasionLibrary);
+        ui::installHelpKey(&window, ui::helpcontext::OccasionLibrary);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         entry->setFocus();
-        QVERIFY(!IsWindowLoaded("frmHelp"));
+        QVERIFY(!ui::IsWindowLoaded("frmHelp"));
         QTest::keyClick(entry, Qt::Key_F1);
-        QTRY_VERIFY(IsWindowLoaded("frmHelp"));
+        QTRY_VERIFY(ui::IsWindowLoaded("frmHelp"));
         QCOMPARE(shownPage(), QString("occasions.html"));
     }
 
     void missingHelpIsToldNotCrashed()
     {
-        ctx().programFolder = env->root() + "/nowhere/";
-        env->dialogs().answer(Answer::Ok);
-        ShowHelpTopic(helpcontext::PhotoCard);
-        QVERIFY(!IsWindowLoaded("frmHelp"));
+        app::ctx().programFolder = env->root() + "/nowhere/";
+        env->dialogs().answer(app::Answer::Ok);
+        ui::ShowHelpTopic(ui::helpcontext::PhotoCard);
+        QVERIFY(!ui::IsWindowLoaded("frmHelp"));
         QCOMPARE(env->dialogs().asked().size(), 1);
         QCOMPARE(env->dialogs().lastTitle(), QString("Snapvale"));
         QVERIFY(env->dialogs().lastMessage().contains(env->root() + "/nowhere/help/"));

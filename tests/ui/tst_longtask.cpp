@@ -32,27 +32,27 @@ class TestLongTask : public QObject {
 private Q_SLOTS:
     void init()
     {
-        resetContext();
-        ctx().progressDelay = 0;
+        app::resetContext();
+        app::ctx().progressDelay = 0;
     }
 
     void workOffThreadRunsThereAndCanBeCancelled()
     {
         QThread *ranOn = nullptr;
-        QVERIFY(RunOffThread(nullptr, QStringLiteral("T"), QStringLiteral("Working..."),
-                             [&ranOn](TaskControl &) { ranOn = QThread::currentThread(); }));
+        QVERIFY(ui::RunOffThread(nullptr, QStringLiteral("T"), QStringLiteral("Working..."),
+                                 [&ranOn](app::TaskControl &) { ranOn = QThread::currentThread(); }));
         QVERIFY(ranOn);
         QVERIFY(ranOn != QThread::currentThread());
 
         escapeOnceUnderWay();
         qint64 steps = 0;
-        const bool done =
-            RunOffThread(nullptr, QStringLiteral("T"), QStringLiteral("Working..."), [&steps](TaskControl &control) {
-                for (steps = 0;; ++steps) { // until Cancel
-                    control.progress(1, 2);
-                    QThread::msleep(1);
-                }
-            });
+        const bool done = ui::RunOffThread(nullptr, QStringLiteral("T"), QStringLiteral("Working..."),
+                                           [&steps](app::TaskControl &control) {
+                                               for (steps = 0;; ++steps) { // until Cancel
+                                                   control.progress(1, 2);
+                                                   QThread::msleep(1);
+                                               }
+                                           });
         QCOMPARE(done, false);
         QVERIFY(steps > 0);
         QVERIFY(!QApplication::activeModalWidget());
@@ -70,11 +70,11 @@ private Q_SLOTS:
         QString caught;
         try {
             if (offThread)
-                RunOffThread(nullptr, QStringLiteral("T"), QStringLiteral("Working..."),
-                             [](TaskControl &) { throw std::runtime_error("disk full"); });
+                ui::RunOffThread(nullptr, QStringLiteral("T"), QStringLiteral("Working..."),
+                                 [](app::TaskControl &) { throw std::runtime_error("disk full"); });
             else
-                RunInSlices(nullptr, QStringLiteral("T"), QStringLiteral("Working..."),
-                            [](TaskControl &) -> bool { throw std::runtime_error("disk full"); });
+                ui::RunInSlices(nullptr, QStringLiteral("T"), QStringLiteral("Working..."),
+                                [](app::TaskControl &) -> bool { throw std::runtime_error("disk full"); });
         } catch (const std::runtime_error &e) {
             caught = QString::fromUtf8(e.what());
         }
@@ -92,7 +92,7 @@ private Q_SLOTS:
         escapeOnceUnderWay();
         int slices = 0;
         const bool done =
-            RunInSlices(nullptr, QStringLiteral("T"), QStringLiteral("Working..."), [&](TaskControl &control) {
+            ui::RunInSlices(nullptr, QStringLiteral("T"), QStringLiteral("Working..."), [&](app::TaskControl &control) {
                 ++slices;
                 QTest::keyClicks(&other, QStringLiteral("x"));
                 control.progress(slices, 1000000);

@@ -30,7 +30,7 @@ template <typename T, typename F> void whenShown(F act)
     });
 }
 
-QPushButton *okButton(PasswordDialog &dialog)
+QPushButton *okButton(ui::PasswordDialog &dialog)
 {
     return test::requireChild<QPushButton>(dialog, "cmdOK");
 }
@@ -60,12 +60,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, filter);
         QFETCH(QStringList, nameFilters);
-        QCOMPARE(qtNameFilters(filter), nameFilters);
+        QCOMPARE(ui::qtNameFilters(filter), nameFilters);
     }
 
     void messageBoxShowsTheRequest()
     {
-        QtDialogs qt;
+        ui::QtDialogs qt;
         whenShown<QMessageBox>([](QMessageBox *box) {
             QCOMPARE(box->windowTitle(), QString("Lost Link"));
             QCOMPARE(box->text(), QString("Image file not found"));
@@ -74,12 +74,12 @@ private Q_SLOTS:
             QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
             box->button(QMessageBox::Yes)->click();
         });
-        const Answer answer = qt.message({.title = "Lost Link",
-                                          .text = "Image file not found",
-                                          .icon = Icon::Question,
-                                          .buttons = Buttons::YesNo,
-                                          .defaultAnswer = Answer::No});
-        QCOMPARE(answer, Answer::Yes);
+        const app::Answer answer = qt.message({.title = "Lost Link",
+                                               .text = "Image file not found",
+                                               .icon = app::Icon::Question,
+                                               .buttons = app::Buttons::YesNo,
+                                               .defaultAnswer = app::Answer::No});
+        QCOMPARE(answer, app::Answer::Yes);
     }
 
     // A short question under a long title: the box is as wide as the title bar needs.
@@ -96,14 +96,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, title);
         QFETCH(QString, text);
-        QtDialogs qt;
+        ui::QtDialogs qt;
         int width = 0, needed = 0;
         whenShown<QMessageBox>([&](QMessageBox *box) {
             width = box->width();
-            needed = TitleBarWidth(title, box->font());
+            needed = ui::TitleBarWidth(title, box->font());
             box->button(QMessageBox::No)->click();
         });
-        qt.message({.title = title, .text = text, .icon = Icon::Question, .buttons = Buttons::YesNo});
+        qt.message({.title = title, .text = text, .icon = app::Icon::Question, .buttons = app::Buttons::YesNo});
         QVERIFY(needed > QFontMetrics(QApplication::font()).horizontalAdvance(title));
         QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
@@ -123,53 +123,54 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, shown);
-        QtDialogs qt;
+        ui::QtDialogs qt;
         QString seen;
         whenShown<QMessageBox>([&seen](QMessageBox *box) {
             seen = box->text();
             box->button(QMessageBox::Ok)->click();
         });
-        qt.message({.title = "Snapvale", .text = text, .icon = Icon::Information, .buttons = Buttons::Ok});
+        qt.message({.title = "Snapvale", .text = text, .icon = app::Icon::Information, .buttons = app::Buttons::Ok});
         QCOMPARE(seen, shown);
     }
 
     void firstButtonIsTheDefaultDefault()
     {
-        QtDialogs qt;
+        ui::QtDialogs qt;
         whenShown<QMessageBox>([](QMessageBox *box) {
             QCOMPARE(box->defaultButton(), box->button(QMessageBox::Retry));
             QCOMPARE(box->icon(), QMessageBox::Critical);
             box->button(QMessageBox::Cancel)->click();
         });
-        QCOMPARE(qt.message({.title = "t", .text = "x", .icon = Icon::Critical, .buttons = Buttons::RetryCancel}),
-                 Answer::Cancel);
+        QCOMPARE(qt.message(
+                     {.title = "t", .text = "x", .icon = app::Icon::Critical, .buttons = app::Buttons::RetryCancel}),
+                 app::Answer::Cancel);
     }
 
     void helpButtonKeepsTheBoxOpen()
     {
         test::TestEnvironment env; // the build's help pages
-        QtDialogs qt;
+        ui::QtDialogs qt;
         whenShown<QMessageBox>([](QMessageBox *box) {
             box->button(QMessageBox::Help)->click();
-            QVERIFY(IsWindowLoaded("frmHelp"));
+            QVERIFY(ui::IsWindowLoaded("frmHelp"));
             QVERIFY(box->isVisible()); // Help is not an answer
             QCOMPARE(QApplication::activeModalWidget(), box);
             box->button(QMessageBox::No)->click();
         });
         QCOMPARE(qt.message({.title = "Import Image",
                              .text = "Import?",
-                             .icon = Icon::Question,
-                             .buttons = Buttons::YesNoCancel,
-                             .helpContext = helpcontext::PcfImport}),
-                 Answer::No);
-        QVERIFY(IsWindowLoaded("frmHelp"));
+                             .icon = app::Icon::Question,
+                             .buttons = app::Buttons::YesNoCancel,
+                             .helpContext = ui::helpcontext::PcfImport}),
+                 app::Answer::No);
+        QVERIFY(ui::IsWindowLoaded("frmHelp"));
         qDeleteAll(QApplication::topLevelWidgets());
     }
 
     void fileChooserPreselectsTheFilterIndex()
     {
         QTemporaryDir dir;
-        QtDialogs qt;
+        ui::QtDialogs qt;
         whenShown<QFileDialog>([&dir](QFileDialog *dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Import"));
             QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -180,7 +181,7 @@ private Q_SLOTS:
             dialog->reject();
         });
         const auto chosen =
-            qt.chooseFile({.mode = FileMode::Save,
+            qt.chooseFile({.mode = app::FileMode::Save,
                            .title = "Import",
                            .filter = "All Files (*.*)|*.*|Windows Bitmap (*.bmp)|*.bmp|Icon Files (*.ico)|*.ico|",
                            .filterIndex = 2,
@@ -193,12 +194,12 @@ private Q_SLOTS:
     void fileChooserReturnsTheChosenPath()
     {
         QTemporaryDir dir;
-        QtDialogs qt;
+        ui::QtDialogs qt;
         whenShown<QFileDialog>([](QFileDialog *dialog) {
             QCOMPARE(dialog->selectedNameFilter(), QString("Data Set File (snapvale.cfg)")); // index 0 means the first
             static_cast<QDialog *>(dialog)->accept();                                        // as the Save button does
         });
-        const auto chosen = qt.chooseFile({.mode = FileMode::Save,
+        const auto chosen = qt.chooseFile({.mode = app::FileMode::Save,
                                            .title = "Create Snapvale Data Set",
                                            .filter = "Data Set File|snapvale.cfg",
                                            .filterIndex = 0,
@@ -211,7 +212,7 @@ private Q_SLOTS:
 
     void verifyAsksOnce()
     {
-        PasswordDialog dialog({PasswordMode::Verify, "Content Password", "Enter password"});
+        ui::PasswordDialog dialog({app::PasswordMode::Verify, "Content Password", "Enter password"});
         auto *entry = test::requireChild<QLineEdit>(dialog, "txtPassword");
         QVERIFY(entry);
         QCOMPARE(entry->echoMode(), QLineEdit::Password);
@@ -224,9 +225,10 @@ private Q_SLOTS:
     // The PCF import's prompt is three lines written with CR: each shows on its own line.
     void passwordPromptShowsItsLines()
     {
-        PasswordDialog dialog({PasswordMode::Verify, "PCF File Pawword",
-                               "This PCF File is protected by a password.\rPassword is Case Sensitive and can contain "
-                               "spaces.\r\rEnter password."});
+        ui::PasswordDialog dialog(
+            {app::PasswordMode::Verify, "PCF File Pawword",
+             "This PCF File is protected by a password.\rPassword is Case Sensitive and can contain "
+             "spaces.\r\rEnter password."});
         QCOMPARE(test::requireChild<QLabel>(dialog, "lblPrompt")->text(),
                  QString(
                      "This PCF File is protected by a password.\nPassword is Case Sensitive and can contain spaces.\n\n"
@@ -255,7 +257,7 @@ private Q_SLOTS:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(bool, okEnabled);
-        PasswordDialog dialog({PasswordMode::NewPassword, "Content Protection", ""});
+        ui::PasswordDialog dialog({app::PasswordMode::NewPassword, "Content Protection", ""});
         auto *password = test::requireChild<QLineEdit>(dialog, "txtPassword");
         auto *confirm = test::requireChild<QLineEdit>(dialog, "txtConfirm");
         QVERIFY(password && confirm);
@@ -268,21 +270,22 @@ private Q_SLOTS:
 
     void passwordPromptReturnsTheEntry()
     {
-        QtDialogs qt;
-        whenShown<PasswordDialog>([](PasswordDialog *dialog) {
+        ui::QtDialogs qt;
+        whenShown<ui::PasswordDialog>([](ui::PasswordDialog *dialog) {
             test::requireChild<QLineEdit>(dialog, "txtPassword")->setText("abc");
             test::requireChild<QLineEdit>(dialog, "txtConfirm")->setText("abc");
             okButton(*dialog)->click();
         });
-        QCOMPARE(qt.password({PasswordMode::NewPassword, "Content Protection", ""}), std::optional<QString>("abc"));
-        whenShown<PasswordDialog>([](PasswordDialog *dialog) { dialog->reject(); });
-        QCOMPARE(qt.password({PasswordMode::Verify, "Content Password", ""}), std::nullopt);
+        QCOMPARE(qt.password({app::PasswordMode::NewPassword, "Content Protection", ""}),
+                 std::optional<QString>("abc"));
+        whenShown<ui::PasswordDialog>([](ui::PasswordDialog *dialog) { dialog->reject(); });
+        QCOMPARE(qt.password({app::PasswordMode::Verify, "Content Password", ""}), std::nullopt);
     }
 
     void installSetsTheDefault()
     {
-        installQtDialogs();
-        QVERIFY(dynamic_cast<QtDialogs *>(&dialogs()));
+        ui::installQtDialogs();
+        QVERIFY(dynamic_cast<ui::QtDialogs *>(&app::dialogs()));
     }
 };
 

@@ -17,15 +17,15 @@ using namespace snv;
 namespace {
 QString stored(int number, const QString &key)
 {
-    return GetSetting("Snapvale", placementSection(number), key, "none");
+    return app::GetSetting("Snapvale", ui::placementSection(number), key, "none");
 }
 
-std::unique_ptr<QWidget> placedWindow(int number, Placement placement)
+std::unique_ptr<QWidget> placedWindow(int number, ui::Placement placement)
 {
     auto window = std::make_unique<QWidget>();
     window->setObjectName(QStringLiteral("frmD%1").arg(number));
     window->resize(200, 150);
-    installWindowPlacement(window.get(), number, placement);
+    ui::installWindowPlacement(window.get(), number, placement);
     return window;
 }
 } // namespace
@@ -46,7 +46,7 @@ private Q_SLOTS:
     // instead of creeping by its title bar's height at every open.
     void positionRoundTrip()
     {
-        auto first = placedWindow(20, Placement::Position);
+        auto first = placedWindow(20, ui::Placement::Position);
         first->show();
         first->setGeometry(QRect(QPoint(150, 120), first->size()));
         first->close();
@@ -55,7 +55,7 @@ private Q_SLOTS:
         QCOMPARE(stored(20, "Width"), QString("none")); // a fixed window keeps no size
 
         for (int open = 0; open < 3; ++open) {
-            auto again = placedWindow(20, Placement::Position);
+            auto again = placedWindow(20, ui::Placement::Position);
             again->show();
             QCOMPARE(again->geometry().topLeft(), QPoint(150, 120));
             again->close();
@@ -65,7 +65,7 @@ private Q_SLOTS:
 
     void sizeAndStateRoundTrip()
     {
-        auto first = placedWindow(22, Placement::PositionAndSize);
+        auto first = placedWindow(22, ui::Placement::PositionAndSize);
         first->show();
         first->setGeometry(40, 60, 420, 310);
         QCOMPARE(stored(22, "Width"), QString("420")); // written at resize, before closing
@@ -74,17 +74,17 @@ private Q_SLOTS:
         QCOMPARE(stored(22, "Height"), QString("310"));
         QCOMPARE(stored(22, "WindowState"), QString("0"));
 
-        auto second = placedWindow(22, Placement::PositionAndSize);
+        auto second = placedWindow(22, ui::Placement::PositionAndSize);
         second->show();
         QCOMPARE(second->geometry(), QRect(40, 60, 420, 310));
     }
 
     void maximisedStateIsRestoredAndNotOverwritten()
     {
-        SaveSetting("Snapvale", "Dialog\\D23", "Width", "500");
-        SaveSetting("Snapvale", "Dialog\\D23", "Height", "400");
-        SaveSetting("Snapvale", "Dialog\\D23", "WindowState", "2");
-        auto window = placedWindow(23, Placement::PositionAndSize);
+        app::SaveSetting("Snapvale", "Dialog\\D23", "Width", "500");
+        app::SaveSetting("Snapvale", "Dialog\\D23", "Height", "400");
+        app::SaveSetting("Snapvale", "Dialog\\D23", "WindowState", "2");
+        auto window = placedWindow(23, ui::Placement::PositionAndSize);
         window->show();
         QVERIFY(window->isMaximized());
         QCOMPARE(stored(23, "WindowState"), QString("2"));
@@ -93,28 +93,28 @@ private Q_SLOTS:
 
     void storedFractionsAreRounded()
     {
-        SaveSetting("Snapvale", "Dialog\\D12", "Left", "100.6");
-        SaveSetting("Snapvale", "Dialog\\D12", "Top", "80.2");
-        auto window = placedWindow(12, Placement::Position);
+        app::SaveSetting("Snapvale", "Dialog\\D12", "Left", "100.6");
+        app::SaveSetting("Snapvale", "Dialog\\D12", "Top", "80.2");
+        auto window = placedWindow(12, ui::Placement::Position);
         window->show();
         QCOMPARE(window->geometry().topLeft(), QPoint(101, 80));
     }
 
     void unreadableValueKeepsCurrentPlace()
     {
-        auto window = placedWindow(24, Placement::Position);
+        auto window = placedWindow(24, ui::Placement::Position);
         window->show();
         window->setGeometry(QRect(QPoint(30, 10), window->size()));
         window->hide();
-        SaveSetting("Snapvale", "Dialog\\D24", "Left", "left edge");
-        SaveSetting("Snapvale", "Dialog\\D24", "Top", "90");
+        app::SaveSetting("Snapvale", "Dialog\\D24", "Left", "left edge");
+        app::SaveSetting("Snapvale", "Dialog\\D24", "Top", "90");
         window->show();
         QCOMPARE(window->geometry().topLeft(), QPoint(30, 90));
     }
 
     void windowWithoutStoredPlaceIsPlacedByTheSystem()
     {
-        auto window = placedWindow(25, Placement::Position);
+        auto window = placedWindow(25, ui::Placement::Position);
         window->show();
         QVERIFY(!window->testAttribute(Qt::WA_Moved));
         const QPoint shownAt = window->geometry().topLeft();
@@ -126,9 +126,9 @@ private Q_SLOTS:
     // A place stored at the screen's corner is a place, not "none stored".
     void placeAtTheCornerIsRestored()
     {
-        SaveSetting("Snapvale", "Dialog\\D27", "Left", "0");
-        SaveSetting("Snapvale", "Dialog\\D27", "Top", "0");
-        auto window = placedWindow(27, Placement::Position);
+        app::SaveSetting("Snapvale", "Dialog\\D27", "Left", "0");
+        app::SaveSetting("Snapvale", "Dialog\\D27", "Top", "0");
+        auto window = placedWindow(27, ui::Placement::Position);
         window->show();
         QVERIFY(window->testAttribute(Qt::WA_Moved));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -152,9 +152,9 @@ private Q_SLOTS:
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         const QStringList keys{"Left", "Top", "Width", "Height"};
         for (int i = 0; i < keys.size(); ++i)
-            SaveSetting("Snapvale", "Dialog\\D19", keys.at(i),
-                        place.at(i) == "-1" ? QString::number(screen.bottom() - 100) : place.at(i));
-        auto window = placedWindow(19, Placement::PositionAndSize);
+            app::SaveSetting("Snapvale", "Dialog\\D19", keys.at(i),
+                             place.at(i) == "-1" ? QString::number(screen.bottom() - 100) : place.at(i));
+        auto window = placedWindow(19, ui::Placement::PositionAndSize);
         window->show();
         QVERIFY2(screen.contains(window->frameGeometry()),
                  qPrintable(QStringLiteral("frame %1,%2 %3x%4")
@@ -167,7 +167,7 @@ private Q_SLOTS:
     // A window opened at its designed size on a smaller screen is made to fit.
     void designedSizeFitsTheScreen()
     {
-        auto window = placedWindow(26, Placement::PositionAndSize);
+        auto window = placedWindow(26, ui::Placement::PositionAndSize);
         window->resize(700, 5000);
         window->show();
         QVERIFY(window->frameGeometry().height() <= QGuiApplication::primaryScreen()->availableGeometry().height());
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QFETCH(QRect, client);
         QFETCH(QRect, placed);
         const QList<QRect> screens{QRect(0, 0, 1000, 600), QRect(1000, 0, 800, 600)};
-        QCOMPARE(snv::placeOnScreen(client, QMargins(4, 20, 4, 4), screens), placed);
+        QCOMPARE(snv::ui::placeOnScreen(client, QMargins(4, 20, 4, 4), screens), placed);
     }
 
     void tiledFramesNeitherOverlapNorLeaveTheScreen_data()
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         const QRect screen(0, 0, 1280, 1000);
         const QRect toolbar(0, 0, 420, 60);
-        const QList<QRect> frames = tiledFrames(screen, toolbar, count);
+        const QList<QRect> frames = ui::tiledFrames(screen, toolbar, count);
         QCOMPARE(frames.size(), count);
         for (int i = 0; i < frames.size(); ++i) {
             QVERIFY(screen.contains(frames.at(i)));
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QFETCH(QRect, frame);
         QFETCH(QRect, taken);
         QFETCH(QRect, placed);
-        QCOMPARE(snv::clearOf(frame, taken, QRect(0, 0, 1280, 1000)), placed);
+        QCOMPARE(snv::ui::clearOf(frame, taken, QRect(0, 0, 1280, 1000)), placed);
     }
 
     // A window opened for the first time, with or without a parent, opens below the toolbar.
@@ -258,30 +258,30 @@ private Q_SLOTS:
         QWidget toolbar(nullptr, Qt::FramelessWindowHint);
         toolbar.setGeometry(0, 0, 420, 60);
         toolbar.show();
-        ctx().mainToolbar = &toolbar;
+        app::ctx().mainToolbar = &toolbar;
         auto window = std::make_unique<QWidget>(withParent ? &toolbar : nullptr, Qt::Window);
         window->setObjectName(QStringLiteral("frmD40"));
         window->resize(300, 200);
-        installWindowPlacement(window.get(), 40, Placement::Position);
+        ui::installWindowPlacement(window.get(), 40, ui::Placement::Position);
         window->show();
         QVERIFY(!window->frameGeometry().intersects(toolbar.frameGeometry()));
         window.reset();
-        ctx().mainToolbar = nullptr;
+        app::ctx().mainToolbar = nullptr;
     }
 
     void isWindowLoadedByExactName()
     {
-        QVERIFY(!IsWindowLoaded("frmAlbum"));
+        QVERIFY(!ui::IsWindowLoaded("frmAlbum"));
         auto album = std::make_unique<QWidget>();
         album->setObjectName("frmAlbum");
-        QVERIFY(IsWindowLoaded("frmAlbum")); // loaded before it is shown
-        QVERIFY(!IsWindowLoaded("frmalbum"));
-        QVERIFY(!IsWindowLoaded("frmAlbumThumbnails"));
+        QVERIFY(ui::IsWindowLoaded("frmAlbum")); // loaded before it is shown
+        QVERIFY(!ui::IsWindowLoaded("frmalbum"));
+        QVERIFY(!ui::IsWindowLoaded("frmAlbumThumbnails"));
         album->show();
         album->hide();
-        QVERIFY(IsWindowLoaded("frmAlbum")); // hidden, not unloaded
+        QVERIFY(ui::IsWindowLoaded("frmAlbum")); // hidden, not unloaded
         album.reset();
-        QVERIFY(!IsWindowLoaded("frmAlbum"));
+        QVERIFY(!ui::IsWindowLoaded("frmAlbum"));
     }
 
     void controlsAreNotWindows()
@@ -290,28 +290,28 @@ private Q_SLOTS:
         window.setObjectName("frmToolbar");
         auto *control = new QWidget(&window);
         control->setObjectName("frmPhotoCard");
-        QVERIFY(IsWindowLoaded("frmToolbar"));
-        QVERIFY(!IsWindowLoaded("frmPhotoCard"));
+        QVERIFY(ui::IsWindowLoaded("frmToolbar"));
+        QVERIFY(!ui::IsWindowLoaded("frmPhotoCard"));
     }
 
     void closedDeleteOnCloseWindowIsUnloaded()
     {
-        installWindowRegistry();
+        ui::installWindowRegistry();
         auto *card = new QWidget;
         card->setObjectName("frmPhotoCard");
         card->setAttribute(Qt::WA_DeleteOnClose);
         card->show();
-        QVERIFY(IsWindowLoaded("frmPhotoCard"));
+        QVERIFY(ui::IsWindowLoaded("frmPhotoCard"));
         QPointer<QWidget> watch(card);
         card->close();
-        QVERIFY(!IsWindowLoaded("frmPhotoCard")); // before its deferred deletion ran
+        QVERIFY(!ui::IsWindowLoaded("frmPhotoCard")); // before its deferred deletion ran
         QTRY_VERIFY(watch.isNull());
-        QVERIFY(!IsWindowLoaded("frmPhotoCard"));
+        QVERIFY(!ui::IsWindowLoaded("frmPhotoCard"));
     }
 
     void refusedCloseKeepsWindowLoaded()
     {
-        installWindowRegistry();
+        ui::installWindowRegistry();
         struct Refusing : QWidget {
             void closeEvent(QCloseEvent *event) override { event->ignore(); }
         } card;
@@ -319,18 +319,18 @@ private Q_SLOTS:
         card.setAttribute(Qt::WA_DeleteOnClose);
         card.show();
         QVERIFY(!card.close());
-        QVERIFY(IsWindowLoaded("frmAlbumCard"));
+        QVERIFY(ui::IsWindowLoaded("frmAlbumCard"));
         card.setAttribute(Qt::WA_DeleteOnClose, false); // it lives on the stack
     }
 
     void contextHookAsksTheRegistry()
     {
-        installWindowRegistry();
+        ui::installWindowRegistry();
         QWidget thumbnails;
         thumbnails.setObjectName("frmAlbumThumbnails");
-        QVERIFY(ctx().isWindowLoaded);
-        QVERIFY(ctx().isWindowLoaded("frmAlbumThumbnails"));
-        QVERIFY(!ctx().isWindowLoaded("frmAlbumCard"));
+        QVERIFY(app::ctx().isWindowLoaded);
+        QVERIFY(app::ctx().isWindowLoaded("frmAlbumThumbnails"));
+        QVERIFY(!app::ctx().isWindowLoaded("frmAlbumCard"));
     }
 };
 

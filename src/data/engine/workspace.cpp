@@ -92,7 +92,7 @@ Workspace::Workspace(const QString &name, const QString &user, const QString &pa
         Database workgroup(workgroupFile, {false, true, false});
         const QVariant hash =
             workgroup.scalar(QStringLiteral("SELECT PasswordHash FROM Accounts WHERE Name = ?1"), {user});
-        if (hash.isNull() || !verifyPassword(hash.toString(), password))
+        if (hash.isNull() || !app::verifyPassword(hash.toString(), password))
             invalidAccount();
     } catch (const EngineError &e) {
         if (e.number() == jet::InvalidAccount)
@@ -116,7 +116,7 @@ std::unique_ptr<Database> Workspace::openDatabase(const QString &path, const Ope
         if (!options.create && !db.hasTable(Database::metaTable()))
             throw EngineError(jet::UnrecognizedFormat, QStringLiteral("'%1' is not a Snapvale database.").arg(path));
         const QString stored = db.metaValue(DatabasePasswordKey);
-        if (!stored.isEmpty() && !verifyPassword(stored, c.password))
+        if (!stored.isEmpty() && !app::verifyPassword(stored, c.password))
             throw EngineError(
                 jet::InvalidPassword, QStringLiteral("Not a valid password."),
                 QStringLiteral("'%1' is protected by another database password than the one Snapvale is set to use "
@@ -149,12 +149,13 @@ void Workspace::createWorkgroupFile(const QString &path, const QString &user, co
     Database db(path, {false, false, true});
     db.execute(QStringLiteral("CREATE TABLE Accounts (Name TEXT PRIMARY KEY, PasswordHash TEXT NOT NULL)"));
     db.execute(QStringLiteral("INSERT INTO Accounts (Name, PasswordHash) VALUES (?1, ?2)"),
-               {user, hashPassword(password, HashCost::Light)});
+               {user, app::hashPassword(password, app::HashCost::Light)});
 }
 
 void Workspace::setDatabasePassword(Database &db, const QString &password)
 {
-    db.setMetaValue(DatabasePasswordKey, password.isEmpty() ? QString() : hashPassword(password, HashCost::Light));
+    db.setMetaValue(DatabasePasswordKey,
+                    password.isEmpty() ? QString() : app::hashPassword(password, app::HashCost::Light));
 }
 
 void Workspace::copyDatabasePassword(Database &from, Database &to)

@@ -31,7 +31,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     picture->setObjectName(QStringLiteral("imgSnapvale"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(96, 96));
     picture->setAlignment(Qt::AlignCenter);
-    auto *title = new QLabel(QStringLiteral("<h1>%1</h1>").arg(ctx().appTitle), this);
+    auto *title = new QLabel(QStringLiteral("<h1>%1</h1>").arg(app::ctx().appTitle), this);
     title->setAlignment(Qt::AlignCenter);
     m_version->setObjectName(QStringLiteral("lblVersion"));
     m_version->setAlignment(Qt::AlignRight);
@@ -63,7 +63,7 @@ void SplashWindow::showEvent(QShowEvent *event)
 // folder cannot be made or written does the data-set dialog ask.
 static bool startFirstDataSet()
 {
-    if (!QDir().mkpath(ctx().dataPath))
+    if (!QDir().mkpath(app::ctx().dataPath))
         return false;
     return CreateAndOpenDataSet();
 }
@@ -71,7 +71,7 @@ static bool startFirstDataSet()
 void SplashWindow::activate()
 {
     m_activated = true;
-    AppContext &app = ctx();
+    app::AppContext &app = app::ctx();
     app.dataPath.clear();
     // An unreadable setting counts as none: the data-set dialog then asks. A settings file that
     // cannot be used at all (a folder, a damaged file) would fail every later step the same way:
@@ -79,20 +79,21 @@ void SplashWindow::activate()
     bool settingsUsable = true;
     data::ReportFailures(QStringLiteral("Snapvale, Loading."), [&app, &settingsUsable] {
         try {
-            app.dataPath = GetSetting(app.appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"));
-        } catch (const SettingsError &e) {
+            app.dataPath =
+                app::GetSetting(app.appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"));
+        } catch (const app::SettingsError &e) {
             settingsUsable = e.setupProblem().isEmpty();
             throw;
         }
     });
     if (!settingsUsable) {
-        EndProgram(1);
+        app::EndProgram(1);
         return;
     }
     const bool firstUse = app.dataPath.isEmpty();
     if (firstUse) // an installed program folder is not writable: first use looks in the user's data folder
-        app.dataPath = UserDataFolder();
-    app.dataPath = WithTrailingSeparator(app.dataPath);
+        app.dataPath = app::UserDataFolder();
+    app.dataPath = app::WithTrailingSeparator(app.dataPath);
     if (!shell::OpenDataSet(true) && !(firstUse && !app.ending && startFirstDataSet())) {
         if (app.ending)
             return;
@@ -120,9 +121,9 @@ void SplashWindow::handOver()
     if (!started || !opened) {
         // No supervisor password (or a main window that could not start): end at once, writing
         // nothing, and tell whoever started the program that it did not start.
-        if (ctx().dataSet)
-            ctx().dataSet->close();
-        EndProgram(1);
+        if (app::ctx().dataSet)
+            app::ctx().dataSet->close();
+        app::EndProgram(1);
         return;
     }
     Q_EMIT mainWindowShown(main);

@@ -7,8 +7,8 @@
 
 #include "app/appcontext.h"
 #include "app/settings.h"
-#include "main/datasetdialog.h"
-#include "main/splashwindow.h"
+#include "startup/datasetdialog.h"
+#include "startup/splashwindow.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/identifiers.h"
@@ -39,14 +39,14 @@ private:
 
     static QString storedDataPath()
     {
-        return GetSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"));
+        return app::GetSetting(app::ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"));
     }
 
     // A data path stored by an earlier run whose folder has gone: the dialog asks.
     void storeVanishedDataPath()
     {
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
-                    m_env->root() + QStringLiteral("/gone/"));
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
+                         m_env->root() + QStringLiteral("/gone/"));
     }
 
     // Clicks a button of the data-set dialog once it is up (it is modal).
@@ -93,12 +93,14 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<test::TestEnvironment>();
-        ctx().dataPath.clear();
+        app::ctx().dataPath.clear();
         m_infoSeen.clear();
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ImageExplorer"),
-                    QStringLiteral("0"));
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("QRN"), QStringLiteral("0"));
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ISort"), QStringLiteral("0"));
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ImageExplorer"),
+                         QStringLiteral("0"));
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("QRN"),
+                         QStringLiteral("0"));
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Loaded"), QStringLiteral("ISort"),
+                         QStringLiteral("0"));
     }
     void cleanup() { m_env.reset(); }
 
@@ -113,19 +115,19 @@ private Q_SLOTS:
                      QStringLiteral("Version 1.2.7001"));
         }
         QVERIFY(m_env->dialogs().asked().isEmpty()); // nothing to choose
-        const QString folder = UserDataFolder();
+        const QString folder = app::UserDataFolder();
         QCOMPARE(folder, m_env->root() + QStringLiteral("/userdata/"));
         QVERIFY(QFile::exists(folder + QStringLiteral("Snapvale.cfg")));
         QCOMPARE(storedDataPath(), folder);
-        QCOMPARE(ctx().dataPath, folder);
+        QCOMPARE(app::ctx().dataPath, folder);
 
         // The next start opens it without a word.
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         SplashWindow again;
         std::unique_ptr<shell::MainWindow> main(runSplash(again));
         QVERIFY(main);
         QVERIFY(m_env->dialogs().asked().isEmpty());
-        QCOMPARE(ctx().dataPath, folder);
+        QCOMPARE(app::ctx().dataPath, folder);
     }
 
     // When the data folder cannot be made, the first use asks, and New creates the data set where
@@ -135,7 +137,7 @@ private Q_SLOTS:
         QFile blocker(m_env->root() + QStringLiteral("/blocked"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        ctx().userDataFolder = blocker.fileName() + QStringLiteral("/Snapvale/");
+        app::ctx().userDataFolder = blocker.fileName() + QStringLiteral("/Snapvale/");
         const QString folder = m_env->root() + QStringLiteral("/My Photos 'n \"Albums\"");
         QVERIFY(QDir().mkpath(folder));
         m_env->dialogs().answerText(folder + QStringLiteral("/whatever.cfg"));
@@ -144,7 +146,7 @@ private Q_SLOTS:
         std::unique_ptr<shell::MainWindow> main(runSplash(splash));
         QVERIFY(main);
         QVERIFY(m_infoSeen.startsWith(QStringLiteral("Preparing to use for the first time.\nClick Locate to locate")));
-        const FileRequest asked = m_env->dialogs().asked().first().file;
+        const app::FileRequest asked = m_env->dialogs().asked().first().file;
         QCOMPARE(asked.title, QStringLiteral("Create Snapvale Data Set"));
         QCOMPARE(asked.filter, QStringLiteral("Data Set File|snapvale.cfg"));
         QCOMPARE(asked.fileName, QStringLiteral("Snapvale.cfg"));
@@ -174,7 +176,7 @@ private Q_SLOTS:
         cancelDialogAfterwards();
         SplashWindow splash;
         QVERIFY(!runSplash(splash));
-        const FileRequest asked = m_env->dialogs().asked().first().file;
+        const app::FileRequest asked = m_env->dialogs().asked().first().file;
         QCOMPARE(asked.title, title);
         QCOMPARE(asked.folder, m_env->root() + QStringLiteral("/userdata/"));
         QVERIFY(QFileInfo(asked.folder).isDir());
@@ -183,20 +185,20 @@ private Q_SLOTS:
     void storedPathGetsItsSeparator()
     {
         QVERIFY(m_env->openNewDataSet());
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         QString path = m_env->dataFolder();
         path.chop(1);
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), path);
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), path);
         SplashWindow splash;
         std::unique_ptr<shell::MainWindow> main(runSplash(splash));
         QVERIFY(main);
-        QCOMPARE(ctx().dataPath, m_env->dataFolder());
+        QCOMPARE(app::ctx().dataPath, m_env->dataFolder());
     }
 
     void locateAnExistingDataSet()
     {
         QVERIFY(m_env->openNewDataSet());
-        ctx().dataSet.reset();
+        app::ctx().dataSet.reset();
         storeVanishedDataPath();
         m_env->dialogs().answerText(std::nullopt); // the first Locate is cancelled: the dialog stays
         m_env->dialogs().answerText(m_env->dataFolder() + QStringLiteral("Snapvale.cfg"));
@@ -226,8 +228,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_env->openNewDataSet());
         test::addCard(42);
-        ctx().dataSet.reset();
-        ctx().dataPath.clear();
+        app::ctx().dataSet.reset();
+        app::ctx().dataPath.clear();
         storeVanishedDataPath();
         m_env->dialogs().answerText(m_env->dataFolder() + QStringLiteral("Snapvale.cfg"));
         clickInDialog(QStringLiteral("cmdNew"));
@@ -242,7 +244,7 @@ private Q_SLOTS:
     {
         storeVanishedDataPath();
         m_env->dialogs().answerText(m_env->root() + QStringLiteral("/unplugged drive/Snapvale.cfg"));
-        m_env->dialogs().answer(Answer::Ok); // the report of the failed copy
+        m_env->dialogs().answer(app::Answer::Ok); // the report of the failed copy
         clickInDialog(QStringLiteral("cmdNew"));
         cancelDialogAfterwards();
         SplashWindow splash;
@@ -256,14 +258,14 @@ private Q_SLOTS:
     void missingDefaultsIsToldPlainlyAtEveryStep()
     {
         QTemporaryDir program;
-        for (const QString &file : QDir(ctx().programFolder).entryList(QDir::Files))
+        for (const QString &file : QDir(app::ctx().programFolder).entryList(QDir::Files))
             if (file != QLatin1String("Defaults.ini"))
-                QVERIFY(QFile::copy(ctx().programFolder + file, program.path() + QLatin1Char('/') + file));
-        ctx().programFolder = program.path() + QLatin1Char('/');
+                QVERIFY(QFile::copy(app::ctx().programFolder + file, program.path() + QLatin1Char('/') + file));
+        app::ctx().programFolder = program.path() + QLatin1Char('/');
         storeVanishedDataPath();
-        m_env->dialogs().answer(Answer::Ok); // opening the data set at start
+        m_env->dialogs().answer(app::Answer::Ok); // opening the data set at start
         m_env->dialogs().answerText(m_env->root() + QStringLiteral("/new/Snapvale.cfg"));
-        m_env->dialogs().answer(Answer::Ok); // creating one
+        m_env->dialogs().answer(app::Answer::Ok); // creating one
         clickInDialog(QStringLiteral("cmdNew"));
         cancelDialogAfterwards();
         SplashWindow splash;
@@ -284,7 +286,7 @@ private Q_SLOTS:
         const QString settings = m_env->root() + QStringLiteral("/user/Snapvale.conf");
         QVERIFY(QFile::remove(settings));
         QVERIFY(QDir().mkpath(settings));
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         SplashWindow splash;
         QVERIFY(!runSplash(splash));
         QCOMPARE(m_env->dialogs().asked().size(), 1);
@@ -312,13 +314,13 @@ private Q_SLOTS:
         QVERIFY(m_env->openNewDataSet());
         data::Database &db = data::currentDataSet().db();
         data::ParameterValue(db, data::parameter::ContentProtection, QStringLiteral("1"));
-        data::ParameterValue(db, data::parameter::ContentPassword, hashPassword(QStringLiteral("s3cret")));
-        ctx().dataSet.reset();
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
-                    m_env->dataFolder());
+        data::ParameterValue(db, data::parameter::ContentPassword, app::hashPassword(QStringLiteral("s3cret")));
+        app::ctx().dataSet.reset();
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
+                         m_env->dataFolder());
         for (const char *entry : {"one", "two", "three"}) {
             m_env->dialogs().answerText(QString::fromLatin1(entry));
-            m_env->dialogs().answer(Answer::Ok);
+            m_env->dialogs().answer(app::Answer::Ok);
         }
         auto *splash = new SplashWindow; // it deletes itself once it has handed over
         splash->show();
@@ -336,16 +338,16 @@ private Q_SLOTS:
     void secondCopyIsTurnedAway()
     {
         QVERIFY(m_env->openNewDataSet());
-        ctx().dataSet.reset();
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
-                    m_env->dataFolder());
+        app::ctx().dataSet.reset();
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
+                         m_env->dataFolder());
         QProcess first;
         first.start(QCoreApplication::applicationDirPath() + QStringLiteral("/snv_open_probe"),
-                    {ctx().programFolder, m_env->dataFolder() + QStringLiteral("Snapvale.cfg"),
+                    {app::ctx().programFolder, m_env->dataFolder() + QStringLiteral("Snapvale.cfg"),
                      QStringLiteral("hold")});
         QVERIFY(first.waitForReadyRead());
         QCOMPARE(first.readLine().trimmed(), QByteArray("0"));
-        m_env->dialogs().answer(Answer::Ok);
+        m_env->dialogs().answer(app::Answer::Ok);
         SplashWindow splash;
         QVERIFY(!runSplash(splash));
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Loading Error"));

@@ -10,10 +10,10 @@ namespace snv::startup {
 
 SplashWindow *startProgram()
 {
-    ctx().appTitle = QStringLiteral("Snapvale");
-    if (ctx().programFolder.isEmpty())
-        ctx().programFolder = locateProgramFolder();
-    installQtDialogs();
+    app::ctx().appTitle = QStringLiteral("Snapvale");
+    if (app::ctx().programFolder.isEmpty())
+        app::ctx().programFolder = app::locateProgramFolder();
+    ui::installQtDialogs();
     auto *splash = new SplashWindow;
     splash->show();
     return splash;

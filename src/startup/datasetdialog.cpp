@@ -65,12 +65,12 @@ DataSetDialog::DataSetDialog(QWidget *parent) : QDialog(parent), m_info(new QLab
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_info);
     layout->addLayout(buttons);
-    installHelpKey(this, helpcontext::DataSet);
+    ui::installHelpKey(this, ui::helpcontext::DataSet);
 }
 
 void DataSetDialog::UserInfo(bool firstUse)
 {
-    m_info->setText(dataSetInfoText(firstUse, ctx().dataPath));
+    m_info->setText(dataSetInfoText(firstUse, app::ctx().dataPath));
 }
 
 void DataSetDialog::showEvent(QShowEvent *event)
@@ -92,17 +92,17 @@ void DataSetDialog::finish()
 
 std::optional<QString> DataSetDialog::chooseDataSetFile(bool save, const QString &title)
 {
-    FileRequest request;
-    request.mode = save ? FileMode::Save : FileMode::Open;
+    app::FileRequest request;
+    request.mode = save ? app::FileMode::Save : app::FileMode::Open;
     request.title = title;
     request.filter = QStringLiteral("Data Set File|snapvale.cfg");
     request.filterIndex = 1;
     request.fileName = data::DataSetFileName;
     // Both choosers start in the user's data folder, never wherever the program was started from.
-    const QString start = UserDataFolder();
+    const QString start = app::UserDataFolder();
     if (QDir().mkpath(start))
         request.folder = start;
-    std::optional<QString> chosen = dialogs().chooseFile(request);
+    std::optional<QString> chosen = app::dialogs().chooseFile(request);
     if (chosen && chosen->isEmpty())
         return std::nullopt;
     return chosen;
@@ -117,13 +117,14 @@ static QString folderOf(const QString &file)
 void DataSetDialog::locate()
 {
     const std::optional<QString> chosen = chooseDataSetFile(false, QStringLiteral("Locate Snapvale Data Set"));
-    if (!chosen || !FileExists(*chosen))
+    if (!chosen || !app::FileExists(*chosen))
         return;
-    ctx().dataPath = folderOf(*chosen);
+    app::ctx().dataPath = folderOf(*chosen);
     if (!shell::OpenDataSet(true))
         return;
     try {
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), ctx().dataPath);
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
+                         app::ctx().dataPath);
     } catch (...) {
         data::ReportCurrentFailure(QStringLiteral("Snapvale Data Set"));
     }
@@ -135,8 +136,9 @@ bool CreateAndOpenDataSet()
 {
     try {
         const auto workspace = data::LogOnWorkspace();
-        data::CreateDatabaseFromTemplate(*workspace, data::DataSetFileName, ctx().dataPath);
-        SaveSetting(ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"), ctx().dataPath);
+        data::CreateDatabaseFromTemplate(*workspace, data::DataSetFileName, app::ctx().dataPath);
+        app::SaveSetting(app::ctx().appTitle, QStringLiteral("General\\Data Set"), QStringLiteral("Data Path"),
+                         app::ctx().dataPath);
     } catch (const data::EngineError &) {
         data::ReportCurrentFailure(QStringLiteral("Data File, ") + data::DataSetFileName);
         return false;
@@ -152,7 +154,7 @@ void DataSetDialog::createNew()
     const std::optional<QString> chosen = chooseDataSetFile(true, QStringLiteral("Create Snapvale Data Set"));
     if (!chosen)
         return;
-    ctx().dataPath = folderOf(*chosen);
+    app::ctx().dataPath = folderOf(*chosen);
     if (!CreateAndOpenDataSet())
         return;
     finish();
@@ -163,7 +165,7 @@ void DataSetDialog::cancel()
 {
     finish();
     QDialog::reject();
-    EndProgram(0);
+    app::EndProgram(0);
 }
 
 // Closing the window or pressing Escape leaves without a data set: the program ends.
