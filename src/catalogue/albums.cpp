@@ -259,17 +259,18 @@ bool BuildWriter::insertMatches()
         const bool listed = n >= 0 ? !m_listedNumbers.empty() && m_listedNumbers[size_t(n)]
                                    : !m_listedOthers.isEmpty() && m_listedOthers.contains(m_matches.text(m_next));
         if (!listed)
-            insert.execute({m_selectionId, m_matches.text(m_next)});
+            m_inserted += insert.execute({m_selectionId, m_matches.text(m_next)});
     }
     return m_next == m_matches.size();
 }
 
 qint64 BuildWriter::finish()
 {
-    recountAlbums({m_selectionId});
-    const qint64 size =
-        db().scalar(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {m_selectionId})
-            .toLongLong();
+    // Every row the album lists now was read or written by this transaction: the count is known
+    // without counting a large album again while the window waits.
+    const qint64 size = (m_answer == BuildAnswer::Overwrite ? 0 : m_removed) + m_inserted;
+    db().execute(QStringLiteral("UPDATE Selection SET AlbumSize = ?2 WHERE SelectionID = ?1"),
+                 {m_selectionId, QString::number(size)});
     m_tx->commit();
     m_tx.reset();
     changes().announceAlbums({m_selectionId}, {});
