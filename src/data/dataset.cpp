@@ -9,6 +9,7 @@
 #include "engine/engineerror.h"
 #include "identifiers.h"
 #include "imagestore.h"
+#include "schemaupgrade.h"
 
 #include <QDir>
 
@@ -155,6 +156,7 @@ void OpenDataSetFile()
         RemoveUnfinishedBuilds(app.dataPath);
         auto dataSet = std::make_shared<DataSet>(std::move(workspace), std::move(db));
         try {
+            UpgradeDataSet(dataSet->workspace(), dataSet->db());
             dataSet->openSharedRecordsets();
         } catch (const EngineError &e) {
             if (e.number() != jet::InputTableMissing)

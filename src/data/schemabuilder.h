@@ -2,6 +2,8 @@
 // and indexes from the rows of the template tables in "Template1.cfg".
 #pragma once
 
+#include "engine/tabledef.h"
+
 #include <QString>
 
 namespace snv::data {
@@ -17,6 +19,8 @@ QString TemplateKeyFor(const QString &fileName);
 // touched). Empty folder = the data path. Throws EngineError, with the error report's area set,
 // and leaves no half-built file behind.
 void CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, const QString &folder = {});
+// The tables of `databaseKey` as the program's template defines them; throws EngineError.
+QList<TableDef> TemplateTables(Workspace &workspace, const QString &databaseKey);
 // True when `path` is a file the template build left unfinished: empty, or short of tables
 // while every table it has is empty (so it holds nothing and may be made again).
 bool LeftUnfinished(Workspace &workspace, const QString &path);

@@ -52,6 +52,9 @@ public:
     std::unique_ptr<Recordset> openQuery(const QString &sql, const QVariantList &params = {});
 
     void createTable(const TableDef &table);
+    // A field added to an existing table (Null in its rows), and an index made over one.
+    void addField(const QString &table, const FieldDef &field);
+    void createIndex(const QString &table, const IndexDef &index);
     bool hasTable(const QString &table) const;
     QStringList tableNames() const;
     TableDef tableDef(const QString &table) const;
