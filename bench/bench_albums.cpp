@@ -6,8 +6,8 @@
 #include "album/albumiconmodel.h"
 #include "album/albumtabswindow.h"
 #include "album/albumthumbnailswindow.h"
+#include "album/albumthumbnailview.h"
 #include "app/appcontext.h"
-#include "components/thumbnailframe.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/identifiers.h"
@@ -115,14 +115,14 @@ void benchTabs()
 }
 
 // The items the thumbnail grid shows without scrolling.
-QList<int> firstScreenful(components::ThumbnailFrame &frame)
+QList<int> firstScreenful(album::AlbumThumbnailView &view)
 {
-    auto *list = frame.findChild<QListWidget *>();
     QList<int> shown;
-    const QList<int> items = frame.items();
-    for (int row = 0; row < list->count() && row < items.size(); ++row)
-        if (list->visualItemRect(list->item(row)).intersects(list->viewport()->rect()))
-            shown << items.at(row);
+    for (int row = 0; row < view.count(); ++row) {
+        if (!view.visualRect(view.model()->index(row, 0)).intersects(view.viewport()->rect()))
+            break; // the rows below the screen
+        shown << row;
+    }
     return shown;
 }
 

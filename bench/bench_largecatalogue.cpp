@@ -1,12 +1,15 @@
 // Prints how long each window keeps the event loop busy on a large catalogue: the people library,
-// the Content Names Library from a card, a merge of two names, the PhotoCard window cold and warm,
-// an album listing 7 cards in 10 (Build again, Overwrite, the slideshow), and the image explorer
-// on a folder of 5,000 images, with the peak memory of each step.
+// the Content Names Library from a card, a merge of two names and of two names with 10,000 cards
+// each, the PhotoCard window cold and warm, an album listing 7 cards in 10 (Build again,
+// Overwrite, the slideshow, the thumbnails' first screen), and the image explorer on a folder of
+// 5,000 images, with the peak memory of each step.
 // Usage: bench_largecatalogue [cards] (default 100000; the limit is 999999). The generated
 // catalogue and images are kept under the build folder and copied for each run.
 #include "benchdataset.h"
 #include "pagecache.h"
 
+#include "album/albumthumbnailswindow.h"
+#include "album/albumthumbnailview.h"
 #include "app/appcontext.h"
 #include "app/dialogs.h"
 #include "components/imageexplorer.h"
@@ -41,6 +44,8 @@ namespace {
 constexpr int Occasions = 10000;
 constexpr int People = 50000;
 constexpr int Images = 5000;
+constexpr int AlbumImages = 200; // the album's first cards show these, in turn
+constexpr int PairCards = 10000;
 constexpr int Rounds = 3;
 
 const QString Cache = QStringLiteral(SNV_BENCH_CACHE);
@@ -184,11 +189,11 @@ void prepareCatalogue(bench::BenchDataSet &set, int cards)
         throw std::runtime_error("could not copy the catalogue");
 }
 
-QString prepareImages()
+QString prepareImages(const QString &name, int count)
 {
-    const QString folder = Cache + QStringLiteral("/explorer-%1").arg(Images);
+    const QString folder = Cache + QStringLiteral("/%1-%2").arg(name).arg(count);
     QDir().mkpath(folder);
-    for (int i = 0; i < Images; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString path = folder + QStringLiteral("/IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
         if (QFile::exists(path))
             continue;
@@ -198,6 +203,25 @@ QString prepareImages()
         image.save(path, "JPEG", 80);
     }
     return folder;
+}
+
+// Two names more, on 10,000 cards each (a tenth of them shared); returns their identifiers.
+std::pair<int, int> addMergePair(int round)
+{
+    data::Database &db = data::currentDataSet().db();
+    data::Transaction tx(db);
+    const int first = People + 1 + 2 * round, second = first + 1;
+    for (int id : {first, second})
+        db.execute(QStringLiteral("INSERT INTO People (PeopleID, Name) VALUES (?1, ?2)"),
+                   {data::FormatID(id), QStringLiteral("Pair %1 of round %2").arg(id).arg(round)});
+    data::Statement &link = db.cached(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"));
+    for (int card = 1; card <= 2 * PairCards; ++card) {
+        link.execute({data::FormatID(card), data::FormatID(card <= PairCards ? first : second)});
+        if (card % 10 == 0 && card <= PairCards)
+            link.execute({data::FormatID(card), data::FormatID(second)});
+    }
+    tx.commit();
+    return {first, second};
 }
 
 // A card window holding three names, as a card being edited does.
@@ -235,6 +259,41 @@ public:
     std::optional<QString> chooseFile(const app::FileRequest &) override { return std::nullopt; }
     std::optional<QString> password(const app::PasswordRequest &) override { return std::nullopt; }
 };
+
+// Selects two rows of the library's list and merges the first into the second, answering Yes.
+Figures mergeInWindow(library::PeopleLibraryWindow &window, int first, int second)
+{
+    auto *all = window.findChild<QListWidget *>(QStringLiteral("lstAll"));
+    all->clearSelection();
+    all->item(first)->setSelected(true);
+    all->item(second)->setSelected(true);
+    all->setCurrentRow(second, QItemSelectionModel::NoUpdate);
+    const int before = all->count();
+    MergeDialogs answers;
+    QElapsedTimer clock;
+    answers.clock = &clock;
+    app::Dialogs *previous = &app::dialogs();
+    app::setDialogs(&answers);
+    Figures m = measure([&] {
+        clock.start();
+        window.findChild<QPushButton *>(QStringLiteral("cmdMerge"))->click();
+        return bench::millisecondsOf(clock) - answers.askedAt;
+    });
+    app::setDialogs(previous);
+    m.stepMs = answers.askedAt; // until the question shows
+    if (answers.askedAt == 0 || all->count() != before - 1)
+        throw std::runtime_error("the merge did not happen");
+    return m;
+}
+
+int rowOfName(library::PeopleLibraryWindow &window, int id)
+{
+    auto *all = window.findChild<QListWidget *>(QStringLiteral("lstAll"));
+    for (int row = 0; row < all->count(); ++row)
+        if (all->item(row)->data(Qt::UserRole).toInt() == id)
+            return row;
+    throw std::runtime_error("a name of the pair is not listed");
+}
 
 // Opens the people library as its commands do; `loadMs` receives the time Load_List took.
 std::unique_ptr<library::PeopleLibraryWindow> openPeopleLibrary(const QString &tag, double *loadMs = nullptr)
@@ -280,14 +339,49 @@ QString addLargeAlbum()
 }
 
 struct AlbumFigures {
-    Figures search, overwrite, slideshow;
+    Figures search, overwrite, slideshow, thumbnailsCold, thumbnailsWarm;
     qint64 listed = 0;
     double heldAfterSlideshow = 0; // resident memory after the card window closed, against before it opened
+    double heldAfterThumbnails = 0;
 };
+
+// The album's thumbnails window from its opening until the pictures of its first screen are
+// drawn; the step's extra figure is that time.
+Figures thumbnailsFirstScreen(const QString &album, double &held)
+{
+    const double before = residentMiB();
+    album::AlbumThumbnailsWindow *window = nullptr;
+    Figures f = measure([&] {
+        QElapsedTimer t;
+        t.start();
+        window = new album::AlbumThumbnailsWindow(album, QStringLiteral("1950 to 1984"));
+        window->resize(1000, 700);
+        window->show();
+        window->load();
+        const album::AlbumThumbnailView *view = window->frame();
+        while (t.elapsed() < 60000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QList<int> screen;
+            for (int row = 0; row < view->count(); ++row) {
+                if (!view->visualRect(view->model()->index(row, 0)).intersects(view->viewport()->rect()))
+                    break;
+                screen << row;
+            }
+            if (!screen.isEmpty()
+                && std::all_of(screen.cbegin(), screen.cend(), [&](int row) { return view->hasPicture(row); }))
+                return bench::millisecondsOf(t);
+        }
+        throw std::runtime_error("the thumbnails' first screen never showed");
+    });
+    delete window;
+    QApplication::processEvents();
+    held = std::max(held, residentMiB() - before);
+    return f;
+}
 
 // Build again (the search on its worker thread, counted against the album's list) and Overwrite
 // (written in slices), as the AlbumCard window runs them, then the slideshow of the album.
-void benchLargeAlbum(const QString &album, AlbumFigures &out)
+void benchLargeAlbum(const QString &album, bool cold, AlbumFigures &out)
 {
     const catalogue::AlbumCriteria criteria = catalogue::readAlbum(album)->criteria;
     catalogue::CardMatches matches;
@@ -315,6 +409,8 @@ void benchLargeAlbum(const QString &album, AlbumFigures &out)
     photocard::photoCardWindow(false)->close(); // as the user closes it: the album's rows are let go
     closeCardWindow();
     out.heldAfterSlideshow = std::max(out.heldAfterSlideshow, residentMiB() - before);
+    // The run's own thumbnail cache is empty the first time.
+    (cold ? out.thumbnailsCold : out.thumbnailsWarm).keepBest(thumbnailsFirstScreen(album, out.heldAfterThumbnails));
 }
 
 } // namespace
@@ -330,7 +426,7 @@ int main(int argc, char **argv)
     std::printf("%d cards, %d occasions, %d people; best of %d; resident at start %.1f MiB\n", cards, Occasions, People,
                 Rounds, residentMiB());
 
-    Figures openData, peopleOpen, contentNames, merge, cardCold, cardColdNext, cardWarm, explorer;
+    Figures openData, peopleOpen, contentNames, merge, mergePair, cardCold, cardColdNext, cardWarm, explorer;
     for (int round = 0; round < Rounds; ++round) {
         app::ctx().dataSet.reset();
         bench::dropFromPageCache(files);
@@ -368,28 +464,14 @@ int main(int argc, char **argv)
 
         window = openPeopleLibrary(library::DisableSelection);
         auto *all = window->findChild<QListWidget *>(QStringLiteral("lstAll"));
-        all->clearSelection();
-        const int first = 100 + round * 1000, second = all->count() - 100 - round * 1000;
-        all->item(first)->setSelected(true);
-        all->item(second)->setSelected(true);
-        all->setCurrentRow(second, QItemSelectionModel::NoUpdate);
-        const int before = all->count();
-        MergeDialogs answers;
-        QElapsedTimer clock;
-        answers.clock = &clock;
-        app::Dialogs *previous = &app::dialogs();
-        app::setDialogs(&answers);
-        Figures m = measure([&] {
-            clock.start();
-            window->findChild<QPushButton *>(QStringLiteral("cmdMerge"))->click();
-            return bench::millisecondsOf(clock) - answers.askedAt;
-        });
-        m.stepMs = answers.askedAt; // until the question shows
-        if (answers.askedAt == 0 || all->count() != before - 1)
-            throw std::runtime_error("the merge did not happen");
-        merge.keepBest(m);
-        app::setDialogs(previous);
+        merge.keepBest(mergeInWindow(*window, 100 + round * 1000, all->count() - 100 - round * 1000));
         window.reset();
+        if (cards >= 2 * PairCards) {
+            const auto [first, second] = addMergePair(round);
+            window = openPeopleLibrary(library::DisableSelection);
+            mergePair.keepBest(mergeInWindow(*window, rowOfName(*window, first), rowOfName(*window, second)));
+            window.reset();
+        }
     }
 
     app::ctx().progressDelay = 0; // the progress window shows, as it does for a user at this size
@@ -401,11 +483,17 @@ int main(int argc, char **argv)
         while (!first.step(control)) {}
         first.finish();
     }
+    // The album's first cards show pictures that exist.
+    const QString albumImages = prepareImages(QStringLiteral("album"), AlbumImages);
+    data::currentDataSet().db().execute(
+        QStringLiteral("UPDATE Photo SET FolderName = ?1, FileName = printf('IMG_%05d.jpg', CAST(PhotoID AS INTEGER) "
+                       "% ?2) WHERE PhotoID <= '002000'"),
+        {QDir::toNativeSeparators(albumImages), AlbumImages});
     AlbumFigures large;
     for (int round = 0; round < Rounds; ++round)
-        benchLargeAlbum(album, large);
+        benchLargeAlbum(album, round == 0, large);
 
-    const QString images = prepareImages();
+    const QString images = prepareImages(QStringLiteral("explorer"), Images);
     double explorerHeld = 0;
     for (int round = 0; round < Rounds; ++round) {
         components::ImageExplorer window;
@@ -439,6 +527,8 @@ int main(int argc, char **argv)
     print("People library open, 50,000 names", peopleOpen, "< 100 ms", "list filled in");
     print("Content Names from a card being edited", contentNames, "< 100 ms", "list filled in");
     print("People merge of two names: until the question", merge, "< 100 ms each", "after Yes");
+    if (cards >= 2 * PairCards)
+        print("People merge of two names on 10,000 cards each", mergePair, "< 100 ms each", "after Yes");
     print("PhotoCard window, first open to painted, not in file cache", cardCold, "< 150 ms", "created in");
     print("PhotoCard Next, first after that cold open", cardColdNext, "navigation, 2 ms");
     print("PhotoCard window, warm, open to painted", cardWarm, "< 60 ms", "created in");
@@ -449,6 +539,12 @@ int main(int argc, char **argv)
     print("  View as a slideshow, to the card painted", large.slideshow, "< 100 ms; memory bounded");
     std::printf("  memory held after the slideshow's window closed %+7.1f MiB  (goal: given back)\n",
                 large.heldAfterSlideshow);
+    print("  Thumbnails, cold thumbnail cache: to the step's return", large.thumbnailsCold, "first screen < 300 ms",
+          "first screen");
+    print("  Thumbnails, warm thumbnail cache: to the step's return", large.thumbnailsWarm, "first screen < 300 ms",
+          "first screen");
+    std::printf("  memory held after the thumbnails' window closed %+7.1f MiB  (goal: given back)\n",
+                large.heldAfterThumbnails);
     std::printf("%-58s %8.1f ms  memory held after decoding %+7.1f MiB  peak %6.1f MiB  longest block %7.1f ms"
                 "  (goal: < 50 ms, memory bounded)\n",
                 "Image explorer, folder of 5,000 images: list and mark", explorer.stepMs, explorerHeld, explorer.peak,

@@ -1,4 +1,5 @@
 #include "albumthumbnailswindow.h"
+#include "albumthumbnailview.h"
 
 #include "imagefileoperations.h"
 #include "imageproperties.h"
@@ -9,12 +10,10 @@
 #include "catalogue/changes.h"
 #include "components/imagefiles.h"
 #include "components/printpreview.h"
-#include "components/thumbnailframe.h"
 #include "components/toolset.h"
 #include "data/dataset.h"
 #include "data/imagestore.h"
 #include "data/reportfailures.h"
-#include "data/thumbnailstore.h"
 #include "photocard/cardnavigation.h"
 #include "photocard/photocardaccess.h"
 #include "photocard/photocardwindow.h"
@@ -22,10 +21,8 @@
 #include "ui/helpcontext.h"
 #include "ui/windowplacement.h"
 
-#include <algorithm>
+#include <utility>
 #include <QClipboard>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -35,8 +32,6 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTemporaryFile>
-#include <QTimer>
 #include <QToolBar>
 
 namespace snv::album {
@@ -44,8 +39,6 @@ namespace snv::album {
 namespace {
 
 constexpr int PlacementNumber = 23;
-// Loading gives the interface back after this long, so it never stalls.
-constexpr qint64 SliceMilliseconds = 8;
 const QString AreaName = QStringLiteral("Snapvale, Album Thumbnails");
 const QString UnsavedCard = QStringLiteral("Save or trash photo card changes before viewing albums.");
 
@@ -79,20 +72,11 @@ QString readableImage(const QString &fileName, const QString &folderName, data::
     return path;
 }
 
-// A file name for a temporary copy handed to the thumbnail control, which removes it.
-QString temporaryCopyName(const QString &extension)
-{
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/snapvale-thumb-XXXXXX.") + extension);
-    file.setAutoRemove(false);
-    return file.open() ? file.fileName() : QString();
-}
-
 } // namespace
 
 AlbumThumbnailsWindow::AlbumThumbnailsWindow(const QString &selectionId, const QString &albumName, QWidget *parent)
     : QMainWindow(parent, Qt::Window), m_selectionId(selectionId), m_albumName(albumName),
-      m_frame(new components::ThumbnailFrame(this)), m_count(new QLabel(this)), m_progress(new QProgressBar(this)),
-      m_thumbCache(std::make_unique<data::ThumbnailCache>())
+      m_frame(new AlbumThumbnailView(this)), m_count(new QLabel(this)), m_progress(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("frmAlbumThumbnails"));
     setWindowTitle(QStringLiteral("Album Thumbnails (") + albumName + QLatin1Char(')'));
@@ -184,17 +168,16 @@ void AlbumThumbnailsWindow::connectCommands()
         connect(command(name), &QAction::triggered, this, [this, name, run] { guarded(name, run); });
     connect(command(QStringLiteral("Image")), &QAction::triggered, this,
             [this] { m_imageMenu->popup(m_toolbar->mapToGlobal(QPoint(0, m_toolbar->height()))); });
-    connect(m_frame, &components::ThumbnailFrame::doubleClicked, this,
+    connect(m_frame, &AlbumThumbnailView::photoActivated, this,
             [this] { guarded(QStringLiteral("PhotoCard"), [this] { openPhotoCard(); }); });
-    connect(m_frame, &components::ThumbnailFrame::rightClicked, this,
+    connect(m_frame, &AlbumThumbnailView::photoMenuRequested, this,
             [this](const QString &, const QPoint &at) { m_popup->popup(at); });
+    connect(m_frame, &AlbumThumbnailView::loadingProgress, this, &AlbumThumbnailsWindow::showProgress);
+    connect(m_frame, &AlbumThumbnailView::loadingFinished, this, &AlbumThumbnailsWindow::finishLoading);
     auto &changes = catalogue::changes();
     connect(
         &changes, &catalogue::Changes::cardsDeleted, this,
-        [this](const QStringList &ids) {
-            for (const QString &id : ids)
-                forgetPhoto(id);
-        },
+        [this](const QStringList &) { guarded(QStringLiteral("Loading"), [this] { forgetPhoto(); }); },
         Qt::QueuedConnection);
     connect(
         &changes, &catalogue::Changes::albumsDeleted, this,
@@ -220,10 +203,12 @@ void AlbumThumbnailsWindow::followAlbumChanges()
     connect(
         &changes, &catalogue::Changes::cardsChanged, this,
         [this](const QStringList &ids) {
-            const bool shown = std::any_of(m_photos.cbegin(), m_photos.cend(),
-                                           [&](const catalogue::AlbumPhoto &p) { return ids.contains(p.photoId); });
-            if (shown)
-                guarded(QStringLiteral("Loading"), [this] { reloadAlbum(); });
+            // Cards not read yet are read as they are now when they come into view.
+            if (!m_frame->showsAnyOf(ids))
+                return;
+            for (const QString &id : ids)
+                m_frame->forgetPicture(id);
+            guarded(QStringLiteral("Loading"), [this] { reloadAlbum(); });
         },
         Qt::QueuedConnection);
 }
@@ -232,10 +217,8 @@ void AlbumThumbnailsWindow::reloadAlbum()
 {
     m_albumName = catalogue::albumName(m_selectionId);
     setWindowTitle(QStringLiteral("Album Thumbnails (") + m_albumName + QLatin1Char(')'));
-    const QString selected = m_frame->selectedKey();
-    load();
-    if (const int item = m_frame->findKey(selected); item >= 0)
-        m_frame->select(item);
+    m_frame->reloadAlbum();
+    showCount();
 }
 
 QString AlbumThumbnailsWindow::statusText() const
@@ -250,16 +233,12 @@ void AlbumThumbnailsWindow::showCount()
 
 void AlbumThumbnailsWindow::load()
 {
-    m_photos = catalogue::albumPhotos(m_selectionId);
-    m_frame->clear();
-    m_next = 0;
-    m_stopped = false;
-    m_loading = true;
-    m_count->setText(QString::number(m_photos.size()) + QStringLiteral(" Image"));
-    m_progress->setRange(0, int(m_photos.size()));
-    m_progress->setValue(0);
-    m_progress->show();
-    loadSlice();
+    m_frame->showAlbum(m_selectionId);
+    showCount();
+    m_loading = false;
+    m_frame->loadFirstScreen();
+    if (!m_frame->isLoading())
+        finishLoading();
 }
 
 bool AlbumThumbnailsWindow::isLoading() const
@@ -267,62 +246,20 @@ bool AlbumThumbnailsWindow::isLoading() const
     return m_loading;
 }
 
-void AlbumThumbnailsWindow::loadSlice()
+void AlbumThumbnailsWindow::showProgress(int decoded, int asked)
 {
-    guarded(QStringLiteral("Loading"), [this] {
-        QElapsedTimer slice;
-        slice.start();
-        while (m_next < m_photos.size() && slice.elapsed() < SliceMilliseconds)
-            addPhoto(m_photos.at(m_next++));
-        m_progress->setValue(int(m_next));
-    });
-    if (m_next < m_photos.size() && m_loading)
-        QTimer::singleShot(0, this, &AlbumThumbnailsWindow::loadSlice);
-    else
-        finishLoading();
-}
-
-void AlbumThumbnailsWindow::addPhoto(const catalogue::AlbumPhoto &photo)
-{
-    const int item = m_frame->prepare(photo.photoId, photo.fileName, photo.folderName);
-    if (photo.linked && !m_stopped)
-        showPicture(item, photo.fileName, photo.folderName);
-}
-
-// A stored image shows its thumbnail from the thumbnail database, else a copy of the whole
-// image; a disk file is read in place. No picture when there is none.
-void AlbumThumbnailsWindow::showPicture(int item, const QString &fileName, const QString &folderName)
-{
-    if (!app::IsVirtualFolder(folderName)) {
-        // Whether the file is there is found out by the decoder, off this thread: a slow disk
-        // must not stall the window. A missing file gives no picture.
-        m_frame->showFile(item, components::joinPath(folderName, fileName));
-        return;
-    }
-    qint64 imageId = 0;
-    QString imageDatabaseId, thumbDatabaseId;
-    data::LocateStoredImage(data::currentDataSet().workspace(), fileName, folderName, imageId, imageDatabaseId,
-                            thumbDatabaseId);
-    if (imageId == 0)
-        return;
-    const QString copy = temporaryCopyName(app::ExtensionOf(fileName));
-    if (copy.isEmpty())
-        return;
-    if (m_thumbCache->extract(imageId, thumbDatabaseId, copy)
-        || data::ExtractStoredImage(imageId, imageDatabaseId, copy))
-        m_frame->showFile(item, copy, components::ThumbnailFrame::FileUse::Temporary);
-    else
-        QFile::remove(copy);
+    m_loading = true;
+    m_progress->setRange(0, asked);
+    m_progress->setValue(decoded);
+    m_progress->show();
 }
 
 void AlbumThumbnailsWindow::finishLoading()
 {
-    if (!m_loading)
-        return;
-    m_loading = false;
+    const bool wasLoading = std::exchange(m_loading, false);
     m_progress->hide();
-    showCount();
-    Q_EMIT loadingFinished();
+    if (wasLoading)
+        Q_EMIT loadingFinished();
 }
 
 void AlbumThumbnailsWindow::askStopLoading()
@@ -332,8 +269,9 @@ void AlbumThumbnailsWindow::askStopLoading()
     if (!app::askYesNo(windowTitle(), QStringLiteral("Stop loading Thumbnails ?"), app::Answer::Yes,
                        app::Icon::Question))
         return;
-    m_stopped = true;
     m_frame->stopLoading();
+    if (!m_frame->isLoading())
+        finishLoading();
 }
 
 bool AlbumThumbnailsWindow::eventFilter(QObject *watched, QEvent *event)
@@ -405,14 +343,10 @@ void AlbumThumbnailsWindow::openPhotoCard()
     card->raise();
 }
 
-// A PhotoCard window on this album shows the album as it is now.
-void AlbumThumbnailsWindow::forgetPhoto(const QString &photoId)
+// A card gone from the album leaves the list at once.
+void AlbumThumbnailsWindow::forgetPhoto()
 {
-    const int item = m_frame->findKey(photoId);
-    if (item < 0)
-        return;
-    m_frame->removeItem(item);
-    m_photos.removeIf([&](const catalogue::AlbumPhoto &p) { return p.photoId == photoId; });
+    m_frame->reloadAlbum();
     showCount();
 }
 
@@ -425,7 +359,7 @@ void AlbumThumbnailsWindow::removePhotoCard()
         return;
     const QString key = m_frame->selectedKey();
     catalogue::removeCardFromAlbum(m_selectionId, key);
-    forgetPhoto(key);
+    forgetPhoto();
 }
 
 int AlbumThumbnailsWindow::morePhotoAlbums() const
@@ -446,15 +380,14 @@ void AlbumThumbnailsWindow::deletePhotoCard()
         return;
     const QString key = m_frame->selectedKey();
     catalogue::deleteCard(key);
-    forgetPhoto(key);
+    forgetPhoto();
 }
 
-void AlbumThumbnailsWindow::selectedItemChanged(const QString &fileName, const QString &folderName)
+// The selected card's image was renamed or moved: its cell shows it where it is now.
+void AlbumThumbnailsWindow::selectedItemChanged()
 {
-    const int item = m_frame->selectedItem();
-    m_frame->setItem(item, m_frame->key(item), fileName, folderName);
-    m_frame->clearPicture(item);
-    showPicture(item, fileName, folderName);
+    m_frame->forgetPicture(m_frame->selectedKey());
+    m_frame->reloadAlbum();
 }
 
 void AlbumThumbnailsWindow::renameImageFile()
@@ -479,7 +412,7 @@ void AlbumThumbnailsWindow::renameImageFile()
         return;
     }
     catalogue::renameImageOfCards(oldName, folder, newName, folder);
-    selectedItemChanged(newName, folder);
+    selectedItemChanged();
 }
 
 QString AlbumThumbnailsWindow::fileDialogTarget(bool move)
@@ -531,7 +464,7 @@ void AlbumThumbnailsWindow::copyOrMoveImageFile(bool move)
     const QFileInfo moved(target);
     const QString newFolder = components::storedFolderName(moved.absolutePath());
     catalogue::renameImageOfCards(name, folder, moved.fileName(), newFolder);
-    selectedItemChanged(moved.fileName(), newFolder);
+    selectedItemChanged();
 }
 
 void AlbumThumbnailsWindow::deleteImageFile()
@@ -556,7 +489,7 @@ void AlbumThumbnailsWindow::deleteImageFile()
         return;
     }
     catalogue::announceImageGone(name, folder);
-    m_frame->clearPicture(m_frame->selectedItem());
+    m_frame->forgetPicture(m_frame->selectedKey());
 }
 
 void AlbumThumbnailsWindow::showImageProperties()

@@ -1,27 +1,21 @@
-// The album thumbnails window ("Album Thumbnails (name)"): one album's photos as thumbnails,
-// loaded a slice at a time with a progress bar that stops the loading when clicked. From a
-// thumbnail the user opens, removes or deletes the PhotoCard and renames, copies, moves, deletes,
-// prints, inspects or copies to the clipboard its image.
+// The album thumbnails window ("Album Thumbnails (name)"): one album's photos as thumbnails, listed
+// at once whatever the album's size; while the pictures on screen are decoded a progress bar
+// stops the decoding when clicked. From a thumbnail the user opens, removes or deletes the
+// PhotoCard and renames, copies, moves, deletes, prints, inspects or copies to the clipboard its
+// image.
 #pragma once
 
-#include "catalogue/dividers.h"
-
 #include <QMainWindow>
-#include <memory>
+#include <functional>
 
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QToolBar;
 
-namespace snv::data {
-class ThumbnailCache;
-}
-namespace snv::components {
-class ThumbnailFrame;
-}
-
 namespace snv::album {
+
+class AlbumThumbnailView;
 
 class AlbumThumbnailsWindow : public QMainWindow {
     Q_OBJECT
@@ -30,11 +24,11 @@ public:
     ~AlbumThumbnailsWindow() override;
 
     QString SelectionID() const { return m_selectionId; }
-    components::ThumbnailFrame *frame() const { return m_frame; }
+    AlbumThumbnailView *frame() const { return m_frame; }
     QAction *command(const QString &name) const; // a toolbar key or a menu item name
     QString statusText() const;
 
-    // Starts loading the album's thumbnails; they come a slice at a time between events.
+    // Lists the album's photos and starts decoding the pictures of the first screen.
     void load();
     bool isLoading() const;
     // Asks "Stop loading Thumbnails ?"; Yes keeps what was loaded and shows no more pictures.
@@ -60,14 +54,12 @@ protected:
 private:
     void buildToolbar();
     void connectCommands();
-    void loadSlice();
-    void addPhoto(const catalogue::AlbumPhoto &photo);
-    void showPicture(int item, const QString &fileName, const QString &folderName);
+    void showProgress(int decoded, int asked);
     void finishLoading();
     void guarded(const QString &what, const std::function<void()> &command);
     void showCount();
-    void selectedItemChanged(const QString &fileName, const QString &folderName);
-    void forgetPhoto(const QString &photoId);
+    void selectedItemChanged();
+    void forgetPhoto();
     void followAlbumChanges();
     void reloadAlbum();
     bool refuseStoredImage() const;
@@ -77,18 +69,14 @@ private:
 
     QString m_selectionId;
     QString m_albumName;
-    components::ThumbnailFrame *m_frame;
+    AlbumThumbnailView *m_frame;
     QToolBar *m_toolbar = nullptr;
     QMenu *m_imageMenu = nullptr;
     QMenu *m_cardMenu = nullptr;
     QMenu *m_popup = nullptr;
     QLabel *m_count;
     QProgressBar *m_progress;
-    QList<catalogue::AlbumPhoto> m_photos;
-    qsizetype m_next = 0;
     bool m_loading = false;
-    bool m_stopped = false;
-    std::unique_ptr<data::ThumbnailCache> m_thumbCache;
 };
 
 } // namespace snv::album

@@ -12,6 +12,10 @@
 #include "app/taskcontrol.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace snv::catalogue {
 
@@ -162,6 +166,7 @@ void deleteAlbum(const QString &selectionId)
 namespace {
 constexpr qint64 SliceTime = 20; // ms a slice of a build's write may take
 constexpr int RowsBetweenClockReads = 256;
+constexpr qint64 RowsSyncedAhead = 10000;
 } // namespace
 
 BuildWriter::BuildWriter(const QString &selectionId, CardMatches matches, BuildAnswer answer)
@@ -185,6 +190,8 @@ BuildWriter::BuildWriter(const QString &selectionId, CardMatches matches, BuildA
 
 BuildWriter::~BuildWriter()
 {
+    if (m_sync.valid())
+        m_sync.wait();
     m_listed.reset(); // before the rollback, so that no read of the list is left open
     m_tx.reset();
 }
@@ -207,11 +214,21 @@ bool BuildWriter::step(app::TaskControl &control)
         case Phase::Insert:
             phaseDone = insertMatches();
             break;
+        case Phase::Sync:
+            phaseDone = logSynced();
+            if (!phaseDone)
+                return false; // the other thread is at it: the interface goes on meanwhile
+            break;
         case Phase::Done:
             break;
         }
-        if (phaseDone)
-            m_phase = m_phase == Phase::Insert ? Phase::Done : Phase::Insert;
+        if (!phaseDone)
+            continue;
+        if (m_phase == Phase::Insert)
+            // A small build's commit syncs little: no sync of its own first.
+            m_phase = m_removed + m_inserted >= RowsSyncedAhead ? Phase::Sync : Phase::Done;
+        else
+            m_phase = m_phase == Phase::Sync ? Phase::Done : Phase::Insert;
     }
     control.progress(m_removed + m_next, m_existing + m_matches.size());
     return m_phase == Phase::Done;
@@ -259,17 +276,36 @@ bool BuildWriter::insertMatches()
         const bool listed = n >= 0 ? !m_listedNumbers.empty() && m_listedNumbers[size_t(n)]
                                    : !m_listedOthers.isEmpty() && m_listedOthers.contains(m_matches.text(m_next));
         if (!listed)
-            insert.execute({m_selectionId, m_matches.text(m_next)});
+            m_inserted += insert.execute({m_selectionId, m_matches.text(m_next)});
     }
     return m_next == m_matches.size();
 }
 
+// The pages still in memory are written to the write-ahead log, which is then flushed to disk on
+// another thread: syncing early changes nothing of what a crash would keep, and the commit
+// only syncs what was written after it.
+bool BuildWriter::logSynced()
+{
+    if (!m_sync.valid()) {
+        sqlite3_db_cacheflush(db().handle());
+        m_sync = std::async(std::launch::async, [log = QFile::encodeName(db().fileName() + QStringLiteral("-wal"))] {
+            const int fd = ::open(log.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return; // no log of its own: the commit syncs what there is
+            ::fdatasync(fd);
+            ::close(fd);
+        });
+    }
+    return m_sync.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready;
+}
+
 qint64 BuildWriter::finish()
 {
-    recountAlbums({m_selectionId});
-    const qint64 size =
-        db().scalar(QStringLiteral("SELECT AlbumSize FROM Selection WHERE SelectionID = ?1"), {m_selectionId})
-            .toLongLong();
+    // Every row the album lists now was read or written by this transaction: the count is known
+    // without counting a large album again while the window waits.
+    const qint64 size = (m_answer == BuildAnswer::Overwrite ? 0 : m_removed) + m_inserted;
+    db().execute(QStringLiteral("UPDATE Selection SET AlbumSize = ?2 WHERE SelectionID = ?1"),
+                 {m_selectionId, QString::number(size)});
     m_tx->commit();
     m_tx.reset();
     changes().announceAlbums({m_selectionId}, {});

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -73,6 +74,7 @@ private:
     bool removeListed();
     bool readListed();
     bool insertMatches();
+    bool logSynced();
 
     QString m_selectionId;
     CardMatches m_matches;
@@ -81,7 +83,10 @@ private:
     std::unique_ptr<data::Statement> m_listed; // Add: the album's list, read across slices
     std::vector<bool> m_listedNumbers;         // Add: six-digit ids listed, by number
     QSet<QString> m_listedOthers;              // Add: any other ids listed
-    enum class Phase { Remove, ReadListed, Insert, Done } m_phase;
+    // Sync: the log written so far goes to disk on another thread, so that the commit has
+    // little left to wait for.
+    enum class Phase { Remove, ReadListed, Insert, Sync, Done } m_phase;
+    std::future<void> m_sync;
     qint64 m_removed = 0, m_inserted = 0, m_next = 0;
     qint64 m_existing = 0; // rows listed when the build began
 };

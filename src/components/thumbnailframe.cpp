@@ -18,15 +18,6 @@ constexpr int DefaultKeptPictures = 500;
 constexpr int CellMargin = 24;
 constexpr int CellGap = 4;
 
-QIcon blankIcon()
-{
-    static const QIcon icon = [] {
-        QPixmap blank(ThumbnailFrame::thumbnailSize());
-        blank.fill(QColor(224, 224, 224));
-        return QIcon(blank);
-    }();
-    return icon;
-}
 } // namespace
 
 // Items ask the frame for their picture, so that only the pictures drawn lately stay decoded.
@@ -44,6 +35,16 @@ private:
     const ThumbnailFrame *m_frame;
 };
 
+QIcon ThumbnailFrame::blankPicture()
+{
+    static const QIcon icon = [] {
+        QPixmap blank(thumbnailSize());
+        blank.fill(QColor(224, 224, 224));
+        return QIcon(blank);
+    }();
+    return icon;
+}
+
 QSize ThumbnailFrame::thumbnailSize()
 {
     return {128, 96};
@@ -51,7 +52,12 @@ QSize ThumbnailFrame::thumbnailSize()
 
 QSize ThumbnailFrame::cellSize() const
 {
-    QFont bold = m_list->font();
+    return cellSizeFor(m_list->font());
+}
+
+QSize ThumbnailFrame::cellSizeFor(const QFont &font)
+{
+    QFont bold = font;
     bold.setBold(true);
     const int text = 2 * QFontMetrics(bold).lineSpacing();
     return thumbnailSize() + QSize(CellMargin, text + CellMargin);
@@ -273,7 +279,7 @@ QIcon ThumbnailFrame::pictureOf(int item) const
         m_decoding.insert(item);
         m_loader->request(item, *path);
     }
-    return blankIcon();
+    return blankPicture();
 }
 
 QString ThumbnailFrame::selectedKey() const

@@ -31,6 +31,9 @@ public:
     // A grid cell: the picture and two lines of its name in the bold font of marked items, so
     // that a name is never drawn over another item's picture. Follows the font.
     QSize cellSize() const;
+    static QSize cellSizeFor(const QFont &font);
+    // What a cell shows until its picture is decoded.
+    static QIcon blankPicture();
 
     void clear();
     // Adds an item; returns its handle for showFile and the other item calls.

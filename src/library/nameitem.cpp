@@ -1,6 +1,7 @@
 #include "nameitem.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace snv::library {
@@ -55,8 +56,19 @@ void addNames(QListWidget *list, QList<catalogue::NamedId> names)
         names = std::move(ordered);
     }
     list->setSortingEnabled(false);
-    for (const catalogue::NamedId &n : names)
-        list->addItem(new NameItem(n.name, n.id));
+    if (list->count() == 0) {
+        // Into an empty list the rows go without a notice each, and the view takes them all in
+        // at once: tens of thousands of notices cost more than reading the names.
+        {
+            const QSignalBlocker quiet(list->model());
+            for (const catalogue::NamedId &n : names)
+                list->addItem(new NameItem(n.name, n.id));
+        }
+        list->reset();
+    } else {
+        for (const catalogue::NamedId &n : names)
+            list->addItem(new NameItem(n.name, n.id));
+    }
     list->setSortingEnabled(sorted);
 }
 

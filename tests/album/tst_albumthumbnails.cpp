@@ -6,6 +6,7 @@
 #include "../components/testimages.h"
 
 #include "album/albumthumbnailswindow.h"
+#include "album/albumthumbnailview.h"
 #include "album/imageproperties.h"
 #include "app/appcontext.h"
 #include "catalogue/albums.h"
@@ -52,7 +53,7 @@ private:
     QString pics() const { return QDir::toNativeSeparators(m_env->root() + QStringLiteral("/pics")); }
     QString home() const { return m_env->root() + QStringLiteral("/home"); }
     QString pic(const QString &name) const { return pics() + QLatin1Char('/') + name; }
-    components::ThumbnailFrame &frame() { return *m_window->frame(); }
+    album::AlbumThumbnailView &frame() { return *m_window->frame(); }
     QString cardField(const QString &photoId, const char *field)
     {
         return data::currentDataSet()
@@ -82,8 +83,8 @@ private:
     int pictures()
     {
         int n = 0;
-        for (int item : frame().items())
-            n += frame().hasPicture(item) ? 1 : 0;
+        for (int row = 0; row < frame().count(); ++row)
+            n += frame().hasPicture(row) ? 1 : 0;
         return n;
     }
     QString storeImage(const QString &source)
@@ -169,8 +170,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         const auto shown = [this] {
             QStringList names;
-            for (int item : frame().items())
-                names << frame().fileName(item);
+            for (int row = 0; row < frame().count(); ++row)
+                names << frame().fileName(row);
             return names;
         };
         QTRY_COMPARE(m_window->windowTitle(), title);
@@ -188,7 +189,7 @@ private Q_SLOTS:
         }
         m_window = new AlbumThumbnailsWindow(m_album, QStringLiteral("Summer"));
         m_window->show();
-        m_window->load(); // lists the photos a slice at a time; the pictures come later
+        m_window->load(); // lists the photos at once; the pictures come later
         QVERIFY(m_window->isLoading() || frame().isLoading());
         dialogs().answer(app::Answer::Yes);
         m_window->askStopLoading();
@@ -196,6 +197,47 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->isLoading() && !frame().isLoading(), 20000);
         QCOMPARE(frame().count(), 3000); // every photo is listed, for the commands
         QVERIFY(pictures() < 3000);
+    }
+
+    // A large album is listed at once and only the cells on screen get their pictures, also
+    // after a jump to its end; stored images likewise.
+    void onlyTheCellsOnScreenGetTheirPictures_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("disk files") << false;
+        QTest::newRow("stored images") << true;
+    }
+    void onlyTheCellsOnScreenGetTheirPictures()
+    {
+        QFETCH(bool, stored);
+        const QString file = stored ? storeImage(pic(QStringLiteral("a.jpg"))) : QStringLiteral("a.jpg");
+        const QString folder = stored ? data::StoreHomeFolder : pics();
+        {
+            data::Transaction tx(data::currentDataSet().db());
+            for (int i = 0; i < 3000; ++i)
+                addPhotoInAlbum(file, folder);
+            tx.commit();
+        }
+        m_window = new AlbumThumbnailsWindow(m_album, QStringLiteral("Summer"));
+        m_window->resize(640, 480);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window->load();
+        QCOMPARE(frame().count(), 3000);
+        QCOMPARE(m_window->statusText(), QStringLiteral("3000 Image"));
+        QTRY_VERIFY(frame().hasPicture(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isLoading() && !frame().isLoading(), 20000);
+        const int firstScreen = pictures();
+        QVERIFY2(firstScreen < 60, qPrintable(QString::number(firstScreen)));
+        QVERIFY(!frame().hasPicture(2999));
+        frame().setFocus();
+        frame().select(0);
+        QTest::keyClick(&frame(), Qt::Key_End);
+        QCOMPARE(frame().selectedItem(), 2999);
+        QTRY_VERIFY(frame().hasPicture(2999));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isLoading() && !frame().isLoading(), 20000);
+        QVERIFY(!frame().hasPicture(1500));
+        QVERIFY(pictures() < 2 * firstScreen + 10);
     }
 
     void commandsNeedASelectedThumbnailAndSomeAnImage()

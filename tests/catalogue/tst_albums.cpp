@@ -220,18 +220,23 @@ private Q_SLOTS:
     void aCancelledBuildLeavesTheAlbumAsItWas_data()
     {
         QTest::addColumn<bool>("add");
-        QTest::newRow("add") << true;
-        QTest::newRow("overwrite") << false;
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<bool>("written"); // dropped once every row is written (and the log synced)
+        QTest::newRow("add") << true << 3000 << false;
+        QTest::newRow("overwrite") << false << 3000 << false;
+        QTest::newRow("overwrite, all written") << false << 12000 << true;
     }
     void aCancelledBuildLeavesTheAlbumAsItWas()
     {
         QFETCH(bool, add);
+        QFETCH(int, cards);
+        QFETCH(bool, written);
         data::Transaction tx(db());
-        for (int i = 1; i <= 3000; ++i)
+        for (int i = 1; i <= cards; ++i)
             test::addCard(i);
         tx.commit();
         QStringList old, matches;
-        for (int i = 1; i <= 3000; ++i)
+        for (int i = 1; i <= cards; ++i)
             (i % 3 == 0 ? old : matches) << data::FormatID(i);
         const QString a =
             test::addAlbum(QStringLiteral("A"), QString::number(old.size()), QStringLiteral("000001"), old);
@@ -244,8 +249,12 @@ private Q_SLOTS:
             QVERIFY(control.done() > 0);
             QCOMPARE(control.total(), old.size() + matches.size());
             QVERIFY(listOf(a) != old); // written, not yet committed
-            control.cancel();
-            QVERIFY_THROWS_EXCEPTION(app::TaskCancelled, writer.step(control));
+            if (written) {
+                while (!writer.step(control)) {}
+            } else {
+                control.cancel();
+                QVERIFY_THROWS_EXCEPTION(app::TaskCancelled, writer.step(control));
+            }
         }
         QCOMPARE(snapshot(), before);
         QCOMPARE(listOf(a), old);

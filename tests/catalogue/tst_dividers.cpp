@@ -3,10 +3,12 @@
 #include "catalogueseed.h"
 #include "testenvironment.h"
 
+#include "catalogue/albumlisting.h"
 #include "catalogue/albums.h"
 #include "catalogue/changes.h"
 #include "catalogue/dividers.h"
 #include "data/dataset.h"
+#include "data/engine/database.h"
 #include "data/engine/engineerror.h"
 
 #include <QSignalSpy>
@@ -222,6 +224,63 @@ private Q_SLOTS:
         QCOMPARE(photos.at(1).fileName, QStringLiteral("b.jpg"));
         QVERIFY(photos.at(1).linked);
         QCOMPARE(albumPhotoCount(album), 2);
+    }
+
+    // Pages are read in any order, from the nearest page read before, over rows of other albums
+    // and gaps left by removed rows; a row whose card is gone reads without an image.
+    void aListingReadsTheAlbumByPlaceInAnyOrder_data()
+    {
+        QTest::addColumn<QList<int>>("order"); // places asked for, in turn; -1 the last
+        const int last = -1;
+        QTest::newRow("forwards") << QList<int>{0, 199, 200, 400, 799, last};
+        QTest::newRow("backwards") << QList<int>{last, 600, 599, 201, 3, 0};
+        QTest::newRow("jumping") << QList<int>{401, last, 0, 650, 200, 399, 800};
+    }
+    void aListingReadsTheAlbumByPlaceInAnyOrder()
+    {
+        QFETCH(QList<int>, order);
+        test::addDivider(QStringLiteral("000001"));
+        const QString album = test::addAlbumOnDivider(QStringLiteral("000001"), QStringLiteral("A"));
+        const QString other = test::addAlbumOnDivider(QStringLiteral("000001"), QStringLiteral("B"));
+        {
+            data::Transaction tx(data::currentDataSet().db());
+            for (int i = 0; i < 5 * AlbumListing::PageRows; ++i) {
+                const QString id = test::addPhoto(QStringLiteral("%1.jpg").arg(i), QStringLiteral("/p"));
+                if (i % 3 == 0)
+                    test::putInAlbum(other, id);
+                test::putInAlbum(album, id);
+            }
+            tx.commit();
+        }
+        data::currentDataSet().db().execute(QStringLiteral(
+                                                "DELETE FROM SelectionPhoto WHERE SelectionID = ?1 AND rowid % 7 = 0"),
+                                            {album});
+        data::currentDataSet().db().execute(QStringLiteral("DELETE FROM Photo WHERE FileName IN ('5.jpg', '6.jpg')"));
+        // The whole list in one statement.
+        QStringList ids, files;
+        for (auto rows = data::currentDataSet().db().openQuery(
+                 QStringLiteral("SELECT s.PhotoID, p.FileName FROM SelectionPhoto s LEFT JOIN Photo p "
+                                "ON p.PhotoID = s.PhotoID WHERE s.SelectionID = ?1 ORDER BY s.rowid"),
+                 {album});
+             !rows->eof(); rows->moveNext()) {
+            ids << rows->text(0);
+            files << rows->text(1);
+        }
+        QCOMPARE(ids.size() - files.count(QString()), albumPhotos(album).size()); // and the rows of the card gone
+        QVERIFY(files.count(QString()) > 0);
+        AlbumListing listing(album);
+        QCOMPARE(listing.count(), ids.size());
+        for (int place : order) {
+            if (place < 0)
+                place = int(ids.size()) - 1;
+            const AlbumPhoto photo = listing.at(place);
+            QCOMPARE(photo.photoId, ids.at(place));
+            QCOMPARE(photo.fileName, files.at(place));
+            QCOMPARE(photo.linked, !files.at(place).isEmpty());
+            QCOMPARE(listing.positionOf(photo.photoId), place);
+        }
+        QVERIFY(listing.at(listing.count()).photoId.isEmpty());
+        QCOMPARE(listing.positionOf(QStringLiteral("999998")), -1);
     }
 };
 

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void newName();
     void typeAheadSearchesSelectedList();
     void mergeKeepsOneLinkPerCard();
+    void theLoadedListAnswersTheKeyboard();
     void deleteRemovesLinks();
     void renameWithQuotes();
     void mergeFailureChangesNothing();
@@ -346,6 +347,27 @@ void TestPeopleLibrary::typeAheadSearchesSelectedList()
     button("cmdNewPeople")->setEnabled(true);
     button("cmdNewPeople")->click();
     QCOMPARE(column("SELECT COUNT(*) FROM People"), QStringList{"4"});
+}
+
+// The names go into the list in one pass; the list then draws, moves and selects over all of them.
+void TestPeopleLibrary::theLoadedListAnswersTheKeyboard()
+{
+    seed();
+    open(library::DisableSelection);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QListWidget *all = list("lstAll");
+    all->setFocus();
+    QTest::keyClick(all, Qt::Key_End);
+    QCOMPARE(all->currentItem()->text(), QStringLiteral("Dee"));
+    QVERIFY(all->visualItemRect(all->currentItem()).intersects(all->viewport()->rect()));
+    QVERIFY(!button("cmdMerge")->isEnabled());
+    QTest::keyClick(all, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(all->selectedItems().size(), 2);
+    QVERIFY(button("cmdMerge")->isEnabled());
+    QTest::keyClick(all, Qt::Key_Home);
+    QCOMPARE(all->currentItem()->text(), QStringLiteral("Adam"));
+    QCOMPARE(all->selectedItems().size(), 1);
 }
 
 void TestPeopleLibrary::mergeKeepsOneLinkPerCard()
