@@ -3,9 +3,11 @@
 #include "app/appcontext.h"
 #include "app/filehelpers.h"
 #include "credentials.h"
+#include "dataset.h"
 #include "durablefile.h"
 #include "engine/engineerror.h"
 #include "engine/workspace.h"
+#include "schemaupgrade.h"
 #include "testpoint.h"
 
 #include <QDir>
@@ -44,6 +46,17 @@ TableDef tableFromTemplate(Database &rows, const QString &key, const QString &ta
     return def;
 }
 
+QList<TableDef> templateTables(Database &rows, const QString &key)
+{
+    QList<TableDef> defs;
+    auto tables = rows.openQuery(QStringLiteral("SELECT TableName FROM TableStructure WHERE DatabaseName = ?1 "
+                                                "GROUP BY TableName ORDER BY MIN(rowid)"),
+                                 {key});
+    for (; !tables->eof(); tables->moveNext())
+        defs << tableFromTemplate(rows, key, tables->text(QStringLiteral("TableName")));
+    return defs;
+}
+
 void copyTemplate(const QString &to)
 {
     RemoveDatabaseFile(to);
@@ -62,11 +75,8 @@ void buildTables(Workspace &workspace, const QString &targetPath, const QString 
     auto target = workspace.openDatabase(targetPath, {}, connect);
     auto rows = workspace.openDatabase(app::WithTrailingSeparator(app::ctx().dataPath) + TemplateRowsFileName,
                                        {false, true, false}, connect);
-    auto tables = rows->openQuery(QStringLiteral("SELECT TableName FROM TableStructure WHERE DatabaseName = ?1 "
-                                                 "GROUP BY TableName ORDER BY MIN(rowid)"),
-                                  {databaseKey});
-    for (; !tables->eof(); tables->moveNext()) {
-        target->createTable(tableFromTemplate(*rows, databaseKey, tables->text(QStringLiteral("TableName"))));
+    for (const TableDef &table : templateTables(*rows, databaseKey)) {
+        target->createTable(table);
         TestPoint("template.table");
     }
 }
@@ -110,16 +120,17 @@ QString TemplateKeyFor(const QString &fileName)
     return name;
 }
 
-void BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QString &databaseKey)
-{
-    databaseKey = TemplateKeyFor(targetPath);
-    buildTablesAsDataDefinition(workspace, targetPath, databaseKey);
-}
-
 void BuildFromTemplate(Workspace &workspace, const QString &targetPath, const QString &databaseKey)
 {
     copyTemplate(targetPath);
     buildTables(workspace, targetPath, databaseKey);
+}
+
+QList<TableDef> TemplateTables(Workspace &workspace, const QString &databaseKey)
+{
+    auto rows = workspace.openDatabase(app::ctx().programFolder + TemplateRowsFileName, {false, true, false},
+                                       engineCredentials().connectText());
+    return templateTables(*rows, databaseKey);
 }
 
 bool LeftUnfinished(Workspace &workspace, const QString &path)
@@ -166,6 +177,10 @@ void CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, c
         CopyFileDurably(app::ctx().programFolder + TemplateRowsFileName,
                         app::WithTrailingSeparator(app::ctx().dataPath) + TemplateRowsFileName);
         buildTablesAsDataDefinition(workspace, building, TemplateKeyFor(fileName));
+        if (fileName == DataSetFileName) {
+            auto db = workspace.openDatabase(building, {}, engineCredentials().connectText());
+            SetSchemaVersion(*db, CurrentSchemaVersion);
+        }
         FlushToDisk(building);
         TestPoint("template.built");
         ReplaceFile(building, target);

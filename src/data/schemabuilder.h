@@ -2,6 +2,8 @@
 // and indexes from the rows of the template tables in "Template1.cfg".
 #pragma once
 
+#include "engine/tabledef.h"
+
 #include <QString>
 
 namespace snv::data {
@@ -17,11 +19,11 @@ QString TemplateKeyFor(const QString &fileName);
 // touched). Empty folder = the data path. Throws EngineError, with the error report's area set,
 // and leaves no half-built file behind.
 void CreateDatabaseFromTemplate(Workspace &workspace, const QString &fileName, const QString &folder = {});
+// The tables of `databaseKey` as the program's template defines them; throws EngineError.
+QList<TableDef> TemplateTables(Workspace &workspace, const QString &databaseKey);
 // True when `path` is a file the template build left unfinished: empty, or short of tables
 // while every table it has is empty (so it holds nothing and may be made again).
 bool LeftUnfinished(Workspace &workspace, const QString &path);
-// Creates the tables of the file's template key in an existing database file; throws EngineError.
-void BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QString &databaseKey);
 // Makes `targetPath` (replaced if it exists) a copy of the template with the tables of
 // `databaseKey`, in place and without any message; throws EngineError.
 void BuildFromTemplate(Workspace &workspace, const QString &targetPath, const QString &databaseKey);

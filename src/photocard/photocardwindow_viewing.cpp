@@ -23,21 +23,6 @@ namespace snv::photocard {
 
 using data::currentDataSet;
 
-void PhotoCardWindow::NavRecord(ui::Nav direction)
-{
-    data::Recordset &set = currentDataSet().photo();
-    if (set.fewerThan(2)) {
-        setNavigation(false, false);
-        return;
-    }
-    // Another window may have moved the shared set: step from the card on show.
-    if ((direction == ui::Nav::Previous || direction == ui::Nav::Next) && !m_photoId.isEmpty())
-        MoveToCard(set, m_photoId);
-    const NavButtons buttons = MoveInSet(set, direction);
-    setNavigation(buttons.towardStart, buttons.towardEnd);
-    UpdateControls();
-}
-
 void PhotoCardWindow::ViewPicture()
 {
     CardImageFile image = LocateCardImage(imageFolderName(), imageFileName());
@@ -163,7 +148,7 @@ components::ImageViewer &PhotoCardWindow::viewer()
         m_ownViewer = std::make_unique<components::ImageViewer>();
         m_ownViewer->setAppTitle(app::ctx().appTitle);
         connect(m_ownViewer.get(), &components::ImageViewer::thumbNav, this, [this](int direction) {
-            guarded(QStringLiteral("PhotoCard, View"), [this, direction] {
+            guarded(QStringLiteral("View"), [this, direction] {
                 NavRecord(ui::Nav(direction - 1)); // the viewer counts from 1
                 ViewPicture();
             });

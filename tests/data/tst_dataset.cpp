@@ -64,9 +64,10 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(m_env->dataFolder() + TemplateRowsFileName));
         // The shared recordsets carry their indexes.
         QCOMPARE(currentDataSet().photo().index(), QString());
-        QCOMPARE(currentDataSet().tab().index(), QStringLiteral("TabName"));
-        QCOMPARE(currentDataSet().parameter().index(), QStringLiteral("PrimaryKey"));
-        QCOMPARE(currentDataSet().selectionPhoto().index(), QStringLiteral("SelectionID"));
+        QCOMPARE(currentDataSet().photoPeople().index(), QStringLiteral("PhotoID"));
+        QCOMPARE(currentDataSet().occasion().index(), QStringLiteral("OccasionID"));
+        QCOMPARE(currentDataSet().identifierTable(QStringLiteral("SelectionID"))->index(),
+                 QStringLiteral("SelectionID"));
     }
 
     void readableByTheCommandLineTool()

@@ -1,8 +1,9 @@
 // Processes killed at random moments of the file operations that make or replace files: the
 // first import into the image store, the import that starts a new image database, making a new
-// data set and compaction. Whatever moment the kill lands on, every committed row is there and
+// data set, compaction and the upgrade of a data set kept from an earlier template. Whatever moment the kill lands on, every committed row is there and
 // every file can be used.
 #include "datachildprocess.h"
+#include "nexttemplate.h"
 #include "catalogueseed.h"
 #include "testenvironment.h"
 
@@ -10,11 +11,14 @@
 #include "data/compaction.h"
 #include "data/credentials.h"
 #include "data/dataset.h"
+#include "data/durablefile.h"
 #include "data/engine/database.h"
 #include "data/engine/engineerror.h"
 #include "data/engine/workspace.h"
+#include "data/backupfolder.h"
 #include "data/imagestore.h"
 #include "data/schemabuilder.h"
+#include "data/schemaupgrade.h"
 #include "data/thumbnailstore.h"
 
 #include <QDir>
@@ -40,6 +44,7 @@ private:
     std::unique_ptr<test::TestEnvironment> m_env;
     QString m_image;
     QString m_largeImage; // just past the real limit of an image database
+    QString m_next;       // a program folder with a template beyond the build's
 
     QString runFolder(int run) const { return m_env->root() + QStringLiteral("/run%1/").arg(run); }
 
@@ -50,6 +55,10 @@ private:
         app::ctx().dataPath = folder;
         if (operation == QLatin1String("new"))
             return true;
+        if (operation == QLatin1String("upgrade")) {
+            RemoveDatabaseFile(folder + DataSetFileName);
+            return QFile::copy(test::keptDataSets().constLast(), folder + DataSetFileName);
+        }
         CreateDatabaseFromTemplate(*LogOnWorkspace(), DataSetFileName, folder);
         OpenDataSetFile();
         if (operation == QLatin1String("rollover")) {
@@ -82,6 +91,8 @@ private:
             return {QStringLiteral("import"), m_image, QString::number(SmallLimit), QStringLiteral("2")};
         if (operation == QLatin1String("real rollover"))
             return {QStringLiteral("import"), m_image, QString::number(ImageDatabaseLimit), QStringLiteral("2")};
+        if (operation == QLatin1String("upgrade"))
+            return {QStringLiteral("open")};
         return {operation};
     }
 
@@ -90,6 +101,8 @@ private:
     QByteArray runChild(const QString &operation, const QString &folder, qint64 killAfter, qint64 *took = nullptr)
     {
         QProcess child;
+        app::ctx().programFolder =
+            operation == QLatin1String("upgrade") ? m_next : test::TestEnvironment::programFolder();
         test::startDataChild(child, m_env->root(), folder, childArguments(operation));
         QByteArray output;
         while (!output.contains("ready\n") && child.waitForReadyRead(10000))
@@ -114,6 +127,8 @@ private:
                 QVERIFY(QFile::exists(app::ctx().dataPath + DataSetFileName));
             CreateDatabaseFromTemplate(*LogOnWorkspace(), DataSetFileName, app::ctx().dataPath);
         }
+        if (operation == QLatin1String("upgrade"))
+            checkUpgrade(output);
         OpenDataSetFile();
         QVERIFY(!QFile::exists(app::ctx().dataPath + CompactedFileName));
         QCOMPARE(currentDataSet().db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
@@ -162,6 +177,31 @@ private:
         QVERIFY2(m_env->dialogs().asked().isEmpty(), qPrintable(m_env->dialogs().lastMessage()));
     }
 
+    // The data set is the kept one or the upgraded one, never anything between; every backup
+    // that got its name holds the kept data set whole.
+    void checkUpgrade(const QByteArray &output)
+    {
+        const QString kept = test::keptDataSets().constLast();
+        Database before(kept, {false, true, false});
+        const QHash<QString, qint64> counts = TableRowCounts(before);
+        {
+            // Not read-only: the log a kill left is played in first, as the program's open does.
+            Database db(app::ctx().dataPath + DataSetFileName, {});
+            const int missing = FindSchemaGap(*LogOnWorkspace(), db, DataSetFileName).describe().size();
+            QVERIFY2(missing == 0 || missing == 4, qPrintable(QString::number(missing)));
+            if (output.contains("done"))
+                QCOMPARE(missing, 0);
+            QCOMPARE(TableRowCounts(db).value(QStringLiteral("Photo")), counts.value(QStringLiteral("Photo")));
+        }
+        const QDir backups(m_env->root() + QStringLiteral("/share/Snapvale/Backups"));
+        for (const QString &name : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (name.endsWith(IncompleteSuffix))
+                continue;
+            QVERIFY2(QFile::exists(backups.filePath(name + QLatin1Char('/') + BackupInfoFileName)), qPrintable(name));
+            QCOMPARE(CheckDatabaseCopy(backups.filePath(name + QLatin1Char('/') + DataSetFileName), counts), QString());
+        }
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -169,6 +209,8 @@ private Q_SLOTS:
         m_image = m_env->root() + QStringLiteral("/photo.jpg");
         m_largeImage = m_env->root() + QStringLiteral("/large.jpg");
         QVERIFY(test::writeRandomFile(m_image, 300 * 1024));
+        m_next = test::makeNextProgramFolder(m_env->root() + QStringLiteral("/next"));
+        QVERIFY(!m_next.isEmpty());
     }
 
     void cleanupTestCase() { m_env.reset(); }
@@ -181,6 +223,42 @@ private Q_SLOTS:
         QTest::newRow("new data set") << "new";
         QTest::newRow("compaction") << "compact";
         QTest::newRow("new image database at the real limit") << "real rollover";
+        QTest::newRow("upgrade of a kept data set") << "upgrade";
+    }
+
+    void killedAtEachStepOfTheUpgrade_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<int>("missing"); // what the data set lacks afterwards
+        QTest::newRow("backup copied, not yet checked") << "upgrade.copied" << 4;
+        QTest::newRow("tables added, not yet committed") << "upgrade.changed" << 4;
+        QTest::newRow("committed") << "upgrade.done" << 0;
+    }
+
+    void killedAtEachStepOfTheUpgrade()
+    {
+        QFETCH(QString, point);
+        QFETCH(int, missing);
+        const QString folder = runFolder(100);
+        QDir(folder).removeRecursively();
+        QVERIFY(prepare(QStringLiteral("upgrade"), folder));
+        app::ctx().programFolder = m_next;
+        QProcess child;
+        test::startDataChild(child, m_env->root(), folder, childArguments(QStringLiteral("upgrade")),
+                             point + QStringLiteral(":kill"));
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        {
+            Database db(folder + DataSetFileName, {});
+            QCOMPARE(FindSchemaGap(*LogOnWorkspace(), db, DataSetFileName).describe().size(), missing);
+        }
+        checkUpgrade("");
+        // The next start upgrades it, or finds nothing left to add.
+        OpenDataSetFile();
+        QCOMPARE(FindSchemaGap(currentDataSet().workspace(), currentDataSet().db(), DataSetFileName).describe().size(),
+                 0);
+        app::ctx().dataSet.reset();
+        QDir(folder).removeRecursively();
     }
 
     void everyCommittedRowSurvivesAKill()

@@ -8,6 +8,7 @@
 //   compact                      compacts the data set
 //   view <name>                  copies the stored image out for viewing, then waits for stdin
 //   save <photo id>              opens the data set, adds a PhotoCard and closes it
+//   open                         opens the data set (bringing it up to the template) and closes it
 #include "app/appcontext.h"
 #include "app/dialogs.h"
 #include "data/compaction.h"
@@ -53,6 +54,11 @@ bool run(const QString &operation, const QStringList &args)
         auto workspace = LogOnWorkspace();
         say(QStringLiteral("ready"));
         CreateDatabaseFromTemplate(*workspace, DataSetFileName, snv::app::ctx().dataPath);
+        return true;
+    }
+    if (operation == QLatin1String("open")) {
+        say(QStringLiteral("ready"));
+        OpenDataSetFile();
         return true;
     }
     OpenDataSetFile();

@@ -13,6 +13,8 @@ void startDataChild(QProcess &child, const QString &root, const QString &dataFol
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+    // Backups go to the data folder's "Snapvale/Backups": never the user's own.
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/share"));
     environment.remove(QStringLiteral("SNV_TEST_POINT"));
     if (!testPoint.isEmpty())
         environment.insert(QStringLiteral("SNV_TEST_POINT"), testPoint);

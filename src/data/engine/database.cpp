@@ -211,37 +211,59 @@ std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const QVarian
     return std::make_unique<QueryRecordset>(*this, sql, params);
 }
 
+namespace {
+QString columnDeclaration(const FieldDef &f)
+{
+    QString column = quoteIdentifier(f.name) + QLatin1Char(' ');
+    if (f.attributes > 0 && (f.attributes & AutoIncrementField))
+        return column + QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    column += declaredType(f);
+    if (f.type == FieldType::Text || f.type == FieldType::Memo) {
+        column += QStringLiteral(" COLLATE NOCASE");
+        if (!f.allowZeroLength)
+            column += QStringLiteral(" CHECK (%1 <> '')").arg(quoteIdentifier(f.name));
+    }
+    return column;
+}
+} // namespace
+
 void Database::createTable(const TableDef &table)
 {
     requireOpen();
     QStringList columns;
-    for (const FieldDef &f : table.fields) {
-        QString column = quoteIdentifier(f.name) + QLatin1Char(' ');
-        if (f.attributes > 0 && (f.attributes & AutoIncrementField)) {
-            column += QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-        } else {
-            column += declaredType(f);
-            if (f.type == FieldType::Text || f.type == FieldType::Memo) {
-                column += QStringLiteral(" COLLATE NOCASE");
-                if (!f.allowZeroLength)
-                    column += QStringLiteral(" CHECK (%1 <> '')").arg(quoteIdentifier(f.name));
-            }
-        }
-        columns << column;
-    }
+    for (const FieldDef &f : table.fields)
+        columns << columnDeclaration(f);
     Transaction tx(*this);
     execute(
         QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.name), columns.join(QStringLiteral(", "))));
-    for (const IndexDef &ix : table.indexes) {
-        QStringList fields;
-        for (const QString &f : ix.fields)
-            fields << quoteIdentifier(f);
-        execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                    .arg(quoteIdentifier(indexSqlName(table.name, ix.name)), quoteIdentifier(table.name),
-                         fields.join(QStringLiteral(", "))));
-    }
+    for (const IndexDef &ix : table.indexes)
+        createIndex(table.name, ix);
     tx.commit();
     m_tableDefs.remove(table.name.toLower());
+}
+
+void Database::addField(const QString &table, const FieldDef &field)
+{
+    requireOpen();
+    // SQLite adds no key column to a table that has rows.
+    if (field.attributes > 0 && (field.attributes & AutoIncrementField))
+        throw EngineError(
+            jet::InvalidArgument,
+            QStringLiteral("The counter field '%1' cannot be added to the table '%2'.").arg(field.name, table));
+    execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(table), columnDeclaration(field)));
+    m_tableDefs.remove(table.toLower());
+}
+
+void Database::createIndex(const QString &table, const IndexDef &index)
+{
+    requireOpen();
+    QStringList fields;
+    for (const QString &f : index.fields)
+        fields << quoteIdentifier(f);
+    execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                .arg(quoteIdentifier(indexSqlName(table, index.name)), quoteIdentifier(table),
+                     fields.join(QStringLiteral(", "))));
+    m_tableDefs.remove(table.toLower());
 }
 
 QStringList Database::tableNames() const
@@ -418,8 +440,7 @@ void Database::setMetaValue(const QString &name, const QString &value)
 // Savepoints nest, so a Transaction may be opened inside another one.
 Transaction::Transaction(Database &db) : m_db(db)
 {
-    static int counter = 0;
-    m_name = QStringLiteral("snv_tx%1").arg(++counter);
+    m_name = QStringLiteral("snv_tx%1").arg(++m_db.m_savepoints);
     m_db.execute(QStringLiteral("SAVEPOINT ") + m_name);
 }
 
