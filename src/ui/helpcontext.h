@@ -31,5 +31,6 @@ inline constexpr int ImageSorter = 1230;
 inline constexpr int NotesBinder = 1240;
 inline constexpr int HelpWindow = 1250;
 inline constexpr int ImageProperties = 1260;
+inline constexpr int Maintenance = 1270;
 
 } // namespace snv::helpcontext

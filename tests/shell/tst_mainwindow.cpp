@@ -123,7 +123,7 @@ private Q_SLOTS:
         QTest::newRow("library") << "mnuLibrary"
                                  << QStringList{"mnuOccasionLibrary=Occasion", "mnuContentLibrary=Content Names"};
         QTest::newRow("tools") << "mnuTools"
-                               << QStringList{"mnuToolsCompact=Compact and &Repair Data File",
+                               << QStringList{"mnuToolsMaintenance=&Maintenance...",
                                               "mnuEnablePassword=Enable Content &Password",
                                               "mnuChangePassword=&Change Content Password"};
         QTest::newRow("help") << "mnuHelp"
