@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/taskcontrol.h"
 #include "dataset.h"
+#include "durablefile.h"
 #include "engine/blob.h"
 #include "engine/database.h"
 #include "engine/engineerror.h"
@@ -11,10 +12,13 @@
 #include "onlinecopy.h"
 #include "testpoint.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <future>
+#include <memory>
+#include <openssl/evp.h>
 
 namespace snv::data {
 
@@ -43,21 +47,43 @@ QByteArray imageHash(const QString &imageDatabase, qint64 imageId, TaskControl *
     if (rowid.isNull())
         return {};
     const Blob blob = db.openBlob(QStringLiteral("Image"), QStringLiteral("Image"), rowid.toLongLong(), false);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX *)> hash(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!hash || EVP_DigestInit_ex(hash.get(), EVP_sha256(), nullptr) != 1)
+        throw EngineError(jet::Unspecified, QStringLiteral("SHA-256 is not available."));
     QByteArray piece;
     for (qint64 offset = 0; offset < blob.size(); offset += HashPiece) {
         if (task)
             task->checkCancel();
         piece.resize(std::min(HashPiece, blob.size() - offset));
         blob.read(offset, piece.data(), piece.size());
-        hash.addData(piece);
+        EVP_DigestUpdate(hash.get(), piece.constData(), size_t(piece.size()));
     }
-    return hash.result().toHex();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(hash.get(), digest, &length);
+    return QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex();
 }
 
-// Checks the copies in `folder` against `record`; empty when they match.
+// The SHA-256 of each image as the image databases in `folder` hold it (empty when missing).
+QList<QByteArray> imageHashes(const QString &folder, const QList<BackupRecord::Image> &images, TaskControl *task)
+{
+    QList<QByteArray> hashes;
+    for (const BackupRecord::Image &image : images) {
+        const QString file = ImageDatabaseFileName(image.databaseId);
+        try {
+            hashes << imageHash(QDir(folder).filePath(file), image.imageId, task);
+        } catch (const EngineError &e) {
+            hashes << e.description().toUtf8();
+        }
+    }
+    return hashes;
+}
+
+// Checks the copies in `folder` against `record`; empty when they match. The images are hashed
+// on a second core while the files are checked.
 QString checkAgainst(const QString &folder, const BackupRecord &record, TaskControl *task)
 {
+    auto copiedImages = std::async(std::launch::async, imageHashes, folder, record.images, task);
     const QDir dir(folder);
     QStringList files = record.rows.keys();
     files.sort();
@@ -70,16 +96,13 @@ QString checkAgainst(const QString &folder, const BackupRecord &record, TaskCont
         if (!problem.isEmpty())
             return problem;
     }
-    for (const BackupRecord::Image &image : record.images) {
-        const QString file = ImageDatabaseFileName(image.databaseId);
-        QByteArray copied;
-        try {
-            copied = imageHash(dir.filePath(file), image.imageId, task);
-        } catch (const EngineError &e) {
-            return QStringLiteral("Image %1 in %2 cannot be read (%3).").arg(image.imageId).arg(file, e.description());
-        }
-        if (copied != image.sha256)
-            return QStringLiteral("Image %1 in %2 does not match the stored image.").arg(image.imageId).arg(file);
+    const QList<QByteArray> copied = copiedImages.get();
+    for (qsizetype i = 0; i < record.images.size(); ++i) {
+        const BackupRecord::Image &image = record.images.at(i);
+        if (copied.at(i) != image.sha256)
+            return QStringLiteral("Image %1 in %2 does not match the stored image.")
+                .arg(image.imageId)
+                .arg(ImageDatabaseFileName(image.databaseId));
     }
     return {};
 }
@@ -131,13 +154,10 @@ bool DataSetBackup::copyStep(TaskControl &task)
     if (!m_copy)
         startNextFile();
     task.progress(m_file, m_files.size());
-    const bool done = m_copy->step(20);
+    const bool done = m_copy->step(10);
     m_longestStall = std::max(m_longestStall, m_copy->longestStep());
     if (!done)
         return false;
-    // Counted at the moment the copy was complete, before anything can change the source.
-    Database &source = m_source ? *m_source : currentDataSet().db();
-    m_record.rows.insert(m_files.at(m_file), TableRowCounts(source));
     m_copy.reset();
     m_source.reset();
     TestPoint("backup.file");
@@ -146,25 +166,39 @@ bool DataSetBackup::copyStep(TaskControl &task)
 
 void DataSetBackup::test(TaskControl &task)
 {
-    // Images chosen at random from the store's catalogue, hashed as the store holds them.
-    const QString catalogue = QDir(ctx().dataPath).filePath(StoreCatalogueFileName);
-    if (m_record.rows.contains(StoreCatalogueFileName)) {
-        Database db(catalogue, {false, true, false});
-        auto chosen = db.openQuery(QStringLiteral("SELECT ImageID, ImageDatabaseID FROM ImageProperties "
-                                                  "WHERE ImageID IS NOT NULL ORDER BY random() LIMIT ?1"),
-                                   {ImagesTested()});
-        for (; !chosen->eof(); chosen->moveNext()) {
-            const qint64 id = chosen->value(0).toLongLong();
-            const QString databaseId = chosen->text(QStringLiteral("ImageDatabaseID"));
-            const QString file = ImageDatabaseFileName(databaseId);
-            if (!m_record.rows.contains(file))
-                continue;
-            task.progress(m_record.images.size(), ImagesTested());
-            const QByteArray hash = imageHash(QDir(ctx().dataPath).filePath(file), id, &task);
-            if (!hash.isEmpty())
-                m_record.images << BackupRecord::Image{id, databaseId, hash};
+    // Images chosen at random from the store's catalogue, hashed as the store holds them on a
+    // second core while the copies are flushed and the sources counted.
+    const QString data = ctx().dataPath;
+    QList<BackupRecord::Image> chosen;
+    if (m_files.contains(StoreCatalogueFileName)) {
+        Database catalogue(QDir(data).filePath(StoreCatalogueFileName), {});
+        auto rows = catalogue.openQuery(QStringLiteral("SELECT ImageID, ImageDatabaseID FROM ImageProperties "
+                                                       "WHERE ImageID IS NOT NULL ORDER BY random() LIMIT ?1"),
+                                        {ImagesTested()});
+        for (; !rows->eof(); rows->moveNext()) {
+            const QString databaseId = rows->text(QStringLiteral("ImageDatabaseID"));
+            if (m_files.contains(ImageDatabaseFileName(databaseId)))
+                chosen << BackupRecord::Image{rows->value(0).toLongLong(), databaseId, {}};
         }
     }
+    auto storedImages = std::async(std::launch::async, imageHashes, data, chosen, &task);
+    // Nothing has changed the sources since they were copied: the windows take no input while a
+    // backup runs. The data set is counted through its own connection (serialized), the store's
+    // files through connections of their own.
+    for (const QString &name : std::as_const(m_files)) {
+        task.progress(m_record.rows.size(), m_files.size());
+        FlushToDisk(m_folder.filePath(name));
+        if (name == DataSetFileName) {
+            m_record.rows.insert(name, TableRowCounts(currentDataSet().db()));
+        } else {
+            Database source(QDir(data).filePath(name), {});
+            m_record.rows.insert(name, TableRowCounts(source));
+        }
+    }
+    const QList<QByteArray> hashes = storedImages.get();
+    for (qsizetype i = 0; i < chosen.size(); ++i)
+        if (hashes.at(i).size() == 64) // an image the store itself cannot read is not the backup's fault
+            m_record.images << BackupRecord::Image{chosen.at(i).imageId, chosen.at(i).databaseId, hashes.at(i)};
     m_problem = checkAgainst(m_folder.path(), m_record, &task);
 }
 

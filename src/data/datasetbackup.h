@@ -46,7 +46,7 @@ public:
     DataSetBackup(const DataSetBackup &) = delete;
     DataSetBackup &operator=(const DataSetBackup &) = delete;
 
-    // Copies for a slice of about 20 ms on the interface thread (it uses the data set's
+    // Copies for a slice of about 10 ms on the interface thread (it uses the data set's
     // connection); true once every file is copied.
     bool copyStep(TaskControl &task);
     // The test restore; reads only the backup and the store files through connections of its

@@ -62,7 +62,7 @@ bool OnlineCopy::step(int milliseconds)
     const qint64 took = timer.elapsed();
     m_longestStep = std::max(m_longestStep, took);
     // The next slice is sized from this one, so that each stays near the time asked for.
-    if (took * 4 < milliseconds && m_pagesPerStep < (1 << 20))
+    if (took * 3 < milliseconds && m_pagesPerStep < (1 << 20))
         m_pagesPerStep *= 2;
     else if (took > milliseconds && m_pagesPerStep > 1)
         m_pagesPerStep /= 2;
@@ -100,7 +100,6 @@ void OnlineCopy::complete()
         m_copy->scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));
         m_copy->close();
         m_copy.reset();
-        FlushToDisk(m_target);
     } catch (...) {
         m_copy.reset();
         RemoveDatabaseFile(m_target);
