@@ -170,6 +170,8 @@ void MaintenanceWindow::refresh()
     m_testAgain->setEnabled(current);
     m_restore->setEnabled(current);
     m_folder->setText(QStringLiteral("Backups are kept in %1").arg(QDir::toNativeSeparators(data::BackupsFolder())));
+    if (m_commands.listed)
+        m_commands.listed();
 }
 
 QString MaintenanceWindow::selectedFolder() const

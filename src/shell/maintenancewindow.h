@@ -29,6 +29,7 @@ public:
     struct Commands {
         std::function<void()> compact;                      // the main window's Compact and Repair
         std::function<void(const QString &folder)> restore; // closes, restores and reopens
+        std::function<void()> listed;                       // the list changed (the main window's status)
     };
     MaintenanceWindow(QWidget *owner, Commands commands);
 

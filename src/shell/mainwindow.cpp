@@ -491,7 +491,8 @@ void MainWindow::restoreBackup(const QString &folder)
 void MainWindow::showMaintenance()
 {
     MaintenanceWindow window(this,
-                             {[this] { compactDataFile(); }, [this](const QString &folder) { restoreBackup(folder); }});
+                             {[this] { compactDataFile(); }, [this](const QString &folder) { restoreBackup(folder); },
+                              [this] { showBackupStatus(); }});
     m_maintenance = &window;
     window.exec();
     showBackupStatus();

@@ -211,6 +211,7 @@ private Q_SLOTS:
             QCOMPARE(kept.scalar(QStringLiteral("SELECT COUNT(*) FROM Photo")).toLongLong(), Cards + 1);
         }
         QCOMPARE(backups.last().folder, old);
+
         QCOMPARE(data::StoredImageNames(data::StoreHomeFolder), QStringList{"photo.jpg"});
         w.tools().closeAll();
     }
@@ -264,6 +265,24 @@ private Q_SLOTS:
         QCOMPARE(m_env->dialogs().lastTitle(), QStringLiteral("Compact and Repair"));
         QVERIFY(m_env->dialogs().lastMessage().startsWith(QStringLiteral("Compacting and repairing finished.")));
         QCOMPARE(cardCount(), Cards);
+        w.tools().closeAll();
+    }
+
+    // Back Up Now shows in the main window at once, while the Maintenance window stays open.
+    void theMainWindowHearsOfANewBackupAtOnce()
+    {
+        MainWindow w;
+        w.show();
+        QString shown;
+        test::whenModalShown(this, QStringLiteral("frmMaintenance"), [&shown, &w](QWidget *window) {
+            press(window, Qt::Key_N);
+            shown = test::requireChild<QLabel>(&w, QStringLiteral("lblBackup"))->text();
+            press(window, Qt::Key_Escape, Qt::NoModifier);
+        });
+        w.showMaintenance();
+        QCOMPARE(shown,
+                 QStringLiteral("Backed up today at %1")
+                     .arg(QLocale().toString(data::ListBackups().first().made.time(), QLocale::ShortFormat)));
         w.tools().closeAll();
     }
 
