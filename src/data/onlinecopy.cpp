@@ -21,6 +21,10 @@ OnlineCopy::OnlineCopy(Database &source, const QString &target) : m_source(sourc
             throw EngineError(e.number(), e.description(), cannotWriteTo(target, e.description()));
         throw;
     }
+    // The copy is a new file that counts for nothing until it is complete and flushed by the
+    // caller: a sync or a journal at every step would only hold the source longer.
+    m_copy->execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    m_copy->scalar(QStringLiteral("PRAGMA journal_mode = OFF"));
     m_backup = sqlite3_backup_init(m_copy->handle(), "main", source.handle(), "main");
     if (!m_backup) {
         const int rc = sqlite3_errcode(m_copy->handle());
