@@ -4,9 +4,11 @@
 #include "benchdataset.h"
 
 #include "app/appcontext.h"
+#include "catalogue/cards.h"
 #include "data/dataset.h"
 #include "data/engine/database.h"
 #include "data/identifiers.h"
+#include "photocard/cardnavigation.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,37 +22,23 @@ namespace {
 constexpr int Cards = 1000;
 constexpr int People = 3;
 
-// One save as the PhotoCard window makes it: the card found through the shared Photo recordset
-// and edited there, its people rows written again, all in one transaction; then the card and its
-// people are read back through the shared recordsets, which leaves their cursors where they are.
-void saveCard(DataSet &ds, int n, qint64 &checksum)
+// One save as the PhotoCard window makes it: the card read by its identifier when editing starts,
+// stored through the catalogue (its fields and people links in one transaction), the shared Photo
+// recordset moved onto it, and the card read again to be shown.
+void saveCard(int n, qint64 &checksum)
 {
     const QString id = FormatID(1 + n % Cards);
-    Recordset &photo = ds.photo();
-    {
-        Transaction tx(ds.db());
-        photo.setIndex(QStringLiteral("PhotoID"));
-        photo.seek(SeekOp::Equal, {id});
-        photo.setIndex(QString());
-        photo.edit();
-        photo.setValue(QStringLiteral("Town"), QStringLiteral("Town %1").arg(n));
-        photo.setValue(QStringLiteral("Note"),
+    catalogue::Card card = catalogue::readCard(id).value();
+    card.fields.insert(QStringLiteral("Town"), QStringLiteral("Town %1").arg(n));
+    card.fields.insert(QStringLiteral("Note"),
                        QStringLiteral("Saved %1 times; the note grows a little each time.").arg(n));
-        photo.update();
-        ds.db().execute(QStringLiteral("DELETE FROM PhotoPeople WHERE PhotoID = ?1"), {id});
-        for (int p = 0; p < People; ++p)
-            ds.db().execute(QStringLiteral("INSERT INTO PhotoPeople (PhotoID, PeopleID) VALUES (?1, ?2)"),
-                            {id, FormatID(1 + (n + p) % 500)});
-        tx.commit();
-    }
-    photo.setBookmark(photo.lastModified());
-    checksum += photo.text(QStringLiteral("Town")).size();
-    Recordset &links = ds.photoPeople();
-    links.seek(SeekOp::Equal, {id});
-    while (!links.noMatch() && !links.eof() && links.text(QStringLiteral("PhotoID")) == id) {
-        checksum += links.text(QStringLiteral("PeopleID")).size();
-        links.moveNext();
-    }
+    card.people.clear();
+    for (int p = 0; p < People; ++p)
+        card.people << 1 + (n + p) % 500;
+    catalogue::saveCard(card);
+    photocard::MoveToCard(currentDataSet().photo(), id);
+    const catalogue::Card shown = catalogue::readCard(id).value();
+    checksum += shown.field(QStringLiteral("Town")).size() + shown.people.size();
 }
 
 struct Outcome {
@@ -76,7 +64,7 @@ Outcome saves(bench::BenchDataSet &set, int count, const char *synchronous)
     QElapsedTimer t;
     t.start();
     for (int n = 0; n < count; ++n)
-        saveCard(ds, n, checksum);
+        saveCard(n, checksum);
     outcome.msPerSave = bench::millisecondsOf(t) / count;
     outcome.logBytes = QFileInfo(set.folder() + DataSetFileName + QStringLiteral("-wal")).size();
     if (checksum == 0)

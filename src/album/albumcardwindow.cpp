@@ -67,30 +67,17 @@ QString placeText(const QString &selectionId)
 } // namespace
 
 AlbumCardWindow::AlbumCardWindow(QWidget *parent)
-    : QMainWindow(parent), m_form(BuildAlbumCardForm(this)),
-      m_mode(m_form.newBlank, m_form.newCopyTrash, m_form.editSave, m_form.lblCardMode)
+    : CardWindow({QStringLiteral("AlbumCard"), SelectionIdField}, parent), m_form(BuildAlbumCardForm(this))
 {
     BusyCursor busy;
     setObjectName(library::AlbumCardWindow);
     setWindowTitle(QStringLiteral("Album Card"));
-    setAttribute(Qt::WA_DeleteOnClose);
     installWindowPlacement(this, PlacementNumber, Placement::Position);
     installHelpKey(this, helpcontext::AlbumCard);
-    m_occasionCheck = new library::OccasionBoxCheck(
-        m_form.cboOccasion, [this] { return EditMode() != CardMode::Viewing; }, QStringLiteral("AlbumCard, Occasion"));
-    library::registerCallingCard(this, this);
+    setUpCard(m_form, m_form.lblCardMode, m_form.cboOccasion);
     setCriteriaSelector(false);
     connectCommands();
-    guarded(QStringLiteral("AlbumCard, Load"), [this] {
-        fillOccasionList();
-        data::Recordset &set = albums();
-        if (!set.isEmpty()) {
-            if (!set.hasCurrent())
-                set.moveFirst();
-            UpdateControls();
-        }
-        EnableDisable(false);
-    });
+    loadCard();
 }
 
 AlbumCardWindow::~AlbumCardWindow() = default;
@@ -100,30 +87,23 @@ QListWidget *AlbumCardWindow::peopleList()
     return m_form.lstPeopleName;
 }
 
-void AlbumCardWindow::guarded(const QString &area, const std::function<void()> &command)
+data::Recordset &AlbumCardWindow::cards()
 {
-    data::ReportFailures(area, command);
+    return albums();
 }
 
 void AlbumCardWindow::connectCommands()
 {
-    auto on = [this](QAction *action, const QString &area, auto command) {
-        connect(action, &QAction::triggered, this, [this, area, command] { guarded(area, command); });
+    const auto on = [this](QAction *action, const QString &what, const std::function<void()> &command) {
+        onTriggered(action, what, command);
     };
-    on(m_form.firstCard, QStringLiteral("AlbumCard, First"), [this] { NavRecord(Nav::First); });
-    on(m_form.previousCard, QStringLiteral("AlbumCard, Previous"), [this] { NavRecord(Nav::Previous); });
-    on(m_form.nextCard, QStringLiteral("AlbumCard, Next"), [this] { NavRecord(Nav::Next); });
-    on(m_form.lastCard, QStringLiteral("AlbumCard, Last"), [this] { NavRecord(Nav::Last); });
-    on(m_form.newBlank, QStringLiteral("AlbumCard, New"), [this] { NewRecord(true); });
-    on(m_form.newCopyTrash, QStringLiteral("AlbumCard, New Copy"), [this] { NewRecord(false); });
-    on(m_form.editSave, QStringLiteral("AlbumCard, Edit"), [this] { EditOrSave(); });
-    on(m_form.view, QStringLiteral("AlbumCard, View"), [this] { ViewAlbum(); });
+    on(m_form.view, QStringLiteral("View"), [this] { ViewAlbum(); });
     connect(m_form.build, &QAction::triggered, this, [this] {
         // The drop-down opens at the button's left edge, just below the toolbar.
         QWidget *button = m_form.toolbar->widgetForAction(m_form.build);
         m_form.menu->popup(button->mapToGlobal(QPoint(0, button->height())));
     });
-    on(m_form.contentNames, QStringLiteral("AlbumCard, Content Names"), [this] {
+    on(m_form.contentNames, QStringLiteral("Content Names"), [this] {
         if (EditMode() != CardMode::Viewing)
             OpenContentNames();
     });
@@ -136,34 +116,17 @@ void AlbumCardWindow::connectCommands()
         for (QCheckBox *box : m_form.criteriaBoxes)
             box->setChecked(false);
     });
-    on(m_form.buildAlbum, QStringLiteral("AlbumCard, Build"), [this] { BuildAlbum(); });
-    on(m_form.deleteAlbum, QStringLiteral("AlbumCard, Delete"), [this] { DeleteAlbum(); });
+    on(m_form.buildAlbum, QStringLiteral("Build"), [this] { BuildAlbum(); });
+    on(m_form.deleteAlbum, QStringLiteral("Delete"), [this] { DeleteAlbum(); });
     connect(m_form.txtAlbumName, &QLineEdit::textChanged, this, [this](const QString &text) {
         const QString cut = catalogue::cutAlbumName(text);
         if (cut != text)
             m_form.txtAlbumName->setText(cut);
         m_form.uctAlbum->setAlbumName(cut);
     });
-    // Queued: a command of this window finishes before the window hears of what it changed.
-    auto &notices = catalogue::changes();
-    connect(
-        &notices, &catalogue::Changes::albumsChanged, this,
-        [this](const QStringList &ids) {
-            guarded(QStringLiteral("AlbumCard, Update"), [this, ids] { albumsChanged(ids); });
-        },
-        Qt::QueuedConnection);
-    connect(
-        &notices, &catalogue::Changes::albumsDeleted, this,
-        [this](const QStringList &ids) {
-            guarded(QStringLiteral("AlbumCard, Update"), [this, ids] { albumsDeleted(ids); });
-        },
-        Qt::QueuedConnection);
-    connect(
-        &notices, &catalogue::Changes::namesChanged, this,
-        [this](const catalogue::NameChange &change) {
-            guarded(QStringLiteral("AlbumCard, Update"), [this, change] { namesChanged(change); });
-        },
-        Qt::QueuedConnection);
+    onNotice(&catalogue::Changes::albumsChanged, [this](const QStringList &ids) { albumsChanged(ids); });
+    onNotice(&catalogue::Changes::albumsDeleted, [this](const QStringList &ids) { albumsDeleted(ids); });
+    onNotice(&catalogue::Changes::namesChanged, [this](const catalogue::NameChange &change) { namesChanged(change); });
 }
 
 void AlbumCardWindow::fillOccasionList()
@@ -264,9 +227,9 @@ void AlbumCardWindow::EnableDisable(bool editing)
         a->setEnabled(editing || !empty);
 }
 
-void AlbumCardWindow::endEdit()
+void AlbumCardWindow::leaveEditing()
 {
-    m_mode.end();
+    endEditing();
     EnableDisable(false);
     m_form.fraAlbumName->hide();
 }
@@ -275,11 +238,11 @@ void AlbumCardWindow::NewRecord(bool blank)
 {
     if (EditMode() != CardMode::Viewing) {
         // Trash: the edits are dropped and the stored album shown again.
-        endEdit();
+        leaveEditing();
         UpdateControls();
         return;
     }
-    m_mode.begin(CardMode::New);
+    beginEditing(CardMode::New);
     if (blank)
         ClearControls();
     EnableDisable(true);
@@ -288,34 +251,11 @@ void AlbumCardWindow::NewRecord(bool blank)
     m_form.cboOccasion->setFocus();
 }
 
-void AlbumCardWindow::NavRecord(Nav direction)
-{
-    data::Recordset &set = albums();
-    if (set.fewerThan(2))
-        return;
-    photocard::MoveToKey(set, SelectionIdField, m_selectionId); // wherever another window left it
-    const photocard::NavButtons buttons = photocard::MoveInSet(set, direction);
-    m_form.firstCard->setEnabled(buttons.towardStart);
-    m_form.previousCard->setEnabled(buttons.towardStart);
-    m_form.nextCard->setEnabled(buttons.towardEnd);
-    m_form.lastCard->setEnabled(buttons.towardEnd);
-    UpdateControls();
-}
-
 bool AlbumCardWindow::showAlbum(const QString &selectionId)
 {
     data::Recordset &set = albums();
-    if (set.isEmpty())
+    if (set.isEmpty() || !photocard::MoveToKey(set, SelectionIdField, selectionId, data::SeekOp::GreaterOrEqual))
         return false;
-    const QString index = set.index();
-    set.setIndex(SelectionIdField);
-    set.seek(data::SeekOp::GreaterOrEqual, {selectionId});
-    const bool found = !set.noMatch();
-    const data::Bookmark mark = found ? set.bookmark() : 0;
-    set.setIndex(index);
-    if (!found)
-        return false;
-    set.setBookmark(mark);
     UpdateControls();
     EnableDisable(false);
     return true;
@@ -324,7 +264,7 @@ bool AlbumCardWindow::showAlbum(const QString &selectionId)
 void AlbumCardWindow::EditOrSave()
 {
     if (EditMode() == CardMode::Viewing) {
-        m_mode.begin(CardMode::Editing);
+        beginEditing(CardMode::Editing);
         EnableDisable(true);
         m_form.fraAlbumName->show();
         m_form.cboOccasion->setFocus();
@@ -338,7 +278,7 @@ void AlbumCardWindow::EditOrSave()
     const auto &times = m_form.txtOccasionTime;
     if (RefuseUnreadableBox({dates[0], dates[1], times[0], times[1]}, windowTitle()))
         return;
-    m_occasionCheck->check();
+    occasionCheck().check();
     UpdateRecord();
 }
 
@@ -359,14 +299,14 @@ void AlbumCardWindow::UpdateRecord()
             QStringLiteral("This AlbumCard was deleted in another window while you were editing it.")
             + QLatin1Char('\r') + QStringLiteral("Save your changes as a new AlbumCard?");
         if (!askYesNo(windowTitle(), question, Answer::Yes)) {
-            endEdit();
+            leaveEditing();
             albumsDeleted({album.selectionId});
             return;
         }
         album.selectionId.clear();
         m_selectionId = catalogue::saveAlbum(album);
     }
-    endEdit();
+    leaveEditing();
     photocard::MoveToKey(albums(), SelectionIdField, m_selectionId);
     EnableDisable(false);
     showStoredAlbum();
@@ -496,33 +436,6 @@ void AlbumCardWindow::namesChanged(const catalogue::NameChange &change)
         showStoredAlbum();
     else
         notice(photocard::FollowContentList(m_form.lstPeopleName, change));
-}
-
-// While an album is being edited: Save stores it, Discard drops the edits, Cancel stays on it.
-bool AlbumCardWindow::settleEdits()
-{
-    if (EditMode() == CardMode::Viewing)
-        return true;
-    const Answer answer = dialogs().message({.title = windowTitle(),
-                                             .text = QStringLiteral("Save the changes to this AlbumCard?"),
-                                             .icon = Icon::Question,
-                                             .buttons = Buttons::SaveDiscardCancel,
-                                             .defaultAnswer = Answer::Save});
-    if (answer == Answer::Save)
-        return data::ReportFailures(QStringLiteral("AlbumCard, Save"), [this] { EditOrSave(); })
-            && EditMode() == CardMode::Viewing;
-    if (answer == Answer::Discard)
-        endEdit();
-    return answer == Answer::Discard;
-}
-
-void AlbumCardWindow::closeEvent(QCloseEvent *event)
-{
-    if (!settleEdits()) {
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
 }
 
 } // namespace snv::album

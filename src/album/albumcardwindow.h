@@ -5,43 +5,34 @@
 
 #include "albumcardform.h"
 #include "catalogue/albums.h"
-#include "library/callingcard.h"
-#include "ui/cardmode.h"
-
-#include <QMainWindow>
+#include "photocard/cardwindow.h"
 
 class QListWidget;
 
 namespace snv::catalogue {
 struct NameChange;
 }
-namespace snv::library {
-class OccasionBoxCheck;
-}
 
 namespace snv::album {
 
-class AlbumCardWindow : public QMainWindow, public library::CallingCard {
+class AlbumCardWindow : public photocard::CardWindow {
     Q_OBJECT
 public:
     explicit AlbumCardWindow(QWidget *parent = nullptr);
     ~AlbumCardWindow() override;
 
     // The card windows' common operations.
-    void UpdateControls();
+    void UpdateControls() override;
     void ClearControls();
     void UpdateRecord();
-    void EnableDisable(bool editing);
-    void NewRecord(bool blank);
-    void NavRecord(Nav direction);
-    void EditOrSave();
+    void EnableDisable(bool editing) override;
+    void NewRecord(bool blank) override;
+    void EditOrSave() override;
     void BuildAlbum();
     void DeleteAlbum();
     void ViewAlbum();
     void OpenContentNames();
 
-    // 0 viewing, 1 editing the shown album, 2 entering a new one.
-    CardMode EditMode() const { return m_mode.mode(); }
     // The album shown (empty when there is none, or for a new one).
     QString SelectionID() const { return m_selectionId; }
     // Shows the album `selectionId` (the first at or above it), browsing. False when there is none.
@@ -54,23 +45,20 @@ public:
     QListWidget *peopleList() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    data::Recordset &cards() override;
+    QString shownKey() const override { return m_selectionId; }
+    void leaveEditing() override;
+    void fillOccasionList() override;
 
 private:
     void connectCommands();
     void showStoredAlbum();
-    void endEdit();
     void setCriteriaSelector(bool on);
     void albumsChanged(const QStringList &ids);
     void albumsDeleted(const QStringList &ids);
     void namesChanged(const catalogue::NameChange &change);
-    void fillOccasionList();
-    bool settleEdits();
-    void guarded(const QString &area, const std::function<void()> &command);
 
     AlbumCardForm m_form;
-    CardModeButtons m_mode;
-    library::OccasionBoxCheck *m_occasionCheck = nullptr;
     QString m_selectionId;
 };
 

@@ -15,6 +15,7 @@
 #include "data/imagestore.h"
 #include "data/reportfailures.h"
 #include "data/thumbnailstore.h"
+#include "photocard/cardnavigation.h"
 #include "photocard/photocardaccess.h"
 #include "photocard/photocardwindow.h"
 #include "ui/help.h"
@@ -395,7 +396,7 @@ void AlbumThumbnailsWindow::openPhotoCard()
         return;
     }
     data::Recordset &set = data::currentDataSet().photo();
-    if (!set.findFirst([&](const data::Recordset &r) { return r.text(QStringLiteral("PhotoID")) == key; }))
+    if (!photocard::MoveToCard(set, key))
         set.moveFirst();
     card = photocard::photoCardWindow(true);
     card->UpdateControls();

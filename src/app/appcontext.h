@@ -11,13 +11,19 @@ class QIODevice;
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 namespace snv::data {
 class DataSet;
 }
+namespace snv::shell {
+class ToolSet;
+}
 
 namespace snv {
+
+class Dialogs;
 
 // Commands of the PhotoCard menu that windows built above the card window provide.
 struct LentCardCommands {
@@ -63,6 +69,14 @@ struct AppContext {
     // How the program ends at once (after a fatal start-up message); tests replace it.
     std::function<void(int exitCode)> endProgram = [](int code) { std::exit(code); };
     bool ending = false; // set once the program has been told to end
+    // Where dialogs() sends every question: a test's scripted dialogs when installed, else the Qt ones.
+    Dialogs *installedDialogs = nullptr;
+    Dialogs *defaultDialogs = nullptr;
+    // The tool windows of the main window (shell::ToolSet) while it exists.
+    shell::ToolSet *toolSet = nullptr;
+    // A lower size at which imports go on into the next image database (tests); the standard
+    // data::ImageDatabaseLimit otherwise.
+    std::optional<qint64> imageDatabaseLimit;
     // How long (ms) long work runs before its progress window shows, so quick work does not flash one.
     int progressDelay = 400;
 };

@@ -1,13 +1,10 @@
 #include "dialogs.h"
 
+#include "appcontext.h"
+
 #include <stdexcept>
 
 namespace snv {
-
-namespace {
-Dialogs *defaultDialogs = nullptr;
-Dialogs *installed = nullptr;
-} // namespace
 
 QList<Answer> answersOf(Buttons buttons)
 {
@@ -37,7 +34,7 @@ Answer defaultAnswerOf(const MessageRequest &request)
 
 Dialogs &dialogs()
 {
-    Dialogs *d = installed ? installed : defaultDialogs;
+    Dialogs *d = ctx().installedDialogs ? ctx().installedDialogs : ctx().defaultDialogs;
     if (!d)
         throw std::logic_error("no dialog implementation installed");
     return *d;
@@ -45,14 +42,14 @@ Dialogs &dialogs()
 
 Dialogs *setDialogs(Dialogs *d)
 {
-    Dialogs *previous = installed;
-    installed = d;
+    Dialogs *previous = ctx().installedDialogs;
+    ctx().installedDialogs = d;
     return previous;
 }
 
 void setDefaultDialogs(Dialogs *d)
 {
-    defaultDialogs = d;
+    ctx().defaultDialogs = d;
 }
 
 void inform(const QString &title, const QString &text, Icon icon)

@@ -135,6 +135,8 @@ void deleteCard(const QString &photoId)
     db().execute(QStringLiteral("DELETE FROM SelectionPhoto WHERE PhotoID = ?1"), {photoId});
     db().execute(QStringLiteral("DELETE FROM PhotoPeople WHERE PhotoID = ?1"), {photoId});
     db().execute(QStringLiteral("DELETE FROM Photo WHERE PhotoID = ?1"), {photoId});
+    if (db().hasTable(QStringLiteral("Fingerprint")))
+        db().execute(QStringLiteral("DELETE FROM Fingerprint WHERE PhotoID = ?1"), {photoId});
     recountAlbums(albums);
     tx.commit();
     changes().announceCards({}, {}, {photoId});

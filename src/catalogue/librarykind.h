@@ -28,7 +28,6 @@ struct LibraryKind {
     QString deleteTitle;
     QString windowCaption; // names the area of an error report
 
-    bool linkRows() const { return !photoCards.ownerField.isEmpty(); }
     data::Recordset &recordset() const;
 };
 

@@ -9,17 +9,6 @@
 
 namespace snv::shell {
 
-QStringList imageNameFilters()
-{
-    static const QStringList filters = [] {
-        QStringList list;
-        for (const QByteArray &format : QImageReader::supportedImageFormats())
-            list << QStringLiteral("*.") + QString::fromLatin1(format);
-        return list;
-    }();
-    return filters;
-}
-
 QFileInfoList imageFilesIn(const QString &folder)
 {
     // QDir takes empty text for the working folder, which nobody asked for.

@@ -7,8 +7,6 @@
 
 namespace snv::shell {
 
-// Name patterns ("*.jpg", ...) of every image format the program can read.
-QStringList imageNameFilters();
 // The readable image files directly in `folder`, by name (case-insensitive).
 QFileInfoList imageFilesIn(const QString &folder);
 // A folder as stored with a file: native separators, no trailing separator (a root keeps its own).

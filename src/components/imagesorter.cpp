@@ -143,11 +143,6 @@ QString ImageSorter::folder() const
     return m_folder->text();
 }
 
-void ImageSorter::setSortKey(SortKey key)
-{
-    m_sortBy->setCurrentIndex(int(key));
-}
-
 SortKey ImageSorter::sortKey() const
 {
     return SortKey(m_sortBy->currentIndex());

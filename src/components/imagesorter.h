@@ -41,14 +41,11 @@ public:
 
     void setFolder(const QString &folder);
     QString folder() const;
-    void setSortKey(SortKey key);
     SortKey sortKey() const;
     // The listed file names, in the order shown.
     QStringList fileNames() const;
     // The full path of a listed file.
     QString pathOf(const QString &fileName) const;
-
-    bool isReading() const { return m_reading && m_reading->isRunning(); }
 
 public Q_SLOTS:
     void browse();

@@ -1,5 +1,7 @@
 #include "toolset.h"
 
+#include "app/appcontext.h"
+
 #include "imageexplorer.h"
 #include "imagesorter.h"
 #include "imageviewer.h"
@@ -7,10 +9,6 @@
 #include "printpreview.h"
 
 namespace snv::shell {
-
-namespace {
-ToolSet *running = nullptr;
-}
 
 ToolSet::ToolSet(const QString &appTitle, const QString &dataPath)
     : m_explorer(std::make_unique<ImageExplorer>()), m_viewer(std::make_unique<ImageViewer>()),
@@ -28,13 +26,13 @@ ToolSet::ToolSet(const QString &appTitle, const QString &dataPath)
                          viewer->prepare();
                          viewer->display(path, name);
                      });
-    running = this;
+    ctx().toolSet = this;
 }
 
 ToolSet::~ToolSet()
 {
-    if (running == this)
-        running = nullptr;
+    if (ctx().toolSet == this)
+        ctx().toolSet = nullptr;
 }
 
 void ToolSet::closeAll()
@@ -46,7 +44,7 @@ void ToolSet::closeAll()
 
 ToolSet *ToolSet::current()
 {
-    return running;
+    return ctx().toolSet;
 }
 
 } // namespace snv::shell

@@ -57,10 +57,6 @@ void DataSet::openSharedRecordsets()
     m_peopleIds = open(QStringLiteral("PeopleID"), QStringLiteral("PeopleID"));
     m_selection = open(QStringLiteral("Selection"), QString());
     m_selectionIds = open(QStringLiteral("SelectionID"), QStringLiteral("SelectionID"));
-    m_selectionPhoto = open(QStringLiteral("SelectionPhoto"), QStringLiteral("SelectionID"));
-    m_selectionPeople = open(QStringLiteral("SelectionPeople"), QStringLiteral("SelectionID"));
-    m_tab = open(QStringLiteral("Tab"), QStringLiteral("TabName"));
-    m_parameter = open(QStringLiteral("Parameter"), QStringLiteral("PrimaryKey"));
 }
 
 void DataSet::openPhotoTable()
@@ -93,9 +89,8 @@ void DataSet::openAlbumPhotos(const QString &selectionId, bool separate)
 
 void DataSet::close()
 {
-    for (auto *rs :
-         {&m_photo, &m_photoPeople, &m_people, &m_occasion, &m_photoIds, &m_occasionIds, &m_peopleIds, &m_selection,
-          &m_selectionIds, &m_selectionPhoto, &m_selectionPeople, &m_tab, &m_parameter, &m_albumPhotos})
+    for (auto *rs : {&m_photo, &m_photoPeople, &m_people, &m_occasion, &m_photoIds, &m_occasionIds, &m_peopleIds,
+                     &m_selection, &m_selectionIds, &m_albumPhotos})
         rs->reset();
     if (m_db)
         m_db->close();

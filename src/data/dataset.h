@@ -27,10 +27,6 @@ public:
     Recordset &people() { return *m_people; }
     Recordset &occasion() { return *m_occasion; }
     Recordset &selection() { return *m_selection; }
-    Recordset &selectionPhoto() { return *m_selectionPhoto; }
-    Recordset &selectionPeople() { return *m_selectionPeople; }
-    Recordset &tab() { return *m_tab; }
-    Recordset &parameter() { return *m_parameter; }
     Recordset *albumPhotos() { return m_albumPhotos.get(); }
     // The image store's open image database, which belongs to this data set.
     ImageStoreCache &imageStoreCache() { return *m_imageStore; }
@@ -48,7 +44,7 @@ private:
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Recordset> m_photo, m_photoPeople, m_people, m_occasion, m_photoIds, m_occasionIds, m_peopleIds,
-        m_selection, m_selectionIds, m_selectionPhoto, m_selectionPeople, m_tab, m_parameter, m_albumPhotos;
+        m_selection, m_selectionIds, m_albumPhotos;
     std::unique_ptr<ImageStoreCache> m_imageStore;
     bool m_photoAlbum = false;
 };

@@ -37,7 +37,6 @@ const QString RootKey = QStringLiteral("_0000");
 const QString ImageField = QStringLiteral("Image");
 // Images move in pieces of this size through one buffer and one open blob handle.
 constexpr qint64 TransferPiece = 4 * 1024 * 1024;
-qint64 imageDatabaseLimit = ImageDatabaseLimit;
 
 // Which file a path names now; a store deleted and made again gets a new one.
 std::pair<quint64, quint64> fileIdentity(const QString &path)
@@ -234,7 +233,7 @@ QString receivingDatabaseId(Recordset &idRow)
             number = idRow.text(QStringLiteral("ImageDatabaseID")).trimmed();
     }
     const QFileInfo file(storePath(ImageDatabaseFileName(number)));
-    if (file.exists() && ImageDatabaseFull(file.size(), imageDatabaseLimit))
+    if (file.exists() && ImageDatabaseFull(file.size(), ctx().imageDatabaseLimit.value_or(ImageDatabaseLimit)))
         number = NextImageDatabaseId(number);
     if (idRow.recordCount() > 0)
         idRow.edit();
@@ -365,7 +364,7 @@ QString UniqueStoredName(const QString &name, const std::function<bool(const QSt
 
 void SetImageDatabaseLimit(qint64 limit)
 {
-    imageDatabaseLimit = limit;
+    ctx().imageDatabaseLimit = limit;
 }
 
 ImageStoreCache::ImageStoreCache() = default;

@@ -120,12 +120,6 @@ QString TemplateKeyFor(const QString &fileName)
     return name;
 }
 
-void BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QString &databaseKey)
-{
-    databaseKey = TemplateKeyFor(targetPath);
-    buildTablesAsDataDefinition(workspace, targetPath, databaseKey);
-}
-
 void BuildFromTemplate(Workspace &workspace, const QString &targetPath, const QString &databaseKey)
 {
     copyTemplate(targetPath);

@@ -24,8 +24,6 @@ QList<TableDef> TemplateTables(Workspace &workspace, const QString &databaseKey)
 // True when `path` is a file the template build left unfinished: empty, or short of tables
 // while every table it has is empty (so it holds nothing and may be made again).
 bool LeftUnfinished(Workspace &workspace, const QString &path);
-// Creates the tables of the file's template key in an existing database file; throws EngineError.
-void BuildTablesFromTemplate(Workspace &workspace, const QString &targetPath, QString &databaseKey);
 // Makes `targetPath` (replaced if it exists) a copy of the template with the tables of
 // `databaseKey`, in place and without any message; throws EngineError.
 void BuildFromTemplate(Workspace &workspace, const QString &targetPath, const QString &databaseKey);

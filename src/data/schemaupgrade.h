@@ -18,7 +18,7 @@ class Workspace;
 
 // The template version this program makes and upgrades to: raise it with every change to
 // resources/template, and keep a fixture of the old version in tests/data/fixtures.
-constexpr int CurrentSchemaVersion = 1;
+constexpr int CurrentSchemaVersion = 2;
 
 // What the template has and a database file lacks.
 struct SchemaGap {

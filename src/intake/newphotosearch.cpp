@@ -285,7 +285,6 @@ void NewPhotoSearch::refill()
     } catch (const std::exception &) {
         // A folder that cannot be listed or looked up shows what the list holds.
     }
-    Q_EMIT listFilled();
 }
 
 void NewPhotoSearch::fillByLinkState(const QString &folder)

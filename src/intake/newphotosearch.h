@@ -64,7 +64,6 @@ public Q_SLOTS:
     void reject() override; // Escape and the frame's close button: as cmdClose, or Stop while searching
 
 Q_SIGNALS:
-    void listFilled();
     // Each folder of a subfolder search once its matches are listed, then the end of the search.
     void folderSearched(const QString &folder);
     void searchFinished();

@@ -86,7 +86,7 @@ bool MoveToCard(data::Recordset &set, const QString &photoId)
     return MoveToKey(set, QStringLiteral("PhotoID"), photoId);
 }
 
-bool MoveToKey(data::Recordset &set, const QString &field, const QString &key)
+bool MoveToKey(data::Recordset &set, const QString &field, const QString &key, data::SeekOp op)
 {
     if (standsOn(set, field, key))
         return true;
@@ -94,7 +94,7 @@ bool MoveToKey(data::Recordset &set, const QString &field, const QString &key)
         return set.findFirst([&](const data::Recordset &r) { return r.text(field) == key; });
     const QString index = set.index();
     set.setIndex(field);
-    set.seek(data::SeekOp::Equal, {key});
+    set.seek(op, {key});
     const bool found = !set.noMatch();
     const data::Bookmark mark = found ? set.bookmark() : 0;
     set.setIndex(index);

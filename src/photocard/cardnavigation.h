@@ -2,13 +2,10 @@
 // navigation buttons stay enabled afterwards.
 #pragma once
 
+#include "data/engine/recordset.h"
 #include "ui/cardmode.h"
 
 #include <QString>
-
-namespace snv::data {
-class Recordset;
-}
 
 namespace snv::photocard {
 
@@ -32,7 +29,9 @@ bool StandsOnDeleted(const data::Recordset &set);
 // Makes the card `photoId` the current record of the catalogue table, whatever its index and
 // wherever another window left it; the index is kept. False when the card is gone.
 bool MoveToCard(data::Recordset &set, const QString &photoId);
-// The same for any set whose index `field` holds identifiers (an album in Selection).
-bool MoveToKey(data::Recordset &set, const QString &field, const QString &key);
+// The same for any set whose index `field` holds identifiers (an album in Selection); with
+// SeekOp::GreaterOrEqual the first record from `key` on. The cards of an album (a query, not a
+// table) are looked through for `key` itself.
+bool MoveToKey(data::Recordset &set, const QString &field, const QString &key, data::SeekOp op = data::SeekOp::Equal);
 
 } // namespace snv::photocard

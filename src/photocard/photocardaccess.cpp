@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
+#include "cardnavigation.h"
 #include "data/dataset.h"
 #include "photocardwindow.h"
 
@@ -41,16 +42,8 @@ bool ShowPhotoCard(const QString &photoId)
         return false;
     if (photoId.isEmpty()) {
         set.moveLast();
-    } else {
-        const QString index = set.index();
-        set.setIndex(QStringLiteral("PhotoID"));
-        set.seek(data::SeekOp::GreaterOrEqual, {photoId});
-        const bool found = !set.noMatch();
-        const data::Bookmark mark = found ? set.bookmark() : 0;
-        set.setIndex(index);
-        if (!found)
-            return false;
-        set.setBookmark(mark);
+    } else if (!MoveToKey(set, QStringLiteral("PhotoID"), photoId, data::SeekOp::GreaterOrEqual)) {
+        return false;
     }
     PhotoCardWindow *window = photoCardWindow(true);
     window->UpdateControls();

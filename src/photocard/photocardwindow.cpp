@@ -13,6 +13,7 @@
 #include "data/dataset.h"
 #include "data/engine/engineerror.h"
 #include "data/reportfailures.h"
+#include "library/occasionbox.h"
 #include "library/occasionlist.h"
 #include "photocardaccess.h"
 #include "cardnavigation.h"
@@ -33,103 +34,56 @@ namespace snv::photocard {
 using data::currentDataSet;
 
 PhotoCardWindow::PhotoCardWindow(QWidget *parent)
-    : QMainWindow(parent), m_form(BuildPhotoCardForm(this)),
-      m_mode(m_form.newBlank, m_form.newCopyTrash, m_form.editSave, m_form.lblCardMode)
+    : CardWindow({QStringLiteral("PhotoCard"), QStringLiteral("PhotoID")}, parent), m_form(BuildPhotoCardForm(this))
 {
     BusyCursor busy;
     setObjectName(QStringLiteral("frmPhotoCard"));
     setWindowTitle(QStringLiteral("PhotoCard"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 600);
     installWindowPlacement(this, 11, Placement::PositionAndSize);
     installHelpKey(this, helpcontext::PhotoCard);
-    m_occasionCheck = new library::OccasionBoxCheck(
-        m_form.cboOccasion, [this] { return EditMode() != CardMode::Viewing; }, QStringLiteral("PhotoCard, Occasion"));
+    setUpCard(m_form, m_form.lblCardMode, m_form.cboOccasion);
     m_form.lstPeopleName->viewport()->installEventFilter(this);
     m_form.picPreview->follow(m_form.txtFolderName, m_form.txtFileName);
-    library::registerCallingCard(this, this);
     connectCommands();
-    guarded(QStringLiteral("PhotoCard, Load"), [this] {
-        fillOccasionList();
-        data::Recordset &set = currentDataSet().photo();
-        if (!set.isEmpty()) {
-            if (!set.hasCurrent()) // cards added since the set was last walked: start at the first
-                set.moveFirst();
-            UpdateControls();
-        }
-        EnableDisable(false);
-    });
+    loadCard();
 }
 
 PhotoCardWindow::~PhotoCardWindow() = default;
 
 void PhotoCardWindow::connectCommands()
 {
-    auto on = [this](QAction *action, const QString &area, auto command) {
-        connect(action, &QAction::triggered, this, [this, area, command] { guarded(area, command); });
+    const auto on = [this](QAction *action, const QString &what, const std::function<void()> &command) {
+        onTriggered(action, what, command);
     };
-    on(m_form.firstCard, QStringLiteral("PhotoCard, First"), [this] { NavRecord(Nav::First); });
-    on(m_form.previousCard, QStringLiteral("PhotoCard, Previous"), [this] { NavRecord(Nav::Previous); });
-    on(m_form.nextCard, QStringLiteral("PhotoCard, Next"), [this] { NavRecord(Nav::Next); });
-    on(m_form.lastCard, QStringLiteral("PhotoCard, Last"), [this] { NavRecord(Nav::Last); });
-    on(m_form.newBlank, QStringLiteral("PhotoCard, New"), [this] { NewRecord(true); });
-    on(m_form.newCopyTrash, QStringLiteral("PhotoCard, New Copy"), [this] { NewRecord(false); });
-    on(m_form.editSave, QStringLiteral("PhotoCard, Edit"), [this] { EditOrSave(); });
-    on(m_form.view, QStringLiteral("PhotoCard, View"), [this] { ViewPicture(); });
-    on(m_form.contentNames, QStringLiteral("PhotoCard, Content Names"), [this] {
+    on(m_form.view, QStringLiteral("View"), [this] { ViewPicture(); });
+    on(m_form.contentNames, QStringLiteral("Content Names"), [this] {
         if (EditMode() != CardMode::Viewing)
             OpenContentNames();
     });
-    on(m_form.deleteCard, QStringLiteral("PhotoCard, Delete"), [this] { DeleteRecord(); });
-    on(m_form.removeFromAlbum, QStringLiteral("PhotoCard, Remove"), [this] {
+    on(m_form.deleteCard, QStringLiteral("Delete"), [this] { DeleteRecord(); });
+    on(m_form.removeFromAlbum, QStringLiteral("Remove"), [this] {
         if (showsAlbum())
             RemoveFromAlbum();
         if (!isHidden())
             EnableDisable(false);
     });
-    on(m_form.linkImage, QStringLiteral("PhotoCard, Link Image"), [this] { LinkImage(); });
+    on(m_form.linkImage, QStringLiteral("Link Image"), [this] { LinkImage(); });
     // The button beside the content list is the menu's Content Names Library.
     connect(m_form.contentNames, &QAction::enabledChanged, m_form.cmdEditPeople, &QWidget::setEnabled);
     connect(m_form.cmdEditPeople, &QPushButton::clicked, m_form.contentNames, &QAction::trigger);
     connect(m_form.picPreview, &CardPreview::clicked, this,
-            [this] { guarded(QStringLiteral("PhotoCard, View"), [this] { ViewPicture(); }); });
-    on(m_form.printImage, QStringLiteral("PhotoCard, Print Image"), [this] { PrintImage(); });
-    on(m_form.importPcf, QStringLiteral("PhotoCard, Import"), [this] { importCard(); });
-    on(m_form.exportPcf, QStringLiteral("PhotoCard, Export"), [this] { exportCard(); });
+            [this] { guarded(QStringLiteral("View"), [this] { ViewPicture(); }); });
+    on(m_form.printImage, QStringLiteral("Print Image"), [this] { PrintImage(); });
+    on(m_form.importPcf, QStringLiteral("Import"), [this] { importCard(); });
+    on(m_form.exportPcf, QStringLiteral("Export"), [this] { exportCard(); });
     connectLentCommands();
-    // Queued: a command of this window finishes before the window hears of what it changed.
-    auto &notices = catalogue::changes();
-    connect(
-        &notices, &catalogue::Changes::cardsAdded, this,
-        [this] { guarded(QStringLiteral("PhotoCard, Update"), [this] { cardsAdded(); }); }, Qt::QueuedConnection);
-    auto cardsChanged = [this](const QStringList &ids) {
-        guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { cardsChangedElsewhere(ids); });
-    };
-    connect(&notices, &catalogue::Changes::cardsChanged, this, cardsChanged, Qt::QueuedConnection);
-    connect(
-        &notices, &catalogue::Changes::cardsDeleted, this,
-        [this](const QStringList &ids) {
-            guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { cardsDeletedElsewhere(ids); });
-        },
-        Qt::QueuedConnection);
-    connect(
-        &notices, &catalogue::Changes::albumsChanged, this,
-        [this](const QStringList &ids) {
-            guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { albumsChangedElsewhere(ids); });
-        },
-        Qt::QueuedConnection);
-    connect(
-        &notices, &catalogue::Changes::albumsDeleted, this,
-        [this](const QStringList &ids) {
-            guarded(QStringLiteral("PhotoCard, Update"), [this, ids] { albumsDeletedElsewhere(ids); });
-        },
-        Qt::QueuedConnection);
-    connect(
-        &notices, &catalogue::Changes::namesChanged, this,
-        [this](const catalogue::NameChange &change) {
-            guarded(QStringLiteral("PhotoCard, Update"), [this, change] { namesChanged(change); });
-        },
-        Qt::QueuedConnection);
+    onNotice(&catalogue::Changes::cardsAdded, [this](const QStringList &) { cardsAdded(); });
+    onNotice(&catalogue::Changes::cardsChanged, [this](const QStringList &ids) { cardsChangedElsewhere(ids); });
+    onNotice(&catalogue::Changes::cardsDeleted, [this](const QStringList &ids) { cardsDeletedElsewhere(ids); });
+    onNotice(&catalogue::Changes::albumsChanged, [this](const QStringList &ids) { albumsChangedElsewhere(ids); });
+    onNotice(&catalogue::Changes::albumsDeleted, [this](const QStringList &ids) { albumsDeletedElsewhere(ids); });
+    onNotice(&catalogue::Changes::namesChanged, [this](const catalogue::NameChange &change) { namesChanged(change); });
 }
 
 void PhotoCardWindow::connectLentCommands()
@@ -138,13 +92,8 @@ void PhotoCardWindow::connectLentCommands()
     m_form.whichAlbum->setVisible(bool(lent.whichAlbum));
     connect(m_form.whichAlbum, &QAction::triggered, this, [this] {
         if (!currentDataSet().photo().isEmpty())
-            guarded(QStringLiteral("PhotoCard, Which Album"), [this] { lentCardCommands().whichAlbum(this); });
+            guarded(QStringLiteral("Which Album"), [this] { lentCardCommands().whichAlbum(this); });
     });
-}
-
-void PhotoCardWindow::guarded(const QString &area, const std::function<void()> &command)
-{
-    data::ReportFailures(area, command);
 }
 
 bool PhotoCardWindow::showsAlbum() const
@@ -248,17 +197,14 @@ void PhotoCardWindow::EnableDisable(bool editing)
     }
 }
 
-void PhotoCardWindow::setNavigation(bool towardStart, bool towardEnd)
+data::Recordset &PhotoCardWindow::cards()
 {
-    m_form.firstCard->setEnabled(towardStart);
-    m_form.previousCard->setEnabled(towardStart);
-    m_form.nextCard->setEnabled(towardEnd);
-    m_form.lastCard->setEnabled(towardEnd);
+    return currentDataSet().photo();
 }
 
-void PhotoCardWindow::returnToViewing()
+void PhotoCardWindow::leaveEditing()
 {
-    m_mode.end();
+    endEditing();
     EnableDisable(false);
 }
 
@@ -266,7 +212,7 @@ void PhotoCardWindow::NewRecord(bool blank)
 {
     if (EditMode() != CardMode::Viewing) {
         // Trash: the edits are dropped and the stored card shown again.
-        returnToViewing();
+        leaveEditing();
         if (m_photoId.isEmpty() || MoveToCard(currentDataSet().photo(), m_photoId))
             UpdateControls();
         else // the card was deleted elsewhere meanwhile
@@ -277,7 +223,7 @@ void PhotoCardWindow::NewRecord(bool blank)
         inform(caption(), QStringLiteral("You can't add new photo card when you are viewing an album."), Icon::None);
         return;
     }
-    m_mode.begin(CardMode::New);
+    beginEditing(CardMode::New);
     if (blank)
         ClearControls();
     takeEditBase();
@@ -288,7 +234,7 @@ void PhotoCardWindow::NewRecord(bool blank)
 void PhotoCardWindow::EditOrSave()
 {
     if (EditMode() == CardMode::Viewing) {
-        m_mode.begin(CardMode::Editing);
+        beginEditing(CardMode::Editing);
         takeEditBase();
         EnableDisable(true);
         m_form.txtOccasionDate->setFocus();
@@ -300,9 +246,9 @@ void PhotoCardWindow::EditOrSave()
     RewriteBox(m_form.txtOccasionTime);
     if (RefuseUnreadableBox({m_form.txtOccasionDate}, caption()))
         return;
-    m_occasionCheck->check();
+    occasionCheck().check();
     const bool stored = UpdateRecord();
-    returnToViewing();
+    leaveEditing();
     if (!stored) // deleted elsewhere, and the user kept no new card
         leaveDeletedCard();
 }
@@ -337,35 +283,11 @@ bool PhotoCardWindow::UpdateRecord()
     return true;
 }
 
-// While a card is being edited: Save stores it, Discard drops the edits, Cancel stays on it.
-// True when the window may move on.
-bool PhotoCardWindow::settleEdits()
+void PhotoCardWindow::cardClosing()
 {
-    if (EditMode() == CardMode::Viewing)
-        return true;
-    const Answer answer = dialogs().message({.title = caption(),
-                                             .text = QStringLiteral("Save the changes to this PhotoCard?"),
-                                             .icon = Icon::Question,
-                                             .buttons = Buttons::SaveDiscardCancel,
-                                             .defaultAnswer = Answer::Save});
-    if (answer == Answer::Save)
-        return data::ReportFailures(QStringLiteral("PhotoCard, Save"), [this] { EditOrSave(); })
-            && EditMode() == CardMode::Viewing;
-    if (answer == Answer::Discard)
-        returnToViewing();
-    return answer == Answer::Discard;
-}
-
-void PhotoCardWindow::closeEvent(QCloseEvent *event)
-{
-    if (!settleEdits()) {
-        event->ignore();
-        return;
-    }
     m_selectionId.clear();
     m_unloaded = true;
-    guarded(QStringLiteral("PhotoCard, Unload"), [] { data::OpenPhotoTable(); });
-    QMainWindow::closeEvent(event);
+    guarded(QStringLiteral("Unload"), [] { data::OpenPhotoTable(); });
 }
 
 void PhotoCardWindow::changeEvent(QEvent *event)
@@ -373,7 +295,7 @@ void PhotoCardWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_tag == DisplayAlbumPhoto) {
         m_tag.clear();
-        guarded(QStringLiteral("PhotoCard, View"), [this] { ViewPicture(); });
+        guarded(QStringLiteral("View"), [this] { ViewPicture(); });
     }
 }
 

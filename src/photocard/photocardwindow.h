@@ -3,14 +3,11 @@
 // deletes and removes cards; views and prints a card's image and recovers a lost link.
 #pragma once
 
-#include "ui/cardmode.h"
-#include "library/callingcard.h"
-#include "library/occasionbox.h"
-#include "catalogue/places.h"
 #include "cardrecord.h"
+#include "cardwindow.h"
+#include "catalogue/places.h"
 #include "photocardform.h"
 
-#include <QMainWindow>
 #include <memory>
 #include <optional>
 
@@ -26,20 +23,19 @@ namespace snv::photocard {
 
 inline const QString DisplayAlbumPhoto = QStringLiteral("Display Album Photo");
 
-class PhotoCardWindow : public QMainWindow, public library::CallingCard {
+class PhotoCardWindow : public CardWindow {
     Q_OBJECT
 public:
     explicit PhotoCardWindow(QWidget *parent = nullptr);
     ~PhotoCardWindow() override;
 
     // The card windows' common operations.
-    void UpdateControls();
+    void UpdateControls() override;
     void ClearControls();
     bool UpdateRecord();
-    void EnableDisable(bool editing);
-    void NewRecord(bool blank);
-    // 0 first, 1 previous, 2 next, 3 last.
-    void NavRecord(Nav direction);
+    void EnableDisable(bool editing) override;
+    void NewRecord(bool blank) override;
+    void EditOrSave() override;
     void ViewPicture();
     void PrintImage();
     void LinkImage();
@@ -47,8 +43,6 @@ public:
     void exportCard();
     void importCard();
 
-    // 0 viewing, 1 editing the shown card, 2 entering a new card.
-    CardMode EditMode() const { return m_mode.mode(); }
     // The album whose cards are the current set; empty for the whole catalogue.
     QString SelectionID() const { return m_selectionId; }
     void setSelectionID(const QString &selectionId) { m_selectionId = selectionId; }
@@ -69,7 +63,7 @@ public:
     QString imageFileName() const;
     QString imageFolderName() const;
     // Refills the occasion list, keeping its choice.
-    void fillOccasionList();
+    void fillOccasionList() override;
 
     // True once the window was closed (it is deleted soon after).
     bool isUnloaded() const { return m_unloaded; }
@@ -85,15 +79,16 @@ public:
     QListWidget *peopleList() override { return m_form.lstPeopleName; }
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    data::Recordset &cards() override;
+    QString shownKey() const override { return m_photoId; }
+    void leaveEditing() override;
+    void cardClosing() override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void connectCommands();
     void connectLentCommands();
-    void EditOrSave();
-    bool settleEdits();
     void showStoredCard();
     // Answers to changes made by other windows (and, afterwards, by this one).
     void cardsAdded();
@@ -113,22 +108,16 @@ private:
     void refreshAfterRelink();
     void offerFolderMove(const QString &oldFolder, const QString &newFolder);
     void afterAlbumChange(qint64 remembered);
-    void returnToViewing();
-    void setNavigation(bool towardStart, bool towardEnd);
     QString caption() const { return windowTitle(); }
     shell::ImageViewer &viewer();
     void print(const QString &file, const QString &caption);
-    // Runs a command; engine failures go to the error report under `area`.
-    void guarded(const QString &area, const std::function<void()> &command);
 
     PhotoCardForm m_form;
-    CardModeButtons m_mode;
     QString m_photoId;
     QString m_selectionId;
     QString m_tag;
     EditBase m_editBase;    // the card as stored and shown when the edit began
     qint64 m_albumRow = -1; // where the card shown stands in an album's cards
-    library::OccasionBoxCheck *m_occasionCheck = nullptr;
     bool m_unloaded = false;
     std::unique_ptr<shell::ImageViewer> m_ownViewer;
     std::unique_ptr<shell::PrintPreview> m_ownPrint;

@@ -23,21 +23,6 @@ namespace snv::photocard {
 
 using data::currentDataSet;
 
-void PhotoCardWindow::NavRecord(Nav direction)
-{
-    data::Recordset &set = currentDataSet().photo();
-    if (set.fewerThan(2)) {
-        setNavigation(false, false);
-        return;
-    }
-    // Another window may have moved the shared set: step from the card on show.
-    if ((direction == Nav::Previous || direction == Nav::Next) && !m_photoId.isEmpty())
-        MoveToCard(set, m_photoId);
-    const NavButtons buttons = MoveInSet(set, direction);
-    setNavigation(buttons.towardStart, buttons.towardEnd);
-    UpdateControls();
-}
-
 void PhotoCardWindow::ViewPicture()
 {
     CardImageFile image = LocateCardImage(imageFolderName(), imageFileName());
@@ -163,7 +148,7 @@ shell::ImageViewer &PhotoCardWindow::viewer()
         m_ownViewer = std::make_unique<shell::ImageViewer>();
         m_ownViewer->setAppTitle(ctx().appTitle);
         connect(m_ownViewer.get(), &shell::ImageViewer::thumbNav, this, [this](int direction) {
-            guarded(QStringLiteral("PhotoCard, View"), [this, direction] {
+            guarded(QStringLiteral("View"), [this, direction] {
                 NavRecord(Nav(direction - 1)); // the viewer counts from 1
                 ViewPicture();
             });

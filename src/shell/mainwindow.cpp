@@ -23,6 +23,8 @@
 #include "contentpassword.h"
 #include "app/dialogs.h"
 #include "datasetopening.h"
+#include "imagechecks.h"
+#include "intake/fingerprintjob.h"
 #include "data/credentials.h"
 #include "data/dataset.h"
 #include "data/datasetbackup.h"
@@ -106,7 +108,8 @@ bool toolbarOnTop()
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      m_tools(std::make_unique<ToolSet>(ctx().appTitle, ctx().dataPath)), m_card(makePhotoCardPort())
+      m_tools(std::make_unique<ToolSet>(ctx().appTitle, ctx().dataPath)), m_card(makePhotoCardPort()),
+      m_fingerprints(new intake::FingerprintJob(this))
 {
     setObjectName(QStringLiteral("frmToolbar"));
     ctx().mainToolbar = this;
@@ -245,6 +248,9 @@ void MainWindow::buildMenus()
              {QStringLiteral("mnuContentLibrary"), QStringLiteral("Content Names")}});
     addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
             {{QStringLiteral("mnuToolsMaintenance"), QStringLiteral("&Maintenance...")},
+             {QStringLiteral("mnuToolsFingerprint"), QStringLiteral("&Fingerprint All Images")},
+             {QStringLiteral("mnuToolsVerify"), QStringLiteral("&Verify All Images")},
+             {QStringLiteral("mnuToolsFindMissing"), QStringLiteral("Find &Missing Images")},
              {QStringLiteral("mnuEnablePassword"), QStringLiteral("Enable Content &Password")},
              {QStringLiteral("mnuChangePassword"), QStringLiteral("&Change Content Password")}});
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"),
@@ -337,6 +343,9 @@ void MainWindow::connectCommands()
     on(menuItem(QStringLiteral("mnuOccasionLibrary")), [this] { library::showOccasionLibrary(this); });
     on(menuItem(QStringLiteral("mnuContentLibrary")), [this] { library::showPeopleLibrary(this); });
     on(menuItem(QStringLiteral("mnuToolsMaintenance")), &MainWindow::showMaintenance);
+    on(menuItem(QStringLiteral("mnuToolsFingerprint")), [this] { showFingerprintWindow(this, *m_fingerprints); });
+    on(menuItem(QStringLiteral("mnuToolsVerify")), [this] { showVerifyImages(this, *m_card); });
+    on(menuItem(QStringLiteral("mnuToolsFindMissing")), [this] { showFindMissingImages(this, *m_card); });
     on(menuItem(QStringLiteral("mnuEnablePassword")),
        [this] { menuItem(QStringLiteral("mnuEnablePassword"))->setText(toggleContentProtection()); });
     on(menuItem(QStringLiteral("mnuChangePassword")), [] { changeContentPassword(); });
@@ -430,6 +439,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::withDataSetWindowsClosed(const std::function<QStringList()> &work)
 {
+    m_fingerprints->cancel(); // reads store files that compaction or a restore replaces
     const bool explorerOpen = m_tools->explorer().isOpen();
     const bool printOpen = m_tools->printPreview().isOpen();
     const photocard::PhotoCardWindow *card = photocard::photoCardWindow(false);

@@ -19,6 +19,9 @@ class QToolButton;
 namespace snv::album {
 class AlbumTabsWindow;
 }
+namespace snv::intake {
+class FingerprintJob;
+}
 
 namespace snv::shell {
 
@@ -76,6 +79,7 @@ private:
 
     std::unique_ptr<ToolSet> m_tools;
     std::unique_ptr<PhotoCardPort> m_card;
+    intake::FingerprintJob *m_fingerprints; // new links and "Fingerprint All Images", in the background
     QWidget *m_caption = nullptr;
     QLabel *m_backupStatus = nullptr;
     QPointer<QWidget> m_maintenance;

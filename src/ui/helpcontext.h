@@ -31,6 +31,9 @@ inline constexpr int ImageSorter = 1230;
 inline constexpr int NotesBinder = 1240;
 inline constexpr int HelpWindow = 1250;
 inline constexpr int ImageProperties = 1260;
-inline constexpr int Maintenance = 1270;
+inline constexpr int Fingerprints = 1270;
+inline constexpr int VerifyImages = 1280;
+inline constexpr int FindMissingImages = 1290;
+inline constexpr int Maintenance = 1300;
 
 } // namespace snv::helpcontext

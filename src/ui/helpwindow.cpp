@@ -65,11 +65,4 @@ void HelpWindow::showPage(const QString &page)
     m_browser->setSource(url);
 }
 
-QString HelpWindow::currentPage() const
-{
-    const QUrl url = m_browser->source();
-    const QString page = QDir(m_folder).relativeFilePath(url.toLocalFile());
-    return url.hasFragment() ? page + QLatin1Char('#') + url.fragment() : page;
-}
-
 } // namespace snv

@@ -13,7 +13,6 @@ public:
     explicit HelpWindow(const QString &folder);
     // `page` is relative to the help folder and may carry a "#anchor".
     void showPage(const QString &page);
-    QString currentPage() const;
 
 private:
     QString m_folder;

@@ -48,8 +48,9 @@ private Q_SLOTS:
         QVERIFY(m_env->openNewDataSet());
         QVERIFY(m_env->dialogs().asked().isEmpty());
         QCOMPARE(db().tableNames(),
-                 (QStringList{"Occasion", "OccasionID", "Parameter", "People", "PeopleID", "Photo", "PhotoID",
-                              "PhotoPeople", "Selection", "SelectionID", "SelectionPeople", "SelectionPhoto", "Tab"}));
+                 (QStringList{"Fingerprint", "Occasion", "OccasionID", "Parameter", "People", "PeopleID", "Photo",
+                              "PhotoID", "PhotoPeople", "Selection", "SelectionID", "SelectionPeople", "SelectionPhoto",
+                              "Tab"}));
         QStringList photoFields;
         for (const FieldDef &f : db().tableDef(QStringLiteral("Photo")).fields)
             photoFields << f.name;
@@ -64,9 +65,10 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(m_env->dataFolder() + TemplateRowsFileName));
         // The shared recordsets carry their indexes.
         QCOMPARE(currentDataSet().photo().index(), QString());
-        QCOMPARE(currentDataSet().tab().index(), QStringLiteral("TabName"));
-        QCOMPARE(currentDataSet().parameter().index(), QStringLiteral("PrimaryKey"));
-        QCOMPARE(currentDataSet().selectionPhoto().index(), QStringLiteral("SelectionID"));
+        QCOMPARE(currentDataSet().photoPeople().index(), QStringLiteral("PhotoID"));
+        QCOMPARE(currentDataSet().occasion().index(), QStringLiteral("OccasionID"));
+        QCOMPARE(currentDataSet().identifierTable(QStringLiteral("SelectionID"))->index(),
+                 QStringLiteral("SelectionID"));
     }
 
     void readableByTheCommandLineTool()

@@ -98,7 +98,6 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<test::TestEnvironment>();
         QVERIFY(m_env->openNewDataSet());
-        SetImageDatabaseLimit(ImageDatabaseLimit);
     }
 
     void cleanup()
@@ -209,6 +208,17 @@ private Q_SLOTS:
         QCOMPARE(extracted(QStringLiteral("third.jpg")).size(), imageSize);
         QCOMPARE(extracted(QStringLiteral("beach.jpg")).size(), imageSize);
         QCOMPARE(extracted(QStringLiteral("third.jpg")).size(), imageSize);
+    }
+
+    // A limit lowered for one run (a test's) is not the next run's.
+    void aLoweredLimitLastsOneRun()
+    {
+        SetImageDatabaseLimit(1);
+        cleanup();
+        init();
+        QVERIFY(!import(randomBytes(100000), QStringLiteral("first.jpg")).isEmpty());
+        QVERIFY(!import(randomBytes(100000), QStringLiteral("second.jpg")).isEmpty());
+        QCOMPARE(receivingDatabase(), QStringLiteral("0001"));
     }
 
     void bytesComeBackExactly_data()

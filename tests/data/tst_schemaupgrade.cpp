@@ -130,8 +130,11 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         QVERIFY(placeDataSet(fixture));
         const QHash<QString, qint64> before = rowCountsOf(fixture);
-        QCOMPARE(gapAgainst(m_next),
-                 (QStringList{"table Fingerprint", "field Photo.Place", "index Photo.Place", "index Photo.Town"}));
+        // Older data sets also lack what later templates added (version 2: table Fingerprint).
+        const QStringList gap = gapAgainst(m_next);
+        for (const char *part : {"table NextProbe", "field Photo.Place", "index Photo.Place", "index Photo.Town"})
+            QVERIFY2(gap.contains(QLatin1String(part)), part);
+        QCOMPARE(gap.contains(QLatin1String("table Fingerprint")), fixture.endsWith(QLatin1String("Snapvale-1.cfg")));
         ctx().programFolder = m_next;
         OpenDataSetFile();
         Database &db = currentDataSet().db();
@@ -141,8 +144,8 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE Place IS NULL")).toLongLong(),
                  before.value(QStringLiteral("Photo")));
         // The new field and table take rows at once.
-        db.execute(QStringLiteral("INSERT INTO Fingerprint (PhotoID, Sha256) VALUES ('000001', 'ab')"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Sha256 FROM Fingerprint WHERE PhotoID = '000001'")).toString(),
+        db.execute(QStringLiteral("INSERT INTO NextProbe (PhotoID, Checksum) VALUES ('000001', 'ab')"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Checksum FROM NextProbe WHERE PhotoID = '000001'")).toString(),
                  QStringLiteral("ab"));
         ctx().dataSet.reset();
 
@@ -157,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(copy + QStringLiteral("-wal")));
         {
             Database old(copy, {false, true, false});
-            QVERIFY(!old.hasTable(QStringLiteral("Fingerprint")));
+            QVERIFY(!old.hasTable(QStringLiteral("NextProbe")));
         }
 
         // Opened again, there is nothing left to add and no second backup.

@@ -12,7 +12,11 @@
 #include "components/imageviewer.h"
 #include "components/printpreview.h"
 #include "components/toolset.h"
+#include "intake/findmissingwindow.h"
+#include "intake/fingerprintjob.h"
+#include "intake/fingerprintwindow.h"
 #include "intake/newphotosearch.h"
+#include "intake/verifyimageswindow.h"
 #include "library/occasionlibrarywindow.h"
 #include "library/peoplelibrarywindow.h"
 #include "mainwindow.h"
@@ -81,6 +85,10 @@ private Q_SLOTS:
         HelpWindow help(helpFolder());
         PasswordDialog password({PasswordMode::Verify, QStringLiteral("Snapvale"), QStringLiteral("Password:")});
         album::ImagePropertiesDialog properties(m_env->root() + QStringLiteral("/none.jpg"), nullptr);
+        intake::FingerprintJob job;
+        intake::FingerprintWindow fingerprints(job);
+        intake::VerifyImagesWindow verify({});
+        intake::FindMissingWindow findMissing({});
 
         QSet<QString> seen;
         QStringList withoutPage;
@@ -97,7 +105,8 @@ private Q_SLOTS:
         for (const char *window :
              {"frmToolbar", "frmPhotoCard", "frmImageExplorer", "frmImageViewer", "frmPrintPreview", "frmImageSorter",
               "frmNotesBinder", "frmAbout", "frmCompactData", "frmMaintenance", "frmOccasion", "frmPeople",
-              "frmNewPhoto", "frmHelp", "dlgPassword", "dlgImageProperty"})
+              "frmNewPhoto", "frmHelp", "dlgPassword", "dlgImageProperty", "frmFingerprints", "frmVerifyImages",
+              "frmFindMissing"})
             QVERIFY2(seen.contains(QLatin1String(window)), window);
     }
 

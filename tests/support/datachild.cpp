@@ -11,9 +11,13 @@
 //   open                         opens the data set (bringing it up to the template) and closes it
 //   backup                       makes and tests a backup of the data set
 //   restore <backup folder>      restores the backup over the closed data set
+//   relink <folder>              relinks every card whose image is lost to the file of its name
+//                                in <folder>
 #include "app/appcontext.h"
 #include "app/dialogs.h"
+#include "app/filehelpers.h"
 #include "app/taskcontrol.h"
+#include "catalogue/fingerprints.h"
 #include "data/compaction.h"
 #include "data/credentials.h"
 #include "data/dataset.h"
@@ -114,6 +118,13 @@ bool run(const QString &operation, const QStringList &args)
         snv::ctx().dataSet->close();
         snv::ctx().dataSet.reset();
         return true;
+    }
+    if (operation == QLatin1String("relink") && args.size() == 1) {
+        QList<snv::catalogue::Relink> relinks;
+        for (const auto &card : snv::catalogue::fingerprintedCards())
+            relinks.append({card.link, args.at(0), card.link.file, 1});
+        say(QStringLiteral("ready"));
+        return snv::catalogue::relinkCards(relinks).size() == relinks.size();
     }
     return false;
 }

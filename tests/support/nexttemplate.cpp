@@ -28,10 +28,10 @@ QString makeNextProgramFolder(const QString &folder)
             "AllowZeroLength) VALUES ('Snapvale.cfg', ?1, ?2, 'dbText', ?3, 0, 1)");
         const QString index = QStringLiteral("INSERT INTO TableIndex (DatabaseName, TableName, IndexName, FieldName) "
                                              "VALUES ('Snapvale.cfg', ?1, ?2, ?3)");
-        rows.execute(field, {QStringLiteral("Fingerprint"), QStringLiteral("PhotoID"), 6});
-        rows.execute(field, {QStringLiteral("Fingerprint"), QStringLiteral("Sha256"), 64});
+        rows.execute(field, {QStringLiteral("NextProbe"), QStringLiteral("PhotoID"), 6});
+        rows.execute(field, {QStringLiteral("NextProbe"), QStringLiteral("Checksum"), 64});
         rows.execute(field, {QStringLiteral("Photo"), QStringLiteral("Place"), 255});
-        rows.execute(index, {QStringLiteral("Fingerprint"), QStringLiteral("PhotoID"), QStringLiteral("PhotoID")});
+        rows.execute(index, {QStringLiteral("NextProbe"), QStringLiteral("PhotoID"), QStringLiteral("PhotoID")});
         rows.execute(index, {QStringLiteral("Photo"), QStringLiteral("Place"), QStringLiteral("Place")});
         rows.execute(index, {QStringLiteral("Photo"), QStringLiteral("Town"), QStringLiteral("Town")});
     } catch (const std::exception &) {

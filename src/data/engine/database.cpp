@@ -440,8 +440,7 @@ void Database::setMetaValue(const QString &name, const QString &value)
 // Savepoints nest, so a Transaction may be opened inside another one.
 Transaction::Transaction(Database &db) : m_db(db)
 {
-    static int counter = 0;
-    m_name = QStringLiteral("snv_tx%1").arg(++counter);
+    m_name = QStringLiteral("snv_tx%1").arg(++m_db.m_savepoints);
     m_db.execute(QStringLiteral("SAVEPOINT ") + m_name);
 }
 

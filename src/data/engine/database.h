@@ -95,7 +95,7 @@ public:
 
 private:
     friend class Blob;           // counts its writes in m_blobWrites
-    friend class Transaction;    // counts its rollbacks in m_rollbacks
+    friend class Transaction;    // counts its rollbacks in m_rollbacks, its savepoints in m_savepoints
     friend class TableRecordset; // listed in m_tableRecordsets while it holds statements
     void requireOpen() const;
     static void noteChange(void *self, int operation, const char *database, const char *table, qint64 rowid);
@@ -113,6 +113,7 @@ private:
     mutable QHash<QString, TableDef> m_tableDefs;         // by lower-case name
     qint64 m_blobWrites = 0;                              // blob writes are not counted by SQLite's change counter
     qint64 m_rollbacks = 0;                               // nor are the rows a rollback puts back or takes away
+    int m_savepoints = 0;                                 // names each Transaction's savepoint apart
     QHash<QString, qint64> m_highestRowid;                // watched tables (lower-case): highest rowid seen
     QHash<QString, QHash<qint64, qint64>> m_reusedRowids; // table -> rowid taken again -> rowidClock then
     qint64 m_rowidClock = 0;

@@ -1,0 +1,15 @@
+// The fingerprint of an image kept in the internal image store: its size and the SHA-256 of its
+// stored bytes, read from the blob in large pieces.
+#pragma once
+
+#include "app/filefingerprint.h"
+
+namespace snv::data {
+
+// Reads through connections of its own, so a worker thread may call it while the interface
+// uses the store. Missing when the store has no such image, Unreadable when its database
+// cannot be read (the error says why).
+FingerprintReading fingerprintStoredImage(const QString &folder, const QString &name,
+                                          const TaskControl *control = nullptr);
+
+} // namespace snv::data
