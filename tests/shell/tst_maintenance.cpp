@@ -78,8 +78,17 @@ void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::A
 {
     QWidget *focus = window->focusWidget();
     QTest::keyClick(focus ? focus : window, key, modifiers);
-    if (modifiers == Qt::AltModifier)
-        QTest::qWait(300);
+    if (modifiers != Qt::AltModifier)
+        return;
+    // Until the button is up again, which it is once its command has run (however busy the machine).
+    auto down = [window] {
+        for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+            if (b->isDown())
+                return true;
+        return false;
+    };
+    QTest::qWait(20);
+    QTRY_VERIFY_WITH_TIMEOUT(!down(), 10000);
 }
 
 MaintenanceWindow::Commands noCommands()
