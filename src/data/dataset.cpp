@@ -9,9 +9,12 @@
 #include "engine/engineerror.h"
 #include "identifiers.h"
 #include "imagestore.h"
+#include "datasetrestore.h"
+#include "engine/filehold.h"
 #include "schemaupgrade.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace snv::data {
 
@@ -142,6 +145,12 @@ void OpenDataSetFile()
     const QString path = app.dataPath + DataSetFileName;
     try {
         std::unique_ptr<Workspace> workspace = LogOnWorkspace();
+        // A restore cut short is completed first, while no other copy of Snapvale can open the file.
+        std::shared_ptr<FileHold> hold;
+        if (QFileInfo::exists(app.dataPath + RestoreMarkerFileName)) {
+            hold = HoldFileExclusively(path);
+            FinishInterruptedRestore(app.dataPath);
+        }
         std::unique_ptr<Database> db =
             workspace->openDatabase(path, {true, false, false}, engineCredentials().connectText());
         // Held exclusively now, so no compaction is under way: a compacted copy still here was

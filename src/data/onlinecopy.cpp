@@ -21,6 +21,10 @@ OnlineCopy::OnlineCopy(Database &source, const QString &target) : m_source(sourc
             throw EngineError(e.number(), e.description(), cannotWriteTo(target, e.description()));
         throw;
     }
+    // The copy is a new file that counts for nothing until it is complete and flushed by the
+    // caller: a sync or a journal at every step would only hold the source longer.
+    m_copy->execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    m_copy->scalar(QStringLiteral("PRAGMA journal_mode = OFF"));
     m_backup = sqlite3_backup_init(m_copy->handle(), "main", source.handle(), "main");
     if (!m_backup) {
         const int rc = sqlite3_errcode(m_copy->handle());
@@ -62,7 +66,7 @@ bool OnlineCopy::step(int milliseconds)
     const qint64 took = timer.elapsed();
     m_longestStep = std::max(m_longestStep, took);
     // The next slice is sized from this one, so that each stays near the time asked for.
-    if (took * 4 < milliseconds && m_pagesPerStep < (1 << 20))
+    if (took * 3 < milliseconds && m_pagesPerStep < (1 << 20))
         m_pagesPerStep *= 2;
     else if (took > milliseconds && m_pagesPerStep > 1)
         m_pagesPerStep /= 2;
@@ -100,7 +104,6 @@ void OnlineCopy::complete()
         m_copy->scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));
         m_copy->close();
         m_copy.reset();
-        FlushToDisk(m_target);
     } catch (...) {
         m_copy.reset();
         RemoveDatabaseFile(m_target);

@@ -1,6 +1,7 @@
 // A copy of an open database made with SQLite's online backup, a slice of pages at a time, so
 // that the connection answers other work between slices and the windows never wait long. The
-// finished copy is one self-contained file (rollback journal, no log beside it) flushed to disk.
+// finished copy is one self-contained file (rollback journal, no log beside it); the caller
+// flushes it to disk (FlushToDisk), which may take long and need not hold the source.
 #pragma once
 
 #include <QString>
@@ -22,7 +23,7 @@ public:
     OnlineCopy(const OnlineCopy &) = delete;
     OnlineCopy &operator=(const OnlineCopy &) = delete;
 
-    // Copies pages for about `milliseconds`; true once the copy is complete and on disk.
+    // Copies pages for about `milliseconds`; true once the copy is complete.
     bool step(int milliseconds = 20);
     // Copies what is left in one go.
     void finish();

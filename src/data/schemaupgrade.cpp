@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "backupfolder.h"
+#include "durablefile.h"
 #include "engine/database.h"
 #include "engine/engineerror.h"
 #include "engine/workspace.h"
@@ -52,6 +53,7 @@ void backUpBeforeUpgrade(Database &db)
         OnlineCopy online(db, copy);
         online.finish();
     }
+    FlushToDisk(copy);
     TestPoint("upgrade.copied");
     const QString problem = CheckDatabaseCopy(copy, counts);
     if (!problem.isEmpty())

@@ -31,8 +31,8 @@
 
 namespace snv::shell {
 
-CompactWindow::CompactWindow(QWidget *owner, std::function<void()> closeComponents)
-    : QDialog(owner), m_closeComponents(std::move(closeComponents))
+CompactWindow::CompactWindow(QWidget *owner, std::function<void()> closeComponents, const QList<QWidget *> &kept)
+    : QDialog(owner), m_closeComponents(std::move(closeComponents)), m_kept(kept)
 {
     setObjectName(QStringLiteral("frmCompactData"));
     ui::openClearOfToolbar(this);
@@ -64,16 +64,15 @@ void CompactWindow::showEvent(QShowEvent *event)
     }
 }
 
-bool CompactWindow::closeOtherWindows()
+bool CloseDataSetWindows(const QList<QWidget *> &keep, QStringList &closed)
 {
     for (QWidget *w : ui::WindowsLastOpenedFirst()) {
-        if (w == this || w == parentWidget() || qobject_cast<components::ToolWindow *>(w)
-            || qobject_cast<ui::HelpWindow *>(w))
+        if (keep.contains(w) || qobject_cast<components::ToolWindow *>(w) || qobject_cast<ui::HelpWindow *>(w))
             continue;
         const QString name = w->objectName();
         if (!w->close())
             return false; // a card with unsaved changes that the user keeps
-        m_closed << name;
+        closed << name;
     }
     return true;
 }
@@ -164,7 +163,7 @@ void CompactWindow::run()
     try {
         if (m_closeComponents)
             m_closeComponents();
-        if (!closeOtherWindows())
+        if (!CloseDataSetWindows(m_kept + QList<QWidget *>{this, parentWidget()}, m_closed))
             return;
         if (app::ctx().dataSet)
             app::ctx().dataSet->close(); // connections belong to this thread: close them here

@@ -11,14 +11,20 @@
 
 namespace snv::shell {
 
+// Closes the program's windows that read the data set, the last opened first, except `keep`,
+// the tool windows and help; their names go to `closed`. False when one refused (a card with
+// unsaved changes that the user keeps).
+bool CloseDataSetWindows(const QList<QWidget *> &keep, QStringList &closed);
+
 // The album that lists the cards whose stored images a repair could not save.
 inline const QString LostImagesAlbumName = QStringLiteral("Images lost in repair");
 
 class CompactWindow : public QDialog {
     Q_OBJECT
 public:
-    // `closeComponents` lets the main window release the tools that hold files.
-    CompactWindow(QWidget *owner, std::function<void()> closeComponents);
+    // `closeComponents` lets the main window release the tools that hold files; the windows
+    // `kept` (the Maintenance window it was started from) stay open.
+    CompactWindow(QWidget *owner, std::function<void()> closeComponents, const QList<QWidget *> &kept = {});
 
     // Runs the whole compaction (windows closed, file compacted, data set reopened) and tells the
     // file's size before and after. Nothing is compacted when a window refuses to close.
@@ -30,7 +36,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool closeOtherWindows();
     // Names the tables whose damaged records a repair had to leave out.
     void reportRepair(const QStringList &damagedTables);
     // Tells what the repair of damaged image store files saved and lost; the cards whose images
@@ -38,6 +43,7 @@ private:
     void reportStoreRepairs(const QList<data::StoreFileRepair> &repairs);
 
     std::function<void()> m_closeComponents;
+    QList<QWidget *> m_kept;
     QStringList m_closed;
     bool m_started = false;
 };

@@ -21,15 +21,20 @@
 #include "components/toolset.h"
 #include "components/toolwindow.h"
 #include "contentpassword.h"
+#include "app/dialogs.h"
+#include "datasetopening.h"
 #include "imagechecks.h"
 #include "intake/fingerprintjob.h"
 #include "data/credentials.h"
 #include "data/dataset.h"
+#include "data/datasetbackup.h"
+#include "data/datasetrestore.h"
 #include "data/engine/engineerror.h"
 #include "data/identifiers.h"
 #include "data/reportfailures.h"
 #include "library/libraries.h"
 #include "links.h"
+#include "maintenancewindow.h"
 #include "photocard/photocardaccess.h"
 #include "photocard/photocardwindow.h"
 #include "photocardevents.h"
@@ -120,6 +125,7 @@ MainWindow::MainWindow(QWidget *parent)
     connectCommands();
     connectExplorer();
     ui::installHelpKey(this, ui::helpcontext::MainWindow);
+    showBackupStatus();
     adjustSize();
     setFixedSize(sizeHint());
     setWindowFlag(Qt::WindowStaysOnTopHint, toolbarOnTop());
@@ -156,6 +162,11 @@ QWidget *MainWindow::buildCaption()
     row->setContentsMargins(4, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(title, 1);
+    m_backupStatus = new QLabel(m_caption);
+    m_backupStatus->setObjectName(QStringLiteral("lblBackup"));
+    m_backupStatus->setForegroundRole(QPalette::HighlightedText);
+    m_backupStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_backupStatus);
     // Right to left as on screen: minimise, reduce/restore, close.
     const QList<std::pair<QString, QString>> buttons{{QStringLiteral("r"), QStringLiteral("Close Snapvale")},
                                                      {QStringLiteral("3"), QStringLiteral("Close Toolbar")},
@@ -239,7 +250,7 @@ void MainWindow::buildMenus()
             {{QStringLiteral("mnuOccasionLibrary"), QStringLiteral("Occasion")},
              {QStringLiteral("mnuContentLibrary"), QStringLiteral("Content Names")}});
     addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
-            {{QStringLiteral("mnuToolsCompact"), QStringLiteral("Compact and &Repair Data File")},
+            {{QStringLiteral("mnuToolsMaintenance"), QStringLiteral("&Maintenance...")},
              {QStringLiteral("mnuToolsFingerprint"), QStringLiteral("&Fingerprint All Images")},
              {QStringLiteral("mnuToolsVerify"), QStringLiteral("&Verify All Images")},
              {QStringLiteral("mnuToolsFindMissing"), QStringLiteral("Find &Missing Images")},
@@ -334,7 +345,7 @@ void MainWindow::connectCommands()
     on(menuItem(QStringLiteral("mnuHelpAbout")), &MainWindow::showAbout);
     on(menuItem(QStringLiteral("mnuOccasionLibrary")), [this] { library::showOccasionLibrary(this); });
     on(menuItem(QStringLiteral("mnuContentLibrary")), [this] { library::showPeopleLibrary(this); });
-    on(menuItem(QStringLiteral("mnuToolsCompact")), &MainWindow::compactDataFile);
+    on(menuItem(QStringLiteral("mnuToolsMaintenance")), &MainWindow::showMaintenance);
     on(menuItem(QStringLiteral("mnuToolsFingerprint")), [this] { showFingerprintWindow(this, *m_fingerprints); });
     on(menuItem(QStringLiteral("mnuToolsVerify")), [this] { showVerifyImages(this, *m_card); });
     on(menuItem(QStringLiteral("mnuToolsFindMissing")), [this] { showFindMissingImages(this, *m_card); });
@@ -430,30 +441,89 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::compactDataFile()
+void MainWindow::withDataSetWindowsClosed(const std::function<QStringList()> &work)
 {
-    m_fingerprints->cancel(); // reads store files that compaction replaces
+    m_fingerprints->cancel(); // reads store files that compaction or a restore replaces
     const bool explorerOpen = m_tools->explorer().isOpen();
     const bool printOpen = m_tools->printPreview().isOpen();
     const photocard::PhotoCardWindow *card = photocard::photoCardWindow(false);
     const QString shownCard = card ? card->currentPhotoId() : QString();
-    CompactWindow window(this, [this] {
-        m_tools->explorer().close();
-        m_tools->printPreview().close();
-    });
-    window.exec();
+    const QStringList closed = work();
     if (!app::ctx().dataSet)
         return; // not opened again: told already
-    // What closed for the compaction opens again.
+    // What closed for the work opens again.
     if (explorerOpen)
         m_tools->explorer().show();
     if (printOpen)
         m_tools->printPreview().show();
-    if (window.closedWindows().contains(QStringLiteral("frmPhotoCard"))) {
+    if (closed.contains(QStringLiteral("frmPhotoCard"))) {
         m_card->showCard();
         if (!shownCard.isEmpty())
             photoCardOpen(*m_card, shownCard); // back at the card it showed
     }
+}
+
+void MainWindow::compactDataFile()
+{
+    const QList<QWidget *> kept{m_maintenance.data()};
+    withDataSetWindowsClosed([this, &kept] {
+        CompactWindow window(
+            this,
+            [this] {
+                m_tools->explorer().close();
+                m_tools->printPreview().close();
+            },
+            kept);
+        window.exec();
+        return window.closedWindows();
+    });
+}
+
+void MainWindow::restoreBackup(const QString &folder)
+{
+    withDataSetWindowsClosed([this, &folder] {
+        QStringList closed;
+        m_tools->explorer().close();
+        m_tools->printPreview().close();
+        if (!CloseDataSetWindows({this, m_maintenance.data()}, closed))
+            return closed;
+        if (app::ctx().dataSet)
+            app::ctx().dataSet->close();
+        app::ctx().dataSet.reset();
+        const bool restored = data::ReportFailures(QStringLiteral("Snapvale, Restore."),
+                                                   [&folder] { data::RestoreDataSetFiles(folder); });
+        OpenDataSet(false);
+        if (restored && app::ctx().dataSet)
+            app::inform(QStringLiteral("Maintenance"),
+                        QStringLiteral("The backup was restored, and Snapvale now works on it. The data set as it was "
+                                       "before is kept as the backup \"Before restore\"."));
+        return closed;
+    });
+    showBackupStatus();
+}
+
+void MainWindow::showMaintenance()
+{
+    MaintenanceWindow window(this,
+                             {[this] { compactDataFile(); }, [this](const QString &folder) { restoreBackup(folder); },
+                              [this] { showBackupStatus(); }});
+    m_maintenance = &window;
+    window.exec();
+    showBackupStatus();
+}
+
+void MainWindow::showBackupStatus()
+{
+    bool warning = false;
+    QString text;
+    data::ReportFailures(QStringLiteral("Snapvale, Maintenance."), [&] { text = BackupStatusText(&warning); });
+    m_backupStatus->setText(text);
+    m_backupStatus->setToolTip(warning
+                                   ? QStringLiteral("Back up from Tools, Maintenance: a disk can fail without warning.")
+                                   : QStringLiteral("The last backup that passed its test"));
+    QFont font = m_backupStatus->font();
+    font.setBold(warning);
+    m_backupStatus->setFont(font);
 }
 
 void MainWindow::showAbout()
@@ -571,6 +641,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         // Preferences that cannot be written must not keep the program from ending.
     }
     m_tools->closeAll();
+    if (app::ctx().dataSet && data::BackupOnCloseDue())
+        data::ReportFailures(QStringLiteral("Snapvale, Back Up."),
+                             [this] { BackUpWithProgress(this, QStringLiteral("On close")); });
     if (app::ctx().dataSet)
         app::ctx().dataSet->close();
     app::ctx().dataSet.reset();

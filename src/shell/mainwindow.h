@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -48,9 +49,16 @@ public:
     // Returns false when the supervisor password was not given (the program must end).
     bool openAfterStart();
 
+    // Closes the windows that read the data set, puts the backup in `folder` in its place and
+    // opens it again with the windows (the backup has been checked and the data set kept aside).
+    void restoreBackup(const QString &folder);
+    // Says in the caption strip when the last good backup was made.
+    void showBackupStatus();
+
 public Q_SLOTS:
     void toggleReduced();
     void compactDataFile();
+    void showMaintenance();
     void showAbout();
 
 protected:
@@ -68,11 +76,15 @@ private:
     void writeLoadedTools();
     void placeNewTools(const QList<components::ToolWindow *> &tools);
     void setCaptionButton(int index, const QString &symbol, const QString &toolTip);
+    // Runs `work` with the windows that read the data set closed and opens them again after.
+    void withDataSetWindowsClosed(const std::function<QStringList()> &work);
 
     std::unique_ptr<components::ToolSet> m_tools;
     std::unique_ptr<PhotoCardPort> m_card;
     intake::FingerprintJob *m_fingerprints; // new links and "Fingerprint All Images", in the background
     QWidget *m_caption = nullptr;
+    QLabel *m_backupStatus = nullptr;
+    QPointer<QWidget> m_maintenance;
     QToolBar *m_toolbar = nullptr;
     QList<QToolButton *> m_captionButtons;
     QList<QMenu *> m_menus;

@@ -34,5 +34,6 @@ inline constexpr int ImageProperties = 1260;
 inline constexpr int Fingerprints = 1270;
 inline constexpr int VerifyImages = 1280;
 inline constexpr int FindMissingImages = 1290;
+inline constexpr int Maintenance = 1300;
 
 } // namespace snv::ui::helpcontext

@@ -22,10 +22,8 @@
 #include "data/thumbnailstore.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
-#include <QThread>
 
 using namespace snv;
 using namespace snv::data;
@@ -100,23 +98,9 @@ private:
     // its output and how long the operation took.
     QByteArray runChild(const QString &operation, const QString &folder, qint64 killAfter, qint64 *took = nullptr)
     {
-        QProcess child;
         app::ctx().programFolder =
             operation == QLatin1String("upgrade") ? m_next : test::TestEnvironment::programFolder();
-        test::startDataChild(child, m_env->root(), folder, childArguments(operation));
-        QByteArray output;
-        while (!output.contains("ready\n") && child.waitForReadyRead(10000))
-            output += child.readAllStandardOutput();
-        QElapsedTimer timer;
-        timer.start();
-        if (killAfter >= 0) {
-            QThread::usleep(killAfter * 1000);
-            child.kill();
-        }
-        child.waitForFinished();
-        if (took)
-            *took = timer.elapsed();
-        return output + child.readAllStandardOutput();
+        return test::runDataChild(m_env->root(), folder, childArguments(operation), killAfter, took);
     }
 
     // What a killed run must leave: a usable data set with every committed row.

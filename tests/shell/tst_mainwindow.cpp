@@ -122,13 +122,12 @@ private Q_SLOTS:
                                              "mnuInternetBrowser=&Internet Browser"};
         QTest::newRow("library") << "mnuLibrary"
                                  << QStringList{"mnuOccasionLibrary=Occasion", "mnuContentLibrary=Content Names"};
-        QTest::newRow("tools") << "mnuTools"
-                               << QStringList{"mnuToolsCompact=Compact and &Repair Data File",
-                                              "mnuToolsFingerprint=&Fingerprint All Images",
-                                              "mnuToolsVerify=&Verify All Images",
-                                              "mnuToolsFindMissing=Find &Missing Images",
-                                              "mnuEnablePassword=Enable Content &Password",
-                                              "mnuChangePassword=&Change Content Password"};
+        QTest::newRow("tools") << "mnuTools" << QStringList{"mnuToolsMaintenance=&Maintenance...",
+                                                            "mnuToolsFingerprint=&Fingerprint All Images",
+                                                            "mnuToolsVerify=&Verify All Images",
+                                                            "mnuToolsFindMissing=Find &Missing Images",
+                                                            "mnuEnablePassword=Enable Content &Password",
+                                                            "mnuChangePassword=&Change Content Password"};
         QTest::newRow("help") << "mnuHelp"
                               << QStringList{"mnuHelpTopic=&Contents",
                                              "mnuHelpBar1=", "mnuWWWHomepage=Snapvale on the &Web",

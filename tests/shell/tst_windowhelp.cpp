@@ -7,6 +7,7 @@
 #include "app/appcontext.h"
 #include "album/imageproperties.h"
 #include "compactwindow.h"
+#include "maintenancewindow.h"
 #include "components/imageexplorer.h"
 #include "components/imageviewer.h"
 #include "components/printpreview.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
         photocard::photoCardWindow(true);
         AboutBox about;
         CompactWindow compact(&main, [] {});
+        MaintenanceWindow maintenance(&main, {});
         library::OccasionLibraryWindow occasions;
         library::PeopleLibraryWindow people;
         photocard::PhotoCardSearchLink link(*photocard::photoCardWindow(false));
@@ -103,8 +105,9 @@ private Q_SLOTS:
         QVERIFY2(withoutPage.isEmpty(), qPrintable(withoutPage.join(QStringLiteral(", "))));
         for (const char *window :
              {"frmToolbar", "frmPhotoCard", "frmImageExplorer", "frmImageViewer", "frmPrintPreview", "frmImageSorter",
-              "frmNotesBinder", "frmAbout", "frmCompactData", "frmOccasion", "frmPeople", "frmNewPhoto", "frmHelp",
-              "dlgPassword", "dlgImageProperty", "frmFingerprints", "frmVerifyImages", "frmFindMissing"})
+              "frmNotesBinder", "frmAbout", "frmCompactData", "frmMaintenance", "frmOccasion", "frmPeople",
+              "frmNewPhoto", "frmHelp", "dlgPassword", "dlgImageProperty", "frmFingerprints", "frmVerifyImages",
+              "frmFindMissing"})
             QVERIFY2(seen.contains(QLatin1String(window)), window);
     }
 

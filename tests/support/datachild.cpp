@@ -9,15 +9,20 @@
 //   view <name>                  copies the stored image out for viewing, then waits for stdin
 //   save <photo id>              opens the data set, adds a PhotoCard and closes it
 //   open                         opens the data set (bringing it up to the template) and closes it
+//   backup                       makes and tests a backup of the data set
+//   restore <backup folder>      restores the backup over the closed data set
 //   relink <folder>              relinks every card whose image is lost to the file of its name
 //                                in <folder>
 #include "app/appcontext.h"
 #include "app/dialogs.h"
 #include "app/filehelpers.h"
+#include "app/taskcontrol.h"
 #include "catalogue/fingerprints.h"
 #include "data/compaction.h"
 #include "data/credentials.h"
 #include "data/dataset.h"
+#include "data/datasetbackup.h"
+#include "data/datasetrestore.h"
 #include "data/engine/engineerror.h"
 #include "data/engine/workspace.h"
 #include "data/imagestore.h"
@@ -65,7 +70,19 @@ bool run(const QString &operation, const QStringList &args)
         OpenDataSetFile();
         return true;
     }
+    if (operation == QLatin1String("restore") && args.size() == 1) {
+        say(QStringLiteral("ready"));
+        RestoreDataSetFiles(args.at(0));
+        return true;
+    }
     OpenDataSetFile();
+    if (operation == QLatin1String("backup")) {
+        say(QStringLiteral("ready"));
+        snv::app::TaskControl task;
+        DataSetBackup backup(QStringLiteral("Back Up Now"));
+        backup.run(task);
+        return backup.passed();
+    }
     if (operation == QLatin1String("import") && args.size() == 3) {
         SetImageDatabaseLimit(args.at(1).toLongLong());
         // Each import also writes a thumbnail: the image's first ThumbnailBytes bytes.

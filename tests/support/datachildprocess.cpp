@@ -3,8 +3,10 @@
 #include "app/appcontext.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QThread>
 
 namespace snv::test {
 
@@ -23,6 +25,26 @@ void startDataChild(QProcess &child, const QString &root, const QString &dataFol
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/snv_data_child"),
                 QStringList{app::ctx().programFolder, dataFolder} + arguments);
+}
+
+QByteArray runDataChild(const QString &root, const QString &dataFolder, const QStringList &arguments, qint64 killAfter,
+                        qint64 *took)
+{
+    QProcess child;
+    startDataChild(child, root, dataFolder, arguments);
+    QByteArray output;
+    while (!output.contains("ready\n") && child.waitForReadyRead(10000))
+        output += child.readAllStandardOutput();
+    QElapsedTimer timer;
+    timer.start();
+    if (killAfter >= 0) {
+        QThread::usleep(killAfter * 1000);
+        child.kill();
+    }
+    child.waitForFinished();
+    if (took)
+        *took = timer.elapsed();
+    return output + child.readAllStandardOutput();
 }
 
 bool writeRandomFile(const QString &path, qint64 size)
