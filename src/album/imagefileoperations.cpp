@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace snv::album {
 
@@ -28,11 +30,23 @@ bool samePath(const QString &a, const QString &b)
 
 QString renameImageFile(const QString &from, const QString &to)
 {
-    if (QFileInfo::exists(to) && !samePath(from, to))
+    if (samePath(from, to))
+        return {};
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    // The refusal must be part of the rename itself: a file that appears at `to` after a check
+    // would otherwise be overwritten.
+    int result = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    if (result != 0 && errno == EINVAL) { // a file system without RENAME_NOREPLACE: a hard link refuses as well
+        result = ::link(source.constData(), target.constData());
+        if (result == 0)
+            ::unlink(source.constData());
+    }
+    if (result == 0)
+        return {};
+    if (errno == EEXIST)
         return QStringLiteral("A file named '%1' already exists.").arg(QFileInfo(to).fileName());
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return systemError(errno);
-    return {};
+    return systemError(errno);
 }
 
 QString copyImageFile(const QString &from, const QString &to)

@@ -7,7 +7,7 @@
 
 namespace snv::album {
 
-// Refuses to replace an existing `to`.
+// Refuses to replace an existing `to`, even one that appears while it runs.
 QString renameImageFile(const QString &from, const QString &to);
 // Replaces `to` in one step (it is either the old file or the complete copy).
 QString copyImageFile(const QString &from, const QString &to);
