@@ -56,7 +56,7 @@ private:
 AlbumThumbnailView::AlbumThumbnailView(QWidget *parent)
     : QListView(parent), m_model(new Model(this)),
       m_loader(new components::ThumbnailLoader(components::ThumbnailFrame::thumbnailSize(), this)),
-      m_storedThumbs(std::make_unique<data::ThumbnailCache>()), m_pictures(KeptPictures)
+      m_storedThumbs(std::make_unique<data::ThumbnailStore>()), m_pictures(KeptPictures)
 {
     setAccessibleName(tr("Thumbnails"));
     // A wrapping list of cells of one size lays out any number of rows without reading them.

@@ -14,7 +14,7 @@
 #include <exception>
 
 namespace snv::data {
-class ThumbnailCache;
+class ThumbnailStore;
 }
 namespace snv::components {
 class ThumbnailLoader;
@@ -86,7 +86,7 @@ private:
 
     Model *m_model;
     components::ThumbnailLoader *m_loader;
-    std::unique_ptr<data::ThumbnailCache> m_storedThumbs;
+    std::unique_ptr<data::ThumbnailStore> m_storedThumbs;
     mutable catalogue::AlbumListing m_listing;
     mutable QCache<QString, QIcon> m_pictures; // by card; a null icon when there is none
     mutable QSet<int> m_wanted;                // rows drawn without their picture

@@ -53,7 +53,7 @@ void ThumbnailLoader::start(const Request &request)
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { onFinished(watcher); });
     m_running.append({watcher, request.item, m_generation});
     const QSize box = m_box;
-    const ThumbnailCache cache = m_cache;
+    const FreedesktopThumbnailCache cache = m_cache;
     watcher->setFuture(QtConcurrent::run([request, box, cache] {
         if (!request.deleteAfter)
             return cachedThumbnail(cache, request.path, box);

@@ -3,7 +3,7 @@
 // go through the shared thumbnail cache; temporary copies are decoded and forgotten.
 #pragma once
 
-#include "thumbnailcache.h"
+#include "freedesktopthumbnailcache.h"
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -46,7 +46,7 @@ private:
     void onFinished(QFutureWatcher<QImage> *watcher);
 
     QSize m_box;
-    ThumbnailCache m_cache;
+    FreedesktopThumbnailCache m_cache;
     int m_maxRunning;
     quint64 m_generation = 0;
     std::deque<Request> m_queue;

@@ -50,10 +50,10 @@ QString StoreThumbnail(const QString &thumbDatabaseId, qint64 imageId, QIODevice
     }
 }
 
-ThumbnailCache::ThumbnailCache() = default;
-ThumbnailCache::~ThumbnailCache() = default;
+ThumbnailStore::ThumbnailStore() = default;
+ThumbnailStore::~ThumbnailStore() = default;
 
-bool ThumbnailCache::extract(qint64 imageId, const QString &thumbDatabaseId, const QString &outFile)
+bool ThumbnailStore::extract(qint64 imageId, const QString &thumbDatabaseId, const QString &outFile)
 {
     const QString id = thumbDatabaseId.trimmed().toUpper();
     if (id.isEmpty() || id == NoThumbDatabase)

@@ -25,10 +25,10 @@ QString ThumbDatabaseFileName(const QString &thumbDatabaseId);
 QString StoreThumbnail(const QString &thumbDatabaseId, qint64 imageId, QIODevice &image);
 
 // The thumbnail database a window reads, kept open while the next request names the same one.
-class ThumbnailCache {
+class ThumbnailStore {
 public:
-    ThumbnailCache();
-    ~ThumbnailCache();
+    ThumbnailStore();
+    ~ThumbnailStore();
     // Writes the thumbnail of `imageId` to `outFile`; false when there is none (nothing is told).
     bool extract(qint64 imageId, const QString &thumbDatabaseId, const QString &outFile);
 

@@ -490,7 +490,7 @@ private Q_SLOTS:
         data::LocateStoredImage(data::currentDataSet().workspace(), name, data::StoreHomeFolder, imageId, imageDatabase,
                                 thumbId);
         QCOMPARE(thumbId, thumbDatabase);
-        data::ThumbnailCache cache;
+        data::ThumbnailStore cache;
         const QString out = m_env->root() + QStringLiteral("/thumb.jpg");
         QCOMPARE(cache.extract(imageId, thumbId, out), maker);
         if (maker)

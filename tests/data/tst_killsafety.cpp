@@ -128,7 +128,7 @@ private:
         QString name = QStringLiteral("after.jpg");
         QCOMPARE(ImportImageToStore(m_image, name), StoreHomeFolder);
         const QByteArray expected = test::fileContents(m_image);
-        auto thumbnails = std::make_unique<ThumbnailCache>();
+        auto thumbnails = std::make_unique<ThumbnailStore>();
         const QString thumbFile = m_env->root() + QStringLiteral("/thumb.jpg");
         int withThumbnail = 0;
         for (const QString &image : stored + QStringList{name}) {

@@ -5,7 +5,7 @@
 #include "testimages.h"
 
 #include "app/appcontext.h"
-#include "components/thumbnailcache.h"
+#include "components/freedesktopthumbnailcache.h"
 #include "components/thumbnailframe.h"
 
 #include <QCryptographicHash>
@@ -36,7 +36,7 @@ bool isMarker(const QImage &image)
 }
 } // namespace
 
-class TestThumbnailCache : public QObject {
+class TestFreedesktopThumbnailCache : public QObject {
     Q_OBJECT
 
 private:
@@ -49,7 +49,7 @@ private:
             qFatal("cannot write test image");
         return path;
     }
-    ThumbnailCache cache() const { return ThumbnailCache(m_env->thumbnailFolder()); }
+    FreedesktopThumbnailCache cache() const { return FreedesktopThumbnailCache(m_env->thumbnailFolder()); }
 
 private Q_SLOTS:
     void init() { m_env = std::make_unique<test::TestEnvironment>(); }
@@ -70,7 +70,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(QString, uri);
-        QCOMPARE(ThumbnailCache::uriOf(path), uri);
+        QCOMPARE(FreedesktopThumbnailCache::uriOf(path), uri);
         const QString md5 =
             QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex());
         QCOMPARE(cache().normalPath(path),
@@ -86,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(kept.format(), QByteArray("png"));
         const QImage stored = kept.read();
         QCOMPARE(stored.size(), QSize(128, 96));
-        QCOMPARE(stored.text(QStringLiteral("Thumb::URI")), ThumbnailCache::uriOf(path));
+        QCOMPARE(stored.text(QStringLiteral("Thumb::URI")), FreedesktopThumbnailCache::uriOf(path));
         QCOMPARE(stored.text(QStringLiteral("Thumb::MTime")),
                  QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
         // Private to the user, and nothing half-written left beside it.
@@ -111,7 +111,7 @@ private Q_SLOTS:
         const QString path = photo();
         const QFileInfo file(path);
         QImage kept = marker(size);
-        kept.setText(QStringLiteral("Thumb::URI"), ThumbnailCache::uriOf(path));
+        kept.setText(QStringLiteral("Thumb::URI"), FreedesktopThumbnailCache::uriOf(path));
         kept.setText(QStringLiteral("Thumb::MTime"), QString::number(file.lastModified().toSecsSinceEpoch()));
         const QString where = m_env->thumbnailFolder() + QLatin1Char('/') + folder;
         QVERIFY(QDir().mkpath(where));
@@ -139,7 +139,8 @@ private Q_SLOTS:
         const QString path = photo();
         const QFileInfo file(path);
         QImage kept = marker();
-        kept.setText(QStringLiteral("Thumb::URI"), ThumbnailCache::uriOf(otherUri ? path + QStringLiteral("x") : path));
+        kept.setText(QStringLiteral("Thumb::URI"),
+                     FreedesktopThumbnailCache::uriOf(otherUri ? path + QStringLiteral("x") : path));
         kept.setText(QStringLiteral("Thumb::MTime"),
                      QString::number(file.lastModified().toSecsSinceEpoch() - mtimeShift));
         kept.setText(QStringLiteral("Thumb::Size"), QString::number(file.size() + sizeShift));
@@ -192,5 +193,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestThumbnailCache)
-#include "tst_thumbnailcache.moc"
+QTEST_MAIN(TestFreedesktopThumbnailCache)
+#include "tst_freedesktopthumbnailcache.moc"

@@ -12,13 +12,13 @@ class QFileInfo;
 
 namespace snv::components {
 
-class ThumbnailCache {
+class FreedesktopThumbnailCache {
 public:
     // The longest side of a "normal" thumbnail.
     static constexpr int NormalSide = 128;
 
     // `root`: the cache folder; empty for the user's shared one.
-    explicit ThumbnailCache(const QString &root = {});
+    explicit FreedesktopThumbnailCache(const QString &root = {});
 
     QString root() const { return m_root; }
     // "file:///..." with the path percent-encoded, as file managers name files.
@@ -40,6 +40,6 @@ private:
 // The thumbnail of `path` that fits `box`: from `cache` when it holds a current one, else
 // decoded and kept there for next time. Not cached: files that are not regular files, the
 // cache's own files, and boxes larger than a normal thumbnail. Safe to call from any thread.
-QImage cachedThumbnail(const ThumbnailCache &cache, const QString &path, QSize box);
+QImage cachedThumbnail(const FreedesktopThumbnailCache &cache, const QString &path, QSize box);
 
 } // namespace snv::components

@@ -1,5 +1,5 @@
 // The shared thumbnail cache: lookup with staleness checks, and atomic writes.
-#include "thumbnailcache.h"
+#include "freedesktopthumbnailcache.h"
 #include "thumbnaildecoder.h"
 
 #include <QCryptographicHash>
@@ -61,23 +61,23 @@ QString thumbnailName(const QString &uri)
 
 } // namespace
 
-ThumbnailCache::ThumbnailCache(const QString &root)
+FreedesktopThumbnailCache::FreedesktopThumbnailCache(const QString &root)
     : m_root(root.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
                      + QStringLiteral("/thumbnails")
                             : root)
 {}
 
-QString ThumbnailCache::uriOf(const QString &path)
+QString FreedesktopThumbnailCache::uriOf(const QString &path)
 {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
 }
 
-QString ThumbnailCache::normalPath(const QString &path) const
+QString FreedesktopThumbnailCache::normalPath(const QString &path) const
 {
     return QDir(m_root + QLatin1Char('/') + NormalFolder).filePath(thumbnailName(uriOf(path)));
 }
 
-QImage ThumbnailCache::find(const QFileInfo &file) const
+QImage FreedesktopThumbnailCache::find(const QFileInfo &file) const
 {
     const QString uri = uriOf(file.absoluteFilePath());
     const QString name = thumbnailName(uri);
@@ -87,7 +87,7 @@ QImage ThumbnailCache::find(const QFileInfo &file) const
     return image;
 }
 
-bool ThumbnailCache::store(const QFileInfo &file, const QImage &thumbnail) const
+bool FreedesktopThumbnailCache::store(const QFileInfo &file, const QImage &thumbnail) const
 {
     const QString folder = m_root + QLatin1Char('/') + NormalFolder;
     if (thumbnail.isNull() || !makePrivateFolder(folder))
@@ -109,17 +109,19 @@ bool ThumbnailCache::store(const QFileInfo &file, const QImage &thumbnail) const
     return true;
 }
 
-QImage cachedThumbnail(const ThumbnailCache &cache, const QString &path, QSize box)
+QImage cachedThumbnail(const FreedesktopThumbnailCache &cache, const QString &path, QSize box)
 {
     const QFileInfo file(path);
     const bool cacheable = file.isFile() && !file.absoluteFilePath().startsWith(cache.root() + QLatin1Char('/'));
     // The cache keeps normal-size thumbnails: a larger picture (the card's preview) is decoded.
-    const bool fits = box.width() <= ThumbnailCache::NormalSide && box.height() <= ThumbnailCache::NormalSide;
+    const bool fits =
+        box.width() <= FreedesktopThumbnailCache::NormalSide && box.height() <= FreedesktopThumbnailCache::NormalSide;
     if (!cacheable || !fits)
         return decodeThumbnail(path, box);
     QImage thumbnail = cache.find(file);
     if (thumbnail.isNull()) {
-        thumbnail = decodeThumbnail(path, {ThumbnailCache::NormalSide, ThumbnailCache::NormalSide});
+        thumbnail =
+            decodeThumbnail(path, {FreedesktopThumbnailCache::NormalSide, FreedesktopThumbnailCache::NormalSide});
         cache.store(file, thumbnail);
     }
     if (thumbnail.width() > box.width() || thumbnail.height() > box.height())
