@@ -183,15 +183,20 @@ void FindMissingWindow::apply(const ContentSearch &search, int neverRead)
         card->setExpanded(true);
     }
     const int relinked = int(catalogue::relinkCards(relinks).size());
-    QString text = QStringLiteral("%1 PhotoCards have lost their images. %2 relinked; %3 have several candidates "
-                                  "(choose below); %4 not found.")
-                       .arg(search.cards.size())
-                       .arg(relinked)
-                       .arg(choices)
-                       .arg(notFound);
+    const auto counted = [](qsizetype n, const char *one, const char *many) {
+        return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    };
+    QString text = counted(search.cards.size(), "PhotoCard has lost its image.", "PhotoCards have lost their images.")
+        + QStringLiteral(" %1 relinked; %2 have several candidates (choose below); %3 not found.")
+              .arg(relinked)
+              .arg(choices)
+              .arg(notFound);
     if (neverRead > 0)
-        text += QStringLiteral(" %1 were never fingerprinted, so they cannot be recognised by content.").arg(neverRead);
-    text += QStringLiteral(" %1 files looked at, %2 read.").arg(search.filesSeen).arg(search.filesHashed);
+        text += QLatin1Char(' ')
+            + counted(neverRead, "was never fingerprinted, so it cannot be recognised by content.",
+                      "were never fingerprinted, so they cannot be recognised by content.");
+    text += QLatin1Char(' ') + counted(search.filesSeen, "file looked at,", "files looked at,")
+        + QStringLiteral(" %1 read.").arg(search.filesHashed);
     if (!search.unreadable.isEmpty())
         text += QStringLiteral(" %1 files could not be read, for example %2.")
                     .arg(search.unreadable.size())

@@ -204,9 +204,9 @@ private Q_SLOTS:
         QTest::keyClicks(requireChild<QLineEdit>(find, "txtFolder"), photos());
         QVERIFY(find.search());
         QCOMPARE(requireChild<QLabel>(find, "lblSummary")->text(),
-                 QStringLiteral("1 PhotoCards have lost their images. 0 relinked; 0 have several candidates (choose "
-                                "below); 0 not found. 1 were never fingerprinted, so they cannot be recognised by "
-                                "content. 1 files looked at, 0 read."));
+                 QStringLiteral("1 PhotoCard has lost its image. 0 relinked; 0 have several candidates (choose "
+                                "below); 0 not found. 1 was never fingerprinted, so it cannot be recognised by "
+                                "content. 1 file looked at, 0 read."));
         QCOMPARE(linkOf(lost), photos() + QStringLiteral("/gone.jpg"));
     }
 
