@@ -2,15 +2,14 @@
 
 #include "app/appcontext.h"
 #include "app/settings.h"
-#include "app/sha256.h"
 #include "app/taskcontrol.h"
 #include "dataset.h"
 #include "durablefile.h"
-#include "engine/blob.h"
 #include "engine/database.h"
 #include "engine/engineerror.h"
 #include "imagestore.h"
 #include "onlinecopy.h"
+#include "storedimagefingerprint.h"
 #include "testpoint.h"
 
 #include <QDir>
@@ -24,7 +23,6 @@ namespace snv::data {
 
 namespace {
 
-constexpr qint64 HashPiece = 4 * 1024 * 1024;
 constexpr qint64 Day = 24 * 60 * 60;
 
 QString setting(const QString &key, const QString &fallback)
@@ -43,20 +41,7 @@ int positiveSetting(const QString &key, int fallback)
 QByteArray imageHash(const QString &imageDatabase, qint64 imageId, app::TaskControl *task)
 {
     Database db(imageDatabase, {false, true, false});
-    const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM Image WHERE ImageID = ?1"), {imageId});
-    if (rowid.isNull())
-        return {};
-    const Blob blob = db.openBlob(QStringLiteral("Image"), QStringLiteral("Image"), rowid.toLongLong(), false);
-    app::Sha256 hash;
-    QByteArray piece;
-    for (qint64 offset = 0; offset < blob.size(); offset += HashPiece) {
-        if (task)
-            task->checkCancel();
-        piece.resize(std::min(HashPiece, blob.size() - offset));
-        blob.read(offset, piece.data(), piece.size());
-        hash.add(piece.constData(), piece.size());
-    }
-    return hash.hex().toLatin1();
+    return hashStoredImage(db, imageId, task).fingerprint.sha256.toLatin1();
 }
 
 // The SHA-256 of each image as the image databases in `folder` hold it (empty when missing).

@@ -16,7 +16,9 @@ namespace {
 
 constexpr qint64 PieceSize = 1 << 20;
 
-app::FingerprintReading hashBlob(Database &images, qint64 imageId, const app::TaskControl *control)
+} // namespace
+
+app::FingerprintReading hashStoredImage(Database &images, qint64 imageId, const app::TaskControl *control)
 {
     const QVariant rowid = images.scalar(QStringLiteral("SELECT rowid FROM Image WHERE ImageID = ?1"), {imageId});
     if (rowid.isNull())
@@ -35,8 +37,6 @@ app::FingerprintReading hashBlob(Database &images, qint64 imageId, const app::Ta
     return {app::FingerprintStatus::Read, {size, 0, hash.hex()}, {}};
 }
 
-} // namespace
-
 app::FingerprintReading fingerprintStoredImage(const QString &folder, const QString &name,
                                                const app::TaskControl *control)
 {
@@ -48,7 +48,7 @@ app::FingerprintReading fingerprintStoredImage(const QString &folder, const QStr
         if (imageId == 0)
             return {app::FingerprintStatus::Missing, {}, QStringLiteral("The image store has no such image")};
         auto images = OpenStoreFile(ImageDatabaseFileName(imageDatabaseId), workspace);
-        return hashBlob(*images, imageId, control);
+        return hashStoredImage(*images, imageId, control);
     } catch (const EngineError &e) {
         return {app::FingerprintStatus::Unreadable, {}, e.description()};
     }
